@@ -927,6 +927,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -935,7 +943,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -1055,6 +1063,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -1063,7 +1079,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -1183,6 +1199,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -1191,7 +1215,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -1311,6 +1335,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -1319,7 +1351,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -1439,6 +1471,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -1447,7 +1487,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -1568,6 +1608,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -1576,7 +1624,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -1697,6 +1745,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -1705,7 +1761,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -1826,6 +1882,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -1834,7 +1898,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -1954,6 +2018,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -1962,7 +2034,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -2083,6 +2155,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -2091,7 +2171,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -2212,6 +2292,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -2220,7 +2308,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -2341,6 +2429,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -2349,7 +2445,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -2470,6 +2566,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -2478,7 +2582,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -2600,6 +2704,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -2608,7 +2720,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -2730,6 +2842,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -2738,7 +2858,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -2860,6 +2980,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -2868,7 +2996,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -4772,6 +4900,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -4780,7 +4916,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -4898,6 +5034,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -4906,7 +5050,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -5024,6 +5168,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -5032,7 +5184,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -5150,6 +5302,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -5158,7 +5318,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -5276,6 +5436,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -5284,7 +5452,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -5403,6 +5571,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -5411,7 +5587,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -5530,6 +5706,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -5538,7 +5722,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -5657,6 +5841,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -5665,7 +5857,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -5783,6 +5975,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -5791,7 +5991,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -5910,6 +6110,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -5918,7 +6126,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -6037,6 +6245,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -6045,7 +6261,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -6164,6 +6380,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -6172,7 +6396,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -6291,6 +6515,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -6299,7 +6531,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -6419,6 +6651,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -6427,7 +6667,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -6547,6 +6787,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -6555,7 +6803,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -6675,6 +6923,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -6683,7 +6939,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -6801,6 +7057,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -6815,7 +7079,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -6934,6 +7198,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -6948,7 +7220,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -7067,6 +7339,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -7081,7 +7361,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -7200,6 +7480,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -7214,7 +7502,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -7333,6 +7621,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -7347,7 +7643,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -7467,6 +7763,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -7481,7 +7785,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -7601,6 +7905,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -7615,7 +7927,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -7735,6 +8047,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -7749,7 +8069,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -7868,6 +8188,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -7882,7 +8210,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -8002,6 +8330,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -8016,7 +8352,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -8136,6 +8472,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -8150,7 +8494,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -8270,6 +8614,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -8284,7 +8636,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -8404,6 +8756,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -8418,7 +8778,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -8539,6 +8899,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -8553,7 +8921,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -8674,6 +9042,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -8688,7 +9064,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -8809,6 +9185,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -8823,7 +9207,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -10261,6 +10645,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp samplerCube _ShadowMapTexture;
 uniform highp vec4 _LightPositionRange;
 highp float CubeTap(highp vec3 direction, highp float distance)
@@ -10278,7 +10670,7 @@ highp float ShadowAttenuation()
     highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
     highp float distance = length(direction) * _LightPositionRange.w * 0.97;
     highp float lit = CubeTap(direction, distance);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -10390,6 +10782,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp samplerCube _ShadowMapTexture;
 uniform highp vec4 _LightPositionRange;
 highp float CubeTap(highp vec3 direction, highp float distance)
@@ -10407,7 +10807,7 @@ highp float ShadowAttenuation()
     highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
     highp float distance = length(direction) * _LightPositionRange.w * 0.97;
     highp float lit = CubeTap(direction, distance);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -10519,6 +10919,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp samplerCube _ShadowMapTexture;
 uniform highp vec4 _LightPositionRange;
 highp float CubeTap(highp vec3 direction, highp float distance)
@@ -10536,7 +10944,7 @@ highp float ShadowAttenuation()
     highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
     highp float distance = length(direction) * _LightPositionRange.w * 0.97;
     highp float lit = CubeTap(direction, distance);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -10648,6 +11056,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp samplerCube _ShadowMapTexture;
 uniform highp vec4 _LightPositionRange;
 highp float CubeTap(highp vec3 direction, highp float distance)
@@ -10665,7 +11081,7 @@ highp float ShadowAttenuation()
     highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
     highp float distance = length(direction) * _LightPositionRange.w * 0.97;
     highp float lit = CubeTap(direction, distance);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -11143,6 +11559,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -11151,7 +11575,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -11263,6 +11687,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -11271,7 +11703,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -11383,6 +11815,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -11391,7 +11831,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -11503,6 +11943,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -11511,7 +11959,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -11623,6 +12071,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -11631,7 +12087,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -11744,6 +12200,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -11752,7 +12216,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -11865,6 +12329,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -11873,7 +12345,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -11986,6 +12458,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -11994,7 +12474,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -12472,6 +12952,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -12480,7 +12968,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -12592,6 +13080,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -12600,7 +13096,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -12712,6 +13208,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -12720,7 +13224,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -12832,6 +13336,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -12840,7 +13352,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -12952,6 +13464,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -12960,7 +13480,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -13073,6 +13593,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -13081,7 +13609,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -13194,6 +13722,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -13202,7 +13738,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -13315,6 +13851,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -13323,7 +13867,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -14258,6 +14802,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp samplerCube _ShadowMapTexture;
 uniform highp vec4 _LightPositionRange;
 highp float CubeTap(highp vec3 direction, highp float distance)
@@ -14275,7 +14827,7 @@ highp float ShadowAttenuation()
     highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
     highp float distance = length(direction) * _LightPositionRange.w * 0.97;
     highp float lit = CubeTap(direction, distance);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -14385,6 +14937,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp samplerCube _ShadowMapTexture;
 uniform highp vec4 _LightPositionRange;
 highp float CubeTap(highp vec3 direction, highp float distance)
@@ -14402,7 +14962,7 @@ highp float ShadowAttenuation()
     highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
     highp float distance = length(direction) * _LightPositionRange.w * 0.97;
     highp float lit = CubeTap(direction, distance);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -14512,6 +15072,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp samplerCube _ShadowMapTexture;
 uniform highp vec4 _LightPositionRange;
 highp float CubeTap(highp vec3 direction, highp float distance)
@@ -14529,7 +15097,7 @@ highp float ShadowAttenuation()
     highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
     highp float distance = length(direction) * _LightPositionRange.w * 0.97;
     highp float lit = CubeTap(direction, distance);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -14639,6 +15207,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp samplerCube _ShadowMapTexture;
 uniform highp vec4 _LightPositionRange;
 highp float CubeTap(highp vec3 direction, highp float distance)
@@ -14656,7 +15232,7 @@ highp float ShadowAttenuation()
     highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
     highp float distance = length(direction) * _LightPositionRange.w * 0.97;
     highp float lit = CubeTap(direction, distance);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -14766,6 +15342,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -14790,7 +15374,7 @@ highp float ShadowAttenuation()
     highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
                        CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -14901,6 +15485,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -14925,7 +15517,7 @@ highp float ShadowAttenuation()
     highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
                        CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -15036,6 +15628,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -15060,7 +15660,7 @@ highp float ShadowAttenuation()
     highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
                        CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -15171,6 +15771,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -15195,7 +15803,7 @@ highp float ShadowAttenuation()
     highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
                        CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -15667,6 +16275,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -15675,7 +16291,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -15785,6 +16401,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -15793,7 +16417,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -15903,6 +16527,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -15911,7 +16543,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -16021,6 +16653,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -16029,7 +16669,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -16139,6 +16779,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -16147,7 +16795,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -16258,6 +16906,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -16266,7 +16922,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -16377,6 +17033,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -16385,7 +17049,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -16496,6 +17160,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -16504,7 +17176,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -16614,6 +17286,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -16628,7 +17308,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -16739,6 +17419,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -16753,7 +17441,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -16864,6 +17552,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -16878,7 +17574,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -16989,6 +17685,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -17003,7 +17707,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -17114,6 +17818,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -17128,7 +17840,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -17240,6 +17952,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -17254,7 +17974,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -17366,6 +18086,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -17380,7 +18108,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -17492,6 +18220,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -17506,7 +18242,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -17978,6 +18714,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -17986,7 +18730,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -18096,6 +18840,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -18104,7 +18856,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -18214,6 +18966,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -18222,7 +18982,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -18332,6 +19092,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -18340,7 +19108,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -18450,6 +19218,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -18458,7 +19234,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -18569,6 +19345,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -18577,7 +19361,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -18688,6 +19472,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -18696,7 +19488,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -18807,6 +19599,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -18815,7 +19615,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -18925,6 +19725,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -18939,7 +19747,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -19050,6 +19858,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -19064,7 +19880,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -19175,6 +19991,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -19189,7 +20013,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -19300,6 +20124,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -19314,7 +20146,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -19425,6 +20257,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -19439,7 +20279,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -19551,6 +20391,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -19565,7 +20413,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -19677,6 +20525,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -19691,7 +20547,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -19803,6 +20659,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -19817,7 +20681,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
