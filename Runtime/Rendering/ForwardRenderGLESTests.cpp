@@ -17,6 +17,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Rendering/Camera.h"
+#include "Runtime/Renderers/SceneLightingHooks.h"
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Rendering/CameraRenderLoop.h"
@@ -949,6 +950,55 @@ TEST_F(ForwardRenderGLESTest, ShadowMapsAreMadeOnceOverTheOpaqueReceiversAndBoun
     EXPECT_NEAR(s_GLESShadowReceivers.m_Min.z, 2.89f, 1e-5f);
     EXPECT_NEAR(s_GLESShadowReceivers.m_Max.y, 1.01f, 1e-5f);
     EXPECT_NEAR(s_GLESShadowReceivers.m_Max.z, 3.11f, 1e-5f);
+}
+
+// A record receives shadows only within the cull's shadow region (here the near side of z = 4): the map is made
+// over the nearer quad alone and bound for it alone. A camera with an oblique projection takes no shadows.
+TEST_F(ForwardRenderGLESTest, ReceiversLieWithinTheShadowRegionAndAnObliqueProjectionTakesNone)
+{
+    InstallGLESTestLighting();
+    s_GLESBlocksAlike = true;  // no main light: every bind is an additive light's
+    ShadowedLight shadowed;
+    s_GLESTestLights[0].shadowedLight = &shadowed;
+    s_GLESShadowMapCalls = s_GLESShadowBinds = s_GLESShadowClears = 0;
+    SetSceneLightingHooks({.cullLights = [](CullResults& results) {
+        results.shadowCullData.shadowRegion.plane = {Vector3f(0, 0, -1), 4.0f};
+    }});
+    SetForwardLightingHooks(
+        {.renderShadowMaps =
+             [](Camera&, const CameraCullResults&, const ShadowReceiverBounds* lights, size_t count) {
+                 ++s_GLESShadowMapCalls;
+                 ASSERT_EQ(count, 1u);
+                 s_GLESShadowReceivers = lights[0].bounds;
+             },
+         .bindShadowMap =
+             [](Camera&, const CameraCullResults&, const ActiveLight&) {
+                 ++s_GLESShadowBinds;
+                 return true;
+             },
+         .clearShadowKeywords = [] { ++s_GLESShadowClears; }});
+    Camera& camera = MakeOverlayOverClear(ColorRGBAf(0, 0, 0, 1));
+    Vexil::Material* lit = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(ForwardLitShader(true)), 0);
+    m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(-1, -1, -0.5f, 1), lit, MakeRendererSortKey(0, 0), 3.0f));
+    m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(0, -1, 0.5f, 1), lit, MakeRendererSortKey(0, 0), 5.0f));
+
+    GetCameraManager().RenderOffscreenCameras();
+    GetCameraManager().RenderCameras();
+    EXPECT_EQ(s_GLESShadowMapCalls, 1);
+    EXPECT_EQ(s_GLESShadowBinds, 1);
+    EXPECT_NEAR(s_GLESShadowReceivers.m_Max.z, 3.11f, 1e-5f);
+
+    // The third row's first two columns not zero: an oblique near plane.
+    Matrix4x4f oblique = camera.GetProjectionMatrix();
+    oblique.Get(2, 0) = 0.1f;
+    camera.SetProjectionMatrix(oblique);
+    s_GLESShadowMapCalls = s_GLESShadowBinds = 0;
+    GetCameraManager().RenderOffscreenCameras();
+    GetCameraManager().RenderCameras();
+    ResetSeamTable<ForwardLightingHooks>();
+    ResetSeamTable<SceneLightingHooks>();
+    EXPECT_EQ(s_GLESShadowMapCalls, 0);
+    EXPECT_EQ(s_GLESShadowBinds, 0);
 }
 
 // A receiver whose main light is shadowed binds its map for the base pass too; the record without a main light
