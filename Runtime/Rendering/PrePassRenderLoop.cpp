@@ -426,7 +426,9 @@ RenderTexture* RenderPrePassLighting(CameraRenderLoop& loop, RenderTexture& norm
     stage.material = material;
     stage.cameraTarget = &cameraTarget;
     stage.hdr = hdr;
-    GatherPathShadowReceivers(opaque, leftovers, stage);
+    GatherPathShadowReceivers(opaque, leftovers,
+                              loop.GetCullResults() != nullptr ? &loop.GetCullResults()->scene.shadowCullData : nullptr,
+                              stage);
     RenderPathLights(loop, stage);
     device.SetProjectionMatrix(savedProjection);
     device.SetViewMatrix(savedView);
