@@ -953,7 +953,8 @@ TEST_F(ForwardRenderGLESTest, ShadowMapsAreMadeOnceOverTheOpaqueReceiversAndBoun
 }
 
 // A record receives shadows only within the cull's shadow region (here the near side of z = 4): the map is made
-// over the nearer quad alone and bound for it alone. A camera with an oblique projection takes no shadows.
+// over the nearer quad alone and bound for it alone. A spot light wholly beyond the shadow distance has no map
+// made, and a camera with an oblique projection takes no shadows.
 TEST_F(ForwardRenderGLESTest, ReceiversLieWithinTheShadowRegionAndAnObliqueProjectionTakesNone)
 {
     InstallGLESTestLighting();
@@ -963,6 +964,8 @@ TEST_F(ForwardRenderGLESTest, ReceiversLieWithinTheShadowRegionAndAnObliqueProje
     s_GLESShadowMapCalls = s_GLESShadowBinds = s_GLESShadowClears = 0;
     SetSceneLightingHooks({.cullLights = [](CullResults& results) {
         results.shadowCullData.shadowRegion.plane = {Vector3f(0, 0, -1), 4.0f};
+        results.shadowCullData.viewDirection = Vector3f(0, 0, 1);
+        results.shadowCullData.shadowDistance = 20.0f;
     }});
     SetForwardLightingHooks(
         {.renderShadowMaps =
@@ -987,6 +990,21 @@ TEST_F(ForwardRenderGLESTest, ReceiversLieWithinTheShadowRegionAndAnObliqueProje
     EXPECT_EQ(s_GLESShadowMapCalls, 1);
     EXPECT_EQ(s_GLESShadowBinds, 1);
     EXPECT_NEAR(s_GLESShadowReceivers.m_Max.z, 3.11f, 1e-5f);
+
+    // A spot light whose sphere starts beyond the shadow distance along the view (30 - 5 > 20) gets no map.
+    s_GLESTestLights[0].type = 0;
+    s_GLESTestLights[0].position = Vector3f(0, 0, 30);
+    s_GLESTestLights[0].range = 5.0f;
+    s_GLESShadowMapCalls = 0;
+    GetCameraManager().RenderOffscreenCameras();
+    GetCameraManager().RenderCameras();
+    EXPECT_EQ(s_GLESShadowMapCalls, 0);
+    s_GLESTestLights[0].range = 15.0f;  // now it reaches within: 30 - 15 < 20
+    GetCameraManager().RenderOffscreenCameras();
+    GetCameraManager().RenderCameras();
+    EXPECT_EQ(s_GLESShadowMapCalls, 1);
+    s_GLESTestLights[0].type = 1;
+    s_GLESTestLights[0].position = Vector3f(0, 0, 0);
 
     // The third row's first two columns not zero: an oblique near plane.
     Matrix4x4f oblique = camera.GetProjectionMatrix();
