@@ -199,6 +199,8 @@ ShadowMapBenchRig& ShadowRig(int count, LightType type)
             return rig;
         }
     rigs.emplace_back(count, type);
+    if (rigs.back().light != nullptr)
+        rigs.back().light->SetEnabled(false);
     return rigs.back();
 }
 
@@ -210,6 +212,13 @@ void RunShadowMapFrames(benchmark::State& state, LightType type, int expectedSiz
         return;
     }
     GetManagerContext().SetManager(ManagerContext::kQualitySettings, rig.quality);
+    // The rig's light is in the scene's lights only while its map is rendered: a camera's cull in another
+    // benchmark of the run would cull its casters too.
+    struct EnabledWhileRendering {
+        Light& light;
+        explicit EnabledWhileRendering(Light& l) : light(l) { light.SetEnabled(true); }
+        ~EnabledWhileRendering() { light.SetEnabled(false); }
+    } enabled(*rig.light);
     const MinMaxAABB receivers(Vector3f(-20, -20, 0), Vector3f(20, 20, 40));
     ShadowMapOutput output;
     for (auto _ : state) {

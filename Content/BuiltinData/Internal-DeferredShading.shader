@@ -9,7 +9,9 @@
 // A shadowed light's variants scale its attenuation by its map read at the surface: a spot or directional light's
 // depth map ("SHADOWS_DEPTH", compared by the sampler under "SHADOWS_NATIVE"), a point light's cube of distances
 // ("SHADOWS_CUBE", packed into ARGB32 on OpenGL ES 2), a directional light's screen-space map ("SHADOWS_SCREEN"),
-// four taps under "SHADOWS_SOFT" (OpenGL ES 3); 1 - strength (_LightShadowData.x) in full shadow.
+// four taps under "SHADOWS_SOFT" (OpenGL ES 3); 1 - strength (_LightShadowData.x) in full shadow. Shadows from a
+// map fade out towards the shadow distance (_LightShadowData.z and .w, vexil_ShadowFadeCenterAndType); the
+// screen-space map comes faded.
 Shader "Hidden/Internal-DeferredShading" {
 Properties {
     _LightTexture0 ("", any) = "" {}
@@ -204,6 +206,16 @@ uniform highp float _SrcBlend;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp samplerCube _ShadowMapTexture;
 uniform highp vec4 _LightPositionRange;
 highp float CubeTap(highp vec3 direction, highp float distance)
@@ -221,7 +233,7 @@ highp float ShadowAttenuation()
     highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
     highp float distance = length(direction) * _LightPositionRange.w * 0.97;
     highp float lit = CubeTap(direction, distance);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -434,6 +446,16 @@ uniform highp float _SrcBlend;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -442,7 +464,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -558,6 +580,16 @@ uniform highp float _SrcBlend;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -566,7 +598,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -779,6 +811,16 @@ uniform highp float _SrcBlend;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -787,7 +829,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -903,6 +945,16 @@ uniform highp float _SrcBlend;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -911,7 +963,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -1241,6 +1293,16 @@ uniform highp float _SrcBlend;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp samplerCube _ShadowMapTexture;
 uniform highp vec4 _LightPositionRange;
 highp float CubeTap(highp vec3 direction, highp float distance)
@@ -1258,7 +1320,7 @@ highp float ShadowAttenuation()
     highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
     highp float distance = length(direction) * _LightPositionRange.w * 0.97;
     highp float lit = CubeTap(direction, distance);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -1373,6 +1435,16 @@ uniform highp float _SrcBlend;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -1397,7 +1469,7 @@ highp float ShadowAttenuation()
     highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
                        CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -1611,6 +1683,16 @@ uniform highp float _SrcBlend;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -1619,7 +1701,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -1735,6 +1817,16 @@ uniform highp float _SrcBlend;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -1743,7 +1835,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -1859,6 +1951,16 @@ uniform highp float _SrcBlend;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -1873,7 +1975,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -1990,6 +2092,16 @@ uniform highp float _SrcBlend;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -2004,7 +2116,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -2218,6 +2330,16 @@ uniform highp float _SrcBlend;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -2226,7 +2348,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -2342,6 +2464,16 @@ uniform highp float _SrcBlend;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -2350,7 +2482,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -2466,6 +2598,16 @@ uniform highp float _SrcBlend;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -2480,7 +2622,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -2597,6 +2739,16 @@ uniform highp float _SrcBlend;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -2611,7 +2763,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()

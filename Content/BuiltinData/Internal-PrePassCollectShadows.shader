@@ -1,9 +1,11 @@
 // The screen-space shadow collector: for every pixel of the camera's depth, its eye-space point (the quad's
 // normal carries the far-plane point of the pixel's ray) taken to the world and into the cascade whose view
 // distances hold it, and the directional light's map read there: red = 1 where lit, 1 - strength
-// (_LightShadowData.x) where shadowed. Pixels beyond the last cascade (_ShadowCascadeEnd) are left as the target
-// holds them. Sub-shader 1 filters the map over 5 x 5 texels for soft shadows. With SHADOWS_NATIVE the map is
-// read with comparison sampling, otherwise its depth is compared here.
+// (_LightShadowData.x) where shadowed, the shadow fading out towards the shadow distance by _LightShadowData.z and
+// .w of the view depth, or of the distance from the fade sphere's centre (vexil_ShadowFadeCenterAndType.w 1).
+// Pixels beyond the last cascade (_ShadowCascadeEnd) are left as the target holds them. Sub-shader 1 filters the
+// map over 5 x 5 texels for soft shadows. With SHADOWS_NATIVE the map is read with comparison sampling, otherwise
+// its depth is compared here.
 Shader "Hidden/Internal-PrePassCollectShadows" {
 Properties {
     _ShadowMapTexture ("Shadow map", 2D) = "white" {}
@@ -42,6 +44,7 @@ uniform highp mat4 _World2Shadow3;
 uniform highp vec4 _LightSplitsNear;
 uniform highp vec4 _LightSplitsFar;
 uniform highp vec4 _LightShadowData;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
 uniform highp float _ShadowCascadeEnd;
 uniform highp sampler2D _ShadowMapTexture;
 in highp vec2 uv;
@@ -62,7 +65,10 @@ void main()
                      : inside.y ? _World2Shadow1 * world
                      : inside.z ? _World2Shadow2 * world
                                 : _World2Shadow3 * world;
-    highp float lit = Lit(coord.xyz / coord.w);
+    highp float fadeDistance = vexil_ShadowFadeCenterAndType.w > 0.5
+                                   ? distance(world.xyz, vexil_ShadowFadeCenterAndType.xyz) : eyeDepth;
+    highp float fade = clamp(fadeDistance * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+    highp float lit = min(Lit(coord.xyz / coord.w) + fade, 1.0);
     fragColor = vec4(mix(_LightShadowData.x, 1.0, lit), 1.0, 1.0, 1.0);
 }
 #endif
@@ -99,6 +105,7 @@ uniform highp mat4 _World2Shadow3;
 uniform highp vec4 _LightSplitsNear;
 uniform highp vec4 _LightSplitsFar;
 uniform highp vec4 _LightShadowData;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
 uniform highp float _ShadowCascadeEnd;
 uniform highp sampler2DShadow _ShadowMapTexture;
 in highp vec2 uv;
@@ -119,7 +126,10 @@ void main()
                      : inside.y ? _World2Shadow1 * world
                      : inside.z ? _World2Shadow2 * world
                                 : _World2Shadow3 * world;
-    highp float lit = Lit(coord.xyz / coord.w);
+    highp float fadeDistance = vexil_ShadowFadeCenterAndType.w > 0.5
+                                   ? distance(world.xyz, vexil_ShadowFadeCenterAndType.xyz) : eyeDepth;
+    highp float fade = clamp(fadeDistance * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+    highp float lit = min(Lit(coord.xyz / coord.w) + fade, 1.0);
     fragColor = vec4(mix(_LightShadowData.x, 1.0, lit), 1.0, 1.0, 1.0);
 }
 #endif
@@ -163,6 +173,7 @@ uniform highp mat4 _World2Shadow3;
 uniform highp vec4 _LightSplitsNear;
 uniform highp vec4 _LightSplitsFar;
 uniform highp vec4 _LightShadowData;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
 uniform highp float _ShadowCascadeEnd;
 uniform highp sampler2D _ShadowMapTexture;
 in highp vec2 uv;
@@ -191,7 +202,10 @@ void main()
                      : inside.y ? _World2Shadow1 * world
                      : inside.z ? _World2Shadow2 * world
                                 : _World2Shadow3 * world;
-    highp float lit = Lit(coord.xyz / coord.w);
+    highp float fadeDistance = vexil_ShadowFadeCenterAndType.w > 0.5
+                                   ? distance(world.xyz, vexil_ShadowFadeCenterAndType.xyz) : eyeDepth;
+    highp float fade = clamp(fadeDistance * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+    highp float lit = min(Lit(coord.xyz / coord.w) + fade, 1.0);
     fragColor = vec4(mix(_LightShadowData.x, 1.0, lit), 1.0, 1.0, 1.0);
 }
 #endif
@@ -228,6 +242,7 @@ uniform highp mat4 _World2Shadow3;
 uniform highp vec4 _LightSplitsNear;
 uniform highp vec4 _LightSplitsFar;
 uniform highp vec4 _LightShadowData;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
 uniform highp float _ShadowCascadeEnd;
 uniform highp sampler2DShadow _ShadowMapTexture;
 in highp vec2 uv;
@@ -256,7 +271,10 @@ void main()
                      : inside.y ? _World2Shadow1 * world
                      : inside.z ? _World2Shadow2 * world
                                 : _World2Shadow3 * world;
-    highp float lit = Lit(coord.xyz / coord.w);
+    highp float fadeDistance = vexil_ShadowFadeCenterAndType.w > 0.5
+                                   ? distance(world.xyz, vexil_ShadowFadeCenterAndType.xyz) : eyeDepth;
+    highp float fade = clamp(fadeDistance * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+    highp float lit = min(Lit(coord.xyz / coord.w) + fade, 1.0);
     fragColor = vec4(mix(_LightShadowData.x, 1.0, lit), 1.0, 1.0, 1.0);
 }
 #endif

@@ -8,7 +8,9 @@
 // A shadowed light's variants scale its attenuation by its map read at the surface: a spot or directional light's
 // depth map ("SHADOWS_DEPTH", compared by the sampler under "SHADOWS_NATIVE"), a point light's cube of distances
 // ("SHADOWS_CUBE", packed into ARGB32 on OpenGL ES 2), a directional light's screen-space map ("SHADOWS_SCREEN"),
-// four taps under "SHADOWS_SOFT" (OpenGL ES 3); 1 - strength (_LightShadowData.x) in full shadow.
+// four taps under "SHADOWS_SOFT" (OpenGL ES 3); 1 - strength (_LightShadowData.x) in full shadow. Shadows from a
+// map fade out towards the shadow distance (_LightShadowData.z and .w, vexil_ShadowFadeCenterAndType); the
+// screen-space map comes faded.
 Shader "Hidden/Internal-PrePassLighting" {
 Properties {
     _LightTexture0 ("", any) = "" {}
@@ -196,6 +198,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp samplerCube _ShadowMapTexture;
 uniform highp vec4 _LightPositionRange;
 highp float CubeTap(highp vec3 direction, highp float distance)
@@ -213,7 +225,7 @@ highp float ShadowAttenuation()
     highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
     highp float distance = length(direction) * _LightPositionRange.w * 0.97;
     highp float lit = CubeTap(direction, distance);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -420,6 +432,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -428,7 +450,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -541,6 +563,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -549,7 +581,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -756,6 +788,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -764,7 +806,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -877,6 +919,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -885,7 +937,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -1206,6 +1258,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp samplerCube _ShadowMapTexture;
 uniform highp vec4 _LightPositionRange;
 highp float CubeTap(highp vec3 direction, highp float distance)
@@ -1223,7 +1285,7 @@ highp float ShadowAttenuation()
     highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
     highp float distance = length(direction) * _LightPositionRange.w * 0.97;
     highp float lit = CubeTap(direction, distance);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -1335,6 +1397,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -1359,7 +1431,7 @@ highp float ShadowAttenuation()
     highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
                        CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -1567,6 +1639,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -1575,7 +1657,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -1688,6 +1770,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -1696,7 +1788,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -1809,6 +1901,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -1823,7 +1925,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -1937,6 +2039,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -1951,7 +2063,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -2159,6 +2271,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -2167,7 +2289,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -2280,6 +2402,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -2288,7 +2420,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -2401,6 +2533,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -2415,7 +2557,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -2529,6 +2671,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -2543,7 +2695,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -2867,6 +3019,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp samplerCube _ShadowMapTexture;
 uniform highp vec4 _LightPositionRange;
 highp float CubeTap(highp vec3 direction, highp float distance)
@@ -2884,7 +3046,7 @@ highp float ShadowAttenuation()
     highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
     highp float distance = length(direction) * _LightPositionRange.w * 0.97;
     highp float lit = CubeTap(direction, distance);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -3089,6 +3251,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -3097,7 +3269,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -3209,6 +3381,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -3217,7 +3399,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -3422,6 +3604,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -3430,7 +3622,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -3542,6 +3734,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -3550,7 +3752,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -3868,6 +4070,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp samplerCube _ShadowMapTexture;
 uniform highp vec4 _LightPositionRange;
 highp float CubeTap(highp vec3 direction, highp float distance)
@@ -3885,7 +4097,7 @@ highp float ShadowAttenuation()
     highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
     highp float distance = length(direction) * _LightPositionRange.w * 0.97;
     highp float lit = CubeTap(direction, distance);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -3996,6 +4208,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -4020,7 +4242,7 @@ highp float ShadowAttenuation()
     highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
                        CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -4226,6 +4448,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -4234,7 +4466,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -4346,6 +4578,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -4354,7 +4596,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -4466,6 +4708,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -4480,7 +4732,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -4593,6 +4845,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -4607,7 +4869,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -4813,6 +5075,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -4821,7 +5093,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -4933,6 +5205,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -4941,7 +5223,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -5053,6 +5335,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -5067,7 +5359,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()
@@ -5180,6 +5472,16 @@ uniform sampler2D _CameraNormalsTexture;
 uniform highp vec4 _LightShadowData;
 highp vec3 shadowWorld;
 highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+// The fade towards the shadow distance: by the view depth, or the distance from the fade sphere's centre.
+highp float ShadowFade()
+{
+    highp vec3 eye = (_CameraToWorld * vec4(0.0, 0.0, 0.0, 1.0)).xyz;
+    highp vec3 forward = (_CameraToWorld * vec4(0.0, 0.0, 1.0, 0.0)).xyz;
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : dot(shadowWorld - eye, forward);
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -5194,7 +5496,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 void main()

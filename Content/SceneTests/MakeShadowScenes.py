@@ -110,7 +110,7 @@ CASTERS = [("Clay Box", (-1.5, 1.4, -1.8), (1.2, 1.2, 1.2), 0, "Clay"),
 MATERIALS = [("Floor", (ALBEDO, ALBEDO, ALBEDO)), ("Clay", (0.8, 0.52, 0.3)), ("Teal", (0.2, 0.6, 0.6))]
 
 
-def scene(description, lights, project, shadow_colour, lit, path=1, shadows=2, tolerance=0, extra=None):
+def scene(description, lights, project, shadow_colour, lit, path=1, shadows=2, tolerance=0, extra=None, level=None):
     objects = [game_object("Camera", (0, EYE, 0), [{"class": "Camera", "fields": {
         "m_ClearFlags": 2, "m_BackGroundColor": colour(0.12, 0.12, 0.16), "orthographic": False,
         "field of view": FOV, "near clip plane": 0.3, "far clip plane": 50, "m_Depth": 0, "m_RenderingPath": path,
@@ -139,6 +139,8 @@ def scene(description, lights, project, shadow_colour, lit, path=1, shadows=2, t
     quality = {"QualitySettings": {"m_CurrentQuality": 0, "m_QualitySettings": [{
         "name": "Scene", "pixelLightCount": 4, "shadows": shadows, "shadowResolution": 3, "shadowProjection": 1,
         "shadowCascades": 1, "shadowDistance": 20, "lodBias": 1, "vSyncCount": 0, "particleRaycastBudget": 4}]}}
+    if level:
+        quality["QualitySettings"]["m_QualitySettings"][0].update(level)
     if extra:
         quality.update(extra)
     settings = {"class": "RenderSettings", "name": "RenderSettings", "fields": {
@@ -209,6 +211,40 @@ write('ShadowsDirectional', scene(
         -towards[0] / towards[1], -towards[2] / towards[1]) + REGIONS_TEXT,
     [game_object("Sun", (0, 10, 0), light(1, sun, 1, 1), quaternion(pitch, yaw))],
     lambda points: on_floor_directional(points, towards), dark, {"colour": lit}))
+
+# The same light and boxes under close fit with the shadow distance 9: the floor lies 8 deep along the view,
+# within the last fifth of the distance (7.2 to 9), so its shadows have faded (8 - 7.2) / 1.8 of the way out.
+fade_distance = 9.0
+faded = (EYE - (fade_distance - 0.2 * fade_distance)) / (0.2 * fade_distance)
+fade_dark = [ALBEDO * (AMBIENT + c * towards[1] * faded) for c in sun]
+PATH_FADE_TEXT = {1: 'through the forward base pass', 2: 'through the light pre-pass path (rendering path 2), the '
+                  'built-in lighting shader reading the map into the 8-bit light buffer (within 1)',
+                  3: 'through the deferred shading path (rendering path 3), the built-in lighting shader reading the '
+                  'map into the 8-bit light buffer (within 1)'}
+
+
+def fade_scene(path):
+    content = scene(
+        CAMERA_TEXT + 'The directional light of ShadowsDirectional (towards the light (%.4f, %.4f, %.4f), hard '
+        'shadows, one cascade) %s, under close fit with a shadow distance of %g: shadows fade out linearly over its '
+        'last fifth, from view depth %g to %g, and the floor lies %g deep, so a shadow there lets (%g - %g) / %g = '
+        '%.4f of the light through: the floor in shadow shows %g x (%g + (1, 0.9, 0.8) x %.4f x %.4f) = %s, %s, and '
+        'the lit floor %s as in ShadowsDirectional; a box\'s shadow is its corners moved along the light to the '
+        'floor, (x + %.4f y, z + %.4f y).' % (
+            towards[0], towards[1], towards[2], PATH_FADE_TEXT[path], fade_distance, 0.8 * fade_distance,
+            fade_distance, EYE, EYE, 0.8 * fade_distance, 0.2 * fade_distance, faded, ALBEDO, AMBIENT, towards[1],
+            faded, rgb(fade_dark), 'exactly' if path == 1 else 'within 1', rgb(lit), -towards[0] / towards[1],
+            -towards[2] / towards[1]) + REGIONS_TEXT,
+        [game_object("Sun", (0, 10, 0), light(1, sun, 1, 1), quaternion(pitch, yaw))],
+        lambda points: on_floor_directional(points, towards), fade_dark, {"colour": lit}, path=path,
+        tolerance=0 if path == 1 else 1, level={"shadowProjection": 0, "shadowDistance": fade_distance})
+    if path != 1:
+        for region in content["test"]["regions"]:
+            region["tolerance"] = 1
+    return content
+
+
+write('ShadowsFade', fade_scene(1))
 
 # The other scenes' light on the shadowed floor: a directional light straight down, casting no shadow.
 fill = 0.5
@@ -334,3 +370,5 @@ dark_sun = [ALBEDO * AMBIENT] * 3
 write('ShadowsPrePass', path_scene(2, 'light pre-pass'))
 write('ShadowsPrePassES2', path_scene(2, 'light pre-pass', True))
 write('ShadowsDeferred', path_scene(3, 'deferred shading'))
+write('ShadowsFadePrePass', fade_scene(2))
+write('ShadowsFadeDeferred', fade_scene(3))

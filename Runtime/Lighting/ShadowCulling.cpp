@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/GraphicsDevice/DeviceMatrices.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/ShadowMaps.h"
 #include "Runtime/Renderers/ShadowCasterCulling.h"
 
 #include <algorithm>
@@ -301,6 +302,23 @@ void PrepareShadowCullData(const SceneCullingParameters& parameters, float shado
     out.layerCullSpherical = parameters.layerCullMode == kLayerCullSpherical;
     out.farPlaneNormal = -out.viewDirection;
     out.farPlaneDistance = Dot(out.viewDirection, out.position);
+
+    // Receivers take shadows within the fade sphere under stable fit, else on the near side of the shadow
+    // distance's plane; their shadows fade towards its edge.
+    float radius = 0.0f;
+    out.fadeSphere = ComputeShadowFadeSphere(out.position, out.viewDirection, out.farClip, out.orthographic,
+                                             parameters.fieldOfView, out.fadeCenter, radius);
+    out.shadowRegion = ForwardLightData();
+    if (out.fadeSphere) {
+        out.fadeDistance = radius;
+        out.shadowRegion.point = true;
+        out.shadowRegion.position = out.fadeCenter;
+        out.shadowRegion.radius = radius;
+    } else {
+        out.fadeCenter = out.position;
+        out.fadeDistance = out.shadowDistance;
+        out.shadowRegion.plane = {out.farPlaneNormal, out.farPlaneDistance + out.shadowDistance};
+    }
 }
 
 void BuildShadowCasterCullPlanes(bool orthographic, const Plane planes[6], const Matrix4x4f& clipToWorld,

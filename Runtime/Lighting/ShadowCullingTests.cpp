@@ -8,6 +8,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/ObjectLights.h"
 #include "Runtime/Renderers/SceneLightingHooks.h"
 #include "Runtime/Renderers/ShadowCasterCulling.h"
 #include "Runtime/Renderers/TestSupport/PlainRendererTestSupport.h"
@@ -299,6 +300,40 @@ TEST_F(ShadowCullingTest, TheCullDataTakesTheShadowDistanceAndAStandardMatrixFor
     parameters.viewForward = Vector3f(0, 0, 0);
     PrepareShadowCullData(parameters, 50.0f, custom);
     EXPECT_EQ(custom.viewDirection, Vector3f(0, 0, 0));
+}
+
+// Close fit: receivers take shadows on the near side of the plane at the shadow distance and fade by their view
+// depth; stable fit: within the fade sphere (centre 0.4 x (1 - 90 / 180) = 0.2 of the distance along the view,
+// radius 0.8 of it), fading by the distance from its centre.
+TEST_F(ShadowCullingTest, ReceiversTakeShadowsWithinThePlaneOrTheFadeSphereTheyFadeTowards)
+{
+    const AABB near(Vector3f(20, 0, 45), Vector3f(0.5f, 0.5f, 0.5f));
+    const AABB beyond(Vector3f(0, 0, 52), Vector3f(0.5f, 0.5f, 0.5f));
+    const AABB aside(Vector3f(40, 0, 20), Vector3f(0.5f, 0.5f, 0.5f));
+    m_Quality->GetQualitySettings()[0].shadowProjection = 0;
+    CullResults close;
+    Cull(close);
+    const ShadowCullingData& plane = close.shadowCullData;
+    EXPECT_FALSE(plane.fadeSphere);
+    EXPECT_FALSE(plane.shadowRegion.point);
+    EXPECT_EQ(plane.fadeCenter, Vector3f(0, 0, 0));
+    EXPECT_EQ(plane.fadeDistance, 50.0f);
+    EXPECT_TRUE(DoesLightAffectBounds(plane.shadowRegion, near));
+    EXPECT_FALSE(DoesLightAffectBounds(plane.shadowRegion, beyond));
+    EXPECT_TRUE(DoesLightAffectBounds(plane.shadowRegion, aside));
+
+    m_Quality->GetQualitySettings()[0].shadowProjection = 1;
+    CullResults stable;
+    Cull(stable);
+    const ShadowCullingData& sphere = stable.shadowCullData;
+    EXPECT_TRUE(sphere.fadeSphere);
+    EXPECT_TRUE(sphere.shadowRegion.point);
+    EXPECT_EQ(sphere.fadeCenter, Vector3f(0, 0, 10));
+    EXPECT_EQ(sphere.fadeDistance, 40.0f);
+    EXPECT_EQ(sphere.shadowRegion.radius, 40.0f);
+    EXPECT_TRUE(DoesLightAffectBounds(sphere.shadowRegion, near));  // 39.6 from the centre at its nearest
+    EXPECT_FALSE(DoesLightAffectBounds(sphere.shadowRegion, beyond));
+    EXPECT_FALSE(DoesLightAffectBounds(sphere.shadowRegion, aside));  // 40.6
 }
 
 TEST_F(ShadowCullingTest, JobsGiveTheListsOfAPlainLoopInOrder)

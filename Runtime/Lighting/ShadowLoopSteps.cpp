@@ -119,11 +119,7 @@ const CachedShadowMap* RenderLightShadowMap(const Camera& camera, ShadowMapCache
         // The receivers' values of the map, for the collector to read it with.
         RenderTexture::SetActive(camera.GetCurrentTargetTexture());
         SetShadowStepTexture(texture);
-        if (device != nullptr)
-            SetShadowStepVector(
-                *device, "_LightShadowData",
-                CalculateLightShadowFade(context.cullData->farClip, light.light->GetShadows().m_Strength,
-                                         context.cullData->shadowDistance, 0.0f));
+        SetShadowFadeValues(*context.cullData, light.light->GetShadows().m_Strength);
         SetCascadeReceiverParams(output);
         texture = CollectScreenSpaceShadows(camera, texture, output.cascades, shadowType, keywords);
         if (texture == nullptr)
@@ -155,8 +151,24 @@ void ReleaseUncachedShadowMap(CachedShadowMap& map)
     map = CachedShadowMap();
 }
 
+Vector4f ComputeLightShadowData(const ShadowCullingData& cull, float strength)
+{
+    return CalculateLightShadowFade(cull.farClip, strength, cull.shadowDistance, cull.fadeDistance);
+}
+
+void SetShadowFadeValues(const ShadowCullingData& cull, float strength)
+{
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (device == nullptr)
+        return;
+    const Vector3f& center = cull.fadeCenter;
+    SetShadowStepVector(*device, "vexil_ShadowFadeCenterAndType",
+                        Vector4f(center.x, center.y, center.z, cull.fadeSphere ? 1.0f : 0.0f));
+    SetShadowStepVector(*device, "_LightShadowData", ComputeLightShadowData(cull, strength));
+}
+
 void BindShadowMapForDraw(const CachedShadowMap& map, const ActiveLight& light, const ShadowCullingData& cull,
-                          float fadeDistance, ShaderKeywordSet& keywords)
+                          ShaderKeywordSet& keywords)
 {
     GfxDevice* device = GetUncheckedGfxDevice();
     if (device == nullptr || map.texture == nullptr || light.light == nullptr)
@@ -169,9 +181,7 @@ void BindShadowMapForDraw(const CachedShadowMap& map, const ActiveLight& light, 
         SetShadowStepVector(*device, "_LightPositionRange",
                             Vector4f(position.x, position.y, position.z, range > 0.0f ? 1.0f / range : 0.0f));
     }
-    SetShadowStepVector(*device, "_LightShadowData",
-                        CalculateLightShadowFade(cull.farClip, light.light->GetShadows().m_Strength,
-                                                 cull.shadowDistance, fadeDistance));
+    SetShadowFadeValues(cull, light.light->GetShadows().m_Strength);
     const float x = 0.5f / float(std::max(map.texture->GetWidth(), 1));
     const float y = 0.5f / float(std::max(map.texture->GetHeight(), 1));
     SetShadowStepVector(*device, "_ShadowOffsets0", Vector4f(-x, -y, 0, 0));
@@ -236,7 +246,7 @@ bool BindForwardShadowMap(Camera& camera, const CameraCullResults& results, cons
     if (map == nullptr || map->texture == nullptr)
         return false;
     GlobalShadowKeywords keywords;
-    BindShadowMapForDraw(*map, light, results.scene.shadowCullData, 0.0f, keywords.set);
+    BindShadowMapForDraw(*map, light, results.scene.shadowCullData, keywords.set);
     return true;
 }
 
@@ -275,7 +285,7 @@ RenderTexture* BindPathLightShadowMap(Camera& camera, const CameraCullResults& r
         SetNoShadowKeywords(keywords.set);
         return nullptr;
     }
-    BindShadowMapForDraw(*map, light, cull, 0.0f, keywords.set);
+    BindShadowMapForDraw(*map, light, cull, keywords.set);
     release = map == &uncached;
     return map->texture;
 }

@@ -34,11 +34,18 @@ const CachedShadowMap* RenderLightShadowMap(const Camera& camera, ShadowMapCache
 // Gives the texture of a map RenderLightShadowMap left out of the cache back to the pool and forgets it.
 void ReleaseUncachedShadowMap(CachedShadowMap& map);
 
+// A light's "_LightShadowData" for the camera: 1 - strength, far / shadow distance, and the scale and offset of
+// the fade over the last fifth of the shadow distance before the cull's fade distance.
+Vector4f ComputeLightShadowData(const ShadowCullingData& cull, float strength);
+// The receivers' fade: "vexil_ShadowFadeCenterAndType" (the camera, or the fade sphere's centre with type 1) and
+// the light's "_LightShadowData".
+void SetShadowFadeValues(const ShadowCullingData& cull, float strength);
+
 // What a draw shadowed by the map reads: "_World2Shadow", "_ShadowMapTexture", for a point light
-// "_LightPositionRange", "_LightShadowData" (1 - strength and the fade towards fadeDistance, 0: none), the four
-// half-texel offsets, and the light's shadow keywords (screen space for a collected map, soft where enabled).
+// "_LightPositionRange", the fade values, the four half-texel offsets, and the light's shadow keywords (screen
+// space for a collected map, soft where enabled).
 void BindShadowMapForDraw(const CachedShadowMap& map, const ActiveLight& light, const ShadowCullingData& cull,
-                          float fadeDistance, ShaderKeywordSet& keywords);
+                          ShaderKeywordSet& keywords);
 
 // The cull's first active light is the main light, directional, with its casters culled for shadows.
 bool MainLightHasDirectionalShadows(const CameraCullResults& results);

@@ -344,17 +344,31 @@ TEST_F(ShadowMapRenderGLESTest, CollectionShadesByTheMapAndLeavesPixelsBeyondThe
         float mapDepth;
         int32_t shadowType;
         Pixel want;
+        float fadeOffset = 0.0f;  // with a fade scale of 0.1 of the view depth
+        Vector4f fadeCenter = Vector4f(0, 0, 0, 0);
     } cases[] = {
-        {5.0f, 0.0f, 1, {64, 255, 255, 255}},    // cascade 0, shadowed: 1 - strength
-        {20.0f, 0.0f, 1, {64, 255, 255, 255}},   // cascade 1
-        {20.0f, 1.0f, 1, {255, 255, 255, 255}},  // lit
-        {20.0f, 0.0f, 2, {64, 255, 255, 255}},   // soft: the 5 x 5 filter over a uniform map
-        {80.0f, 0.0f, 1, {255, 0, 255, 0}},      // beyond the cascades: the clear colour
+        {5.0f, 0.0f, 1, {64, 255, 255, 255}},           // cascade 0, shadowed: 1 - strength
+        {20.0f, 0.0f, 1, {64, 255, 255, 255}},          // cascade 1
+        {20.0f, 1.0f, 1, {255, 255, 255, 255}},         // lit
+        {20.0f, 0.0f, 2, {64, 255, 255, 255}},          // soft: the 5 x 5 filter over a uniform map
+        {80.0f, 0.0f, 1, {255, 0, 255, 0}},             // beyond the cascades: the clear colour
+        {20.0f, 0.0f, 1, {64, 255, 255, 255}, -4.0f},   // the fade begins beyond it
+        {20.0f, 0.0f, 1, {159, 255, 255, 255}, -1.5f},  // half faded: 0.25 + 0.75 x 0.5
+        {20.0f, 0.0f, 1, {255, 255, 255, 255}, -1.0f},  // faded out
+        // From a sphere's centre on the view axis 3.21 short of the pixel's depth: the pixel (3.83 off the axis
+        // at depth 20) lies 5 away, so the shadow has faded 5 x 0.1 - 0.25 of the way.
+        {20.0f, 0.0f, 1, {112, 255, 255, 255}, -0.25f, Vector4f(0, 0, 16.79f, 1)},
     };
     TemporaryRenderTexturePool& pool = GetTemporaryRenderTexturePool();
     const float zNear = 0.5f, zFar = 100.0f, ratio = zFar / zNear;
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "distance " << c.viewDistance << " map " << c.mapDepth);
+        SCOPED_TRACE(testing::Message() << "distance " << c.viewDistance << " map " << c.mapDepth << " fade "
+                                        << c.fadeOffset);
+        device.GetBuiltinParamValues().SetVectorParam(
+            FastPropertyName::FromString("_LightShadowData").BuiltinIndex(),
+            Vector4f(0.25f, 1, c.fadeOffset != 0.0f ? 0.1f : 0.0f, c.fadeOffset));
+        device.GetBuiltinParamValues().SetVectorParam(
+            FastPropertyName::FromString("vexil_ShadowFadeCenterAndType").BuiltinIndex(), c.fadeCenter);
         RenderTexture* depth = pool.Get(kSize, kSize, kDepthFormat24, kRTFormatDepth, 0, 0, 1);
         ASSERT_NE(depth, nullptr);
         ASSERT_TRUE(depth->Create());
@@ -422,6 +436,8 @@ TEST_F(ShadowMapRenderGLESTest, SecondPassOfTheCameraFindsTheMapCachedAndADrawRe
     m_Shadowed.casters[0] = {m_Indices.data(), int32_t(m_Indices.size()), int32_t(m_Indices.size())};
     m_Cull.farClip = 100.0f;
     m_Cull.shadowDistance = 50.0f;
+    m_Cull.fadeDistance = 50.0f;  // no fade sphere: from the camera
+    m_Cull.fadeCenter = Vector3f(1, 2, 3);
     Camera& camera = RenderingTest::MakeCameraObject(m_Made, 0, 0, ColorRGBAf(0, 0, 0, 1));
     TemporaryRenderTexturePool& pool = GetTemporaryRenderTexturePool();
     const size_t inUse = pool.InUseCount();
@@ -440,7 +456,7 @@ TEST_F(ShadowMapRenderGLESTest, SecondPassOfTheCameraFindsTheMapCachedAndADrawRe
         EXPECT_EQ(cache.GetCount(), 1u);
         EXPECT_EQ(pool.InUseCount(), inUse + 1);
 
-        BindShadowMapForDraw(*first, m_Active, m_Cull, 0.0f, keywords);
+        BindShadowMapForDraw(*first, m_Active, m_Cull, keywords);
         const BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
         auto vector = [&](const char* name) {
             return values.GetVectorParam(FastPropertyName::FromString(name).BuiltinIndex());
@@ -459,7 +475,14 @@ TEST_F(ShadowMapRenderGLESTest, SecondPassOfTheCameraFindsTheMapCachedAndADrawRe
             EXPECT_FLOAT_EQ(got.x, offset.want.x) << offset.name;
             EXPECT_FLOAT_EQ(got.y, offset.want.y) << offset.name;
         }
-        EXPECT_FLOAT_EQ(vector("_LightShadowData").x, 0.0f);  // full strength
+        // Full strength, fading out from 40 to 50 along the view.
+        const Vector4f data = vector("_LightShadowData");
+        EXPECT_FLOAT_EQ(data.x, 0.0f);
+        EXPECT_FLOAT_EQ(data.y, 2.0f);
+        EXPECT_FLOAT_EQ(data.z, 0.1f);
+        EXPECT_FLOAT_EQ(data.w, -4.0f);
+        const Vector4f fade = vector("vexil_ShadowFadeCenterAndType");
+        EXPECT_EQ(fade, Vector4f(1, 2, 3, 0));
         for (int i = 0; i < 16; ++i)
             EXPECT_EQ(values.GetMatrixParam(kShaderMatWorldToShadow).m_Data[i], first->worldToShadow[0].m_Data[i]);
         EXPECT_TRUE(keywords.IsEnabled(kShadowKeywordDepth));

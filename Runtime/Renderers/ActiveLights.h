@@ -123,4 +123,11 @@ struct ShadowCullingData {
     float farClip = 1000.0f;
     float shadowDistance = 0.0f;  // min(far clip, the quality level's shadow distance)
     float shadowDistanceRatio = 0.0f;
+    // Where receivers take shadows (DoesLightAffectBounds): the plane at the shadow distance, or under stable fit
+    // the fade sphere. Shadows fade out over the last fifth of the shadow distance before fadeDistance, measured
+    // from fadeCenter: the camera's view depth, or the distance from the sphere's centre (fadeSphere).
+    ForwardLightData shadowRegion;
+    bool fadeSphere = false;
+    Vector3f fadeCenter = Vector3f(0, 0, 0);
+    float fadeDistance = 0.0f;
 };

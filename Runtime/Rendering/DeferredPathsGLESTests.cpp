@@ -4,6 +4,7 @@
 // few passes. Flat colours are exact, blends within 1.
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
+#include "Runtime/GraphicsDevice/TestSupport/ScopedGraphicsCaps.h"
 #include "Runtime/Rendering/TestSupport/CameraSceneGLESTestSupport.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshDrawing.h"
@@ -621,6 +622,68 @@ TEST_F(DeferredPathsGLESTest, EachLightPassOfAnLDRCameraMultipliesTheFourthTarge
     EXPECT_EQ(s_DeferredLightPasses, 2);
     ExpectPixel(ReadPixel(64, 128), ToPixel(0.8f, 0.2f, 0.05f), 1);
     ExpectPixel(ReadPixel(192, 128), ToPixel(0.0f, 0.0f, 0.0f), 0);  // no object: the final copy leaves the clear
+}
+
+// One shadowed directional light over the screen, and the cull's shadow distance along the view from a camera at
+// the origin looking along +z; the path's shadow receivers as its map would be made over them.
+ShadowedLight s_PathShadowed;
+float s_PathShadowDistance = 0.0f;
+MinMaxAABB s_PathReceivers;
+bool s_PathCacheNew = false;
+int s_PathShadowBinds = 0;
+void CullShadowedDirectionalLight(CullResults& results)
+{
+    ActiveLight light;
+    light.type = 1;
+    light.onScreen = 1;
+    light.screenRect = Rectf(0, 0, 1, 1);
+    light.castsShadows = 1;
+    light.shadowedLight = &s_PathShadowed;
+    results.activeLights.lights.push_back(light);
+    results.activeLights.groupCounts[kActiveLightsDirectional] = 1;
+    ShadowCullingData& cull = results.shadowCullData;
+    cull.position = Vector3f(0, 0, 0);
+    cull.viewDirection = Vector3f(0, 0, 1);
+    cull.farPlaneNormal = Vector3f(0, 0, -1);
+    cull.farPlaneDistance = 0.0f;
+    cull.shadowDistance = s_PathShadowDistance;
+}
+
+// The receivers are the objects that take shadows within the shadow distance: an object of the path at depth 1
+// and a forward leftover at depth 3 beyond a distance of 2 but within one of 5. Only a leftover among them has a
+// new map kept for the forward pass after the path.
+TEST_F(DeferredPathsGLESTest, ThePathsShadowReceiversLieWithinTheShadowDistanceAndLeftoversKeepNewMaps)
+{
+    ScopedGraphicsCaps caps([](GraphicsCaps& c) { c.hasShadowCollectorPass = true; });
+    m_Settings->m_Deferred.shader = MakeMappedShader(BlendedLightingShader(m_API));
+    SetSceneLightingHooks({.cullLights = &CullShadowedDirectionalLight});
+    SetDeferredLightingHooks(
+        {.bindLightShadowMap = [](Camera&, const CameraCullResults&, const ActiveLight&, const MinMaxAABB& receivers,
+                                  bool cacheNew, bool& release) -> RenderTexture* {
+            ++s_PathShadowBinds;
+            s_PathReceivers = receivers;
+            s_PathCacheNew = cacheNew;
+            release = false;
+            return nullptr;
+        }});
+    MakePathCamera(kRenderPathDeferred, ColorRGBAf(0, 0, 0, 1));
+    AddQuad(MakeQuad(-1, -1, 0, 1), m_DeferredObject, ColorRGBAf(0.8f, 0.8f, 0.8f, 1), 1.0f);
+    AddQuad(MakeQuad(0, -1, 1, 1), m_Flat, ColorRGBAf(0.2f, 0.6f, 0.2f, 1), 3.0f);
+    const struct {
+        float distance;
+        bool leftoverReceives;
+    } cases[] = {{2.0f, false}, {5.0f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        s_PathShadowDistance = c.distance;
+        s_PathShadowBinds = 0;
+        Render();
+        ASSERT_EQ(s_PathShadowBinds, 1);
+        EXPECT_FALSE(s_PathReceivers.IsEmpty());
+        EXPECT_LT(s_PathReceivers.m_Min.z, 1.0f);
+        EXPECT_EQ(s_PathReceivers.m_Max.z > 2.0f, c.leftoverReceives) << s_PathReceivers.m_Max.z;
+        EXPECT_EQ(s_PathCacheNew, c.leftoverReceives);
+    }
 }
 
 // The lights of the cull as the test gives them, in the active-light list's order.

@@ -93,7 +93,9 @@ void RenderDeferredLighting(CameraRenderLoop& loop, const DeferredLightPassConte
     stage.cameraTarget = context.cameraTarget;
     stage.hdr = context.hdr;
     stage.deferred = &context;
-    GatherPathShadowReceivers(opaque, leftovers, stage);
+    GatherPathShadowReceivers(opaque, leftovers,
+                              loop.GetCullResults() != nullptr ? &loop.GetCullResults()->scene.shadowCullData : nullptr,
+                              stage);
     RenderPathLights(loop, stage);
     device.SetProjectionMatrix(savedProjection);
     device.SetViewMatrix(savedView);

@@ -17,6 +17,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Rendering/Camera.h"
+#include "Runtime/Renderers/SceneLightingHooks.h"
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Rendering/CameraRenderLoop.h"
@@ -816,7 +817,7 @@ void SetupGLESTestAddLight(GfxDevice& device, const ActiveLight& light, float fa
                                                   Vector4f(0, first ? 0.5f * fade : 0, first ? 0 : 0.5f * fade, 0));
 }
 
-std::string ForwardLitShader()
+std::string ForwardLitShader(bool addShadows = false)
 {
     auto program = [](const char* fragment) {
         return std::string(
@@ -830,7 +831,9 @@ std::string ForwardLitShader()
            program(
                "uniform highp vec4 vexil_SHAr; out lowp vec4 fragColor;\nvoid main() { fragColor = "
                "vec4(vexil_SHAr.w, 0.0, 0.0, 1.0); }") +
-           " } Pass { Tags { \"LightMode\"=\"ForwardAdd\" } ZTest Always ZWrite Off Cull Off Blend One One " +
+           " } Pass { Tags { \"LightMode\"=\"ForwardAdd\"" +
+           std::string(addShadows ? " \"SHADOWSUPPORT\"=\"true\"" : "") +
+           " } ZTest Always ZWrite Off Cull Off Blend One One " +
            program(
                "uniform lowp vec4 _LightColor0; out lowp vec4 fragColor;\nvoid main() { fragColor = "
                "_LightColor0; }") +
@@ -916,16 +919,20 @@ TEST_F(ForwardRenderGLESTest, ShadowMapsAreMadeOnceOverTheOpaqueReceiversAndBoun
              },
          .clearShadowKeywords = [] { ++s_GLESShadowClears; }});
     MakeOverlayOverClear(ColorRGBAf(0, 0, 0, 1));
-    const std::string opaqueSource = ForwardLitShader();
+    const std::string opaqueSource = ForwardLitShader(true);
     std::string transparentSource = opaqueSource;
     transparentSource.replace(transparentSource.find("Geometry"), 8, "Transparent");
     Vexil::Material* lit = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(opaqueSource), 0);
     Vexil::Material* clear = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(transparentSource), 0);
-    // An opaque receiver, an opaque quad that receives no shadows, a transparent receiver.
+    Vexil::Material* unshadowedAdd = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(ForwardLitShader()), 0);
+    // An opaque receiver, an opaque quad that receives no shadows, a transparent receiver, and an opaque receiver
+    // whose additive pass takes no shadows (its lights' maps are not made over it).
     m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(-1, -1, -0.5f, 1), lit, MakeRendererSortKey(0, 0), 3.0f));
     m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(0, -1, 0.5f, 1), lit, MakeRendererSortKey(0, 0), 4.0f));
     m_Quads.back()->SetReceiveShadows(false);
     m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(0.5f, -1, 1, 1), clear, MakeRendererSortKey(0, 0), 5.0f));
+    m_Quads.push_back(
+        std::make_unique<QuadRenderer>(MakeQuad(-0.5f, -1, 0, 1), unshadowedAdd, MakeRendererSortKey(0, 0), 6.0f));
 
     GetCameraManager().RenderOffscreenCameras();
     GetCameraManager().RenderCameras();
@@ -936,13 +943,80 @@ TEST_F(ForwardRenderGLESTest, ShadowMapsAreMadeOnceOverTheOpaqueReceiversAndBoun
     ExpectPixel(ReadPixel(150, 128), Pixel{64, 128, 64, 255}, 1);
     ExpectPixel(ReadPixel(220, 128), Pixel{64, 0, 64, 255}, 1);
     EXPECT_EQ(s_GLESShadowMapCalls, 1) << "the opaque call alone makes maps";
-    EXPECT_EQ(s_GLESShadowBinds, 2);
-    EXPECT_EQ(s_GLESShadowClears, 2);
+    EXPECT_EQ(s_GLESShadowBinds, 3);
+    EXPECT_EQ(s_GLESShadowClears, 3);
     // Over the opaque receiver alone (depth 3, extent 1, 1, 0.1), grown by 0.01.
     EXPECT_NEAR(s_GLESShadowReceivers.m_Min.x, -1.01f, 1e-5f);
     EXPECT_NEAR(s_GLESShadowReceivers.m_Min.z, 2.89f, 1e-5f);
     EXPECT_NEAR(s_GLESShadowReceivers.m_Max.y, 1.01f, 1e-5f);
     EXPECT_NEAR(s_GLESShadowReceivers.m_Max.z, 3.11f, 1e-5f);
+}
+
+// A record receives shadows only within the cull's shadow region (here the near side of z = 4): the map is made
+// over the nearer quad alone and bound for it alone. A spot light wholly beyond the shadow distance has no map
+// made, and a camera with an oblique projection takes no shadows.
+TEST_F(ForwardRenderGLESTest, ReceiversLieWithinTheShadowRegionAndAnObliqueProjectionTakesNone)
+{
+    InstallGLESTestLighting();
+    s_GLESBlocksAlike = true;  // no main light: every bind is an additive light's
+    ShadowedLight shadowed;
+    s_GLESTestLights[0].shadowedLight = &shadowed;
+    s_GLESShadowMapCalls = s_GLESShadowBinds = s_GLESShadowClears = 0;
+    SetSceneLightingHooks({.cullLights = [](CullResults& results) {
+        results.shadowCullData.shadowRegion.plane = {Vector3f(0, 0, -1), 4.0f};
+        results.shadowCullData.viewDirection = Vector3f(0, 0, 1);
+        results.shadowCullData.shadowDistance = 20.0f;
+    }});
+    SetForwardLightingHooks(
+        {.renderShadowMaps =
+             [](Camera&, const CameraCullResults&, const ShadowReceiverBounds* lights, size_t count) {
+                 ++s_GLESShadowMapCalls;
+                 ASSERT_EQ(count, 1u);
+                 s_GLESShadowReceivers = lights[0].bounds;
+             },
+         .bindShadowMap =
+             [](Camera&, const CameraCullResults&, const ActiveLight&) {
+                 ++s_GLESShadowBinds;
+                 return true;
+             },
+         .clearShadowKeywords = [] { ++s_GLESShadowClears; }});
+    Camera& camera = MakeOverlayOverClear(ColorRGBAf(0, 0, 0, 1));
+    Vexil::Material* lit = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(ForwardLitShader(true)), 0);
+    m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(-1, -1, -0.5f, 1), lit, MakeRendererSortKey(0, 0), 3.0f));
+    m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(0, -1, 0.5f, 1), lit, MakeRendererSortKey(0, 0), 5.0f));
+
+    GetCameraManager().RenderOffscreenCameras();
+    GetCameraManager().RenderCameras();
+    EXPECT_EQ(s_GLESShadowMapCalls, 1);
+    EXPECT_EQ(s_GLESShadowBinds, 1);
+    EXPECT_NEAR(s_GLESShadowReceivers.m_Max.z, 3.11f, 1e-5f);
+
+    // A spot light whose sphere starts beyond the shadow distance along the view (30 - 5 > 20) gets no map.
+    s_GLESTestLights[0].type = 0;
+    s_GLESTestLights[0].position = Vector3f(0, 0, 30);
+    s_GLESTestLights[0].range = 5.0f;
+    s_GLESShadowMapCalls = 0;
+    GetCameraManager().RenderOffscreenCameras();
+    GetCameraManager().RenderCameras();
+    EXPECT_EQ(s_GLESShadowMapCalls, 0);
+    s_GLESTestLights[0].range = 15.0f;  // now it reaches within: 30 - 15 < 20
+    GetCameraManager().RenderOffscreenCameras();
+    GetCameraManager().RenderCameras();
+    EXPECT_EQ(s_GLESShadowMapCalls, 1);
+    s_GLESTestLights[0].type = 1;
+    s_GLESTestLights[0].position = Vector3f(0, 0, 0);
+
+    // The third row's first two columns not zero: an oblique near plane.
+    Matrix4x4f oblique = camera.GetProjectionMatrix();
+    oblique.Get(2, 0) = 0.1f;
+    camera.SetProjectionMatrix(oblique);
+    s_GLESShadowMapCalls = s_GLESShadowBinds = 0;
+    GetCameraManager().RenderOffscreenCameras();
+    GetCameraManager().RenderCameras();
+    ResetSeamTable<ForwardLightingHooks>();
+    ResetSeamTable<SceneLightingHooks>();
+    EXPECT_EQ(s_GLESShadowMapCalls, 0);
+    EXPECT_EQ(s_GLESShadowBinds, 0);
 }
 
 // A receiver whose main light is shadowed binds its map for the base pass too; the record without a main light

@@ -11,6 +11,7 @@
 #include "Runtime/Rendering/Internal/PassDrawState.h"
 #include "Runtime/Rendering/LightmapSetup.h"
 #include "Runtime/Renderers/IntermediateRenderer.h"
+#include "Runtime/Renderers/ObjectLights.h"
 #include "Runtime/Renderers/PerObjectShaderProperties.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/ShaderAssets/Shader.h"
@@ -557,6 +558,14 @@ struct ForwardSHState {
     }
 };
 
+// The record's forward subshader has an additive pass that reads the shadow keywords (or says it takes shadows).
+bool AddPassTakesShadows(const RenderObjectRecord& record)
+{
+    const Tessary::ParsedShader* parsed = record.shader != nullptr ? record.shader->GetParsedForm() : nullptr;
+    const size_t index = record.subShaderIndexAndFlags & kNoSubShaderChosen;
+    return parsed != nullptr && index < parsed->subShaders.size() && parsed->subShaders[index]->forwardAddShadows;
+}
+
 }  // namespace
 
 void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& records, bool opaque, bool leftovers,
@@ -587,19 +596,33 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
 
     const ForwardLightingHooks& lighting = GetForwardLightingHooks();
     // The shadowed lights' maps are made once, in the opaque call, over the bounds of the records that receive
-    // shadows (grown a little on every side); the transparent call only reads them.
+    // shadows (grown a little on every side); the transparent call only reads them. A record receives where its
+    // renderer asks to and its bounds lie within the cull's shadow region; an oblique projection takes none.
     CameraCullResults* const cullResults = loop.GetCullResults();
-    if (opaque && cullResults != nullptr) {
+    const Matrix4x4f& cameraProjection = camera.GetProjectionMatrix();
+    const bool shadowsHandled =
+        cullResults != nullptr && cameraProjection.Get(2, 0) == 0.0f && cameraProjection.Get(2, 1) == 0.0f;
+    const ShadowCullingData* const shadowCull = cullResults != nullptr ? &cullResults->scene.shadowCullData : nullptr;
+    const auto receivesShadows = [&](const RenderObjectRecord& record) {
+        return shadowsHandled && record.visibleEntry->renderer->GetReceiveShadows() &&
+               DoesLightAffectBounds(shadowCull->shadowRegion, record.visibleEntry->transformInfo.worldAABB);
+    };
+    if (opaque && shadowsHandled) {
         // Each shadowed light over the receivers it reaches: those it is the main light of, and those it lights in
-        // an additive pass.
+        // an additive pass that takes shadows. A spot or point light whose sphere lies wholly beyond the shadow
+        // distance along the view gets none.
         dynamic_array<ShadowReceiverBounds> receivers;
-        const auto reach = [&receivers](const ActiveLight* light, const AABB& bounds) {
+        const auto reach = [&](const ActiveLight* light, const AABB& bounds) {
             if (light == nullptr || light->shadowedLight == nullptr)
                 return;
             ShadowReceiverBounds* entry = nullptr;
             for (ShadowReceiverBounds& existing : receivers)
                 entry = existing.light == light ? &existing : entry;
             if (entry == nullptr) {
+                if (light->type != kForwardDirectionalLightType &&
+                    Dot(light->position - shadowCull->position, shadowCull->viewDirection) - light->range >
+                        shadowCull->shadowDistance)
+                    return;
                 receivers.push_back(ShadowReceiverBounds{light, MinMaxAABB()});
                 entry = &receivers.back();
             }
@@ -608,12 +631,14 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
         };
         for (size_t i = 0; i < records.size(); ++i) {
             const RenderObjectRecord& record = records[i];
-            if (!record.visibleEntry->renderer->GetReceiveShadows() || blocks.buffer.empty() ||
-                (!blocks.IsShared() && blocks.offsets[i] == ForwardLightsBlocks::kNoBlock))
+            if (blocks.buffer.empty() || (!blocks.IsShared() && blocks.offsets[i] == ForwardLightsBlocks::kNoBlock) ||
+                !receivesShadows(record))
                 continue;
             const AABB& bounds = record.visibleEntry->transformInfo.worldAABB;
             const ForwardLightsBlock& block = blocks.Get(uint32_t(i));
             reach(block.mainLight, bounds);
+            if (block.addLightCount == 0 || !AddPassTakesShadows(record))
+                continue;
             const ActiveLight* const* lights = block.GetLights();
             for (int32_t j = 0; j < block.addLightCount; ++j)
                 reach(lights[j], bounds);
@@ -671,7 +696,7 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
         // Records lit by the ambient alone share a block; a lit record's block is its own, and keeps the state
         // of the record before only when it lights alike.
         const uint32_t blockOffset = blocks.IsShared() ? 0 : blocks.offsets[ForwardItemRecord(item)];
-        const bool receives = cullResults != nullptr && renderer.GetReceiveShadows();
+        const bool receives = receivesShadows(record);
         // A shadowed base pass is applied for its record alone.
         const bool shadowedBase = passType == Tessary::kLightModeForwardBase && receives &&
                                   block.mainLight != nullptr && block.mainLight->shadowedLight != nullptr;

@@ -426,7 +426,9 @@ RenderTexture* RenderPrePassLighting(CameraRenderLoop& loop, RenderTexture& norm
     stage.material = material;
     stage.cameraTarget = &cameraTarget;
     stage.hdr = hdr;
-    GatherPathShadowReceivers(opaque, leftovers, stage);
+    GatherPathShadowReceivers(opaque, leftovers,
+                              loop.GetCullResults() != nullptr ? &loop.GetCullResults()->scene.shadowCullData : nullptr,
+                              stage);
     RenderPathLights(loop, stage);
     // The final pass's lightmapped objects fade their dual lightmaps; single lightmaps do not fade.
     PublishLightmapFade(camera, false);

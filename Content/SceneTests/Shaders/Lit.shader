@@ -927,6 +927,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -935,7 +943,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -1055,6 +1063,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -1063,7 +1079,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -1183,6 +1199,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -1191,7 +1215,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -1311,6 +1335,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -1319,7 +1351,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -1439,6 +1471,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -1447,7 +1487,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -1568,6 +1608,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -1576,7 +1624,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -1697,6 +1745,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -1705,7 +1761,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -1826,6 +1882,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -1834,7 +1898,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -1954,6 +2018,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -1962,7 +2034,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -2083,6 +2155,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -2091,7 +2171,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -2212,6 +2292,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -2220,7 +2308,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -2341,6 +2429,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -2349,7 +2445,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -2470,6 +2566,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -2478,7 +2582,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -2600,6 +2704,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -2608,7 +2720,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -2730,6 +2842,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -2738,7 +2858,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -2860,6 +2980,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -2868,7 +2996,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -4772,6 +4900,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -4780,7 +4916,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -4898,6 +5034,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -4906,7 +5050,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -5024,6 +5168,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -5032,7 +5184,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -5150,6 +5302,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -5158,7 +5318,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -5276,6 +5436,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -5284,7 +5452,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -5403,6 +5571,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -5411,7 +5587,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -5530,6 +5706,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -5538,7 +5722,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -5657,6 +5841,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -5665,7 +5857,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -5783,6 +5975,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -5791,7 +5991,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -5910,6 +6110,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -5918,7 +6126,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -6037,6 +6245,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -6045,7 +6261,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -6164,6 +6380,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -6172,7 +6396,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -6291,6 +6515,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -6299,7 +6531,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -6419,6 +6651,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -6427,7 +6667,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -6547,6 +6787,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -6555,7 +6803,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -6675,6 +6923,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -6683,7 +6939,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -6801,6 +7057,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -6815,7 +7079,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -6934,6 +7198,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -6948,7 +7220,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -7067,6 +7339,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -7081,7 +7361,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -7200,6 +7480,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -7214,7 +7502,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -7333,6 +7621,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -7347,7 +7643,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -7467,6 +7763,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -7481,7 +7785,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -7601,6 +7905,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -7615,7 +7927,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -7735,6 +8047,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -7749,7 +8069,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -7868,6 +8188,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -7882,7 +8210,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -8002,6 +8330,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -8016,7 +8352,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -8136,6 +8472,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -8150,7 +8494,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -8270,6 +8614,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -8284,7 +8636,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -8404,6 +8756,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -8418,7 +8778,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -8539,6 +8899,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -8553,7 +8921,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -8674,6 +9042,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -8688,7 +9064,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -8809,6 +9185,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -8823,7 +9207,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -10280,6 +10664,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp samplerCube _ShadowMapTexture;
 uniform highp vec4 _LightPositionRange;
 highp float CubeTap(highp vec3 direction, highp float distance)
@@ -10297,7 +10689,7 @@ highp float ShadowAttenuation()
     highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
     highp float distance = length(direction) * _LightPositionRange.w * 0.97;
     highp float lit = CubeTap(direction, distance);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -10413,6 +10805,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp samplerCube _ShadowMapTexture;
 uniform highp vec4 _LightPositionRange;
 highp float CubeTap(highp vec3 direction, highp float distance)
@@ -10430,7 +10830,7 @@ highp float ShadowAttenuation()
     highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
     highp float distance = length(direction) * _LightPositionRange.w * 0.97;
     highp float lit = CubeTap(direction, distance);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -10546,6 +10946,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp samplerCube _ShadowMapTexture;
 uniform highp vec4 _LightPositionRange;
 highp float CubeTap(highp vec3 direction, highp float distance)
@@ -10563,7 +10971,7 @@ highp float ShadowAttenuation()
     highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
     highp float distance = length(direction) * _LightPositionRange.w * 0.97;
     highp float lit = CubeTap(direction, distance);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -10679,6 +11087,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp samplerCube _ShadowMapTexture;
 uniform highp vec4 _LightPositionRange;
 highp float CubeTap(highp vec3 direction, highp float distance)
@@ -10696,7 +11112,7 @@ highp float ShadowAttenuation()
     highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
     highp float distance = length(direction) * _LightPositionRange.w * 0.97;
     highp float lit = CubeTap(direction, distance);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -11194,6 +11610,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -11202,7 +11626,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -11318,6 +11742,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -11326,7 +11758,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -11442,6 +11874,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -11450,7 +11890,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -11566,6 +12006,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -11574,7 +12022,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -11690,6 +12138,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -11698,7 +12154,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -11815,6 +12271,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -11823,7 +12287,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -11940,6 +12404,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -11948,7 +12420,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -12065,6 +12537,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -12073,7 +12553,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -12571,6 +13051,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -12579,7 +13067,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -12695,6 +13183,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -12703,7 +13199,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -12819,6 +13315,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -12827,7 +13331,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -12943,6 +13447,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -12951,7 +13463,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -13067,6 +13579,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -13075,7 +13595,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -13192,6 +13712,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -13200,7 +13728,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -13317,6 +13845,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -13325,7 +13861,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -13442,6 +13978,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -13450,7 +13994,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -14421,6 +14965,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp samplerCube _ShadowMapTexture;
 uniform highp vec4 _LightPositionRange;
 highp float CubeTap(highp vec3 direction, highp float distance)
@@ -14438,7 +14990,7 @@ highp float ShadowAttenuation()
     highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
     highp float distance = length(direction) * _LightPositionRange.w * 0.97;
     highp float lit = CubeTap(direction, distance);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -14552,6 +15104,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp samplerCube _ShadowMapTexture;
 uniform highp vec4 _LightPositionRange;
 highp float CubeTap(highp vec3 direction, highp float distance)
@@ -14569,7 +15129,7 @@ highp float ShadowAttenuation()
     highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
     highp float distance = length(direction) * _LightPositionRange.w * 0.97;
     highp float lit = CubeTap(direction, distance);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -14683,6 +15243,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp samplerCube _ShadowMapTexture;
 uniform highp vec4 _LightPositionRange;
 highp float CubeTap(highp vec3 direction, highp float distance)
@@ -14700,7 +15268,7 @@ highp float ShadowAttenuation()
     highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
     highp float distance = length(direction) * _LightPositionRange.w * 0.97;
     highp float lit = CubeTap(direction, distance);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -14814,6 +15382,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp samplerCube _ShadowMapTexture;
 uniform highp vec4 _LightPositionRange;
 highp float CubeTap(highp vec3 direction, highp float distance)
@@ -14831,7 +15407,7 @@ highp float ShadowAttenuation()
     highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
     highp float distance = length(direction) * _LightPositionRange.w * 0.97;
     highp float lit = CubeTap(direction, distance);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -14945,6 +15521,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -14969,7 +15553,7 @@ highp float ShadowAttenuation()
     highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
                        CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -15084,6 +15668,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -15108,7 +15700,7 @@ highp float ShadowAttenuation()
     highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
                        CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -15223,6 +15815,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -15247,7 +15847,7 @@ highp float ShadowAttenuation()
     highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
                        CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -15362,6 +15962,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -15386,7 +15994,7 @@ highp float ShadowAttenuation()
     highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
                        CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -15878,6 +16486,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -15886,7 +16502,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -16000,6 +16616,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -16008,7 +16632,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -16122,6 +16746,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -16130,7 +16762,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -16244,6 +16876,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -16252,7 +16892,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -16366,6 +17006,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -16374,7 +17022,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -16489,6 +17137,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -16497,7 +17153,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -16612,6 +17268,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -16620,7 +17284,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -16735,6 +17399,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -16743,7 +17415,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -16857,6 +17529,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -16871,7 +17551,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -16986,6 +17666,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -17000,7 +17688,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -17115,6 +17803,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -17129,7 +17825,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -17244,6 +17940,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -17258,7 +17962,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -17373,6 +18077,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -17387,7 +18099,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -17503,6 +18215,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -17517,7 +18237,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -17633,6 +18353,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -17647,7 +18375,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -17763,6 +18491,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -17777,7 +18513,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -18269,6 +19005,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -18277,7 +19021,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -18391,6 +19135,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -18399,7 +19151,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -18513,6 +19265,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -18521,7 +19281,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -18635,6 +19395,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2D _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
 uniform highp mat4 _World2Shadow;
@@ -18643,7 +19411,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -18757,6 +19525,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -18765,7 +19541,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -18880,6 +19656,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -18888,7 +19672,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -19003,6 +19787,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -19011,7 +19803,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -19126,6 +19918,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp sampler2DShadow _ShadowMapTexture;
 highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
 uniform highp mat4 _World2Shadow;
@@ -19134,7 +19934,7 @@ highp float ShadowAttenuation()
     highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
     highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
     highp float lit = DepthTap(coord);
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -19248,6 +20048,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -19262,7 +20070,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -19377,6 +20185,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -19391,7 +20207,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -19506,6 +20322,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -19520,7 +20344,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -19635,6 +20459,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -19649,7 +20481,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -19764,6 +20596,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -19778,7 +20618,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -19894,6 +20734,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -19908,7 +20756,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -20024,6 +20872,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -20038,7 +20894,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;
@@ -20154,6 +21010,14 @@ highp float SurfaceLeft(highp float z)
 uniform highp vec4 _LightShadowData;
 IN_F highp vec3 shadowWorld;
 IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
 uniform highp vec4 _ShadowOffsets0;
 uniform highp vec4 _ShadowOffsets1;
 uniform highp vec4 _ShadowOffsets2;
@@ -20168,7 +21032,7 @@ highp float ShadowAttenuation()
     highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
                        DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
                       0.25;
-    return max(lit, _LightShadowData.x);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 IN_F highp vec3 worldNormal;

@@ -38,7 +38,20 @@ RECEIVER_EXTENSION = r'''#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && 
 # of distances over its range along the direction from the light ("SHADOWS_CUBE"), or the screen-space map the
 # device collected ("SHADOWS_SCREEN"); four taps half a texel apart under "SHADOWS_SOFT". 1 where lit, the
 # light's 1 - strength (_LightShadowData.x) in full shadow. A point light's receiver lies in shadow only where a
-# caster is at least 3 % nearer the light (its own faces are not).
+# caster is at least 3 % nearer the light (its own faces are not). Shadows from a map fade out towards the shadow
+# distance: by _LightShadowData.z and .w of the view depth, or of the distance from the fade sphere's centre
+# (vexil_ShadowFadeCenterAndType.w 1); the collector fades the screen-space map itself.
+SHADOW_FADE = r'''uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+'''
+
+
 def receiver_fragment(keywords):
     if not any(k in SHADOW_KEYWORDS for k in keywords):
         return '#define SHADOW_ATTENUATION 1.0\n'
@@ -53,6 +66,7 @@ highp float ShadowAttenuation()
 }
 #define SHADOW_ATTENUATION ShadowAttenuation()
 '''
+    out += SHADOW_FADE
     if soft:
         out += ''.join('uniform highp vec4 _ShadowOffsets%d;\n' % i for i in range(4))
     if 'SHADOWS_CUBE' in keywords:
@@ -103,7 +117,8 @@ highp float ShadowAttenuation()
 '''
         else:
             out += '    highp float lit = DepthTap(coord);\n'
-    return out + '    return max(lit, _LightShadowData.x);\n}\n#define SHADOW_ATTENUATION ShadowAttenuation()\n'
+    return out + ('    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);\n}\n'
+                  '#define SHADOW_ATTENUATION ShadowAttenuation()\n')
 
 
 BASE_VERTEX = r'''#ifdef VERTEX

@@ -17,6 +17,7 @@
 #include "Runtime/Rendering/PrePassRenderLoop.h"
 #include "Runtime/Renderers/ActiveLights.h"
 #include "Runtime/Renderers/BaseRenderer.h"
+#include "Runtime/Renderers/ObjectLights.h"
 #include "Runtime/Renderers/SceneCulling.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/Shaders/BuiltinShaderParams.h"
@@ -475,14 +476,19 @@ void InitPrePassPropertyIDs() { InternPathLightIDs(); }
 void InitDeferredPropertyIDs() { InternPathLightIDs(); }
 
 void GatherPathShadowReceivers(const dynamic_array<RenderObjectRecord>& records,
-                               const dynamic_array<RenderObjectRecord>& leftovers, PathLightsStage& stage)
+                               const dynamic_array<RenderObjectRecord>& leftovers, const ShadowCullingData* cull,
+                               PathLightsStage& stage)
 {
+    ForwardLightData within;
+    if (cull != nullptr)
+        within.plane = {cull->farPlaneNormal, cull->farPlaneDistance + cull->shadowDistance};
     MinMaxAABB bounds;
     for (const dynamic_array<RenderObjectRecord>* list : {&records, &leftovers}) {
         for (const RenderObjectRecord& record : *list) {
-            if (!record.visibleEntry->renderer->GetReceiveShadows())
-                continue;
             const AABB& box = record.visibleEntry->transformInfo.worldAABB;
+            if (!record.visibleEntry->renderer->GetReceiveShadows() ||
+                (cull != nullptr && !DoesLightAffectBounds(within, box)))
+                continue;
             bounds.Encapsulate(box.GetMin());
             bounds.Encapsulate(box.GetMax());
             stage.leftoversReceive = stage.leftoversReceive || list == &leftovers;

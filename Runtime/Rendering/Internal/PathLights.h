@@ -18,6 +18,7 @@ class Camera;
 class CameraRenderLoop;
 class Mesh;
 class RenderTexture;
+struct ShadowCullingData;
 struct RenderObjectRecord;
 struct ShaderChannelAssignment;
 struct DeferredLightPassContext;
@@ -98,9 +99,11 @@ struct PathLightsStage {
     bool leftoversReceive = false;
     dynamic_array<RenderTexture*> uncachedShadowMaps;  // given back after the last light
 };
-// The stage's shadow receivers among the path's records and its leftovers.
+// The stage's shadow receivers among the path's records and its leftovers: those that ask for shadows and whose
+// bounds reach within the cull's shadow distance along the view (all without the cull's shadow data).
 void GatherPathShadowReceivers(const dynamic_array<RenderObjectRecord>& records,
-                               const dynamic_array<RenderObjectRecord>& leftovers, PathLightsStage& stage);
+                               const dynamic_array<RenderObjectRecord>& leftovers, const ShadowCullingData* cull,
+                               PathLightsStage& stage);
 // Every light of the camera's cull that is on screen, in order, the main light last; the shadow maps left out of
 // the camera's cache given back after them.
 void RenderPathLights(CameraRenderLoop& loop, PathLightsStage& stage);
