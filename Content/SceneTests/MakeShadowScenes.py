@@ -270,8 +270,9 @@ def spot_scene(es2):
     CAMERA_TEXT + 'A white directional light of intensity %g straight down, casting no shadow, in the base pass, and a '
     'spot light (1, 0.9, 0.7), intensity 2, range 20, 100 degrees, at (%g, %g, %g) pointing straight down, with soft '
     'shadows (four taps of its map half a texel apart, each compared) through the forward additive pass: the floor in '
-    'the spot\'s shadow shows %g x (%g + %g) = %s, exactly, and the lit floor within 4.5 of the spot\'s foot (inside '
-    'the cone\'s full-strength part) is brighter by %g x (1, 0.9, 0.7) x 2 x cos t x falloff(d^2 / 400). A box\'s '
+    'the spot\'s shadow shows %g x (%g + %g) = %s, exactly, and the lit floor within 4.5 of the spot\'s foot is '
+    'brighter by %g x (1, 0.9, 0.7) x 2 x cos t x falloff(d^2 / 400) x the scene\'s default spot cookie (the '
+    'built-in soft round falloff) where the cone projects the point. A box\'s '
     'shadow is its corners projected from the light: (x, z) = spot + (corner - spot) x %g / (%g - y); the soft edges '
     'within 1 of the reference.' % (fill, spot[0], spot[1], spot[2], ALBEDO, AMBIENT, fill, rgb(dark), ALBEDO, spot[1],
                                     spot[1]) + REGIONS_TEXT,
