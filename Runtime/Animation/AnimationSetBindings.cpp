@@ -11,6 +11,8 @@
 
 using animation_internal::kTransformClassID;
 
+static_assert(sizeof(PPtr<Object>) == 4, "the int table holds 4-byte instance IDs (its stride)");
+
 namespace {
 
 constexpr UInt32 kNotStoredType = 10;
@@ -135,6 +137,7 @@ AnimationSetBindings* CreateAnimationSetBindings(const kinetra::ControllerConsta
         slot.m_ClipIndex = SInt32(c);
         const std::vector<PPtr<Object>>& references = clip->m_ClipBindingConstant.pptrCurveMapping;
         slot.m_IntValueTable = references.empty() ? nullptr : references.data();
+        slot.m_IntValueTableSize = UInt32(std::min<size_t>(references.size() * sizeof(PPtr<Object>), UINT32_MAX));
         for (int i = 0; i < 7; ++i) {
             if (muscle->m_IndexArray.items[i] != -1)
                 animationSet->m_HasRootMotion = true;

@@ -465,7 +465,7 @@ TEST_F(AnimatorBindingsTest, WritingAValueArrayBackMovesTransformsAndFields)
     // Defaults were taken from the scene.
     ASSERT_NE(constant.defaults, nullptr);
     const SInt32 enabledIndex = set.floatBindings[0].classID == 111 ? 0 : 1;
-    EXPECT_EQ(constant.defaults->values->m_FloatValues[size_t(enabledIndex)], 1.0f);
+    EXPECT_EQ(constant.defaults->evaluation.m_DefaultValues->m_FloatValues[size_t(enabledIndex)], 1.0f);
 
     kinetra::ValueArray& values = *Values(set);
     for (size_t i = 0; i < values.m_PositionValues.size(); ++i)
@@ -538,7 +538,7 @@ TEST_F(AnimatorBindingsTest, TrimmingDropsConstantTransformsThatAlreadyShowTheir
     const AnimatorGenericBindingConstant& still = Bind(set, TransformOf(root), true);
     EXPECT_EQ(still.transformBindingCount, 1u);
     EXPECT_TRUE(still.transformsAtConstants);
-    EXPECT_EQ(still.defaults->valueConstant->m_ValueArray.size(), 1u) << "the trimmed values are left out";
+    EXPECT_EQ(still.defaults->evaluation.m_BoundValues->m_ValueArray.size(), 1u) << "the trimmed values are left out";
     EXPECT_EQ(Bind(set, TransformOf(root), false).transformBindingCount, 3u);
 
     // Moving the last constant one by more than the tolerance keeps every binding up to it.
