@@ -8,11 +8,16 @@
 #include "Runtime/Animator/TestSupport/AnimatorTestModule.h"
 #include "Runtime/Kinetra/ClipBuilder.h"
 #include "Runtime/Kinetra/ControllerBuilder.h"
+#include "Runtime/Mesh/MeshRenderer.h"
+#include "Runtime/Mesh/TestSupport/MeshTestModule.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Renderers/Renderer.h"
+#include "Runtime/Renderers/TestSupport/RenderersTestModule.h"
+#include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "TestSupport/EngineTestScope.h"
 #include "TestSupport/LogCapture.h"
 
@@ -28,7 +33,11 @@ UInt32 NameHash(const char* text) { return UInt32(AnimatorStringToHash(text)); }
 
 class AnimatorTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_Engine.Start({Module::Objects, Module::Animation, Module::Animator}); }
+    void SetUp() override
+    {
+        m_Engine.Start({Module::Objects, Module::Renderers, Module::Meshes, Module::MeshRenderers, Module::Animation,
+                        Module::Animator});
+    }
     void TearDown() override
     {
         for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it) {
@@ -139,7 +148,90 @@ protected:
     Transform* m_Child = nullptr;
 };
 
+// The stored layout of version 2: whether it animates physics decides the update mode.
+struct Version2Animator {
+    PPtr<Object> m_GameObject;
+    UInt8 m_Enabled = 1;
+    PPtr<Object> m_Avatar;
+    PPtr<Object> m_Controller;
+    SInt32 m_CullingMode = 1;
+    SInt32 m_UpdateMode = 0;
+    bool m_ApplyRootMotion = true;
+    bool m_AnimatePhysics = true;
+    static const char* GetTypeString() { return "Animator"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.DeclareVersion(2);
+        transfer.Transfer(m_GameObject, "m_GameObject");
+        transfer.Transfer(m_Enabled, "m_Enabled");
+        transfer.AlignTo4();
+        transfer.Transfer(m_Avatar, "m_Avatar");
+        transfer.Transfer(m_Controller, "m_Controller");
+        transfer.Transfer(m_CullingMode, "m_CullingMode");
+        transfer.Transfer(m_UpdateMode, "m_UpdateMode");
+        transfer.Transfer(m_ApplyRootMotion, "m_ApplyRootMotion");
+        transfer.Transfer(m_AnimatePhysics, "m_AnimatePhysics");
+        transfer.AlignTo4();
+    }
+};
+
 }  // namespace
+
+TEST_F(AnimatorTest, OlderDataThatAnimatesPhysicsReadsAsTheFixedUpdateMode)
+{
+    for (const bool physics : {true, false}) {
+        Version2Animator old;
+        old.m_AnimatePhysics = physics;
+        old.m_UpdateMode = physics ? 0 : 1;  // what the stored mode said is overruled
+        const std::vector<UInt8> bytes = SerializationTest::WriteToBytes(old, "Animator");
+        TypeTree tree;
+        SerializationTest::GenerateTypeTree(old, "Animator", tree);
+        auto* animator = static_cast<Animator*>(
+            CreateObjectFromClassID(Animator::GetClassIDStatic(), 0, kMemAnimation, kCreateObjectDefault));
+        SerializationTest::ReadChecked(*animator, "Animator", bytes, tree);
+        EXPECT_EQ(animator->m_UpdateMode, physics ? kUpdateFixedDelta : kUpdateScaledDelta);
+        EXPECT_EQ(animator->m_CullingMode, 1);
+        EXPECT_TRUE(animator->m_ApplyRootMotion);
+        DeleteObject(animator);
+    }
+}
+
+TEST_F(AnimatorTest, CullingFollowsTheRenderersAndLetsGoOfThemWithTheAnimator)
+{
+    AnimatorController& controller = MakeController();
+    Vexil::GameObject& root = MakeObject("root");
+    Vexil::GameObject& child = MakeObject("child", &root);
+    m_Child = child.GetTransformPtr();
+    auto* renderer = static_cast<Renderer*>(AddComponent(child, MeshRenderer::GetClassIDStatic(), nullptr, nullptr));
+    auto* animator = static_cast<Animator*>(AddComponent(root, Animator::GetClassIDStatic(), nullptr, nullptr));
+    animator->m_Controller = &controller;
+    animator->m_CullingMode = kSkipWriteBackWhenHidden;
+    animator->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ASSERT_EQ(animator->GetRenderers().size(), 1u);
+    EXPECT_TRUE(animator->IsVisible()) << "the renderers keep the visibility of culling mode 0 until they tell";
+    renderer->BecameInvisible();
+    EXPECT_FALSE(animator->IsVisible());
+
+    // Hidden: the state machine advances, nothing is written.
+    Step(*animator, 0.5f);
+    EXPECT_EQ(m_Child->GetLocalPosition().x, 0.0f);
+    AnimatorStateInfo state;
+    ASSERT_TRUE(animator->GetStateInfo(0, 0, state));
+    EXPECT_NEAR(state.m_NormalizedTime, 0.5f, 1e-5f);
+    renderer->BecameVisible();
+    EXPECT_TRUE(animator->IsVisible());
+    Step(*animator, 0.25f);
+    EXPECT_NEAR(m_Child->GetLocalPosition().x, 0.75f, 1e-4f);
+    renderer->BecameInvisible();
+    EXPECT_FALSE(animator->IsVisible());
+
+    // The animator goes first: its callbacks go with it, so the renderer's later events reach nothing.
+    DestroyObjectImmediate(animator);
+    renderer->BecameVisible();
+    renderer->BecameInvisible();
+    DestroyObjectImmediate(renderer);
+}
 
 TEST(AnimatorHashTest, NamesHashTheirUTF8BytesAsZlibDoes)
 {
