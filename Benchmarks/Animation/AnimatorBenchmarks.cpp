@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -255,7 +256,7 @@ BENCHMARK(BM_PlainHermiteCurves)->Arg(100)->Unit(benchmark::kMicrosecond);
 // The state machines, the tree weights, the layer mix under the mask and the write-back come on top of the curves.
 VEXIL_BENCHMARK_RATIO("BM_EvaluateAnimators/100", "BM_PlainHermiteCurves/100", 3.0);
 
-static void BM_EvaluateAnimators_Serial(benchmark::State& state)
+static void BM_EvaluateAnimators_Inline(benchmark::State& state)
 {
     StartAnimators(0);
     AnimatorScene scene = MakeAnimatorScene(int(state.range(0)));
@@ -266,13 +267,25 @@ static void BM_EvaluateAnimators_Serial(benchmark::State& state)
     DestroyAnimatorScene(scene);
     StopAnimators();
 }
-BENCHMARK(BM_EvaluateAnimators_Serial)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_EvaluateAnimators_Inline)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 static void BM_EvaluateAnimators_Jobs(benchmark::State& state)
 {
     const int workers = DefaultWorkers();
-    StartAnimators(workers);
+    StartAnimators(0);
     AnimatorScene scene = MakeAnimatorScene(int(state.range(0)));
+    if (BenchmarkSerialTimes().count("EvaluateAnimators") == 0) {
+        // The repetitions run shuffled: without a serial figure yet, the same frames are timed here first.
+        constexpr int kSerialFrames = 20;
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kSerialFrames; ++i)
+            UpdateAnimators(scene.animators.data(), scene.animators.size(), true, true, kFrame, kFrame);
+        RecordBenchmarkSerialTime(
+            "EvaluateAnimators",
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kSerialFrames);
+    }
+    DestroyJobScheduler();
+    CreateJobScheduler(workers);
     UpdateAnimators(scene.animators.data(), scene.animators.size(), true, true, kFrame, kFrame);  // the workers started
     BenchmarkWallClock clock;
     RunAnimatorFrames(state, scene);

@@ -218,11 +218,6 @@ void Animator::UpdateManagerRegistration()
 
 Transform& Animator::OwnTransform() const { return *GetGameObject().GetTransformPtr(); }
 
-bool Animator::IsInitialized() const
-{
-    return m_Block.memory != nullptr && !m_Block.memory->m_ControllerMemory.IsNull();
-}
-
 bool Animator::EnsureBound()
 {
     if (!IsInitialized())
@@ -308,6 +303,7 @@ void Animator::Bind()
 void Animator::Unbind()
 {
     m_AnimationClips.clear();
+    m_ClipsHaveEvents = false;
     if (m_Block.memory != nullptr || m_Bindings != nullptr)
         NotifyEventCallbacks(kAnimatorClearedBinding);
     if (!m_JobFence.IsEmpty())
@@ -367,8 +363,12 @@ void Animator::CollectAnimationClips()
     RuntimeAnimatorController* controller = m_Controller;
     if (controller == nullptr)
         return;
-    for (const PPtr<AnimationClip>& clip : controller->GetAnimationClips())
+    m_ClipsHaveEvents = false;
+    for (const PPtr<AnimationClip>& reference : controller->GetAnimationClips()) {
+        AnimationClip* clip = reference;
         m_AnimationClips.push_back(clip);
+        m_ClipsHaveEvents = m_ClipsHaveEvents || (clip != nullptr && clip->HasAnimationEvents());
+    }
 }
 
 void Animator::OnTransformChanged(int mask)
@@ -843,7 +843,7 @@ void Animator::FireAnimationEvents()
     if (m_AnimationClips.empty())
         CollectAnimationClips();
     const kinetra::ControllerWorkspace* workspace = GetControllerWorkspace();
-    if (workspace == nullptr)
+    if (workspace == nullptr || !m_ClipsHaveEvents)
         return;
     const SInt32 count = std::min<SInt32>(workspace->m_EvaluatedClipCount, SInt32(workspace->m_EvaluatedClipCapacity));
     for (SInt32 i = 0; i < count && IsInitialized(); ++i) {

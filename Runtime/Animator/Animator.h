@@ -84,7 +84,9 @@ public:
     void Transfer(TransferFunction& transfer);
 
     // Binding. IsInitialized: the controller half was built.
-    bool IsInitialized() const override;
+    bool IsInitialized() const override { return IsBound(); }
+    // The same, without the virtual call (the passes ask it at every step).
+    bool IsBound() const { return m_Block.memory != nullptr && !m_Block.memory->m_ControllerMemory.IsNull(); }
     bool EnsureBound();
     void Bind();
     void Unbind();
@@ -192,4 +194,5 @@ private:
     UserListNode m_AvatarLink;
     UserListNode m_ControllerLink;
     std::vector<AnimationClip*> m_AnimationClips;
+    bool m_ClipsHaveEvents = false;  // some clip of m_AnimationClips has events
 };

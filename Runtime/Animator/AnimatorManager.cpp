@@ -24,6 +24,15 @@ void RunAnimatorJobs(const dynamic_array<Animator*>& animators, JobFunc* functio
 {
     if (animators.empty())
         return;
+    // Without workers the waiter would run every job itself: they run here, in order, without a group.
+    JobScheduler* scheduler = GetJobScheduler();
+    if (scheduler == nullptr || scheduler->GetWorkerCount() == 0) {
+        for (Animator* animator : animators) {
+            if (animator->IsBound())
+                function(animator);
+        }
+        return;
+    }
     alignas(16) JobFunctionAndData stack[kStackJobEntries];
     dynamic_array<JobFunctionAndData> heap(kMemTempAlloc);
     JobFunctionAndData* jobs = stack;
@@ -33,16 +42,11 @@ void RunAnimatorJobs(const dynamic_array<Animator*>& animators, JobFunc* functio
     }
     int32_t count = 0;
     for (Animator* animator : animators) {
-        if (animator->IsInitialized())
+        if (animator->IsBound())
             jobs[count++] = {function, animator};
     }
     if (count == 0)
         return;
-    if (GetJobScheduler() == nullptr) {
-        for (int32_t i = 0; i < count; ++i)
-            jobs[i].function(jobs[i].userData);
-        return;
-    }
     JobGroupRef group;
     ScheduleJobGroup(group, jobs, count, kJobFlagKick);
     WaitForJobGroup(group);
@@ -81,21 +85,21 @@ void FirstPass(Animator* const* animators, size_t count, float delta, float unsc
         animator->ClearSkeletonPoseReady();
     }
     for (Animator* animator : selected) {
-        if (!animator->StateMachineOnJobs() && animator->IsInitialized())
+        if (!animator->StateMachineOnJobs() && animator->IsBound())
             animator->EvaluateStateMachinesOnMainThread();
     }
     RunAnimatorJobs(selected, &EvaluationJob);
     {
         ImmediateDestroyForbiddenScope forbid;
         for (Animator* animator : selected) {
-            if (animator->IsInitialized())
+            if (animator->IsBound())
                 animator->FireAnimationEvents();
-            if (animator->IsInitialized())
+            if (animator->IsBound())
                 animator->SendStateMessages(kinetra::kOnStateEnter | kinetra::kOnStateExit | kinetra::kOnStateUpdate);
         }
     }
     for (Animator* animator : selected) {
-        if (animator->IsInitialized())
+        if (animator->IsBound())
             animator->ApplyRootMotionToTransform();
     }
 }
@@ -114,7 +118,7 @@ void SecondPass(Animator* const* animators, size_t count, float delta, float uns
     RunAnimatorJobs(selected, &WriteBackJobCallback);
     ImmediateDestroyForbiddenScope forbid;
     for (Animator* animator : selected) {
-        if (animator->IsInitialized())
+        if (animator->IsBound())
             animator->WriteBackOnMainThread(EffectiveDelta(*animator, delta, unscaledDelta));
     }
 }
