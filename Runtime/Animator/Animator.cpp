@@ -111,6 +111,8 @@ Animator::Animator(MemoryLabel label, ObjectCreationMode mode)
 
 Animator::~Animator()
 {
+    if (m_NormalListIndex != -1 || m_PhysicsListIndex != -1)
+        RemoveFromManager();
     Unbind();
     ClearRenderers();
 }

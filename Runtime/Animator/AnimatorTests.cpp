@@ -6,6 +6,7 @@
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/AnimatorManager.h"
 #include "Runtime/Animator/TestSupport/AnimatorTestModule.h"
+#include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Kinetra/ClipBuilder.h"
 #include "Runtime/Kinetra/ControllerBuilder.h"
 #include "Runtime/Mesh/MeshRenderer.h"
@@ -357,4 +358,58 @@ TEST_F(AnimatorTest, DisablingOrDeactivatingLeavesTheManagerAndOnlyAControllerRe
     animator.SetRuntimeAnimatorController(&controller);
     EXPECT_EQ(animator.m_NormalListIndex, -1);
     EXPECT_NE(animator.m_PhysicsListIndex, -1) << "fixed delta: the physics list";
+}
+
+TEST_F(AnimatorTest, FiftyAnimatorsOnWorkersFollowTheMainThreadsTriggersAndSwitches)
+{
+    // Run under the tsan preset too: the jobs touch only their own animator while the main thread, between the
+    // passes, sets triggers and switches animators off and on.
+    DestroyJobScheduler();
+    CreateJobScheduler(4);
+    AnimatorController& controller = MakeController();
+    std::vector<Animator*> animators;
+    std::vector<Transform*> children;
+    for (int i = 0; i < 50; ++i) {
+        animators.push_back(&MakeAnimator(&controller));
+        children.push_back(m_Child);
+    }
+    for (int frame = 0; frame < 300; ++frame) {
+        for (size_t i = 0; i < animators.size(); ++i) {
+            if (frame % 7 == int(i % 7))
+                animators[i]->SetTrigger(SInt32(NameHash("Go")));
+            if (frame % 11 == int(i % 11))
+                animators[i]->SetEnabled(!animators[i]->GetEnabled());
+        }
+        dynamic_array<Animator*> listed(kMemTempAlloc);
+        listed.assign(GetAnimatorManager()->GetNormalList().begin(), GetAnimatorManager()->GetNormalList().end());
+        UpdateAnimators(listed.data(), listed.size(), true, true, 1.0f / 60, 1.0f / 60);
+    }
+    for (size_t i = 0; i < animators.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (animators[i]->GetEnabled() && animators[i]->IsInitialized())
+            EXPECT_NEAR(children[i]->GetLocalPosition().x, 5.0f, 1e-4f) << "the trigger took it to Hold";
+    }
+    DestroyJobScheduler();
+}
+
+TEST_F(AnimatorTest, BehaviourRangesPastTheirListsEndThere)
+{
+    AnimatorController& controller = MakeController();
+    auto& description =
+        const_cast<StateMachineBehaviourVectorDescription&>(controller.GetStateMachineBehaviourVectorDescription());
+    StateBehaviourRange whole;
+    whole.first.m_StateID = NameHash("Base.Slide");
+    whole.first.m_LayerIndex = 0;
+    whole.second.m_StartIndex = 1;
+    whole.second.m_Count = 0xFFFFFFFFu;  // start + count wraps in 32 bits
+    description.m_StateMachineBehaviourRanges = {whole};
+    description.m_StateMachineBehaviourIndices = {0, 7, 0xFFFFFFFFu};  // no instance answers any of them
+    Animator& animator = MakeAnimator(&controller);
+    ASSERT_TRUE(animator.IsInitialized());
+    AnimatorStateInfo state;
+    EXPECT_FALSE(animator.DispatchBehaviourMessage(NameHash("Base.Slide"), 0, kinetra::kOnStateEnter, &state, 0));
+    EXPECT_FALSE(animator.DispatchBehaviourMessage(NameHash("Base.Slide"), 1, kinetra::kOnStateEnter, &state, 0))
+        << "the layer is part of the key";
+    Step(animator, 0.1f);  // no behaviour instances: the passes send nothing
+    EXPECT_TRUE(animator.IsInitialized());
 }
