@@ -870,10 +870,19 @@ void Animator::ApplyRootMotionToTransform()
 {
     Transform& own = OwnTransform();
     bool handled = false;
+    // A script's OnAnimatorMove takes the motion over, whatever m_ApplyRootMotion says.
+    constexpr UInt32 kOnAnimatorMoveSupported = 0x40;
+    if ((GetGameObject().GetSupportedMessages() & kOnAnimatorMoveSupported) != 0) {
+        MessageData none;
+        SendMessageToGameObject(kOnAnimatorMove, none);
+        handled = true;
+        if (!IsInitialized())
+            return;
+    }
     {
         const bool forbidden = IsImmediateDestroyForbidden();
         SetImmediateDestroyForbidden(true);
-        handled = SendStateMessages(kinetra::kOnStateMove);
+        handled = SendStateMessages(kinetra::kOnStateMove) || handled;
         SetImmediateDestroyForbidden(forbidden);
     }
     if (!IsInitialized())
