@@ -12,6 +12,7 @@
 #include "Runtime/Kinetra/LayerEvaluation.h"
 #include "Runtime/Kinetra/StateMachineEvaluation.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/Instantiate.h"
@@ -350,9 +351,16 @@ void Animator::InstantiateBehaviours()
 
 void Animator::DestroyBehaviours()
 {
+    // Unbinding from inside a behaviour's message (immediate destruction forbidden) must not free the clone whose
+    // method is running: the clones then go at the end of the frame.
+    const bool deferred = IsImmediateDestroyForbidden();
     for (SInt32 id : m_BehaviourInstances) {
         TransilBehaviour* behaviour = ResolveBehaviour(id);
-        if (behaviour != nullptr && !IsSharedBetweenAnimators(*behaviour))
+        if (behaviour == nullptr || IsSharedBetweenAnimators(*behaviour))
+            continue;
+        if (deferred)
+            DestroyObjectDelayed(behaviour, 0);
+        else
             DestroyObjectImmediate(behaviour);
     }
     m_BehaviourInstances.clear();
