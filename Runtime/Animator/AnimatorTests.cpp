@@ -227,6 +227,18 @@ TEST_F(AnimatorTest, CullingFollowsTheRenderersAndLetsGoOfThemWithTheAnimator)
     renderer->BecameInvisible();
     EXPECT_FALSE(animator->IsVisible());
 
+    // A watched renderer that goes is dropped, and the visibility is that of the others.
+    Vexil::GameObject& other = MakeObject("other", &root);
+    auto* second = static_cast<Renderer*>(AddComponent(other, MeshRenderer::GetClassIDStatic(), nullptr, nullptr));
+    animator->SetupCulling();
+    ASSERT_EQ(animator->GetRenderers().size(), 2u);
+    second->BecameVisible();
+    EXPECT_TRUE(animator->IsVisible());
+    DestroyObjectImmediate(second);
+    ASSERT_EQ(animator->GetRenderers().size(), 1u);
+    EXPECT_EQ(animator->GetRenderers()[0], renderer);
+    EXPECT_FALSE(animator->IsVisible()) << "the one left is hidden";
+
     // The animator goes first: its callbacks go with it, so the renderer's later events reach nothing.
     DestroyObjectImmediate(animator);
     renderer->BecameVisible();
