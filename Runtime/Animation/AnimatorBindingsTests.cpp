@@ -377,6 +377,7 @@ TEST_F(AnimatorBindingsTest, TheSetSharesOneLayoutWithConstantTransformsLast)
     // with one value wherever it appears.
     const PPtr<AnimationClip> first = MakeClip({armStill, legStill, headStill, weight});
     const PPtr<AnimationClip> second = MakeClip({armOther, legMoving, headStill, blend});
+    static_cast<AnimationClip*>(first)->m_ClipBindingConstant.pptrCurveMapping.resize(3);
     const AnimationSetBindings& set = MakeSet({first, PPtr<AnimationClip>(), second});
     ASSERT_EQ(set.transformBindingCount, 3u);
     EXPECT_EQ(set.animatedTransformCount, 2u);
@@ -395,6 +396,10 @@ TEST_F(AnimatorBindingsTest, TheSetSharesOneLayoutWithConstantTransformsLast)
     EXPECT_NE(a.m_FloatIndices[0], -1);
     EXPECT_EQ(a.m_ScaleIndices[0] + 0, 7) << "after the two positions and the float";
     EXPECT_EQ(animationSet.m_ClipConstant[2].m_FloatIndices[0], -1);
+    // The int table is the clip's references: the evaluation reads ints only inside its bytes.
+    EXPECT_EQ(a.m_IntValueTable, static_cast<AnimationClip*>(first)->m_ClipBindingConstant.pptrCurveMapping.data());
+    EXPECT_EQ(a.m_IntValueTableSize, 12u);
+    EXPECT_EQ(animationSet.m_ClipConstant[2].m_IntValueTableSize, 0u);
     const kinetra::ValueArrayConstant& layout = *animationSet.m_BoundValues;
     ASSERT_EQ(layout.m_ValueArray.size(), 5u);
     EXPECT_EQ(layout.m_ValueArray[0].m_Type, UInt32(kinetra::kFloatType));
