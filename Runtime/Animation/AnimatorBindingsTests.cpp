@@ -406,6 +406,14 @@ TEST_F(AnimatorBindingsTest, TheSetSharesOneLayoutWithConstantTransformsLast)
     EXPECT_EQ(layout.m_ValueArray[4].m_Type, UInt32(kinetra::kScaleType));
     EXPECT_EQ(layout.m_ValueArray[4].m_ID, Hash("head"));
 
+    // A slot index the clip's curves do not reach (from damaged data) sizes no curve count.
+    const UInt32 sound = MakeSet({second}).animationSet->m_ClipConstant[0].m_BoundCurveCount;
+    kinetra::ClipMuscleConstant* muscle = static_cast<AnimationClip*>(second)->GetMuscleClip();
+    muscle->m_IndexArray.items[0] = INT32_MAX;
+    muscle->m_IndexArray.items[1] = 2;
+    const AnimationSetBindings& damaged = MakeSet({second});
+    EXPECT_EQ(damaged.animationSet->m_ClipConstant[0].m_BoundCurveCount, sound);
+
     const AnimationSetBindings& empty = MakeSet({});
     EXPECT_EQ(empty.floatBindingCount + empty.pptrBindingCount + empty.transformBindingCount, 0u);
     EXPECT_EQ(empty.floatBindings, nullptr);
