@@ -11,6 +11,8 @@
 
 using animation_internal::kTransformClassID;
 
+static_assert(sizeof(PPtr<Object>) == 4, "the int table holds 4-byte instance IDs (its stride)");
+
 namespace {
 
 constexpr UInt32 kNotStoredType = 10;
@@ -135,6 +137,7 @@ AnimationSetBindings* CreateAnimationSetBindings(const kinetra::ControllerConsta
         slot.m_ClipIndex = SInt32(c);
         const std::vector<PPtr<Object>>& references = clip->m_ClipBindingConstant.pptrCurveMapping;
         slot.m_IntValueTable = references.empty() ? nullptr : references.data();
+        slot.m_IntValueTableSize = UInt32(std::min<size_t>(references.size() * sizeof(PPtr<Object>), UINT32_MAX));
         for (int i = 0; i < 7; ++i) {
             if (muscle->m_IndexArray.items[i] != -1)
                 animationSet->m_HasRootMotion = true;
@@ -260,10 +263,15 @@ AnimationSetBindings* CreateAnimationSetBindings(const kinetra::ControllerConsta
             if (node.state == kVarying)
                 pastVarying = curve;
         }
-        SInt32 largestSlot = -1;
-        for (SInt32 index : sources[c].muscle->m_IndexArray.items)
-            largestSlot = std::max(largestSlot, index);
-        slot.m_BoundCurveCount = std::max(pastVarying, UInt32(largestSlot + 1));
+        // The slots' curves count only where the clip has them: a stored index past its curves sizes nothing.
+        UInt32 nonConstant = 0;
+        const UInt32 curveTotal = ClipCurveTotal(*sources[c].muscle->m_Clip.Get(), nonConstant);
+        UInt32 pastSlots = 0;
+        for (SInt32 index : sources[c].muscle->m_IndexArray.items) {
+            if (index >= 0 && UInt32(index) < curveTotal)
+                pastSlots = std::max(pastSlots, UInt32(index) + 1);
+        }
+        slot.m_BoundCurveCount = std::max(pastVarying, pastSlots);
     }
 
     // The value layout of the set, its layers' masks, the parameters and the gravity weight.

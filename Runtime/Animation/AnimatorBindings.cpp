@@ -203,6 +203,12 @@ void CompleteBindingDefaults(const AnimationSetBindings& set, const kinetra::Con
     }
 }
 
+// The default values the bindings own (the evaluation reads them as constant).
+kinetra::ValueArray* BindingDefaultValues(AnimatorBindingDefaults* defaults)
+{
+    return defaults != nullptr ? const_cast<kinetra::ValueArray*>(defaults->evaluation.m_DefaultValues) : nullptr;
+}
+
 AnimatorBindingDefaults* BuildDefaults(const AnimationSetBindings& set, UInt64 trimmed,
                                        const kinetra::AvatarConstant* avatar,
                                        const kinetra::ControllerConstant* controller,
@@ -213,13 +219,15 @@ AnimatorBindingDefaults* BuildDefaults(const AnimationSetBindings& set, UInt64 t
         return nullptr;
     const kinetra::ValueArrayConstant* setConstant =
         set.animationSet != nullptr ? set.animationSet->m_BoundValues : nullptr;
-    defaults->avatar = avatar;
-    defaults->controller = controller;
-    defaults->setValueConstant = setConstant;
+    kinetra::EvaluationBindings& evaluation = defaults->evaluation;
+    evaluation.m_Avatar = avatar;
+    evaluation.m_Controller = controller;
+    evaluation.m_AnimationSet = set.animationSet;
     if (setConstant != nullptr) {
         const size_t count = setConstant->m_ValueArray.size() - size_t(trimmed);
-        defaults->valueConstant = kinetra::CopyValueArrayConstant(*setConstant, count, allocator);
-        defaults->values = kinetra::CreateValueArray(defaults->valueConstant, allocator);
+        kinetra::ValueArrayConstant* bound = kinetra::CopyValueArrayConstant(*setConstant, count, allocator);
+        evaluation.m_BoundValues = bound;
+        evaluation.m_DefaultValues = kinetra::CreateValueArray(bound, allocator);
     }
     const kinetra::Skeleton* skeleton = SkeletonOf(avatar);
     defaults->skeletonValueIndex = AllocateArray<SkeletonValueIndex>(SkeletonCount(skeleton), allocator);
@@ -244,8 +252,9 @@ void DestroyDefaults(AnimatorBindingDefaults* defaults, kinetra::memory::Allocat
 {
     if (defaults == nullptr)
         return;
-    kinetra::DestroyValueArray(defaults->values, allocator);
-    kinetra::DestroyValueArrayConstant(defaults->valueConstant, allocator);
+    kinetra::DestroyValueArray(BindingDefaultValues(defaults), allocator);
+    kinetra::DestroyValueArrayConstant(const_cast<kinetra::ValueArrayConstant*>(defaults->evaluation.m_BoundValues),
+                                       allocator);
     allocator.Deallocate(defaults->skeletonValueIndex);
     allocator.Deallocate(defaults->layerRootFlags);
     allocator.Deallocate(defaults);
@@ -361,13 +370,13 @@ AnimatorGenericBindingConstant* BuildConstant(const AnimationSetBindings& set, T
              : binding.channel == kTransformChannelRotation ? node.rotation
                                                             : node.scale) = channelIndex;
         }
-        if (defaults->values != nullptr) {
+        if (kinetra::ValueArray* values = BindingDefaultValues(defaults)) {
             float value[4];
             LocalValue(*entry->transform, binding.channel, value);
-            StoreChannelDefault(*defaults->values, binding.channel, channelIndex, value);
+            StoreChannelDefault(*values, binding.channel, channelIndex, value);
         }
     }
-    if (stripped && defaults != nullptr && defaults->values != nullptr && defaultPose != nullptr) {
+    if (stripped && BindingDefaultValues(defaults) != nullptr && defaultPose != nullptr) {
         ChannelCounts poseCounts;
         for (UInt64 i = 0; i < set.transformBindingCount; ++i) {
             const TransformBinding& binding = set.transformBindings[i];
@@ -377,7 +386,7 @@ AnimatorGenericBindingConstant* BuildConstant(const AnimationSetBindings& set, T
                 continue;
             float value[4];
             PoseValue(defaultPose->m_X[size_t(node)], binding.channel, value);
-            StoreChannelDefault(*defaults->values, binding.channel, channelIndex, value);
+            StoreChannelDefault(*BindingDefaultValues(defaults), binding.channel, channelIndex, value);
         }
     }
     for (UInt64 i = 0; i < constant->transformBindingCount; ++i)
@@ -386,9 +395,9 @@ AnimatorGenericBindingConstant* BuildConstant(const AnimationSetBindings& set, T
         Watch(constant->floatBindings[i].targetObject, &OnConstantTargetEvent, constant);
     for (UInt64 i = 0; i < constant->pptrBindingCount; ++i)
         Watch(constant->pptrBindings[i].targetObject, &OnConstantTargetEvent, constant);
-    if (defaults != nullptr && defaults->values != nullptr) {
-        CaptureDefaults(*constant, *defaults->values);
-        CompleteBindingDefaults(set, controller, *defaults->values);
+    if (kinetra::ValueArray* values = BindingDefaultValues(defaults)) {
+        CaptureDefaults(*constant, *values);
+        CompleteBindingDefaults(set, controller, *values);
     }
     return constant;
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/GenericBindingCache.h"
 #include "Runtime/Kinetra/AvatarConstant.h"
+#include "Runtime/Kinetra/ControllerMemory.h"
 #include "Runtime/Kinetra/ValueArray.h"
 
 class Transform;
@@ -43,14 +44,13 @@ struct SkeletonValueIndex {
     SInt32 scale = -1;
 };
 
+// The evaluation reads the bound layout through `evaluation`: its bound values are the binding set's layout less
+// the trimmed transforms (owned here, as are the default values captured from the scene), with the avatar, the
+// controller and the animation set the bindings were made for.
 struct AnimatorBindingDefaults {
-    kinetra::ValueArrayConstant* valueConstant = nullptr;
-    kinetra::ValueArray* values = nullptr;
+    kinetra::EvaluationBindings evaluation;
     SkeletonValueIndex* skeletonValueIndex = nullptr;  // one per avatar skeleton node; null without a skeleton
     UInt8* layerRootFlags = nullptr;                   // one per controller layer
-    const kinetra::AvatarConstant* avatar = nullptr;
-    const kinetra::ControllerConstant* controller = nullptr;
-    const kinetra::ValueArrayConstant* setValueConstant = nullptr;
 };
 
 struct AnimatorGenericBindingConstant {

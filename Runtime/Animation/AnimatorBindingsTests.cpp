@@ -377,6 +377,7 @@ TEST_F(AnimatorBindingsTest, TheSetSharesOneLayoutWithConstantTransformsLast)
     // with one value wherever it appears.
     const PPtr<AnimationClip> first = MakeClip({armStill, legStill, headStill, weight});
     const PPtr<AnimationClip> second = MakeClip({armOther, legMoving, headStill, blend});
+    static_cast<AnimationClip*>(first)->m_ClipBindingConstant.pptrCurveMapping.resize(3);
     const AnimationSetBindings& set = MakeSet({first, PPtr<AnimationClip>(), second});
     ASSERT_EQ(set.transformBindingCount, 3u);
     EXPECT_EQ(set.animatedTransformCount, 2u);
@@ -395,11 +396,23 @@ TEST_F(AnimatorBindingsTest, TheSetSharesOneLayoutWithConstantTransformsLast)
     EXPECT_NE(a.m_FloatIndices[0], -1);
     EXPECT_EQ(a.m_ScaleIndices[0] + 0, 7) << "after the two positions and the float";
     EXPECT_EQ(animationSet.m_ClipConstant[2].m_FloatIndices[0], -1);
+    // The int table is the clip's references: the evaluation reads ints only inside its bytes.
+    EXPECT_EQ(a.m_IntValueTable, static_cast<AnimationClip*>(first)->m_ClipBindingConstant.pptrCurveMapping.data());
+    EXPECT_EQ(a.m_IntValueTableSize, 12u);
+    EXPECT_EQ(animationSet.m_ClipConstant[2].m_IntValueTableSize, 0u);
     const kinetra::ValueArrayConstant& layout = *animationSet.m_BoundValues;
     ASSERT_EQ(layout.m_ValueArray.size(), 5u);
     EXPECT_EQ(layout.m_ValueArray[0].m_Type, UInt32(kinetra::kFloatType));
     EXPECT_EQ(layout.m_ValueArray[4].m_Type, UInt32(kinetra::kScaleType));
     EXPECT_EQ(layout.m_ValueArray[4].m_ID, Hash("head"));
+
+    // A slot index the clip's curves do not reach (from damaged data) sizes no curve count.
+    const UInt32 sound = MakeSet({second}).animationSet->m_ClipConstant[0].m_BoundCurveCount;
+    kinetra::ClipMuscleConstant* muscle = static_cast<AnimationClip*>(second)->GetMuscleClip();
+    muscle->m_IndexArray.items[0] = INT32_MAX;
+    muscle->m_IndexArray.items[1] = 2;
+    const AnimationSetBindings& damaged = MakeSet({second});
+    EXPECT_EQ(damaged.animationSet->m_ClipConstant[0].m_BoundCurveCount, sound);
 
     const AnimationSetBindings& empty = MakeSet({});
     EXPECT_EQ(empty.floatBindingCount + empty.pptrBindingCount + empty.transformBindingCount, 0u);
@@ -465,7 +478,7 @@ TEST_F(AnimatorBindingsTest, WritingAValueArrayBackMovesTransformsAndFields)
     // Defaults were taken from the scene.
     ASSERT_NE(constant.defaults, nullptr);
     const SInt32 enabledIndex = set.floatBindings[0].classID == 111 ? 0 : 1;
-    EXPECT_EQ(constant.defaults->values->m_FloatValues[size_t(enabledIndex)], 1.0f);
+    EXPECT_EQ(constant.defaults->evaluation.m_DefaultValues->m_FloatValues[size_t(enabledIndex)], 1.0f);
 
     kinetra::ValueArray& values = *Values(set);
     for (size_t i = 0; i < values.m_PositionValues.size(); ++i)
@@ -538,7 +551,7 @@ TEST_F(AnimatorBindingsTest, TrimmingDropsConstantTransformsThatAlreadyShowTheir
     const AnimatorGenericBindingConstant& still = Bind(set, TransformOf(root), true);
     EXPECT_EQ(still.transformBindingCount, 1u);
     EXPECT_TRUE(still.transformsAtConstants);
-    EXPECT_EQ(still.defaults->valueConstant->m_ValueArray.size(), 1u) << "the trimmed values are left out";
+    EXPECT_EQ(still.defaults->evaluation.m_BoundValues->m_ValueArray.size(), 1u) << "the trimmed values are left out";
     EXPECT_EQ(Bind(set, TransformOf(root), false).transformBindingCount, 3u);
 
     // Moving the last constant one by more than the tolerance keeps every binding up to it.

@@ -55,6 +55,14 @@ protected:
     }
     void TearDown() override
     {
+        // The script object this test made goes after the behaviours that run it and before the runtime.
+        if (m_MadeScript) {
+            for (SInt32 id : m_Roots)
+                if (Object* root = GetInstanceIDMap()->FindObject(id))
+                    DestroyGameObjectHierarchy(*static_cast<Vexil::GameObject*>(root));
+            m_Roots.clear();
+            DeleteObject(m_Script);
+        }
         ScriptBehaviourTest::TearDown();
         CleanupAnimationModule();
     }
@@ -70,6 +78,7 @@ protected:
         return binding;
     }
     TransilScript* m_Script = nullptr;
+    bool m_MadeScript = false;
 };
 
 TEST_F(ScriptBindings, ScriptFieldsBindThroughTheirClassTableAndTheEnabledFlagThroughItsBinding)
@@ -82,8 +91,10 @@ TEST_F(ScriptBindings, ScriptFieldsBindThroughTheirClassTableAndTheEnabledFlagTh
     ASSERT_NE(behaviour, nullptr);
     // The clip names the script by its asset; the behaviour runs that script's class.
     m_Script = FindScriptByClass(Transil::ClassOf<Mover>());
-    if (m_Script == nullptr)
+    if (m_Script == nullptr) {
         m_Script = CreateTransilScriptForClass(Transil::ClassOf<Mover>());
+        m_MadeScript = m_Script != nullptr;
+    }
     ASSERT_NE(m_Script, nullptr);
     Transform& transform = *mover.GetTransformPtr();
 

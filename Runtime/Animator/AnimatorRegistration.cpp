@@ -1,5 +1,6 @@
 #include "Runtime/Animator/AnimatorRegistration.h"
 
+#include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -12,4 +13,6 @@ void RegisterAnimatorClassLifecycles()
                                nullptr, nullptr, nullptr);
     SetClassLifecycleCallbacks(AnimatorController::GetClassIDStatic(), &AnimatorController::RegisterClass,
                                &AnimatorController::InitializeClass, nullptr, nullptr);
+    SetClassLifecycleCallbacks(Animator::GetClassIDStatic(), &Animator::RegisterClass, &Animator::InitializeClass,
+                               nullptr, &Animator::CleanupClass);
 }

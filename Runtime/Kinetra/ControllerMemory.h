@@ -229,7 +229,9 @@ struct AnimationSetMemory {
 };
 
 // What the evaluation reads of an animator's controller bindings: the bound values with their defaults, and the
-// constants. Filled by the binding code.
+// constants. The one an animator evaluates with is its binding constant's own (the bindings' defaults hold it:
+// the binding set's layout less the trimmed transforms, the values captured from the scene), so the layout the
+// values are written back through is the one they are evaluated in.
 struct EvaluationBindings {
     const ValueArrayConstant* m_BoundValues = nullptr;
     const ValueArray* m_DefaultValues = nullptr;

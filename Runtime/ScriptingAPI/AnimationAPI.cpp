@@ -40,10 +40,39 @@ TRANSIL_DEFINE_CLASS(AnimationEvent, "VexilEngine", "AnimationEvent", "VexilEngi
     TRANSIL_FIELD(m_MessageOptions);
     TRANSIL_FIELD(m_Source);
     TRANSIL_FIELD(m_StateSender);
+    TRANSIL_FIELD(m_AnimatorStateInfo);
+    TRANSIL_FIELD(m_AnimatorClipInfo);
     TRANSIL_METHOD(get_isFiredByLegacy);
     TRANSIL_METHOD(get_isFiredByAnimator);
     TRANSIL_METHOD(get_animationState);
+    TRANSIL_METHOD(get_animatorStateInfo);
+    TRANSIL_METHOD(get_animatorClipInfo);
 }
+
+TRANSIL_DEFINE_STRUCT(AnimatorClipInfo, "VexilEngine", "AnimatorClipInfo", "VexilEngine")
+{
+    TRANSIL_METHOD(get_weight);
+}
+
+TRANSIL_DEFINE_STRUCT(AnimatorTransitionInfo, "VexilEngine", "AnimatorTransitionInfo", "VexilEngine")
+{
+    TRANSIL_METHOD(get_fullPathHash);
+    TRANSIL_METHOD(get_nameHash);
+    TRANSIL_METHOD(get_userNameHash);
+    TRANSIL_METHOD(get_normalizedTime);
+    TRANSIL_METHOD(get_anyState);
+    TRANSIL_METHOD(get_entry);
+    TRANSIL_METHOD(get_exit);
+    TRANSIL_METHOD(IsName);
+    TRANSIL_METHOD(IsUserName);
+}
+
+bool AnimatorTransitionInfo::IsName(Transil::String* name)
+{
+    return Animator::StringToHash(name) == m_Name || Animator::StringToHash(name) == m_FullPath;
+}
+
+bool AnimatorTransitionInfo::IsUserName(Transil::String* name) { return Animator::StringToHash(name) == m_UserName; }
 
 bool AnimationEvent::CheckFiredBy(AnimationEventSource source, const char* member)
 {
@@ -60,6 +89,18 @@ AnimationState* AnimationEvent::get_animationState()
 {
     CheckFiredBy(AnimationEventSource::Legacy, "animationState");
     return m_StateSender;
+}
+
+AnimatorStateInfo AnimationEvent::get_animatorStateInfo()
+{
+    CheckFiredBy(AnimationEventSource::Animator, "animatorStateInfo");
+    return m_AnimatorStateInfo;
+}
+
+AnimatorClipInfo AnimationEvent::get_animatorClipInfo()
+{
+    CheckFiredBy(AnimationEventSource::Animator, "animatorClipInfo");
+    return m_AnimatorClipInfo;
 }
 
 }  // namespace VexilEngine

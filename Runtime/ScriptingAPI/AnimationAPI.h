@@ -68,6 +68,36 @@ struct Animation : Behaviour {
     AnimationClip* GetClip(Transil::String* name);
 };
 
+// The clip an animator event came from and its weight in the evaluation.
+struct AnimatorClipInfo {
+    TRANSIL_CLASS(AnimatorClipInfo);
+    TRANSIL_DECLARE_FIELD(int32_t, m_ClipInstanceID, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, m_Weight, .Flags(Transil::kFieldPrivate));
+    float get_weight() { return m_Weight; }
+};
+
+// A transition of an animator layer (a value the engine fills); its type's bit 1 marks a transition from the
+// entry node, bit 2 one to the exit node.
+struct AnimatorTransitionInfo {
+    TRANSIL_CLASS(AnimatorTransitionInfo);
+    TRANSIL_DECLARE_FIELD(int32_t, m_FullPath, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, m_UserName, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, m_Name, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, m_NormalizedTime, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(bool, m_AnyState, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, m_TransitionType, .Flags(Transil::kFieldPrivate));
+
+    int32_t get_fullPathHash() { return m_FullPath; }
+    int32_t get_nameHash() { return m_Name; }
+    int32_t get_userNameHash() { return m_UserName; }
+    float get_normalizedTime() { return m_NormalizedTime; }
+    bool get_anyState() { return m_AnyState; }
+    bool get_entry() { return (m_TransitionType & 2) != 0; }
+    bool get_exit() { return (m_TransitionType & 4) != 0; }
+    bool IsName(Transil::String* name);
+    bool IsUserName(Transil::String* name);
+};
+
 // What an event method with an AnimationEvent parameter receives.
 struct AnimationEvent : Transil::Object {
     TRANSIL_CLASS(AnimationEvent);
@@ -80,11 +110,16 @@ struct AnimationEvent : Transil::Object {
     TRANSIL_DECLARE_FIELD(int32_t, m_MessageOptions);
     TRANSIL_DECLARE_FIELD(AnimationEventSource, m_Source);
     TRANSIL_DECLARE_FIELD(AnimationState*, m_StateSender);
+    TRANSIL_DECLARE_FIELD(AnimatorStateInfo, m_AnimatorStateInfo);
+    TRANSIL_DECLARE_FIELD(AnimatorClipInfo, m_AnimatorClipInfo);
 
     bool get_isFiredByLegacy() { return m_Source == AnimationEventSource::Legacy; }
     bool get_isFiredByAnimator() { return m_Source == AnimationEventSource::Animator; }
     // The state of the Animation that fired the event; logged as a misuse for another source, answered anyway.
     AnimationState* get_animationState();
+    // The animator's state and clip the event came from; logged as a misuse for another source, answered anyway.
+    AnimatorStateInfo get_animatorStateInfo();
+    AnimatorClipInfo get_animatorClipInfo();
 
 private:
     // False, and the misuse logged through Debug.LogError, when the event was not fired by `source`'s component:

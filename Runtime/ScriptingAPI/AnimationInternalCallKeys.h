@@ -11,6 +11,8 @@ namespace VexilEngine {
 struct Animation;
 struct AnimationClip;
 struct AnimationState;
+struct Animator;
+struct RuntimeAnimatorController;
 enum class PlayMode : int32_t;
 }  // namespace VexilEngine
 
@@ -43,4 +45,16 @@ enum class PlayMode : int32_t;
 #define VEXIL_CALLS_AnimationState(B, X) \
     B(AnimationState, Method, get_clip, (), AnimationState_get_clip, AnimationClip*(AnimationState*), \
       "VexilEngine.AnimationState::get_clip()")
+
+#define VEXIL_CALLS_Animator(B, X) \
+    B(Animator, Static, StringToHash, (Transil::String*), Animator_StringToHash, int32_t(Transil::String*), \
+      "VexilEngine.Animator::StringToHash(System.String)") \
+    B(Animator, Method, get_runtimeAnimatorController, (), Animator_get_runtimeAnimatorController, \
+      RuntimeAnimatorController*(Animator*), "VexilEngine.Animator::get_runtimeAnimatorController()") \
+    B(Animator, Method, SetTriggerString, (Transil::String*), Animator_SetTriggerString, \
+      void(Animator*, Transil::String*), "VexilEngine.Animator::SetTriggerString(System.String)") \
+    B(Animator, Method, ResetTriggerString, (Transil::String*), Animator_ResetTriggerString, \
+      void(Animator*, Transil::String*), "VexilEngine.Animator::ResetTriggerString(System.String)") \
+    B(Animator, Method, SetFloatString, (Transil::String*, float), Animator_SetFloatString, \
+      void(Animator*, Transil::String*, float), "VexilEngine.Animator::SetFloatString(System.String,System.Single)")
 // clang-format on

@@ -522,7 +522,26 @@ TRANSIL_DEFINE_RECORD(StateMachineBehaviour, "VexilEngine", "StateMachineBehavio
     TRANSIL_METHOD(OnStateMachineEnter).Virtual();
     TRANSIL_METHOD(OnStateMachineExit).Virtual();
 }
-TRANSIL_DEFINE_CLASS(AnimatorStateInfo, "VexilEngine", "AnimatorStateInfo", "VexilEngine", Transil::Object) {}
+TRANSIL_DEFINE_STRUCT(AnimatorStateInfo, "VexilEngine", "AnimatorStateInfo", "VexilEngine")
+{
+    TRANSIL_METHOD(get_shortNameHash);
+    TRANSIL_METHOD(get_nameHash);
+    TRANSIL_METHOD(get_fullPathHash);
+    TRANSIL_METHOD(get_normalizedTime);
+    TRANSIL_METHOD(get_length);
+    TRANSIL_METHOD(get_tagHash);
+    TRANSIL_METHOD(get_loop);
+    TRANSIL_METHOD(IsName);
+    TRANSIL_METHOD(IsTag);
+}
+
+bool AnimatorStateInfo::IsName(Transil::String* name)
+{
+    const int32_t hash = Animator::StringToHash(name);
+    return hash == m_FullPath || hash == m_Name || hash == m_Path;
+}
+
+bool AnimatorStateInfo::IsTag(Transil::String* tag) { return Animator::StringToHash(tag) == m_Tag; }
 
 TRANSIL_DEFINE_RECORD(Resources, "VexilEngine", "Resources", "VexilEngine", &Transil::ParentClassOf<Transil::Object>,
                       Reference, Transil::kClassPublic | Transil::kClassSealed)
@@ -562,7 +581,16 @@ Object* AssetBundle::LoadAsset(String* name, TypeObject* type)
     return LoadAsset_Internal(name, type);
 }
 
-TRANSIL_DEFINE_CLASS(Animator, "VexilEngine", "Animator", "VexilEngine", Behaviour) {}
+TRANSIL_DEFINE_CLASS(Animator, "VexilEngine", "Animator", "VexilEngine", Behaviour)
+{
+    VEXIL_RECORD_BOUND_MEMBERS(Animator);
+    TRANSIL_METHOD(SetTrigger);
+    TRANSIL_METHOD(ResetTrigger);
+    TRANSIL_METHOD(SetFloat);
+}
+VEXIL_DEFINE_BOUND_MEMBERS(Animator)
+
+TRANSIL_DEFINE_CLASS(RuntimeAnimatorController, "VexilEngine", "RuntimeAnimatorController", "VexilEngine", Object) {}
 
 TRANSIL_DEFINE_CLASS(FontTextureRebuildCallback, "VexilEngine", "Font/FontTextureRebuildCallback", "VexilEngine",
                      Transil::MulticastDelegate)

@@ -460,20 +460,39 @@ struct ScriptableObject : Object {
 };
 
 struct Animator;
-// The state an animator layer is in; its members belong to the animation API.
-struct AnimatorStateInfo : Transil::Object {
+// The state an animator layer is in (a value the engine fills): the hashes of its short name, of its name within
+// the layer and of its full path, its normalised time, its length in seconds, its tag's hash and whether it loops.
+struct AnimatorStateInfo {
     TRANSIL_CLASS(AnimatorStateInfo);
+    TRANSIL_DECLARE_FIELD(int32_t, m_Name, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, m_Path, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, m_FullPath, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, m_NormalizedTime, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, m_Length, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, m_Tag, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(int32_t, m_Loop, .Flags(Transil::kFieldPrivate));
+
+    int32_t get_shortNameHash() { return m_Name; }
+    int32_t get_nameHash() { return m_Path; }
+    int32_t get_fullPathHash() { return m_FullPath; }
+    float get_normalizedTime() { return m_NormalizedTime; }
+    float get_length() { return m_Length; }
+    int32_t get_tagHash() { return m_Tag; }
+    bool get_loop() { return m_Loop != 0; }
+    // The full path, the short name or the name within the layer.
+    bool IsName(Transil::String* name);
+    bool IsTag(Transil::String* tag);
 };
 
 // Script behaviours of animator states: their methods are looked up below this class. The callbacks are
 // virtual, in this order after the object's own, and do nothing unless a script class overrides them.
 struct StateMachineBehaviour : ScriptableObject {
     TRANSIL_CLASS(StateMachineBehaviour);
-    void OnStateEnter(Animator* /*animator*/, AnimatorStateInfo* /*stateInfo*/, int32_t /*layerIndex*/) {}
-    void OnStateUpdate(Animator* /*animator*/, AnimatorStateInfo* /*stateInfo*/, int32_t /*layerIndex*/) {}
-    void OnStateExit(Animator* /*animator*/, AnimatorStateInfo* /*stateInfo*/, int32_t /*layerIndex*/) {}
-    void OnStateMove(Animator* /*animator*/, AnimatorStateInfo* /*stateInfo*/, int32_t /*layerIndex*/) {}
-    void OnStateIK(Animator* /*animator*/, AnimatorStateInfo* /*stateInfo*/, int32_t /*layerIndex*/) {}
+    void OnStateEnter(Animator* /*animator*/, AnimatorStateInfo /*stateInfo*/, int32_t /*layerIndex*/) {}
+    void OnStateUpdate(Animator* /*animator*/, AnimatorStateInfo /*stateInfo*/, int32_t /*layerIndex*/) {}
+    void OnStateExit(Animator* /*animator*/, AnimatorStateInfo /*stateInfo*/, int32_t /*layerIndex*/) {}
+    void OnStateMove(Animator* /*animator*/, AnimatorStateInfo /*stateInfo*/, int32_t /*layerIndex*/) {}
+    void OnStateIK(Animator* /*animator*/, AnimatorStateInfo /*stateInfo*/, int32_t /*layerIndex*/) {}
     void OnStateMachineEnter(Animator* /*animator*/, int32_t /*stateMachinePathHash*/) {}
     void OnStateMachineExit(Animator* /*animator*/, int32_t /*stateMachinePathHash*/) {}
 };
@@ -550,8 +569,23 @@ struct RenderTexture : Texture {
     static void set_active(RenderTexture* value);
 };
 
+struct RuntimeAnimatorController;
+
 struct Animator : Behaviour {
     TRANSIL_CLASS(Animator);
+    // The CRC-32 of the name's UTF-8 bytes; 0 for null or empty.
+    static int32_t StringToHash(Transil::String* name);
+    RuntimeAnimatorController* get_runtimeAnimatorController();
+    void SetTriggerString(Transil::String* name);
+    void ResetTriggerString(Transil::String* name);
+    void SetFloatString(Transil::String* name, float value);
+    void SetTrigger(Transil::String* name) { SetTriggerString(name); }
+    void ResetTrigger(Transil::String* name) { ResetTriggerString(name); }
+    void SetFloat(Transil::String* name, float value) { SetFloatString(name, value); }
+};
+
+struct RuntimeAnimatorController : Object {
+    TRANSIL_CLASS(RuntimeAnimatorController);
 };
 
 // Font.FontTextureRebuildCallback.

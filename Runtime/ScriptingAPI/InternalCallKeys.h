@@ -1349,6 +1349,7 @@ struct SphericalHarmonicsL2;
 #define VEXIL_ENGINE_INTERNAL_CALLS(B, X) \
     VEXIL_PHYSICS_INTERNAL_CALLS(B, X) \
     VEXIL_CALLS_Animation(B, X) \
+    VEXIL_CALLS_Animator(B, X) \
     VEXIL_CALLS_AnimationClip(B, X) \
     VEXIL_PHYSICS2D_INTERNAL_CALLS(B, X) \
     VEXIL_CALLS_AnimationCurve(B, X) \

@@ -59,7 +59,7 @@ TRANSIL_DEFINE_CLASS(Holder, "Game", "Holder", "TestScripts", VexilEngine::Trans
 // A state machine behaviour of the game that overrides one callback.
 struct EnteringBehaviour : VexilEngine::StateMachineBehaviour {
     TRANSIL_CLASS(EnteringBehaviour);
-    void OnStateEnter(VexilEngine::Animator*, VexilEngine::AnimatorStateInfo*, int32_t layerIndex)
+    void OnStateEnter(VexilEngine::Animator*, VexilEngine::AnimatorStateInfo, int32_t layerIndex)
     {
         s_EnteredLayer = layerIndex;
     }
@@ -349,7 +349,8 @@ TEST_F(ScriptingAPITest, GuiStateAndAnimatorClassesAreFoundByNameAndLaidOutAsDec
     EXPECT_EQ(virtuals, std::vector<std::string>(std::begin(kCallbacks), std::end(kCallbacks)));
     Transil::Object* entering = Transil::NewObject(EnteringBehaviour::StaticClass());
     int32_t layer = 3;
-    void* enterArguments[] = {nullptr, nullptr, &layer};
+    VexilEngine::AnimatorStateInfo state{};
+    void* enterArguments[] = {nullptr, &state, &layer};
     const Transil::Method* enter = behaviour->FindMethod("OnStateEnter", 3);
     Transil::Invoke(Transil::GetVirtualMethod(entering, enter), entering, enterArguments, &exception);
     EXPECT_EQ(exception, nullptr);

@@ -49,6 +49,12 @@ void ReleaseStateWrapper(::AnimationState& state)
     state.SetScriptWrapperHandle(0);
 }
 
+}  // namespace
+
+void FillAnimatorEventRecords(AnimationEvent& target, const void* state, const void* clip);
+
+namespace {
+
 void FillScriptEvent(void* scriptEvent, const ::AnimationEvent& event)
 {
     auto* target = static_cast<AnimationEvent*>(scriptEvent);
@@ -64,6 +70,8 @@ void FillScriptEvent(void* scriptEvent, const ::AnimationEvent& event)
                        : event.animatorClipInfo != nullptr ? AnimationEventSource::Animator
                                                            : AnimationEventSource::NoSource;
     target->m_StateSender = StateWrapper(event.stateSender);
+    if (target->m_Source == AnimationEventSource::Animator)
+        FillAnimatorEventRecords(*target, event.animatorStateInfo, event.animatorClipInfo);
 }
 
 }  // namespace

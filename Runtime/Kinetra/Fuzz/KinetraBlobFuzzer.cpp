@@ -3,7 +3,8 @@
 // orders), validates each controller and builds the animation set of those that pass: nothing may crash, read
 // out of bounds, allocate from a stored count the input cannot hold or index past an array. The clip read from the
 // input, with bindings the input's last bytes pick, goes into a controller's binding set for a small fixed
-// hierarchy, whose binding constant then writes one value array back. A controller that passes is also bound and
+// hierarchy, whose binding constant is evaluated for three frames in its own layout and then writes one value
+// array back. A controller that passes is also bound and
 // evaluated for 10 frames (state machines, blend trees and layers) with parameters taken from the input, and the
 // clip is sampled at times from the input, forwards, backwards and at NaN.
 #include "Runtime/Animation/AnimationClip.h"
@@ -139,8 +140,29 @@ std::vector<StoredGenericBinding> PickBindings(const std::vector<UInt8>& bytes)
     return bindings;
 }
 
-// The controller's binding set over 16 clip slots holding the input's clip, bound below the hierarchy and written
-// from a value array of the set's layout.
+// Three frames of the controller evaluated in the layout the bindings write back (the binding constant's own),
+// with the input's clip sampled into it.
+void EvaluateBoundKinetraFuzzController(const kinetra::EvaluationBindings& bindings, const std::vector<UInt8>& bytes,
+                                        kinetra::memory::Allocator& allocator)
+{
+    kinetra::AnimatorEvaluationState state = kinetra::CreateAnimatorEvaluationState(bindings, true, allocator);
+    kinetra::ControllerMemory* memory = state.memory != nullptr ? state.memory->m_ControllerMemory.Get() : nullptr;
+    if (memory != nullptr && state.workspace != nullptr && state.input != nullptr && state.output != nullptr &&
+        state.clipMemory != nullptr && bindings.m_AnimationSet != nullptr) {
+        for (int frame = 0; frame < 3; ++frame) {
+            memory->m_FirstEval = frame == 0 ? 1 : 2;
+            state.input->m_DeltaTime = bytes.empty() ? 0.1f : float(bytes[size_t(frame) % bytes.size()]) / 64.0f;
+            kinetra::EvaluateControllerStateMachines(*state.input, *state.memory, *state.workspace,
+                                                     bindings.m_Controller, bindings.m_AnimationSet);
+            kinetra::EvaluateLayers(bindings, *state.input, *state.output, *state.memory, *state.workspace,
+                                    *state.clipMemory);
+        }
+    }
+    kinetra::DestroyAnimatorEvaluationState(state, allocator);
+}
+
+// The controller's binding set over 16 clip slots holding the input's clip, bound below the hierarchy, evaluated
+// in the binding constant's layout and written from a value array of the set's layout.
 void BindAndWriteBack(const kinetra::ControllerConstant& controller, kinetra::ClipMuscleConstant* muscle,
                       const std::vector<UInt8>& bytes)
 {
@@ -157,6 +179,8 @@ void BindAndWriteBack(const kinetra::ControllerConstant& controller, kinetra::Cl
         for (int trim = 0; trim < 2; ++trim) {
             AnimatorGenericBindingConstant* constant =
                 BuildAnimatorGenericBindingConstant(*set, *s_Root, nullptr, &controller, trim != 0, allocator);
+            if (constant != nullptr && constant->defaults != nullptr)
+                EvaluateBoundKinetraFuzzController(constant->defaults->evaluation, bytes, allocator);
             kinetra::ValueArray* values = kinetra::CreateValueArray(set->animationSet->m_BoundValues, allocator);
             if (constant != nullptr && values != nullptr) {
                 WriteTransformBindings(*constant, *values, *s_Root);

@@ -1,0 +1,198 @@
+#pragma once
+// Animator (95): animates its game object's transform hierarchy from a controller asset and an optional avatar.
+// It binds lazily (the evaluation block: avatar and controller memory, workspaces, the controller bindings of its
+// hierarchy), joins the animator manager while enabled, active and given a controller, and is driven by the
+// manager's two frame passes (AnimatorManager.h): the first advances the state machines and evaluates the layers
+// on worker jobs, then fires the clip events and the behaviour messages on the main thread; the second writes the
+// values back to the bound transforms and properties. Renderers below it are watched for culling. Parameters are
+// set by their name hash; the controller's state machine behaviours are cloned per animator and receive the state
+// messages. Main thread, except the jobs of the passes, which touch only their own animator.
+#include "Runtime/Animation/AnimatorBindings.h"
+#include "Runtime/Foundation/JobScheduler.h"
+#include "Runtime/Kinetra/Allocator.h"
+#include "Runtime/Kinetra/ControllerMemory.h"
+#include "Runtime/Objects/Behaviour.h"
+#include "Runtime/Objects/PPtr.h"
+#include "Runtime/Player/UserList.h"
+
+#include <string>
+#include <vector>
+
+class AnimationClip;
+class Avatar;
+class Renderer;
+class RuntimeAnimatorController;
+class Transform;
+class TransilBehaviour;
+struct StateMachineBehaviourVectorDescription;
+
+// The state info of a layer's state as scripts read it (the script value type has these fields in this order).
+struct AnimatorStateInfo {
+    SInt32 m_Name = 0;
+    SInt32 m_Path = 0;
+    SInt32 m_FullPath = 0;
+    float m_NormalizedTime = 0;
+    float m_Length = 0;
+    SInt32 m_Tag = 0;
+    SInt32 m_Loop = 0;
+};
+
+struct AnimatorClipInfo {
+    SInt32 m_ClipInstanceID = 0;
+    float m_Weight = 0;
+};
+
+// Results of the parameter setters.
+enum AnimatorSetResult : int {
+    kAnimatorSetOK = 0,
+    kAnimatorSetTypeMismatch = 1,
+    kAnimatorSetNotFound = 2,
+    kAnimatorSetNotInitialized = 3,
+    kAnimatorSetDrivenByCurve = 4,
+    kAnimatorSetPlayback = 5,
+};
+
+enum AnimatorCullingMode : int {
+    kAnimateAlways = 0,
+    kSkipWriteBackWhenHidden = 1,
+    kSkipAllWhenHidden = 2,
+};
+
+enum AnimatorUpdateMode : int {
+    kUpdateScaledDelta = 0,
+    kUpdateFixedDelta = 1,
+    kUpdateUnscaledDelta = 2,
+};
+
+// The name hash of parameters and states: CRC-32 of the UTF-8 bytes; 0 for null.
+SInt32 AnimatorStringToHash(const char* name);
+
+class Animator : public Behaviour, public kinetra::IStateMachineBehaviourSender {
+    VEXIL_DECLARE_OBJECT_CLASS(Animator, Behaviour)
+public:
+    Animator(MemoryLabel label, ObjectCreationMode mode);
+    ~Animator() override;
+
+    void AwakeFromLoad(int awakeMode) override;
+    void MainThreadCleanup() override;
+    void Reset() override;
+    void Deactivate(int operation) override;
+    void AddToManager() override;
+    void RemoveFromManager() override;
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    // Binding. IsInitialized: the controller half was built.
+    bool IsInitialized() const override { return IsBound(); }
+    // The same, without the virtual call (the passes ask it at every step).
+    bool IsBound() const { return m_Block.memory != nullptr && !m_Block.memory->m_ControllerMemory.IsNull(); }
+    bool EnsureBound();
+    void Bind();
+    void Unbind();
+    void UpdateManagerRegistration();
+    void OnTransformChanged(int mask);
+
+    // Culling.
+    void SetupCulling();
+    void ClearRenderers();
+    bool IsVisible() const { return m_Visible; }
+    void SetVisible(bool visible);
+    bool AnyRendererVisible() const;
+    const std::vector<Renderer*>& GetRenderers() const { return m_Renderers; }
+
+    // Parameters.
+    int SetTriggerValue(SInt32 id, bool value);
+    int SetTrigger(SInt32 id) { return SetTriggerValue(id, true); }
+    int ResetTrigger(SInt32 id) { return SetTriggerValue(id, false); }
+    int SetFloat(SInt32 id, float value);
+    int GetFloat(SInt32 id, float& value) const;
+    int GetBool(SInt32 id, bool& value) const;
+    // The text of a failed set (codes 1, 2 and 4); empty for the others.
+    static std::string ParameterErrorText(int result, const char* name);
+    bool ValidateLayerIndex(int layer) const;
+    // which: 0 current, 1 next, 2 exit state.
+    bool GetStateInfo(int layer, int which, AnimatorStateInfo& info) const;
+    bool FindStateInfoForState(int layer, UInt32 fullPathHash, AnimatorStateInfo& info) const;
+    int GetLayerCount() const;
+
+    // Behaviour messages (IStateMachineBehaviourSender), and the passes' own.
+    void SendStateMachineMessage(UInt32 fullPathID, UInt32 messageMask) override;
+    // The messages of mask that the layers' state outputs hold; true when some behaviour received one.
+    bool SendStateMessages(UInt32 mask);
+    const std::vector<SInt32>& GetBehaviourInstances() const { return m_BehaviourInstances; }
+    const StateMachineBehaviourVectorDescription* GetBehaviourDescription() const;
+    // True when at least one behaviour of the key received the message and raised no exception.
+    bool DispatchBehaviourMessage(UInt32 stateKey, SInt32 layer, UInt32 messageID, const AnimatorStateInfo* state,
+                                  SInt32 stateMachinePathHash);
+
+    // The frame passes' steps (AnimatorManager.cpp).
+    void PrepareInput(float delta);
+    void EvaluateStateMachinesOnMainThread();
+    void EvaluateJob();
+    void FireAnimationEvents();
+    void ApplyRootMotionToTransform();
+    void WriteBackJob();
+    void WriteBackOnMainThread(float delta);
+    bool StateMachineOnJobs() const { return m_StateMachineOnJobs; }
+    bool FirstEvaluationPending() const;
+    void ClearSkeletonPoseReady();
+    void RequestWriteBack();
+    // Before an evaluation out of the passes: the next second pass is the first.
+    void MarkFirstEvaluation();
+
+    RuntimeAnimatorController* GetRuntimeAnimatorController() const;
+    void SetRuntimeAnimatorController(RuntimeAnimatorController* controller);
+    Avatar* GetAvatar() const;
+    const kinetra::AvatarMemory* GetAvatarMemory() const { return m_Block.memory; }
+    const kinetra::AvatarOutput* GetAvatarOutput() const { return m_Block.output; }
+    const kinetra::ControllerWorkspace* GetControllerWorkspace() const;
+    const AnimatorGenericBindingConstant* GetBindings() const { return m_Bindings; }
+    bool OwnsDefaultAvatar() const { return m_OwnsDefaultAvatar; }
+    const kinetra::AvatarConstant* GetAvatarConstant() const { return m_AvatarConstant; }
+    const std::vector<AnimationClip*>& GetAnimationClips() const { return m_AnimationClips; }
+
+    static void InitializeClass();
+    static void CleanupClass();
+
+    SInt32 m_NormalListIndex = -1;
+    SInt32 m_PhysicsListIndex = -1;
+    SInt32 m_CullingMode = kAnimateAlways;
+    SInt32 m_UpdateMode = kUpdateScaledDelta;
+    PPtr<Avatar> m_Avatar;
+    PPtr<RuntimeAnimatorController> m_Controller;
+    bool m_ApplyRootMotion = false;
+    bool m_LinearVelocityBlending = false;
+    bool m_HasTransformHierarchy = true;
+    bool m_AllowConstantClipSamplingOptimization = true;
+    float m_Speed = 1.0f;
+
+private:
+    static void OnRendererEvent(void* userData, Object* sender, int eventType);
+    void InstantiateBehaviours();
+    void DestroyBehaviours();
+    void CollectAnimationClips();
+    Transform& GetBindingRoot();
+    Transform& OwnTransform() const;
+    kinetra::ControllerMemory* GetControllerMemory() const;
+    const kinetra::ControllerConstant* GetControllerConstant() const;
+
+    bool m_Visible = false;
+    kinetra::memory::KinetraAllocator m_Allocator;
+    kinetra::AnimatorEvaluationState m_Block;
+    const kinetra::AvatarConstant* m_AvatarConstant = nullptr;
+    const kinetra::ControllerConstant* m_ControllerConstant = nullptr;
+    AnimatorGenericBindingConstant* m_Bindings = nullptr;
+    AvatarTransformBinding* m_AvatarBindings = nullptr;
+    const AnimationSetBindings* m_SetBindings = nullptr;
+    Transform* m_BindingRoot = nullptr;
+    bool m_OwnsDefaultAvatar = false;
+    JobGroupRef m_JobFence;
+    std::vector<Renderer*> m_Renderers;
+    std::vector<SInt32> m_BehaviourInstances;
+    bool m_StateMachineOnJobs = true;
+    UserListNode m_AvatarLink;
+    UserListNode m_ControllerLink;
+    std::vector<AnimationClip*> m_AnimationClips;
+    bool m_ClipsHaveEvents = false;  // some clip of m_AnimationClips has events
+};

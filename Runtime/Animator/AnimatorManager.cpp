@@ -1,0 +1,246 @@
+#include "Runtime/Animator/AnimatorManager.h"
+
+#include "Runtime/Animator/Animator.h"
+#include "Runtime/Foundation/JobScheduler.h"
+#include "Runtime/Foundation/MemoryLabel.h"
+#include "Runtime/Objects/BaseObject.h"
+#include "Runtime/Player/PlayerFrameCallbacks.h"
+#include "Runtime/Player/TimeManager.h"
+
+#include <cmath>
+
+namespace {
+
+AnimatorManager* s_AnimatorManager = nullptr;
+
+// One job table entry a job group runs; the table lives on the stack up to this many entries.
+constexpr size_t kStackJobEntries = (1999 - 15) / sizeof(JobFunctionAndData);
+
+void EvaluationJob(void* animator) { static_cast<Animator*>(animator)->EvaluateJob(); }
+void WriteBackJobCallback(void* animator) { static_cast<Animator*>(animator)->WriteBackJob(); }
+
+// Runs function over every animator of the list that is still initialized, on the workers, and waits.
+void RunAnimatorJobs(const dynamic_array<Animator*>& animators, JobFunc* function)
+{
+    if (animators.empty())
+        return;
+    // Without workers the waiter would run every job itself: they run here, in order, without a group.
+    JobScheduler* scheduler = GetJobScheduler();
+    if (scheduler == nullptr || scheduler->GetWorkerCount() == 0) {
+        for (Animator* animator : animators) {
+            if (animator->IsBound())
+                function(animator);
+        }
+        return;
+    }
+    alignas(16) JobFunctionAndData stack[kStackJobEntries];
+    dynamic_array<JobFunctionAndData> heap(kMemTempAlloc);
+    JobFunctionAndData* jobs = stack;
+    if (animators.size() > kStackJobEntries) {
+        heap.resize_uninitialized(animators.size());
+        jobs = heap.data();
+    }
+    int32_t count = 0;
+    for (Animator* animator : animators) {
+        if (animator->IsBound())
+            jobs[count++] = {function, animator};
+    }
+    if (count == 0)
+        return;
+    JobGroupRef group;
+    ScheduleJobGroup(group, jobs, count, kJobFlagKick);
+    WaitForJobGroup(group);
+}
+
+class ImmediateDestroyForbiddenScope {
+public:
+    ImmediateDestroyForbiddenScope() : m_Previous(IsImmediateDestroyForbidden()) { SetImmediateDestroyForbidden(true); }
+    ~ImmediateDestroyForbiddenScope() { SetImmediateDestroyForbidden(m_Previous); }
+    ImmediateDestroyForbiddenScope(const ImmediateDestroyForbiddenScope&) = delete;
+    ImmediateDestroyForbiddenScope& operator=(const ImmediateDestroyForbiddenScope&) = delete;
+
+private:
+    bool m_Previous;
+};
+
+float EffectiveDelta(const Animator& animator, float delta, float unscaledDelta)
+{
+    return animator.m_UpdateMode == kUpdateUnscaledDelta ? unscaledDelta : delta;
+}
+
+void FirstPass(Animator* const* animators, size_t count, float delta, float unscaledDelta)
+{
+    dynamic_array<Animator*> selected(kMemTempAlloc);
+    selected.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        Animator* animator = animators[i];
+        if (!animator->EnsureBound())
+            continue;
+        if (animator->m_CullingMode != kSkipAllWhenHidden || animator->FirstEvaluationPending() ||
+            animator->IsVisible())
+            selected.push_back(animator);
+    }
+    for (Animator* animator : selected) {
+        animator->PrepareInput(EffectiveDelta(*animator, delta, unscaledDelta));
+        animator->ClearSkeletonPoseReady();
+    }
+    for (Animator* animator : selected) {
+        if (!animator->StateMachineOnJobs() && animator->IsBound())
+            animator->EvaluateStateMachinesOnMainThread();
+    }
+    RunAnimatorJobs(selected, &EvaluationJob);
+    {
+        ImmediateDestroyForbiddenScope forbid;
+        for (Animator* animator : selected) {
+            if (animator->IsBound())
+                animator->FireAnimationEvents();
+            if (animator->IsBound())
+                animator->SendStateMessages(kinetra::kOnStateEnter | kinetra::kOnStateExit | kinetra::kOnStateUpdate);
+        }
+    }
+    for (Animator* animator : selected) {
+        if (animator->IsBound())
+            animator->ApplyRootMotionToTransform();
+    }
+}
+
+void SecondPass(Animator* const* animators, size_t count, float delta, float unscaledDelta)
+{
+    dynamic_array<Animator*> selected(kMemTempAlloc);
+    selected.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        Animator* animator = animators[i];
+        if (animator->EnsureBound() && animator->IsVisible()) {
+            animator->RequestWriteBack();
+            selected.push_back(animator);
+        }
+    }
+    RunAnimatorJobs(selected, &WriteBackJobCallback);
+    ImmediateDestroyForbiddenScope forbid;
+    for (Animator* animator : selected) {
+        if (animator->IsBound())
+            animator->WriteBackOnMainThread(EffectiveDelta(*animator, delta, unscaledDelta));
+    }
+}
+
+bool NormalPassesRun(const TimeManager& time)
+{
+    return time.GetDeltaTime() > 0 || (std::fabs(time.GetTimeScale()) <= 1e-6f && time.GetUnscaledDeltaTime() > 0);
+}
+
+void RunList(const dynamic_array<Animator*>& list, bool first, bool second, float delta, float unscaledDelta)
+{
+    if (list.empty())
+        return;
+    // A pass may change the list (a script disables an animator): it runs over a copy.
+    dynamic_array<Animator*> copy(kMemTempAlloc);
+    copy.assign(list.begin(), list.end());
+    UpdateAnimators(copy.data(), copy.size(), first, second, delta, unscaledDelta);
+}
+
+void RunPhysicsPass(bool first)
+{
+    TimeManager* time = GetTimeManagerPtr();
+    if (s_AnimatorManager == nullptr || time == nullptr || time->GetFixedDeltaTime() == 0)
+        return;
+    RunList(s_AnimatorManager->GetPhysicsList(), first, !first, time->GetFixedDeltaTime(), 0);
+}
+
+void RunNormalPass(bool first)
+{
+    TimeManager* time = GetTimeManagerPtr();
+    if (s_AnimatorManager == nullptr || time == nullptr || !NormalPassesRun(*time))
+        return;
+    RunList(s_AnimatorManager->GetNormalList(), first, !first, time->GetDeltaTime(),
+            float(time->GetUnscaledDeltaTime()));
+}
+
+}  // namespace
+
+AnimatorManager::AnimatorManager() : m_Normal(kMemDynamicArray), m_Physics(kMemDynamicArray) {}
+
+void AnimatorManager::Add(Animator& animator)
+{
+    Vexil::GameObject* gameObject = animator.GetGameObjectPtr();
+    if (!animator.GetEnabled() || gameObject == nullptr || !gameObject->IsActiveInHierarchy() ||
+        animator.m_Controller.IsNull())
+        return;
+    if (animator.m_NormalListIndex != -1 || animator.m_PhysicsListIndex != -1)
+        return;
+    if (animator.m_UpdateMode == kUpdateFixedDelta) {
+        animator.m_PhysicsListIndex = SInt32(m_Physics.size());
+        m_Physics.push_back(&animator);
+    } else {
+        animator.m_NormalListIndex = SInt32(m_Normal.size());
+        m_Normal.push_back(&animator);
+    }
+}
+
+void AnimatorManager::Remove(Animator& animator)
+{
+    auto take = [](dynamic_array<Animator*>& list, SInt32& index, bool physics) {
+        if (index < 0 || size_t(index) >= list.size())
+            return;
+        Animator* last = list.back();
+        list[size_t(index)] = last;
+        (physics ? last->m_PhysicsListIndex : last->m_NormalListIndex) = index;
+        list.pop_back();
+        index = -1;
+    };
+    take(m_Normal, animator.m_NormalListIndex, false);
+    take(m_Physics, animator.m_PhysicsListIndex, true);
+}
+
+void CreateAnimatorManager()
+{
+    DestroyAnimatorManager();
+    s_AnimatorManager = new AnimatorManager();
+    PlayerFrameCallbackTable& table = GetPlayerFrameCallbacks();
+    table.slots[kFrameCallbackPhysicsAnimatorsPass2] = &AnimatorPhysicsPass2;
+    table.slots[kFrameCallbackAnimatorsPass2] = &AnimatorUpdatePass2;
+    table.slots[kFrameCallbackAnimatorsPass1] = &AnimatorUpdatePass1;
+    table.slots[kFrameCallbackPhysicsAnimatorsPass1] = &AnimatorPhysicsPass1;
+}
+
+void DestroyAnimatorManager()
+{
+    PlayerFrameCallbackTable& table = GetPlayerFrameCallbacks();
+    for (PlayerFrameCallbackSlot slot : {kFrameCallbackPhysicsAnimatorsPass2, kFrameCallbackAnimatorsPass2,
+                                         kFrameCallbackAnimatorsPass1, kFrameCallbackPhysicsAnimatorsPass1})
+        table.slots[slot] = nullptr;
+    if (s_AnimatorManager == nullptr)
+        return;
+    for (Animator* animator : s_AnimatorManager->GetNormalList())
+        animator->m_NormalListIndex = -1;
+    for (Animator* animator : s_AnimatorManager->GetPhysicsList())
+        animator->m_PhysicsListIndex = -1;
+    delete s_AnimatorManager;
+    s_AnimatorManager = nullptr;
+}
+
+AnimatorManager* GetAnimatorManager() { return s_AnimatorManager; }
+
+void UpdateAnimators(Animator* const* animators, size_t count, bool firstPass, bool secondPass, float delta,
+                     float unscaledDelta)
+{
+    if (firstPass)
+        FirstPass(animators, count, delta, unscaledDelta);
+    if (secondPass)
+        SecondPass(animators, count, delta, unscaledDelta);
+}
+
+void AnimatorPhysicsPass1() { RunPhysicsPass(true); }
+void AnimatorPhysicsPass2() { RunPhysicsPass(false); }
+void AnimatorUpdatePass1() { RunNormalPass(true); }
+void AnimatorUpdatePass2() { RunNormalPass(false); }
+
+void EvaluateAnimatorOnBecomingVisible(Animator& animator)
+{
+    TimeManager* time = GetTimeManagerPtr();
+    if (time == nullptr || time->GetDeltaTime() == 0)
+        return;
+    Animator* one = &animator;
+    const bool first = animator.m_CullingMode == kSkipAllWhenHidden || animator.FirstEvaluationPending();
+    animator.MarkFirstEvaluation();
+    UpdateAnimators(&one, 1, first, true, time->GetDeltaTime(), 0);
+}
