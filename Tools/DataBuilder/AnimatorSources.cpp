@@ -247,11 +247,15 @@ private:
             !Choice<UInt32>(json, "blendTree", path,
                             {{"1D", kinetra::kBlend1d},
                              {"2D", kinetra::kBlend2dSimpleDirectional},
+                             {"2DFreeformDirectional", kinetra::kBlend2dFreeformDirectional},
+                             {"2DFreeformCartesian", kinetra::kBlend2dFreeformCartesian},
                              {"Direct", kinetra::kBlendDirect}},
                             out.blendType, true))
             return false;
         const bool direct = out.blendType == kinetra::kBlendDirect;
-        const bool twoD = out.blendType == kinetra::kBlend2dSimpleDirectional;
+        const bool twoD = out.blendType == kinetra::kBlend2dSimpleDirectional ||
+                          out.blendType == kinetra::kBlend2dFreeformDirectional ||
+                          out.blendType == kinetra::kBlend2dFreeformCartesian;
         if (!String(json, "parameter", path, out.parameter, !direct) ||
             !String(json, "parameterY", path, out.parameterY, twoD))
             return false;

@@ -1902,6 +1902,13 @@ TEST_F(DataBuilderTest, AnimatorSourcesThatDoNotBuildAreRefused)
          controller + R"({"controller": {"parameters": [{"name": "X", "type": "Float"}], "layers": [{"name": "L",
              "states": [{"name": "S", "motion": {"blendTree": "2D", "parameter": "X", "children": []}}]}]}}})",
          prefix + ".layers[0].states[0].motion: needs \"parameterY\""},
+        {"a freeform tree with two children on one position",
+         R"({"class": "AnimationClip", "name": "Clip"}, )" + controller +
+             R"({"m_AnimationClips": [{"ref": "Clip"}], "controller": {"parameters": [{"name": "X", "type": "Float"},
+             {"name": "Y", "type": "Float"}], "layers": [{"name": "L", "states": [{"name": "S", "motion": {"blendTree":
+             "2DFreeformCartesian", "parameter": "X", "parameterY": "Y", "children": [
+             {"motion": {"clip": 0}, "position": [1, 0]}, {"motion": {"clip": 0}, "position": [1, 0]}]}}]}]}}})",
+         prefix + ": two children of a freeform 2D tree share the position (1.000000, 0.000000)"},
         {"a legacy clip's muscle clip",
          R"({"class": "AnimationClip", "name": "C", "fields": {"m_Legacy": true, "muscleClip": {}}})",
          "a.json: object 'C' (AnimationClip): muscleClip: a legacy clip has no muscle clip (set m_Legacy false)"},
