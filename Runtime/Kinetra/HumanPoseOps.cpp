@@ -2,6 +2,8 @@
 
 #include "Runtime/Kinetra/KinetraMath.h"
 
+#include <utility>
+
 namespace kinetra {
 
 namespace {
@@ -179,6 +181,108 @@ void HumanAdjustMissingBones(HumanPose& pose, const HumanPresentBones& present)
         fold(46, 44, 0.28125f);
         clear(43);
         clear(44);
+    }
+}
+
+namespace {
+
+const float kMirroredMuscleSigns[18] = {1, -1, -1, 1, -1, -1, 1, -1, -1, 1, -1, -1, 1, -1, 1, -1, 1, -1};
+
+xform ReflectX(const xform& x)
+{
+    xform r = x;
+    r.t.x = -x.t.x;
+    r.q.y = -x.q.y;
+    r.q.z = -x.q.z;
+    return r;
+}
+
+}  // namespace
+
+void HumanPoseMirror(HumanPose& pose)
+{
+    for (int k = 0; k < 18; ++k)
+        pose.m_DoFArray[size_t(k)] *= kMirroredMuscleSigns[k];
+    for (int k = 0; k < 9; ++k)
+        std::swap(pose.m_DoFArray[size_t(34 + k)], pose.m_DoFArray[size_t(43 + k)]);
+    for (int k = 0; k < 8; ++k)
+        std::swap(pose.m_DoFArray[size_t(18 + k)], pose.m_DoFArray[size_t(26 + k)]);
+    std::swap(pose.m_GoalArray[0].m_X, pose.m_GoalArray[1].m_X);
+    std::swap(pose.m_GoalArray[2].m_X, pose.m_GoalArray[3].m_X);
+    for (int g = 0; g < kPoseGoalCount; ++g) {
+        xform& x = pose.m_GoalArray[size_t(g)].m_X;
+        x = ReflectX(x);
+        const float4 halfTurn = g < 2 ? float4{0, 1, 0, 0} : float4{0, 0, 1, 0};
+        x.q = math::Normalize(math::QuatMul(x.q, halfTurn));
+    }
+    pose.m_RootX = ReflectX(pose.m_RootX);
+    for (int k = 0; k < kPoseFingerMuscleCount; ++k)
+        std::swap(pose.m_LeftHandPose.m_DoFArray[size_t(k)], pose.m_RightHandPose.m_DoFArray[size_t(k)]);
+}
+
+void HumanPoseAdd(HumanPose& out, const HumanPose& a, const HumanPose& b)
+{
+    const auto add = [](const xform& x, const xform& y) {
+        xform r;
+        r.t = math::Add(x.t, math::Rotate(x.q, math::Mul(x.s, y.t)));
+        r.q = math::Normalize(math::QuatMul(x.q, y.q));
+        r.s = math::Mul(x.s, y.s);
+        return r;
+    };
+    for (int g = 0; g < kPoseGoalCount; ++g)
+        out.m_GoalArray[size_t(g)].m_X = add(a.m_GoalArray[size_t(g)].m_X, b.m_GoalArray[size_t(g)].m_X);
+    out.m_RootX = add(a.m_RootX, b.m_RootX);
+    for (int k = 0; k < kPoseMuscleCount; ++k)
+        out.m_DoFArray[size_t(k)] = a.m_DoFArray[size_t(k)] + b.m_DoFArray[size_t(k)];
+    for (int k = 0; k < kPoseFingerMuscleCount; ++k) {
+        out.m_LeftHandPose.m_DoFArray[size_t(k)] =
+            a.m_LeftHandPose.m_DoFArray[size_t(k)] + b.m_LeftHandPose.m_DoFArray[size_t(k)];
+        out.m_RightHandPose.m_DoFArray[size_t(k)] =
+            a.m_RightHandPose.m_DoFArray[size_t(k)] + b.m_RightHandPose.m_DoFArray[size_t(k)];
+    }
+}
+
+void HumanPoseSub(HumanPose& out, const HumanPose& a, const HumanPose& b)
+{
+    const auto sub = [](const xform& x, const xform& y) {
+        xform r;
+        r.t = math::Rotate(math::Conjugate(y.q), math::Sub(x.t, y.t));
+        r.q = math::Normalize(math::QuatMul(math::Conjugate(y.q), x.q));
+        r.s = {1, 1, 1, 1};
+        return r;
+    };
+    for (int g = 0; g < kPoseGoalCount; ++g)
+        out.m_GoalArray[size_t(g)].m_X = sub(a.m_GoalArray[size_t(g)].m_X, b.m_GoalArray[size_t(g)].m_X);
+    out.m_RootX = sub(a.m_RootX, b.m_RootX);
+    for (int k = 0; k < kPoseMuscleCount; ++k)
+        out.m_DoFArray[size_t(k)] = a.m_DoFArray[size_t(k)] - b.m_DoFArray[size_t(k)];
+    for (int k = 0; k < kPoseFingerMuscleCount; ++k) {
+        out.m_LeftHandPose.m_DoFArray[size_t(k)] =
+            a.m_LeftHandPose.m_DoFArray[size_t(k)] - b.m_LeftHandPose.m_DoFArray[size_t(k)];
+        out.m_RightHandPose.m_DoFArray[size_t(k)] =
+            a.m_RightHandPose.m_DoFArray[size_t(k)] - b.m_RightHandPose.m_DoFArray[size_t(k)];
+    }
+}
+
+void HumanPoseWeight(HumanPose& out, const HumanPose& pose, float weight)
+{
+    // A weight of 0 on a rotation with no scalar part is the zero quaternion: the guarded normalise makes it
+    // the identity.
+    const auto scale = [weight](const xform& x) {
+        xform r;
+        r.t = math::Scale(x.t, weight);
+        r.q = math::Normalize({weight * x.q.x, weight * x.q.y, weight * x.q.z, x.q.w});
+        r.s = {1, 1, 1, 1};
+        return r;
+    };
+    for (int g = 0; g < kPoseGoalCount; ++g)
+        out.m_GoalArray[size_t(g)].m_X = scale(pose.m_GoalArray[size_t(g)].m_X);
+    out.m_RootX = scale(pose.m_RootX);
+    for (int k = 0; k < kPoseMuscleCount; ++k)
+        out.m_DoFArray[size_t(k)] = weight * pose.m_DoFArray[size_t(k)];
+    for (int k = 0; k < kPoseFingerMuscleCount; ++k) {
+        out.m_LeftHandPose.m_DoFArray[size_t(k)] = weight * pose.m_LeftHandPose.m_DoFArray[size_t(k)];
+        out.m_RightHandPose.m_DoFArray[size_t(k)] = weight * pose.m_RightHandPose.m_DoFArray[size_t(k)];
     }
 }
 

@@ -34,4 +34,13 @@ struct HumanPresentBones {
 };
 void HumanAdjustMissingBones(HumanPose& pose, const HumanPresentBones& present);
 
+// Mirrors the pose across the character's left-right plane in place: muscles by their sign table and exchanged
+// between the sides, goal transforms exchanged and reflected (feet and hands given their half turn), the root
+// reflected, the hands' finger muscles exchanged. Twice is the identity.
+void HumanPoseMirror(HumanPose& pose);
+// Whole-pose deltas over the root, goals and muscles (out may alias a).
+void HumanPoseAdd(HumanPose& out, const HumanPose& a, const HumanPose& b);
+void HumanPoseSub(HumanPose& out, const HumanPose& a, const HumanPose& b);
+void HumanPoseWeight(HumanPose& out, const HumanPose& pose, float weight);
+
 }  // namespace kinetra

@@ -166,3 +166,79 @@ TEST(KinetraHumanPose, MissingBonesFoldTheirMusclesIntoTheirNeighbours)
     EXPECT_EQ(pose.m_DoFArray[34], 0);
     EXPECT_EQ(pose.m_DoFArray[43], before.m_DoFArray[43]);
 }
+
+TEST(KinetraHumanPose, MirroringTwiceIsTheIdentity)
+{
+    const HumanPose start = DistinctPose(0.35f);
+    HumanPose pose = start;
+    HumanPoseMirror(pose);
+    EXPECT_EQ(pose.m_DoFArray[1], -start.m_DoFArray[1]);
+    EXPECT_EQ(pose.m_DoFArray[12], start.m_DoFArray[12]) << "an eye's Down-Up keeps its sign";
+    EXPECT_EQ(pose.m_DoFArray[13], -start.m_DoFArray[13]);
+    EXPECT_EQ(pose.m_DoFArray[18], start.m_DoFArray[26]);
+    EXPECT_EQ(pose.m_DoFArray[51], start.m_DoFArray[42]);
+    EXPECT_EQ(pose.m_LeftHandPose.m_DoFArray[3], start.m_RightHandPose.m_DoFArray[3]);
+    EXPECT_EQ(pose.m_RootX.t.x, -start.m_RootX.t.x);
+    EXPECT_EQ(pose.m_GoalArray[0].m_WeightT, 0.5f);
+    HumanPoseMirror(pose);
+    for (int k = 0; k < 52; ++k)
+        EXPECT_EQ(pose.m_DoFArray[size_t(k)], start.m_DoFArray[size_t(k)]);
+    for (int g = 0; g < 4; ++g) {
+        const xform& a = pose.m_GoalArray[size_t(g)].m_X;
+        const xform& b = start.m_GoalArray[size_t(g)].m_X;
+        EXPECT_EQ(a.t.x, b.t.x);
+        EXPECT_NEAR(std::fabs(math::Dot4(a.q, b.q)), 1, 1e-6f) << "goal " << g;
+    }
+    EXPECT_TRUE(SameX(pose.m_RootX, start.m_RootX));
+
+    // Goals at the identity get their half turns; weights, hints, look-at, grabs and hand scalars stay put.
+    HumanPose identity;
+    identity.m_GoalArray[1].m_HintT = {1, 2, 3, 4};
+    identity.m_LookAtPosition = {5, 6, 7, 8};
+    identity.m_LeftHandPose.m_Grab = 0.75f;
+    identity.m_LeftHandPose.m_GrabX.t = {1, 0, 0, 0};
+    HumanPoseMirror(identity);
+    const float4 q1 = identity.m_GoalArray[1].m_X.q, q2 = identity.m_GoalArray[2].m_X.q;
+    EXPECT_EQ(q1.y, 1);
+    EXPECT_EQ(q1.w, 0);
+    EXPECT_EQ(q2.z, 1);
+    EXPECT_EQ(identity.m_GoalArray[1].m_HintT.y, 2);
+    EXPECT_EQ(identity.m_LookAtPosition.z, 7);
+    EXPECT_EQ(identity.m_LeftHandPose.m_Grab, 0.75f);
+    EXPECT_EQ(identity.m_LeftHandPose.m_GrabX.t.x, 1);
+}
+
+TEST(KinetraHumanPose, DeltasAddSubtractAndWeigh)
+{
+    const HumanPose pose = DistinctPose(0.45f);
+    HumanPose delta = pose;
+    HumanPoseSub(delta, delta, pose);
+    EXPECT_NEAR(delta.m_RootX.t.x, 0, 1e-6f);
+    EXPECT_NEAR(delta.m_RootX.q.w, 1, 1e-6f);
+    EXPECT_NEAR(delta.m_GoalArray[3].m_X.q.w, 1, 1e-6f);
+    EXPECT_EQ(delta.m_DoFArray[20], 0);
+
+    // a + (b - a) comes back to b.
+    const HumanPose other = DistinctPose(0.8f);
+    HumanPose difference = other;
+    HumanPoseSub(difference, difference, pose);
+    HumanPose sum;
+    HumanPoseAdd(sum, pose, difference);
+    EXPECT_NEAR(sum.m_RootX.t.y, other.m_RootX.t.y, 1e-5f);
+    EXPECT_NEAR(std::fabs(math::Dot4(sum.m_GoalArray[2].m_X.q, other.m_GoalArray[2].m_X.q)), 1, 1e-5f);
+    EXPECT_FLOAT_EQ(sum.m_DoFArray[7], other.m_DoFArray[7]);
+
+    HumanPose weighed;
+    HumanPoseWeight(weighed, pose, 0);
+    EXPECT_EQ(weighed.m_RootX.t.x, 0);
+    EXPECT_EQ(weighed.m_RootX.q.w, 1);
+    EXPECT_EQ(weighed.m_DoFArray[4], 0);
+    HumanPose halfTurn = pose;
+    halfTurn.m_RootX.q = {0, 1, 0, 0};
+    HumanPoseWeight(weighed, halfTurn, 0);
+    EXPECT_EQ(weighed.m_RootX.q.w, 1) << "a zero rotation is the identity";
+    HumanPoseWeight(weighed, pose, 1);
+    EXPECT_NEAR(weighed.m_RootX.q.y, pose.m_RootX.q.y, 1e-6f);
+    EXPECT_EQ(weighed.m_DoFArray[4], pose.m_DoFArray[4]);
+    EXPECT_EQ(weighed.m_RootX.s.x, 1);
+}
