@@ -144,3 +144,31 @@ TEST(KinetraHumanSkeleton, MapEntriesPastTheSkeletonAreUnmapped)
     EXPECT_EQ(HumanBoneMuscle(kBoneHips, 0), -1);
     EXPECT_EQ(HumanBoneMuscle(99, 0), -1);
 }
+
+// A human with hands: each finger bone takes its muscles (the proximal one spread and first stretch, the others
+// their own stretch), the left hand's from the left hand pose only.
+TEST(KinetraHumanSkeleton, FingersTakeTheirHandsMuscles)
+{
+    Humanoid humanoid(1, true, /*full*/ true);
+    ASSERT_EQ(humanoid.skeleton->m_NodeCount, 55u);
+    HumanPose pose;
+    for (int k = 0; k < 20; ++k)
+        pose.m_LeftHandPose.m_DoFArray[size_t(k)] = 0.05f * float(k + 1);
+    HumanPose work;
+    HumanPoseToSkeletonPose(*humanoid.human, pose, nullptr, xform(), work, *humanoid.local, *humanoid.global);
+    const Hand& left = *humanoid.human->m_LeftHand;
+    for (int finger = 0; finger < 5; ++finger) {
+        const float* m = &pose.m_LeftHandPose.m_DoFArray[size_t(4 * finger)];
+        const float4 proximal =
+            RotationToMuscles(*humanoid.skeleton, *humanoid.local, left.m_HandBoneIndex[size_t(3 * finger)]);
+        EXPECT_NEAR(proximal.y, m[1], 5e-4f) << finger;
+        EXPECT_NEAR(proximal.z, m[0], 5e-4f) << finger;
+        EXPECT_NEAR(proximal.x, 0, 5e-4f) << finger;
+        const float4 distal =
+            RotationToMuscles(*humanoid.skeleton, *humanoid.local, left.m_HandBoneIndex[size_t(3 * finger + 2)]);
+        EXPECT_NEAR(distal.z, m[3], 5e-4f) << finger;
+        EXPECT_NEAR(distal.y, 0, 5e-4f) << finger;
+    }
+    const SInt32 rightThumb = humanoid.human->m_RightHand->m_HandBoneIndex[0];
+    EXPECT_NEAR(humanoid.local->m_X[size_t(rightThumb)].q.w, 1, 1e-6f);
+}
