@@ -340,4 +340,21 @@ void SkeletonPoseFromValues(const Skeleton& skeleton, const SkeletonPose& fallba
     }
 }
 
+void SkeletonPoseToValues(const Skeleton& skeleton, const SkeletonPose& pose, const SInt32* binding, ValueArray& values)
+{
+    if (binding == nullptr)
+        return;
+    const UInt32 count = skeleton.m_NodeCount < pose.m_X.m_Count ? skeleton.m_NodeCount : pose.m_X.m_Count;
+    const auto put = [](BlobArray<float4>& array, SInt32 index, const float4& value) {
+        if (index >= 0 && UInt32(index) < array.m_Count)
+            array[size_t(index)] = value;
+    };
+    for (UInt32 i = 0; i < count; ++i) {
+        const SInt32* b = binding + 3 * size_t(i);
+        put(values.m_PositionValues, b[0], pose.m_X[i].t);
+        put(values.m_QuaternionValues, b[1], pose.m_X[i].q);
+        put(values.m_ScaleValues, b[2], pose.m_X[i].s);
+    }
+}
+
 }  // namespace kinetra

@@ -42,4 +42,9 @@ void SkeletonPoseFromValues(const Skeleton& skeleton, const SkeletonPose& fallba
                             const SInt32* binding, SkeletonPose& output, const BlobArray<SInt32>* reverse,
                             UInt32 first);
 
+// The reverse: each node's translation, rotation and scale into the value array at its binding indices (-1 or an
+// index outside the values: not written).
+void SkeletonPoseToValues(const Skeleton& skeleton, const SkeletonPose& pose, const SInt32* binding,
+                          ValueArray& values);
+
 }  // namespace kinetra

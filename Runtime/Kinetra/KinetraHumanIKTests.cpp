@@ -252,4 +252,11 @@ TEST(KinetraHumanIK, TheHumanPoseLandsOnTheAvatarSkeleton)
     EXPECT_EQ(output->m_X[humanCount + 1].t.x, 9);
     EXPECT_EQ(output->m_X[humanCount + 1].s.x, 1);
     EXPECT_NE(output->m_X[2].t.x, 9) << "a human node";
+
+    // And back: the bound translations into the values, indices outside them skipped.
+    binding.assign(binding.size(), -1);
+    binding[3 * 2] = 0;
+    binding[3 * 3] = 7;
+    SkeletonPoseToValues(*avatarSkeleton, *output, binding.data(), *values);
+    EXPECT_EQ(values->m_PositionValues[0].y, output->m_X[2].t.y);
 }
