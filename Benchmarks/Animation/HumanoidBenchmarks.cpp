@@ -1,8 +1,11 @@
 // The humanoid's second pass for 100 humanoids of 55 nodes, four goals and a look-at each, on the calling thread:
 // retarget of the evaluated pose, preparation, full-body IK, twist distribution, the human pose onto the avatar
 // skeleton and its global pose; against, for the same skeletons, a plain loop building each node's local 4x4 from
-// its translation, rotation and scale and multiplying it by its parent's (only the final pose chain).
+// its translation, rotation and scale and multiplying it by its parent's (only the final pose chain). The same pass
+// for 1000 humanoids one job each: BM_HumanoidPass2_Jobs/1000 reports Efficiency (Benchmarks/Common/BenchmarkRatio.h)
+// against BM_HumanoidPass2_NoWorkers/1000, the same jobs with no workers.
 #include "Benchmarks/Common/BenchmarkRatio.h"
+#include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Quaternion.h"
 #include "Runtime/Foundation/Vector3.h"
@@ -132,5 +135,45 @@ void BM_PlainMatrixChain(benchmark::State& state)
 BENCHMARK(BM_PlainMatrixChain)->Arg(100);
 
 VEXIL_BENCHMARK_RATIO("BM_HumanoidPass2/100", "BM_PlainMatrixChain/100", 8.0);
+
+void HumanoidPassJob(void* userData, unsigned index)
+{
+    (*static_cast<std::vector<std::unique_ptr<BenchmarkHumanoid>>*>(userData))[index]->Pass();
+}
+
+// The humanoids' passes as jobs with the given workers (-1: processors - 1); the wall time per iteration.
+double RunHumanoidJobs(benchmark::State& state, int32_t workers, int* threads)
+{
+    std::vector<std::unique_ptr<BenchmarkHumanoid>> humanoids = MakeHumanoids(int(state.range(0)));
+    SetDefaultJobWorkerCount(workers);
+    CreateJobScheduler();
+    *threads = GetJobScheduler() != nullptr ? int(GetJobScheduler()->GetWorkerCount()) + 1 : 1;
+    BenchmarkWallClock clock;
+    for (auto _ : state) {
+        JobGroupRef ref;
+        ScheduleJobForEach(ref, HumanoidPassJob, &humanoids, int32_t(humanoids.size()), nullptr, kJobFlagKick);
+        WaitForJobGroup(ref);
+        benchmark::ClobberMemory();
+    }
+    const double seconds = clock.SecondsPerIteration(state);
+    DestroyJobScheduler();
+    SetDefaultJobWorkerCount(-1);
+    return seconds;
+}
+
+void BM_HumanoidPass2_NoWorkers(benchmark::State& state)
+{
+    int threads = 0;
+    RecordBenchmarkSerialTime("HumanoidPass2", RunHumanoidJobs(state, 0, &threads));
+}
+BENCHMARK(BM_HumanoidPass2_NoWorkers)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_HumanoidPass2_Jobs(benchmark::State& state)
+{
+    int threads = 0;
+    const double seconds = RunHumanoidJobs(state, -1, &threads);
+    ReportBenchmarkEfficiency(state, "HumanoidPass2", seconds, threads);
+}
+BENCHMARK(BM_HumanoidPass2_Jobs)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
