@@ -87,6 +87,25 @@ TEST(KinetraHumanIK, TheLookAtWeightLimitsTheTurn)
     EXPECT_NEAR(std::fabs(math::Dot4(ahead.global->m_X[size_t(ahead.Node(kBoneHead))].q, before)), 1, 1e-6f);
 }
 
+// With the spine, chest and head at one point the body's arc to a target 90 degrees off is 90 degrees from each:
+// the spine takes a turn of half its vector part (2 atan(0.5) = 53.13 degrees), the chest the rest.
+TEST(KinetraHumanIK, TheSpineTakesHalfTheBodyTurnAndTheChestTheRest)
+{
+    IKHumanoid humanoid;
+    for (int bone : {kBoneSpine, kBoneChest, kBoneNeck, kBoneHead})
+        humanoid.human->m_SkeletonPose->m_X[size_t(humanoid.Node(bone))].t = {0, 0, 0, 0};
+    SkeletonPoseCopy(*humanoid.human->m_SkeletonPose, *humanoid.local);
+    SkeletonPoseComputeGlobal(*humanoid.skeleton, *humanoid.local, *humanoid.global);
+    const float4 look = humanoid.HeadLook();
+    HumanPose pose;
+    pose.m_LookAtPosition = math::Add(humanoid.P(kBoneHead), {2, 0, 0, 0});
+    pose.m_LookAtWeight = {0, 1, 0, 0};
+    humanoid.Solve(pose);
+    const float4 spine = humanoid.global->m_X[size_t(humanoid.Node(kBoneSpine))].q;
+    EXPECT_NEAR(2 * std::acos(std::fmin(std::fabs(spine.w), 1.0f)) * 57.29578f, 53.13f, 0.05f);
+    EXPECT_NEAR(AngleDegrees(humanoid.HeadLook(), look), 90, 0.05f);
+}
+
 TEST(KinetraHumanIK, LimbGoalsAreReachedInPositionAndRotation)
 {
     IKHumanoid humanoid;
