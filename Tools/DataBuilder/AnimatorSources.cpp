@@ -9,6 +9,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Kinetra/ClipBuilder.h"
 #include "Runtime/Kinetra/ControllerBuilder.h"
+#include "Runtime/Kinetra/HumanNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -417,8 +418,10 @@ GenericBinding FloatCurveBinding(const FloatCurve& curve)
 // CRC-32 of the path; kinds: the value names PositionX.., QuaternionX.., ScaleX..), each float curve with the
 // CRC-32 of its attribute as its kind; with each curve, the value it belongs to among the values' bindings. A
 // transform value's components stay together: all streamed unless every one holds one value.
+// The human curve slot of each curve: a float curve of the animator on the root whose attribute is a human curve
+// name ("RootT.x", "LeftFootQ.w", "Spine Front-Back", "LeftHand.Index.Spread", ...), else -1.
 void CollectClipCurves(const AnimationClip& clip, std::vector<kinetra::ClipCurveDescription>& out,
-                       std::vector<GenericBinding>& values, std::vector<size_t>& owners)
+                       std::vector<GenericBinding>& values, std::vector<size_t>& owners, std::vector<SInt32>& slots)
 {
     const auto transform = [&](const std::string& path, UInt32 channel, int row,
                                std::initializer_list<AnimationCurve> components) {
@@ -432,6 +435,7 @@ void CollectClipCurves(const AnimationClip& clip, std::vector<kinetra::ClipCurve
         for (const AnimationCurve& curve : components) {
             out.push_back({curve, binding.path, kinetra::GetValueNameID(row + component++)});
             owners.push_back(values.size());
+            slots.push_back(-1);
             allConstant = allConstant && HoldsOneValue(curve);
         }
         for (size_t c = first; c < out.size(); ++c)
@@ -458,6 +462,9 @@ void CollectClipCurves(const AnimationClip& clip, std::vector<kinetra::ClipCurve
     for (const FloatCurve& curve : clip.m_FloatCurves) {
         out.push_back({curve.curve, AnimatorFormCrc(curve.path), AnimatorFormCrc(curve.attribute)});
         owners.push_back(values.size());
+        slots.push_back(curve.classID == kAnimatorClassID && curve.path.empty()
+                            ? kinetra::FindHumanCurveSlot(AnimatorFormCrc(curve.attribute))
+                            : -1);
         values.push_back(FloatCurveBinding(curve));
     }
 }
@@ -482,7 +489,8 @@ bool ApplyMuscleClipContent(AnimationClip& clip, const rapidjson::Value& options
         return fail("a legacy clip has no muscle clip (set m_Legacy false)");
     std::vector<GenericBinding> values;
     std::vector<size_t> owners;
-    CollectClipCurves(clip, description.curves, values, owners);
+    std::vector<SInt32> slots;
+    CollectClipCurves(clip, description.curves, values, owners, slots);
     // The keys' range (the clip's own range answers from its muscle constant once it has one).
     std::pair<float, float> range(INFINITY, -INFINITY);
     for (const kinetra::ClipCurveDescription& curve : description.curves) {
@@ -502,6 +510,12 @@ bool ApplyMuscleClipContent(AnimationClip& clip, const rapidjson::Value& options
     const kinetra::BuiltClip built = kinetra::BuildClipMuscleConstant(description, clip.GetMuscleClipAllocator(), &why);
     if (built.constant == nullptr)
         return fail(why);
+    // Human curves feed the human pose through the slot table, by clip curve number.
+    for (size_t c = 0; c < built.curveOrder.size(); ++c) {
+        const SInt32 slot = slots[built.curveOrder[c]];
+        if (slot >= 0)
+            built.constant->m_IndexArray[size_t(slot)] = SInt32(c);
+    }
     clip.SetMuscleClip(built.constant, UInt32(size));
     // The clip's bindings in clip curve order, one per value (its components follow each other).
     clip.m_ClipBindingConstant.genericBindings.clear();

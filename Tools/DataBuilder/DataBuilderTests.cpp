@@ -13,6 +13,7 @@
 #include "Runtime/Foundation/AsyncReadManager.h"
 #include "Runtime/Foundation/Crc32.h"
 #include "Runtime/Kinetra/ClipBuilder.h"
+#include "Runtime/Kinetra/ClipSampling.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
@@ -1866,6 +1867,56 @@ TEST_F(DataBuilderTest, AnimatorSourcesBecomeAControllerConstantAndAGenericAvata
     EXPECT_EQ(skeleton.m_ID.Get()[1], AnimatorFormNameID("Hips"));
     EXPECT_EQ(skeleton.m_ID.Get()[2], AnimatorFormNameID("Hips/Spine"));
     EXPECT_EQ(skeleton.m_Node.Get()[2].m_ParentId, 1);
+}
+
+// Human curves (the animator's float curves on the root named as human curves) reach the muscle constant's slot
+// table by clip curve number, and the human pose a sample gives holds their values; the others have no slot.
+TEST_F(DataBuilderTest, HumanCurvesOfAMuscleClipFillItsSlotTable)
+{
+    WriteSource("human.json", R"({"output": "human.assets", "objects": [
+      {"class": "AnimationClip", "name": "Wave", "pathID": 201, "fields": {"muscleClip": {},
+        "m_FloatCurves": [
+          {"path": "", "attribute": "RootT.y", "classID": 95, "curve": {"m_Curve": [
+            {"time": 0, "value": 1, "inSlope": 0, "outSlope": 0}, {"time": 1, "value": 2, "inSlope": 0, "outSlope": 0}]}},
+          {"path": "", "attribute": "Spine Front-Back", "classID": 95, "curve": {"m_Curve": [
+            {"time": 0, "value": 0.25, "inSlope": 0, "outSlope": 0}]}},
+          {"path": "", "attribute": "LeftHand.Index.Spread", "classID": 95, "curve": {"m_Curve": [
+            {"time": 0, "value": -0.5, "inSlope": 0, "outSlope": 0}]}},
+          {"path": "", "attribute": "Speed", "classID": 95, "curve": {"m_Curve": [
+            {"time": 0, "value": 3, "inSlope": 0, "outSlope": 0}]}},
+          {"path": "Hips", "attribute": "Spine Left-Right", "classID": 95, "curve": {"m_Curve": [
+            {"time": 0, "value": 4, "inSlope": 0, "outSlope": 0}]}}]}}]})");
+    LogCapture log;
+    ASSERT_TRUE(BuildDataFolder(m_Sources, m_Output)) << log.Stop();
+    EXPECT_EQ(log.Stop(), "");
+    AnimationClip* clip = Load<AnimationClip>(OutputPath("human.assets"), 201);
+    ASSERT_NE(clip, nullptr);
+    const kinetra::ClipMuscleConstant* muscle = clip->GetMuscleClip();
+    ASSERT_NE(muscle, nullptr);
+    EXPECT_TRUE(clip->HasHumanCurves());
+    EXPECT_GE(muscle->m_IndexArray[8], 0) << "RootT.y";
+    EXPECT_GE(muscle->m_IndexArray[42], 0) << "Spine Front-Back";
+    EXPECT_GE(muscle->m_IndexArray[99], 0) << "LeftHand.Index.Spread";
+    EXPECT_EQ(muscle->m_IndexArray[43], -1) << "a human name on another path is no human curve";
+    int used = 0;
+    for (SInt32 index : muscle->m_IndexArray.items)
+        used += index >= 0 ? 1 : 0;
+    EXPECT_EQ(used, 3);
+
+    const kinetra::Clip& data = *muscle->m_Clip;
+    const UInt32 curves = kinetra::GetClipCurveCount(data);
+    kinetra::memory::KinetraAllocator heap(kMemAnimation);
+    kinetra::ClipMemory* memory = kinetra::CreateClipMemory(data, curves, heap);
+    kinetra::ClipOutput* output = kinetra::CreateClipOutput(curves, heap);
+    kinetra::EvaluateClip(data, 0.5f, *memory, *output);
+    kinetra::HumanPose pose;
+    kinetra::ClipValuesToHumanPose(*muscle, output->values, output->count, pose);
+    EXPECT_FLOAT_EQ(pose.m_RootX.t.y, 1.5f);
+    EXPECT_FLOAT_EQ(pose.m_DoFArray[0], 0.25f);
+    EXPECT_FLOAT_EQ(pose.m_LeftHandPose.m_DoFArray[5], -0.5f);
+    EXPECT_EQ(pose.m_DoFArray[1], 0);
+    kinetra::DestroyClipOutput(output, heap);
+    kinetra::DestroyClipMemory(memory, heap);
 }
 
 // A description the runtime could not use, or that names what is not there, is refused with its place named.
