@@ -1,6 +1,6 @@
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
 
-#include "Runtime/Foundation/Crc32.h"
+#include "Runtime/Kinetra/HumanNames.h"
 
 #include <cstring>
 
@@ -49,28 +49,10 @@ void ClipMuscleConstant::Transfer(TransferFunction& transfer)
 
 VEXIL_INSTANTIATE_TRANSFERS(ClipMuscleConstant)
 
-namespace {
-
-UInt32 Crc32Of(const char* text) { return Crc32End(Crc32Update(Crc32Begin(), text, std::strlen(text))); }
-
-const char* const kMotionAndRootValueNames[14] = {
-    "MotionT.x", "MotionT.y", "MotionT.z", "MotionQ.x", "MotionQ.y", "MotionQ.z", "MotionQ.w",
-    "RootT.x",   "RootT.y",   "RootT.z",   "RootQ.x",   "RootQ.y",   "RootQ.z",   "RootQ.w",
-};
-
-}  // namespace
-
 UInt32 GetValueTypeIDPositionX() { return GetValueNameID(kPositionXRow); }
 UInt32 GetValueTypeIDQuaternionX() { return GetValueNameID(kQuaternionXRow); }
 UInt32 GetValueTypeIDScaleX() { return GetValueNameID(kScaleXRow); }
 
-int FindValueSlotByHash(UInt32 hash)
-{
-    for (int slot = 0; slot < 14; ++slot) {
-        if (Crc32Of(kMotionAndRootValueNames[slot]) == hash)
-            return slot;
-    }
-    return -1;
-}
+int FindValueSlotByHash(UInt32 hash) { return FindHumanCurveSlot(hash); }
 
 }  // namespace kinetra

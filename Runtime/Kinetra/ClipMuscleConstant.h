@@ -182,7 +182,8 @@ struct ClipMuscleConstant {
 UInt32 GetValueTypeIDPositionX();
 UInt32 GetValueTypeIDQuaternionX();
 UInt32 GetValueTypeIDScaleX();
-// The value slot of a name's CRC-32: slots 0-13 are the motion and root values; any other hash gives -1.
+// The human curve slot of a name's CRC-32 (FindHumanCurveSlot): 0-13 motion and root, 14-41 the goals, 42-133
+// the muscles; any other hash gives -1.
 int FindValueSlotByHash(UInt32 hash);
 
 }  // namespace kinetra

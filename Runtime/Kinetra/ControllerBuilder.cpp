@@ -89,6 +89,62 @@ public:
         return true;
     }
 
+    // The freeform trees' pair tables (entry n x j + i for the pair of children i and j) and neighbour lists.
+    // Cartesian: the vector from child i to child j and the inverse of its squared length, so that a point's
+    // weight band for the pair falls from 1 at child i to 0 at child j. Directional: the same in polar terms, the
+    // signed angle from child i to child j and their magnitude difference over their average magnitude, with that
+    // inverse average. Every other child bounds a child: its weight is the smallest of all its pair bands.
+    bool FreeformPairs(Blend2dDataConstant& data, UInt32 blendType)
+    {
+        const UInt32 n = data.m_ChildPositionArray.m_Count;
+        for (UInt32 i = 0; i < n; ++i) {
+            for (UInt32 j = i + 1; j < n; ++j) {
+                if (data.m_ChildPositionArray[i].x == data.m_ChildPositionArray[j].x &&
+                    data.m_ChildPositionArray[i].y == data.m_ChildPositionArray[j].y)
+                    return Fail("two children of a freeform 2D tree share the position (" +
+                                std::to_string(data.m_ChildPositionArray[i].x) + ", " +
+                                std::to_string(data.m_ChildPositionArray[i].y) + ")");
+            }
+        }
+        data.m_ChildPairVectorArray.Resize(size_t(n) * n, m_Allocator);
+        data.m_ChildPairAvgMagInvArray.Resize(size_t(n) * n, m_Allocator);
+        data.m_ChildNeighborListArray.Resize(n, m_Allocator);
+        for (UInt32 i = 0; i < n; ++i) {
+            const BlendVector2 a = data.m_ChildPositionArray[i];
+            const float magnitudeA = data.m_ChildMagnitudeArray[i];
+            MotionNeighborList& list = data.m_ChildNeighborListArray[i];
+            list.m_NeighborArray.Resize(n - 1, m_Allocator);
+            UInt32 neighbours = 0;
+            for (UInt32 j = 0; j < n; ++j) {
+                const size_t k = size_t(n) * j + i;
+                BlendVector2& vector = data.m_ChildPairVectorArray[k];
+                float& inverse = data.m_ChildPairAvgMagInvArray[k];
+                vector = {0, 0};
+                inverse = 0;
+                if (j == i)
+                    continue;
+                list.m_NeighborArray[neighbours++] = j;
+                const BlendVector2 b = data.m_ChildPositionArray[j];
+                const float magnitudeB = data.m_ChildMagnitudeArray[j];
+                if (blendType == kBlend2dFreeformCartesian) {
+                    vector = {b.x - a.x, b.y - a.y};
+                    inverse = 1.0f / (vector.x * vector.x + vector.y * vector.y);
+                    continue;
+                }
+                float angle = 0;
+                if (magnitudeA > 0 && magnitudeB > 0) {
+                    const float cosine = (a.x * b.x + a.y * b.y) / (magnitudeA * magnitudeB);
+                    angle = std::acos(std::fmin(std::fmax(cosine, -1.0f), 1.0f));
+                    if (a.x * b.y - a.y * b.x < 0)
+                        angle = -angle;
+                }
+                inverse = 2.0f / (magnitudeA + magnitudeB);  // not both at the centre: the positions differ
+                vector = {angle, (magnitudeB - magnitudeA) * inverse};
+            }
+        }
+        return true;
+    }
+
     // Appends the motion's nodes depth first (children after their node); leaves add their clip to the list.
     bool Nodes(std::vector<BlendTreeNodeConstant*>& nodes, const MotionDescription& motion,
                const ControllerDescription& description, std::vector<UInt32>& leafIDs)
@@ -127,7 +183,8 @@ public:
                                &node->m_BlendDirectData->m_ChildBlendEventIDArray[c]))
                     return false;
             }
-        } else if (motion.blendType == kBlend2dSimpleDirectional) {
+        } else if (motion.blendType == kBlend2dSimpleDirectional || motion.blendType == kBlend2dFreeformDirectional ||
+                   motion.blendType == kBlend2dFreeformCartesian) {
             if (motion.positions.size() != children)
                 return Fail("a 2D tree needs one position per child");
             Blend2dDataConstant& data = *node->m_Blend2dData;
@@ -138,8 +195,10 @@ public:
                 data.m_ChildMagnitudeArray[c] = std::sqrt(motion.positions[c].first * motion.positions[c].first +
                                                           motion.positions[c].second * motion.positions[c].second);
             }
+            if (motion.blendType != kBlend2dSimpleDirectional && !FreeformPairs(data, motion.blendType))
+                return false;
         } else {
-            return Fail("the builder makes 1D, simple directional 2D and direct trees only");
+            return Fail("unknown blend tree type " + std::to_string(motion.blendType));
         }
         for (size_t c = 0; c < children; ++c) {
             // Each child's subtree is appended after its node.

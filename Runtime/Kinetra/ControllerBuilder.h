@@ -27,7 +27,7 @@ struct ConditionDescription {
 // A clip (clip >= 0: an index into the controller's clip table) or a blend tree of children.
 struct MotionDescription {
     SInt32 clip = -1;
-    UInt32 blendType = kBlend1d;  // kBlend1d, kBlend2dSimpleDirectional or kBlendDirect
+    UInt32 blendType = kBlend1d;  // any blend type
     std::string parameter;        // x, or the only one
     std::string parameterY;       // 2D trees
     std::vector<MotionDescription> children;

@@ -139,3 +139,107 @@ TEST(KinetraBuilderTest, UnknownNamesAndMismatchedBlendDataAreRefusedWithTheirNa
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
 }
+
+namespace {
+
+// One state whose motion is a freeform 2D tree over X and Y with a leaf per position.
+ControllerDescription MakeFreeformDescription(UInt32 blendType, const std::vector<std::pair<float, float>>& positions)
+{
+    ControllerDescription description;
+    description.parameters = {{"X", kFloatType}, {"Y", kFloatType}};
+    LayerDescription layer;
+    layer.name = "Base";
+    StateDescription state;
+    state.name = "Move";
+    state.motion.blendType = blendType;
+    state.motion.parameter = "X";
+    state.motion.parameterY = "Y";
+    state.motion.positions = positions;
+    for (size_t c = 0; c < positions.size(); ++c) {
+        MotionDescription leaf;
+        leaf.clip = SInt32(c);
+        state.motion.children.push_back(leaf);
+    }
+    layer.states = {state};
+    description.layers = {layer};
+    return description;
+}
+
+std::vector<float> FreeformWeights(const BlendTreeNodeConstant& root, float x, float y)
+{
+    const UInt32 n = root.m_ChildIndices.m_Count;
+    std::vector<float> weights(n);
+    std::vector<BlendVector2> scratch(n);
+    if (root.m_BlendType == kBlend2dFreeformCartesian)
+        Blend2dFreeformCartesianWeights(*root.m_Blend2dData, x, y, weights.data(), scratch.data(), n);
+    else
+        Blend2dFreeformDirectionalWeights(*root.m_Blend2dData, x, y, weights.data(), scratch.data(), n);
+    return weights;
+}
+
+}  // namespace
+
+// The freeform trees' pair tables and neighbour lists come from the positions: every child weighs 1 on its own
+// position, weights are sound everywhere between, and a cartesian point halfway between two children splits them.
+TEST(KinetraBuilderTest, FreeformTreesCarryThePairDataTheirWeightsNeed)
+{
+    const std::vector<std::pair<float, float>> positions = {{0, 0}, {1, 0}, {0, 1}, {-1, 0}, {0, -1}, {2, 0}};
+    for (UInt32 type : {UInt32(kBlend2dFreeformDirectional), UInt32(kBlend2dFreeformCartesian)}) {
+        SCOPED_TRACE(type);
+        memory::ChainedAllocator chain(8192);
+        std::string error;
+        const BuiltController built = BuildControllerConstant(MakeFreeformDescription(type, positions), chain, &error);
+        ASSERT_NE(built.constant, nullptr) << error;
+        std::string field;
+        EXPECT_TRUE(ValidateControllerConstant(*built.constant, built.leafClips.size(), &field)) << field;
+        const BlendTreeNodeConstant& root = *built.constant->m_StateMachineArray[0]
+                                                 ->m_StateConstantArray[0]
+                                                 ->m_BlendTreeConstantArray[0]
+                                                 ->m_NodeArray[0];
+        const Blend2dDataConstant& data = *root.m_Blend2dData;
+        const size_t n = positions.size();
+        ASSERT_EQ(data.m_ChildPairVectorArray.size(), n * n);
+        ASSERT_EQ(data.m_ChildPairAvgMagInvArray.size(), n * n);
+        ASSERT_EQ(data.m_ChildNeighborListArray.size(), n);
+        for (size_t i = 0; i < n; ++i) {
+            EXPECT_EQ(data.m_ChildNeighborListArray[i].m_NeighborArray.size(), n - 1);
+            for (UInt32 j : data.m_ChildNeighborListArray[i].m_NeighborArray)
+                EXPECT_NE(j, i) << "a child never bounds itself";
+        }
+        EXPECT_FLOAT_EQ(data.m_ChildMagnitudeArray[5], 2.0f);
+
+        for (size_t c = 0; c < n; ++c) {
+            SCOPED_TRACE(c);
+            const std::vector<float> weights = FreeformWeights(root, positions[c].first, positions[c].second);
+            for (size_t k = 0; k < n; ++k)
+                EXPECT_NEAR(weights[k], k == c ? 1.0f : 0.0f, 1e-5f) << "child " << k;
+        }
+        for (float x = -2.5f; x <= 2.5f; x += 0.25f) {
+            for (float y = -2.5f; y <= 2.5f; y += 0.25f) {
+                float sum = 0;
+                for (float w : FreeformWeights(root, x, y)) {
+                    ASSERT_TRUE(std::isfinite(w) && w >= 0) << x << ", " << y;
+                    sum += w;
+                }
+                ASSERT_NEAR(sum, 1.0f, 1e-5f) << x << ", " << y;
+            }
+        }
+        // Between (1, 0) and (2, 0) on the x axis, the two share the point by its distance to each (the polar
+        // form along one direction blends by magnitude alone, as the cartesian one by position).
+        const std::vector<float> between = FreeformWeights(root, 1.25f, 0);
+        EXPECT_NEAR(between[1], 0.75f, 1e-5f);
+        EXPECT_NEAR(between[5], 0.25f, 1e-5f);
+
+        memory::ChainedAllocator reads(8192);
+        KinetraTest::ExpectRoundTripsInEveryReadKind(*built.constant, chain, reads);
+    }
+
+    // Two children on one position leave no band between them: refused.
+    memory::ChainedAllocator chain(4096);
+    std::string error;
+    EXPECT_EQ(
+        BuildControllerConstant(MakeFreeformDescription(kBlend2dFreeformCartesian, {{1, 0}, {1, 0}}), chain, &error)
+            .constant,
+        nullptr);
+    EXPECT_NE(error.find("share the position (1.000000, 0.000000)"), std::string::npos) << error;
+}

@@ -1,11 +1,12 @@
 // The blob fuzz target's seeds are this file's fixtures in both byte orders: a valid controller constant, one
 // damaged copy per validated index, a skeleton with a self-parent, an avatar constant (and one with a
-// self-parent) and a clip muscle constant. The committed
+// self-parent), a humanoid avatar and a clip muscle constant. The committed
 // seeds must equal what the fixtures write today (the stored forms have not moved); with
 // VEXIL_KINETRA_WRITE_SEEDS set the test rewrites them instead.
 #include "Runtime/Kinetra/AvatarConstant.h"
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
 #include "Runtime/Kinetra/Skeleton.h"
+#include "Runtime/Kinetra/TestSupport/KinetraHumanoid.h"
 #include "Runtime/Kinetra/TestSupport/KinetraTestControllers.h"
 #include "Runtime/Kinetra/TestSupport/KinetraTestSupport.h"
 
@@ -88,6 +89,20 @@ TEST(KinetraFuzzSeedTest, TheCommittedSeedsAreTheFixturesAsWrittenToday)
         avatar->m_RootMotionBoneIndex = 1;
         AddKinetraSeeds(seeds, selfParent ? "avatar-self-parent" : "avatar", *avatar, chain);
     }
+    // A humanoid whose avatar skeleton is its human skeleton: the fuzz target's humanoid road.
+    KinetraTest::Humanoid humanoid;
+    AvatarConstant* human = humanoid.blobs.Construct<AvatarConstant>();
+    human->m_Human = humanoid.human;
+    human->m_AvatarSkeleton = humanoid.skeleton;
+    human->m_AvatarSkeletonPose = humanoid.human->m_SkeletonPose.Get();
+    human->m_DefaultPose = humanoid.human->m_SkeletonPose.Get();
+    human->m_HumanSkeletonIndexArray.Resize(humanoid.skeleton->m_NodeCount, humanoid.blobs);
+    human->m_HumanSkeletonReverseIndexArray.Resize(humanoid.skeleton->m_NodeCount, humanoid.blobs);
+    for (UInt32 i = 0; i < humanoid.skeleton->m_NodeCount; ++i)
+        human->m_HumanSkeletonIndexArray[i] = human->m_HumanSkeletonReverseIndexArray[i] = SInt32(i);
+    std::string field;
+    EXPECT_EQ(ValidateAvatarConstant(*human, &field), kAvatarValid) << field;
+    AddKinetraSeeds(seeds, "avatar-humanoid", *human, humanoid.blobs);
     ClipMuscleConstant* muscle = chain.Construct<ClipMuscleConstant>();
     muscle->m_Clip = chain.Construct<Clip>();
     muscle->m_Clip->m_Binding = CreateValueArrayConstant(kFloatType, 2, chain);

@@ -9,6 +9,8 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Kinetra/ClipBuilder.h"
 #include "Runtime/Kinetra/ControllerBuilder.h"
+#include "Runtime/Kinetra/HumanBuilder.h"
+#include "Runtime/Kinetra/HumanNames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +20,7 @@
 
 const char kAnimatorControllerKey[] = "controller";
 const char kAvatarRootKey[] = "avatarRoot";
+const char kAvatarHumanKey[] = "human";
 const char kMuscleClipKey[] = "muscleClip";
 
 namespace {
@@ -247,11 +250,15 @@ private:
             !Choice<UInt32>(json, "blendTree", path,
                             {{"1D", kinetra::kBlend1d},
                              {"2D", kinetra::kBlend2dSimpleDirectional},
+                             {"2DFreeformDirectional", kinetra::kBlend2dFreeformDirectional},
+                             {"2DFreeformCartesian", kinetra::kBlend2dFreeformCartesian},
                              {"Direct", kinetra::kBlendDirect}},
                             out.blendType, true))
             return false;
         const bool direct = out.blendType == kinetra::kBlendDirect;
-        const bool twoD = out.blendType == kinetra::kBlend2dSimpleDirectional;
+        const bool twoD = out.blendType == kinetra::kBlend2dSimpleDirectional ||
+                          out.blendType == kinetra::kBlend2dFreeformDirectional ||
+                          out.blendType == kinetra::kBlend2dFreeformCartesian;
         if (!String(json, "parameter", path, out.parameter, !direct) ||
             !String(json, "parameterY", path, out.parameterY, twoD))
             return false;
@@ -413,8 +420,10 @@ GenericBinding FloatCurveBinding(const FloatCurve& curve)
 // CRC-32 of the path; kinds: the value names PositionX.., QuaternionX.., ScaleX..), each float curve with the
 // CRC-32 of its attribute as its kind; with each curve, the value it belongs to among the values' bindings. A
 // transform value's components stay together: all streamed unless every one holds one value.
+// The human curve slot of each curve: a float curve of the animator on the root whose attribute is a human curve
+// name ("RootT.x", "LeftFootQ.w", "Spine Front-Back", "LeftHand.Index.Spread", ...), else -1.
 void CollectClipCurves(const AnimationClip& clip, std::vector<kinetra::ClipCurveDescription>& out,
-                       std::vector<GenericBinding>& values, std::vector<size_t>& owners)
+                       std::vector<GenericBinding>& values, std::vector<size_t>& owners, std::vector<SInt32>& slots)
 {
     const auto transform = [&](const std::string& path, UInt32 channel, int row,
                                std::initializer_list<AnimationCurve> components) {
@@ -428,6 +437,7 @@ void CollectClipCurves(const AnimationClip& clip, std::vector<kinetra::ClipCurve
         for (const AnimationCurve& curve : components) {
             out.push_back({curve, binding.path, kinetra::GetValueNameID(row + component++)});
             owners.push_back(values.size());
+            slots.push_back(-1);
             allConstant = allConstant && HoldsOneValue(curve);
         }
         for (size_t c = first; c < out.size(); ++c)
@@ -454,6 +464,9 @@ void CollectClipCurves(const AnimationClip& clip, std::vector<kinetra::ClipCurve
     for (const FloatCurve& curve : clip.m_FloatCurves) {
         out.push_back({curve.curve, AnimatorFormCrc(curve.path), AnimatorFormCrc(curve.attribute)});
         owners.push_back(values.size());
+        slots.push_back(curve.classID == kAnimatorClassID && curve.path.empty()
+                            ? kinetra::FindHumanCurveSlot(AnimatorFormCrc(curve.attribute))
+                            : -1);
         values.push_back(FloatCurveBinding(curve));
     }
 }
@@ -478,7 +491,8 @@ bool ApplyMuscleClipContent(AnimationClip& clip, const rapidjson::Value& options
         return fail("a legacy clip has no muscle clip (set m_Legacy false)");
     std::vector<GenericBinding> values;
     std::vector<size_t> owners;
-    CollectClipCurves(clip, description.curves, values, owners);
+    std::vector<SInt32> slots;
+    CollectClipCurves(clip, description.curves, values, owners, slots);
     // The keys' range (the clip's own range answers from its muscle constant once it has one).
     std::pair<float, float> range(INFINITY, -INFINITY);
     for (const kinetra::ClipCurveDescription& curve : description.curves) {
@@ -498,6 +512,12 @@ bool ApplyMuscleClipContent(AnimationClip& clip, const rapidjson::Value& options
     const kinetra::BuiltClip built = kinetra::BuildClipMuscleConstant(description, clip.GetMuscleClipAllocator(), &why);
     if (built.constant == nullptr)
         return fail(why);
+    // Human curves feed the human pose through the slot table, by clip curve number.
+    for (size_t c = 0; c < built.curveOrder.size(); ++c) {
+        const SInt32 slot = slots[built.curveOrder[c]];
+        if (slot >= 0)
+            built.constant->m_IndexArray[size_t(slot)] = SInt32(c);
+    }
     clip.SetMuscleClip(built.constant, UInt32(size));
     // The clip's bindings in clip curve order, one per value (its components follow each other).
     clip.m_ClipBindingConstant.genericBindings.clear();
@@ -554,5 +574,59 @@ bool ApplyGenericAvatarContent(Avatar& avatar, Transform& root, std::string& err
         error = std::string(kAvatarRootKey) + ": the avatar cannot hold the skeleton";
         return false;
     }
+    return true;
+}
+
+bool ApplyHumanoidAvatarContent(Avatar& avatar, Transform& root, const rapidjson::Value& human, std::string& error)
+{
+    const auto fail = [&error](const std::string& what) {
+        error = std::string(kAvatarHumanKey) + ": " + what;
+        return false;
+    };
+    if (!human.IsObject())
+        return fail("expects an object of human bone names and transform paths");
+    if (!ApplyGenericAvatarContent(avatar, root, error))
+        return false;
+    kinetra::AvatarConstant* constant = const_cast<kinetra::AvatarConstant*>(avatar.GetAsset());
+    const kinetra::Skeleton& skeleton = *constant->m_AvatarSkeleton;
+    SInt32 bones[kinetra::kHumanBoneNameCount];
+    SInt32 fingers[2][15];
+    std::fill(std::begin(bones), std::end(bones), -1);
+    for (SInt32* side : fingers)
+        std::fill(side, side + 15, -1);
+    bool hands[2] = {false, false};
+    for (auto member = human.MemberBegin(); member != human.MemberEnd(); ++member) {
+        const std::string name = member->name.GetString();
+        if (!member->value.IsString())
+            return fail("'" + name + "' expects a transform path below the avatar root");
+        const std::string path = member->value.GetString();
+        const SInt32 node = kinetra::SkeletonFindNode(skeleton, AnimatorFormCrc(path));
+        if (node < 0)
+            return fail("'" + name + "': no transform '" + path + "' below the avatar root");
+        SInt32* slot = nullptr;
+        for (int bone = 0; bone < kinetra::kHumanBoneNameCount && slot == nullptr; ++bone) {
+            if (name == kinetra::HumanBoneName(bone))
+                slot = &bones[bone];
+        }
+        for (int side = 0; side < 2 && slot == nullptr; ++side) {
+            for (int finger = 0; finger < kinetra::kFingerCount && slot == nullptr; ++finger) {
+                for (int phalange = 0; phalange < kinetra::kPhalangeCount && slot == nullptr; ++phalange) {
+                    if (name == std::string(side == 0 ? "Left" : "Right") + kinetra::FingerName(finger) +
+                                    kinetra::PhalangeName(phalange)) {
+                        slot = &fingers[side][3 * finger + phalange];
+                        hands[side] = true;
+                    }
+                }
+            }
+        }
+        if (slot == nullptr)
+            return fail("'" + name + "' is no human bone");
+        *slot = node;
+    }
+    std::string why;
+    if (!kinetra::MakeAvatarHuman(*constant, bones, hands[0] ? fingers[0] : nullptr, hands[1] ? fingers[1] : nullptr,
+                                  avatar.GetBlobAllocator(), &why))
+        return fail(why);
+    avatar.SetConstant(constant);
     return true;
 }

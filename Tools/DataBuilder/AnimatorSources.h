@@ -4,7 +4,8 @@
 // in the controller's m_AnimationClips, and blend trees), transitions and conditions; the constant it describes,
 // with the name table of its IDs, becomes the controller's, and its m_AnimationClips becomes the clip of each leaf
 // in the constant's order (the records the animation set is built from). An Avatar's "avatarRoot" key names a game object of
-// the file: the generic avatar of that object's transform tree. An AnimationClip's "muscleClip" key ({} or
+// the file: the generic avatar of that object's transform tree, made human by a "human" key naming the transform of
+// each human bone. An AnimationClip's "muscleClip" key ({} or
 // {"loop": true}) makes the clip's muscle constant from its curves (its transform curves by component, then its
 // float curves), over the clip's key range. Tools/DataBuilder/README.md gives the form.
 #include "Tools/DataBuilder/JsonDocument.h"
@@ -18,6 +19,7 @@ class Transform;
 
 extern const char kAnimatorControllerKey[];
 extern const char kAvatarRootKey[];
+extern const char kAvatarHumanKey[];
 extern const char kMuscleClipKey[];
 
 // The constant the description gives, replacing the controller's; false (the controller unchanged) with the
@@ -28,3 +30,6 @@ bool ApplyAnimatorControllerContent(AnimatorController& controller, const rapidj
 bool ApplyMuscleClipContent(AnimationClip& clip, const rapidjson::Value& options, std::string& error);
 // The generic avatar of the transform tree below root (root included); false with the problem in error.
 bool ApplyGenericAvatarContent(Avatar& avatar, Transform& root, std::string& error);
+// The same avatar made human: human holds, by human bone name ("Hips", "LeftUpperArm", ...) or finger bone name
+// ("LeftIndexProximal", "RightThumbDistal", ...), the path below root of the bone's transform.
+bool ApplyHumanoidAvatarContent(Avatar& avatar, Transform& root, const rapidjson::Value& human, std::string& error);

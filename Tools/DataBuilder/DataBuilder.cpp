@@ -1251,7 +1251,8 @@ bool Build::IsContentKey(const Object& object, const char* key) const
         return true;
     if (dynamic_cast<const AnimatorController*>(&object) != nullptr && strcmp(key, kAnimatorControllerKey) == 0)
         return true;
-    if (dynamic_cast<const Avatar*>(&object) != nullptr && strcmp(key, kAvatarRootKey) == 0)
+    if (dynamic_cast<const Avatar*>(&object) != nullptr &&
+        (strcmp(key, kAvatarRootKey) == 0 || strcmp(key, kAvatarHumanKey) == 0))
         return true;
     if (dynamic_cast<const AnimationClip*>(&object) != nullptr && strcmp(key, kMuscleClipKey) == 0)
         return true;
@@ -1283,6 +1284,10 @@ void Build::ApplyDeferredAvatars()
     for (const auto& [fileIndex, entry] : m_DeferredAvatars) {
         m_CurrentFile = fileIndex;
         m_CurrentObject = entry;
+        if (!entry->fields->HasMember(kAvatarRootKey)) {
+            FieldError(kAvatarHumanKey, "a human avatar needs its \"avatarRoot\"");
+            continue;
+        }
         const rapidjson::Value& root = (*entry->fields)[kAvatarRootKey];
         const auto ref = root.IsObject() && root.MemberCount() == 1 ? root.FindMember("ref") : root.MemberEnd();
         if (ref == root.MemberEnd() || !ref->value.IsString()) {
@@ -1305,7 +1310,12 @@ void Build::ApplyDeferredAvatars()
             continue;
         }
         std::string error;
-        if (!ApplyGenericAvatarContent(*static_cast<Avatar*>(entry->object), *transform, error))
+        Avatar& avatar = *static_cast<Avatar*>(entry->object);
+        const bool built =
+            entry->fields->HasMember(kAvatarHumanKey)
+                ? ApplyHumanoidAvatarContent(avatar, *transform, (*entry->fields)[kAvatarHumanKey], error)
+                : ApplyGenericAvatarContent(avatar, *transform, error);
+        if (!built)
             ObjectError(error);
     }
     m_DeferredAvatars.clear();

@@ -13,6 +13,9 @@
 #include "Runtime/Foundation/AsyncReadManager.h"
 #include "Runtime/Foundation/Crc32.h"
 #include "Runtime/Kinetra/ClipBuilder.h"
+#include "Runtime/Kinetra/ClipSampling.h"
+#include "Runtime/Kinetra/HumanNames.h"
+#include "Runtime/Kinetra/HumanSkeleton.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
@@ -1868,6 +1871,122 @@ TEST_F(DataBuilderTest, AnimatorSourcesBecomeAControllerConstantAndAGenericAvata
     EXPECT_EQ(skeleton.m_Node.Get()[2].m_ParentId, 1);
 }
 
+// Human curves (the animator's float curves on the root named as human curves) reach the muscle constant's slot
+// table by clip curve number, and the human pose a sample gives holds their values; the others have no slot.
+TEST_F(DataBuilderTest, HumanCurvesOfAMuscleClipFillItsSlotTable)
+{
+    WriteSource("human.json", R"({"output": "human.assets", "objects": [
+      {"class": "AnimationClip", "name": "Wave", "pathID": 201, "fields": {"muscleClip": {},
+        "m_FloatCurves": [
+          {"path": "", "attribute": "RootT.y", "classID": 95, "curve": {"m_Curve": [
+            {"time": 0, "value": 1, "inSlope": 0, "outSlope": 0}, {"time": 1, "value": 2, "inSlope": 0, "outSlope": 0}]}},
+          {"path": "", "attribute": "Spine Front-Back", "classID": 95, "curve": {"m_Curve": [
+            {"time": 0, "value": 0.25, "inSlope": 0, "outSlope": 0}]}},
+          {"path": "", "attribute": "LeftHand.Index.Spread", "classID": 95, "curve": {"m_Curve": [
+            {"time": 0, "value": -0.5, "inSlope": 0, "outSlope": 0}]}},
+          {"path": "", "attribute": "Speed", "classID": 95, "curve": {"m_Curve": [
+            {"time": 0, "value": 3, "inSlope": 0, "outSlope": 0}]}},
+          {"path": "Hips", "attribute": "Spine Left-Right", "classID": 95, "curve": {"m_Curve": [
+            {"time": 0, "value": 4, "inSlope": 0, "outSlope": 0}]}}]}}]})");
+    LogCapture log;
+    ASSERT_TRUE(BuildDataFolder(m_Sources, m_Output)) << log.Stop();
+    EXPECT_EQ(log.Stop(), "");
+    AnimationClip* clip = Load<AnimationClip>(OutputPath("human.assets"), 201);
+    ASSERT_NE(clip, nullptr);
+    const kinetra::ClipMuscleConstant* muscle = clip->GetMuscleClip();
+    ASSERT_NE(muscle, nullptr);
+    EXPECT_TRUE(clip->HasHumanCurves());
+    EXPECT_GE(muscle->m_IndexArray[8], 0) << "RootT.y";
+    EXPECT_GE(muscle->m_IndexArray[42], 0) << "Spine Front-Back";
+    EXPECT_GE(muscle->m_IndexArray[99], 0) << "LeftHand.Index.Spread";
+    EXPECT_EQ(muscle->m_IndexArray[43], -1) << "a human name on another path is no human curve";
+    int used = 0;
+    for (SInt32 index : muscle->m_IndexArray.items)
+        used += index >= 0 ? 1 : 0;
+    EXPECT_EQ(used, 3);
+
+    const kinetra::Clip& data = *muscle->m_Clip;
+    const UInt32 curves = kinetra::GetClipCurveCount(data);
+    kinetra::memory::KinetraAllocator heap(kMemAnimation);
+    kinetra::ClipMemory* memory = kinetra::CreateClipMemory(data, curves, heap);
+    kinetra::ClipOutput* output = kinetra::CreateClipOutput(curves, heap);
+    kinetra::EvaluateClip(data, 0.5f, *memory, *output);
+    kinetra::HumanPose pose;
+    kinetra::ClipValuesToHumanPose(*muscle, output->values, output->count, pose);
+    EXPECT_FLOAT_EQ(pose.m_RootX.t.y, 1.5f);
+    EXPECT_FLOAT_EQ(pose.m_DoFArray[0], 0.25f);
+    EXPECT_FLOAT_EQ(pose.m_LeftHandPose.m_DoFArray[5], -0.5f);
+    EXPECT_EQ(pose.m_DoFArray[1], 0);
+    kinetra::DestroyClipOutput(output, heap);
+    kinetra::DestroyClipMemory(memory, heap);
+}
+
+namespace {
+// A character tree of the human bones the runtime needs (and one finger bone), and its humanoid avatar.
+const char kHumanoidSource[] = R"({"output": "humanoid.assets", "objects": [
+  {"gameObject": "Body", "children": [{"gameObject": "Hips", "transform": {"m_LocalPosition": {"x": 0, "y": 1, "z": 0}}, "children": [
+    {"gameObject": "LeftUpperLeg", "transform": {"m_LocalPosition": {"x": 0.1, "y": -0.05, "z": 0}}, "children": [
+      {"gameObject": "LeftLowerLeg", "transform": {"m_LocalPosition": {"x": 0, "y": -0.45, "z": 0}}, "children": [
+        {"gameObject": "LeftFoot", "transform": {"m_LocalPosition": {"x": 0, "y": -0.45, "z": 0}}}]}]},
+    {"gameObject": "RightUpperLeg", "transform": {"m_LocalPosition": {"x": -0.1, "y": -0.05, "z": 0}}, "children": [
+      {"gameObject": "RightLowerLeg", "transform": {"m_LocalPosition": {"x": 0, "y": -0.45, "z": 0}}, "children": [
+        {"gameObject": "RightFoot", "transform": {"m_LocalPosition": {"x": 0, "y": -0.45, "z": 0}}}]}]},
+    {"gameObject": "Spine", "transform": {"m_LocalPosition": {"x": 0, "y": 0.1, "z": 0}}, "children": [
+      {"gameObject": "Head", "transform": {"m_LocalPosition": {"x": 0, "y": 0.5, "z": 0}}},
+      {"gameObject": "LeftUpperArm", "transform": {"m_LocalPosition": {"x": 0.15, "y": 0.4, "z": 0}}, "children": [
+        {"gameObject": "LeftLowerArm", "transform": {"m_LocalPosition": {"x": 0.3, "y": 0, "z": 0}}, "children": [
+          {"gameObject": "LeftHand", "transform": {"m_LocalPosition": {"x": 0.25, "y": 0, "z": 0}}, "children": [
+            {"gameObject": "LeftIndex1", "transform": {"m_LocalPosition": {"x": 0.08, "y": 0, "z": 0}}}]}]}]},
+      {"gameObject": "RightUpperArm", "transform": {"m_LocalPosition": {"x": -0.15, "y": 0.4, "z": 0}}, "children": [
+        {"gameObject": "RightLowerArm", "transform": {"m_LocalPosition": {"x": -0.3, "y": 0, "z": 0}}, "children": [
+          {"gameObject": "RightHand", "transform": {"m_LocalPosition": {"x": -0.25, "y": 0, "z": 0}}}]}]}]}]}]},
+  {"class": "Avatar", "name": "Humanoid", "pathID": 301, "fields": {"avatarRoot": {"ref": "Body"}, "human": {
+    "Hips": "Hips", "Spine": "Hips/Spine", "Head": "Hips/Spine/Head",
+    "LeftUpperLeg": "Hips/LeftUpperLeg", "LeftLowerLeg": "Hips/LeftUpperLeg/LeftLowerLeg",
+    "LeftFoot": "Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot",
+    "RightUpperLeg": "Hips/RightUpperLeg", "RightLowerLeg": "Hips/RightUpperLeg/RightLowerLeg",
+    "RightFoot": "Hips/RightUpperLeg/RightLowerLeg/RightFoot",
+    "LeftUpperArm": "Hips/Spine/LeftUpperArm", "LeftLowerArm": "Hips/Spine/LeftUpperArm/LeftLowerArm",
+    "LeftHand": "Hips/Spine/LeftUpperArm/LeftLowerArm/LeftHand",
+    "LeftIndexProximal": "Hips/Spine/LeftUpperArm/LeftLowerArm/LeftHand/LeftIndex1",
+    "RightUpperArm": "Hips/Spine/RightUpperArm", "RightLowerArm": "Hips/Spine/RightUpperArm/RightLowerArm",
+    "RightHand": "Hips/Spine/RightUpperArm/RightLowerArm/RightHand"}}}]})";
+}  // namespace
+
+// The humanoid form: the avatar read back is human, its bones on the named transforms, a left hand with the one
+// finger, and a pose of zero muscles written to it gives the tree's own pose.
+TEST_F(DataBuilderTest, AnimatorSourcesBecomeAHumanoidAvatar)
+{
+    WriteSource("humanoid.json", kHumanoidSource);
+    LogCapture log;
+    ASSERT_TRUE(BuildDataFolder(m_Sources, m_Output)) << log.Stop();
+    EXPECT_EQ(log.Stop(), "");
+    Avatar* avatar = Load<Avatar>(OutputPath("humanoid.assets"), 301);
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_TRUE(avatar->IsHuman());
+    const kinetra::AvatarConstant& constant = *avatar->GetAsset();
+    const kinetra::Human& human = *constant.m_Human;
+    const kinetra::Skeleton& skeleton = *human.m_Skeleton;
+    EXPECT_EQ(skeleton.m_ID.Get()[size_t(human.m_HumanBoneIndex[kinetra::kBoneLeftFoot])],
+              AnimatorFormNameID("Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot"));
+    EXPECT_EQ(human.m_HumanBoneIndex[kinetra::kBoneChest], -1);
+    ASSERT_TRUE(human.m_HasLeftHand);
+    EXPECT_FALSE(human.m_HasRightHand);
+    EXPECT_EQ(skeleton.m_ID.Get()[size_t(human.m_LeftHand->m_HandBoneIndex[3])],
+              AnimatorFormNameID("Hips/Spine/LeftUpperArm/LeftLowerArm/LeftHand/LeftIndex1"));
+
+    kinetra::memory::ChainedAllocator blobs(8192);
+    kinetra::SkeletonPose* local = kinetra::CreateSkeletonPose(skeleton, blobs);
+    kinetra::SkeletonPose* global = kinetra::CreateSkeletonPose(skeleton, blobs);
+    kinetra::HumanPose pose, work;
+    kinetra::HumanPoseToSkeletonPose(human, pose, nullptr, kinetra::xform(), work, *local, *global);
+    const kinetra::SkeletonPose& defaults = *human.m_SkeletonPose;
+    for (UInt32 i = 2; i < skeleton.m_NodeCount; ++i) {
+        EXPECT_NEAR(local->m_X[i].q.w, defaults.m_X[i].q.w, 1e-6f) << i;
+        EXPECT_NEAR(local->m_X[i].t.x, defaults.m_X[i].t.x, 1e-6f) << i;
+    }
+}
+
 // A description the runtime could not use, or that names what is not there, is refused with its place named.
 TEST_F(DataBuilderTest, AnimatorSourcesThatDoNotBuildAreRefused)
 {
@@ -1902,6 +2021,13 @@ TEST_F(DataBuilderTest, AnimatorSourcesThatDoNotBuildAreRefused)
          controller + R"({"controller": {"parameters": [{"name": "X", "type": "Float"}], "layers": [{"name": "L",
              "states": [{"name": "S", "motion": {"blendTree": "2D", "parameter": "X", "children": []}}]}]}}})",
          prefix + ".layers[0].states[0].motion: needs \"parameterY\""},
+        {"a freeform tree with two children on one position",
+         R"({"class": "AnimationClip", "name": "Clip"}, )" + controller +
+             R"({"m_AnimationClips": [{"ref": "Clip"}], "controller": {"parameters": [{"name": "X", "type": "Float"},
+             {"name": "Y", "type": "Float"}], "layers": [{"name": "L", "states": [{"name": "S", "motion": {"blendTree":
+             "2DFreeformCartesian", "parameter": "X", "parameterY": "Y", "children": [
+             {"motion": {"clip": 0}, "position": [1, 0]}, {"motion": {"clip": 0}, "position": [1, 0]}]}}]}]}}})",
+         prefix + ": two children of a freeform 2D tree share the position (1.000000, 0.000000)"},
         {"a legacy clip's muscle clip",
          R"({"class": "AnimationClip", "name": "C", "fields": {"m_Legacy": true, "muscleClip": {}}})",
          "a.json: object 'C' (AnimationClip): muscleClip: a legacy clip has no muscle clip (set m_Legacy false)"},
@@ -1911,6 +2037,16 @@ TEST_F(DataBuilderTest, AnimatorSourcesThatDoNotBuildAreRefused)
         {"an avatar of an unknown tree",
          R"({"class": "Avatar", "name": "A", "fields": {"avatarRoot": {"ref": "Nobody"}}})",
          "a.json: object 'A' (Avatar): field 'avatarRoot': no transform or game object 'Nobody' in out"},
+        {"a human avatar without its root", R"({"class": "Avatar", "name": "A", "fields": {"human": {}}})",
+         "a.json: object 'A' (Avatar): field 'human': a human avatar needs its \"avatarRoot\""},
+        {"a human bone it does not know",
+         R"({"gameObject": "R"}, {"class": "Avatar", "name": "A", "fields": {"avatarRoot": {"ref": "R"},
+             "human": {"Tail": ""}}})",
+         "a.json: object 'A' (Avatar): human: 'Tail' is no human bone"},
+        {"a human avatar missing a bone",
+         R"({"gameObject": "R", "children": [{"gameObject": "Hips"}]}, {"class": "Avatar", "name": "A", "fields":
+             {"avatarRoot": {"ref": "R"}, "human": {"Hips": "Hips"}}})",
+         "a.json: object 'A' (Avatar): human: the human bone Spine is required"},
         {"an avatar root that is not a reference", R"({"class": "Avatar", "name": "A", "fields": {"avatarRoot": 3}})",
          "a.json: object 'A' (Avatar): field 'avatarRoot': expects {\"ref\": <game object or transform>}, not a "
          "number"},

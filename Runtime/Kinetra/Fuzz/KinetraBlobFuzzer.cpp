@@ -6,7 +6,9 @@
 // hierarchy, whose binding constant is evaluated for three frames in its own layout and then writes one value
 // array back. A controller that passes is also bound and
 // evaluated for 10 frames (state machines, blend trees and layers) with parameters taken from the input, and the
-// clip is sampled at times from the input, forwards, backwards and at NaN.
+// clip is sampled at times from the input, forwards, backwards and at NaN, and its root motion evaluated between
+// such times, generic and humanoid. A valid human avatar is retargeted, prepared and solved with IK for 10 frames of poses from the
+// input, and its pose carried onto the avatar skeleton.
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationRegistration.h"
 #include "Runtime/Animation/AnimatorBindings.h"
@@ -24,7 +26,11 @@
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
 #include "Runtime/Kinetra/ClipSampling.h"
 #include "Runtime/Kinetra/ControllerConstant.h"
+#include "Runtime/Kinetra/HumanIK.h"
+#include "Runtime/Kinetra/HumanMotion.h"
+#include "Runtime/Kinetra/HumanPoseOps.h"
 #include "Runtime/Kinetra/LayerEvaluation.h"
+#include "Runtime/Kinetra/RootMotion.h"
 #include "Runtime/Kinetra/StateMachineEvaluation.h"
 #include "Runtime/Kinetra/Skeleton.h"
 #include "Runtime/Serialization/CacheReader.h"
@@ -270,6 +276,75 @@ void SampleKinetraFuzzClip(const kinetra::ClipMuscleConstant& constant, const st
     kinetra::ClipValuesToHumanPose(constant, output->values, output->count, pose);
     kinetra::DeltaStartToHumanPose(constant, pose);
     kinetra::GetMotionStartX(constant);
+
+    // Root motion between times from the input, forwards and backwards, across loops.
+    kinetra::LeafTimeInput input;
+    kinetra::MotionOutput motion;
+    for (int frame = 0; frame < 4; ++frame) {
+        input.m_PreviousTime = KinetraFuzzFloat(bytes, size_t(2 + frame));
+        input.m_CurrentTime = KinetraFuzzFloat(bytes, size_t(3 + frame));
+        input.m_TimeScale = frame % 2 == 0 ? 1.0f : -2.0f;
+        kinetra::EvaluateGenericLeafMotion(constant, input, motion, *memory);
+        kinetra::SamplePreviousMotion(constant, input, motion, *memory);
+        input.m_Mirror = frame % 3 == 0;
+        kinetra::EvaluateLeafMotion(constant, input, output->values, output->count, motion, pose, *memory);
+        kinetra::GetMotionDeltaX(motion);
+    }
+}
+
+// A human pose from the input's bytes: muscles, goals with their weights and hints, and the look-at.
+kinetra::HumanPose KinetraFuzzHumanPose(const std::vector<UInt8>& bytes, int frame)
+{
+    kinetra::HumanPose pose;
+    const size_t base = size_t(frame) * 7;
+    for (size_t k = 0; k < 52; ++k)
+        pose.m_DoFArray[k] = KinetraFuzzFloat(bytes, base + k);
+    for (size_t g = 0; g < 4; ++g) {
+        kinetra::HumanGoal& goal = pose.m_GoalArray[g];
+        goal.m_X.t = {KinetraFuzzFloat(bytes, base + g), KinetraFuzzFloat(bytes, base + g + 1), 0, 0};
+        goal.m_X.q = kinetra::NormalizeQuaternionSafe(
+            {KinetraFuzzFloat(bytes, base + g + 2), 0, KinetraFuzzFloat(bytes, base + g + 3), 1});
+        goal.m_WeightT = KinetraFuzzFloat(bytes, base + g + 4);
+        goal.m_WeightR = KinetraFuzzFloat(bytes, base + g + 5);
+        goal.m_HintWeightT = KinetraFuzzFloat(bytes, base + g + 6);
+    }
+    pose.m_LookAtPosition = {KinetraFuzzFloat(bytes, base + 8), 1, KinetraFuzzFloat(bytes, base + 9), 0};
+    pose.m_LookAtWeight = {KinetraFuzzFloat(bytes, base + 10), KinetraFuzzFloat(bytes, base + 11), 1, 1};
+    return pose;
+}
+
+// A valid avatar made human where it is: 10 frames of retarget, preparation, IK (the first pass setting hints)
+// and the pose onto the avatar skeleton, with mirroring and the whole-pose operations on the way.
+void EvaluateKinetraFuzzHumanoid(const kinetra::AvatarConstant& avatar, const std::vector<UInt8>& bytes,
+                                 kinetra::memory::Allocator& allocator)
+{
+    if (!kinetra::IsHumanAvatar(avatar) || avatar.m_AvatarSkeleton.IsNull())
+        return;
+    const kinetra::Skeleton& skeleton = *avatar.m_Human->m_Skeleton;
+    if (skeleton.m_NodeCount > 4096 || avatar.m_AvatarSkeleton->m_NodeCount > 4096)
+        return;
+    kinetra::SkeletonPose* local = kinetra::CreateSkeletonPose(skeleton, allocator);
+    kinetra::SkeletonPose* global = kinetra::CreateSkeletonPose(skeleton, allocator);
+    kinetra::SkeletonPose* scratch = kinetra::CreateSkeletonPose(skeleton, allocator);
+    kinetra::SkeletonPose* avatarPose = kinetra::CreateSkeletonPose(*avatar.m_AvatarSkeleton, allocator);
+    if (local == nullptr || global == nullptr || scratch == nullptr || avatarPose == nullptr)
+        return;
+    kinetra::xform avatarX;
+    avatarX.t = {KinetraFuzzFloat(bytes, 12), 0, 0, 0};
+    kinetra::xform leftFoot, rightFoot;
+    for (int frame = 0; frame < 10; ++frame) {
+        const kinetra::HumanPose first = KinetraFuzzHumanPose(bytes, frame);
+        kinetra::HumanPose second = KinetraFuzzHumanPose(bytes, frame + 1);
+        if (frame % 3 == 1)
+            kinetra::HumanPoseMirror(second);
+        kinetra::PrepareHumanPose(avatar, first, second, avatarX, UInt32(frame % 3), frame % 2 == 0, *local, *global);
+        kinetra::EvaluateHumanIK(avatar, second, *local, *global, *scratch, leftFoot, rightFoot, frame == 0);
+        kinetra::HumanSkeletonPoseToAvatarPose(avatar, *local, *global, *scratch, avatarX, *avatarPose);
+        kinetra::HumanPose delta;
+        kinetra::HumanPoseSub(delta, second, first);
+        kinetra::HumanPoseWeight(delta, delta, KinetraFuzzFloat(bytes, size_t(frame)));
+        kinetra::HumanPoseAdd(second, second, delta);
+    }
 }
 
 }  // namespace
@@ -319,6 +394,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             kinetra::SkeletonPose* global = bones != nullptr ? kinetra::CreateSkeletonPose(*bones, allocator) : nullptr;
             if (pose != nullptr && global != nullptr)
                 kinetra::SkeletonPoseComputeGlobal(*bones, *pose, *global);
+            EvaluateKinetraFuzzHumanoid(*avatar, bytes, allocator);
         }
         kinetra::ClipMuscleConstant* muscle = ReadKinetraFuzzInput<kinetra::ClipMuscleConstant>(kind, bytes, allocator);
         if (muscle != nullptr && !bytes.empty())

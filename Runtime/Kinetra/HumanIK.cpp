@@ -1,0 +1,360 @@
+#include "Runtime/Kinetra/HumanIK.h"
+
+#include "Runtime/Kinetra/HumanNames.h"
+#include "Runtime/Kinetra/HumanPoseOps.h"
+#include "Runtime/Kinetra/HumanSkeleton.h"
+#include "Runtime/Kinetra/KinetraMath.h"
+#include "Runtime/Kinetra/MuscleSpace.h"
+#include "Runtime/Kinetra/Twist.h"
+
+#include <cmath>
+
+namespace kinetra {
+
+namespace {
+
+const int kIKGoalLimbs[4][3] = {
+    {kBoneLeftUpperLeg, kBoneLeftLowerLeg, kBoneLeftFoot},
+    {kBoneRightUpperLeg, kBoneRightLowerLeg, kBoneRightFoot},
+    {kBoneLeftUpperArm, kBoneLeftLowerArm, kBoneLeftHand},
+    {kBoneRightUpperArm, kBoneRightLowerArm, kBoneRightHand},
+};
+
+float Clamp01(float v) { return std::fmin(std::fmax(v, 0.0f), 1.0f); }
+
+// The shortest arc from a to b, or the identity between opposite or zero vectors (an unturned bone).
+float4 IKShortestArc(const float4& a, const float4& b)
+{
+    const float4 c = math::Cross(a, b);
+    const float product = math::Dot3(a, a) * math::Dot3(b, b);
+    const float4 q{c.x, c.y, c.z, math::Dot3(a, b) + (product > 0 ? std::sqrt(product) : 0.0f)};
+    return math::Normalize(q);
+}
+
+float4 AxesRotation(const Skeleton& skeleton, const SkeletonPose& global, SInt32 node)
+{
+    const SInt32 axes = skeleton.m_Node[size_t(node)].m_AxesId;
+    const float4 post = axes >= 0 && UInt32(axes) < skeleton.m_AxesArray.m_Count
+                            ? skeleton.m_AxesArray[size_t(axes)].m_PostQ
+                            : float4{0, 0, 0, 1};
+    return math::Normalize(math::QuatMul(global.m_X[size_t(node)].q, post));
+}
+
+const Axes* IKNodeAxes(const Skeleton& skeleton, SInt32 node)
+{
+    const SInt32 axes = skeleton.m_Node[size_t(node)].m_AxesId;
+    return axes >= 0 && UInt32(axes) < skeleton.m_AxesArray.m_Count ? &skeleton.m_AxesArray[size_t(axes)] : nullptr;
+}
+
+// v rotated by a quaternion that need not be of unit length.
+float4 RotateBy(const float4& q, const float4& v)
+{
+    const float4 c = math::Scale(math::Cross(q, v), 2);
+    return math::Add(math::Add(v, math::Scale(c, q.w)), math::Cross(q, c));
+}
+
+struct IKBody {
+    const Human& human;
+    const Skeleton& skeleton;
+    SkeletonPose& local;
+    SkeletonPose& global;
+
+    SInt32 Node(int bone) const { return HumanBoneNode(human, bone); }
+    void Refresh(SInt32 from, SInt32 to) { SkeletonPoseComputeGlobalChain(skeleton, local, global, from, to); }
+    void Turn(SInt32 node, const float4& rotation)
+    {
+        xform& g = global.m_X[size_t(node)];
+        g.q = math::Normalize(math::QuatMul(rotation, g.q));
+        SkeletonPoseComputeLocalRotationChain(skeleton, global, local, node, node);
+    }
+    float4 EyeCentre() const
+    {
+        const SInt32 head = Node(kBoneHead);
+        const SInt32 left = Node(kBoneLeftEye), right = Node(kBoneRightEye);
+        const xform& h = global.m_X[size_t(head)];
+        const SkeletonPose* defaults = human.m_SkeletonPose.Get();
+        if (left < 0 || right < 0 || defaults == nullptr || UInt32(left) >= defaults->m_X.m_Count ||
+            UInt32(right) >= defaults->m_X.m_Count)
+            return h.t;
+        const float4 middle =
+            math::Scale(math::Add(defaults->m_X[size_t(left)].t, defaults->m_X[size_t(right)].t), 0.5f);
+        return math::Add(h.t, math::Rotate(h.q, math::Mul(h.s, middle)));
+    }
+};
+
+}  // namespace
+
+float4 LookAtRotation(const xform& bone, const float4& origin, const float4& axesRotation, const float4& axis,
+                      const float4& target, const float4& weight)
+{
+    const float d = math::Length3(math::Sub(target, origin));
+    const float4 look = math::Sub(origin, math::Rotate(axesRotation, math::Scale(axis, d)));
+    const float4 q = IKShortestArc(math::Sub(look, bone.t), math::Sub(target, bone.t));
+    const float w = weight.x;
+    return math::Normalize({w * q.x, w * q.y, w * q.z, q.w});
+}
+
+void SetGoalEndRotation(const Human& human, const float4* rotation, int goal, SkeletonPose& local, SkeletonPose& global,
+                        SkeletonPose& scratch)
+{
+    if (rotation == nullptr || goal < 0 || goal > 3 || human.m_Skeleton.IsNull())
+        return;
+    const SInt32 end = HumanBoneNode(human, kIKGoalLimbs[goal][2]);
+    if (end < 0)
+        return;
+    const SInt32 parent = human.m_Skeleton->m_Node[size_t(end)].m_ParentId;
+    const float4 parentQ = parent >= 0 && parent < end ? global.m_X[size_t(parent)].q : float4{0, 0, 0, 1};
+    local.m_X[size_t(end)].q = math::Normalize(math::QuatMul(math::Conjugate(parentQ), *rotation));
+    TransferLimbEndTwist(human, local, scratch, kIKGoalLimbs[goal][1], kIKGoalLimbs[goal][2], 0.05f);
+}
+
+void SolveFullBodyIK(const Human& human, const HumanPose& pose, SkeletonPose& local, SkeletonPose& global,
+                     SkeletonPose& scratch)
+{
+    const Skeleton* skeleton = human.m_Skeleton.Get();
+    if (skeleton == nullptr || local.m_X.m_Count < skeleton->m_NodeCount ||
+        global.m_X.m_Count < skeleton->m_NodeCount || scratch.m_X.m_Count < skeleton->m_NodeCount)
+        return;
+    IKBody body{human, *skeleton, local, global};
+    const SInt32 hips = body.Node(kBoneHips), spine = body.Node(kBoneSpine), chest = body.Node(kBoneChest);
+    const SInt32 neck = body.Node(kBoneNeck), head = body.Node(kBoneHead);
+    const float w0 = Clamp01(pose.m_LookAtWeight.x), w1 = Clamp01(pose.m_LookAtWeight.y);
+    const float w2 = Clamp01(pose.m_LookAtWeight.z), w3 = Clamp01(pose.m_LookAtWeight.w);
+    float4 target = pose.m_LookAtPosition;
+    const float4 up{0, 1, 0, 0};
+
+    // The look-at chain needs the spine and the head.
+    if (spine >= 0 && head >= 0) {
+        if (w0 > 0) {
+            const float4 eye = body.EyeCentre();
+            const float4 toTarget = math::Sub(target, eye);
+            const float4 u = math::Rotate(AxesRotation(*skeleton, global, head), {0, -math::Length3(toTarget), 0, 0});
+            float4 q = math::Normalize(IKShortestArc(u, toTarget));
+            if (q.w < 0)
+                q = math::Scale(q, -1);
+            const float half = (1 - w0) * 180 * 0.0174532924f * 0.5f;
+            const float c = math::FastCos(half);
+            if (c > q.w && c != 0) {
+                const float b = (c - q.w) / c;
+                const float4 limited{q.x * (1 - b), q.y * (1 - b), q.z * (1 - b), c + (1 - c) * b};
+                target = math::Add(eye, RotateBy(limited, u));
+                target.w = 0;
+            }
+        }
+        if (w1 > 0) {
+            const float ws = chest >= 0 ? 0.5f * w1 : w1;
+            body.Turn(spine, LookAtRotation(global.m_X[size_t(spine)], global.m_X[size_t(head)].t,
+                                            AxesRotation(*skeleton, global, head), up, target, {ws, 0, 0, 0}));
+            if (chest >= 0) {
+                body.Refresh(head, spine);
+                body.Turn(chest, LookAtRotation(global.m_X[size_t(chest)], global.m_X[size_t(head)].t,
+                                                AxesRotation(*skeleton, global, head), up, target, {w1, 0, 0, 0}));
+            }
+        }
+        if (w2 > 0) {
+            body.Refresh(head, spine);
+            if (neck >= 0)
+                body.Turn(neck,
+                          LookAtRotation(global.m_X[size_t(neck)], body.EyeCentre(),
+                                         AxesRotation(*skeleton, global, head), up, target, {0.5f * w2, 0, 0, 0}));
+            for (int iteration = 0; iteration < 3; ++iteration) {
+                const float4 eye = body.EyeCentre();
+                body.Turn(head, LookAtRotation(global.m_X[size_t(head)], eye, AxesRotation(*skeleton, global, head), up,
+                                               target, {w2, 0, 0, 0}));
+                body.Refresh(head, head);
+            }
+        }
+        if (w3 > 0) {
+            for (int bone : {kBoneLeftEye, kBoneRightEye}) {
+                const SInt32 eye = body.Node(bone);
+                if (eye < 0)
+                    continue;
+                body.Refresh(eye, spine);
+                body.Turn(eye,
+                          LookAtRotation(global.m_X[size_t(eye)], global.m_X[size_t(eye)].t,
+                                         AxesRotation(*skeleton, global, eye), {-1, 0, 0, 0}, target, {w3, 0, 0, 0}));
+            }
+        }
+    }
+
+    for (int g = 0; g < 4; ++g) {
+        const HumanGoal& goal = pose.m_GoalArray[size_t(g)];
+        const SInt32 u = body.Node(kIKGoalLimbs[g][0]), m = body.Node(kIKGoalLimbs[g][1]);
+        const SInt32 e = body.Node(kIKGoalLimbs[g][2]);
+        if (u < 0 || m < 0 || e < 0)
+            continue;
+        if (goal.m_WeightT > 0) {
+            const float wT = Clamp01(goal.m_WeightT);
+            body.Refresh(e, hips >= 0 ? hips : u);
+            const float4 stretchTarget =
+                math::Add(global.m_X[size_t(e)].t, math::Scale(math::Sub(goal.m_X.t, global.m_X[size_t(e)].t), wT));
+            const float4 stretch{wT * (g < 2 ? human.m_LegStretch : human.m_ArmStretch), 0, 0, 0};
+            LimbStretch(*skeleton, u, m, e, &stretchTarget, &stretch, local, global);
+            body.Refresh(e, u);
+            LimbSolveTwoBone(*skeleton, u, m, e, &goal.m_X.t, local, global, {wT, 0, 0, 0});
+        }
+        if (goal.m_HintWeightT > 0) {
+            body.Refresh(e, u);
+            LimbApplyHint(*skeleton, u, m, e, &goal.m_HintT, local, global, Clamp01(goal.m_HintWeightT), 0.05f);
+        }
+    }
+
+    for (int g = 0; g < 4; ++g) {
+        const HumanGoal& goal = pose.m_GoalArray[size_t(g)];
+        const SInt32 e = body.Node(kIKGoalLimbs[g][2]);
+        if (!(goal.m_WeightR > 0) || e < 0)
+            continue;
+        const float wR = Clamp01(goal.m_WeightR);
+        body.Refresh(e, hips >= 0 ? hips : e);
+        const float4 current = AxesRotation(*skeleton, global, e);
+        const float4 wanted = math::Dot4(goal.m_X.q, current) < 0 ? math::Scale(goal.m_X.q, -1) : goal.m_X.q;
+        const float4 blended = math::Normalize(math::Add(current, math::Scale(math::Sub(wanted, current), wR)));
+        const Axes* axes = IKNodeAxes(*skeleton, e);
+        const float4 post = axes != nullptr ? axes->m_PostQ : float4{0, 0, 0, 1};
+        const float4 r = math::Normalize(math::QuatMul(blended, math::Conjugate(post)));
+        SetGoalEndRotation(human, &r, g, local, global, scratch);
+    }
+}
+
+void ActivateFootGoal(int side, const AvatarConstant& avatar, const xform& avatarX, HumanPose& pose)
+{
+    if (avatar.m_Human.IsNull())
+        return;
+    const Human& human = *avatar.m_Human;
+    HumanGoal& goal = pose.m_GoalArray[side == 1 ? 0 : 1];
+    goal.m_WeightT = 1;
+    goal.m_WeightR = 1;
+    const float sigma = side == 1 ? -1.0f : 1.0f;
+    float4 offset = math::Rotate(goal.m_X.q, {0, 0, sigma * human.m_Scale * human.m_FeetSpacing, 0});
+    offset.y = 0;
+    goal.m_X.t = math::Add(goal.m_X.t, math::Mul(avatarX.s, offset));
+}
+
+void PrepareHumanPose(const AvatarConstant& avatar, const HumanPose& first, HumanPose& second, const xform& avatarX,
+                      UInt32 layerCount, bool ikOnFeet, SkeletonPose& local, SkeletonPose& global)
+{
+    if (!IsHumanAvatar(avatar))
+        return;
+    HumanPose all;
+    if (layerCount >= 2)
+        HumanPoseCopy(all, second);
+    HumanPoseToSkeletonPose(*avatar.m_Human, first, layerCount >= 2 ? &all : nullptr, avatarX, second, local, global);
+    for (HumanGoal& goal : second.m_GoalArray.items) {
+        goal.m_WeightT = 0;
+        goal.m_WeightR = 0;
+        goal.m_HintWeightT = 0;
+    }
+    second.m_LookAtWeight = {};
+    if (ikOnFeet) {
+        ActivateFootGoal(1, avatar, avatarX, second);
+        ActivateFootGoal(0, avatar, avatarX, second);
+    }
+}
+
+void EvaluateHumanIK(const AvatarConstant& avatar, HumanPose& pose, SkeletonPose& local, SkeletonPose& global,
+                     SkeletonPose& scratch, xform& leftFootX, xform& rightFootX, bool firstIK)
+{
+    if (!IsHumanAvatar(avatar))
+        return;
+    const Human& human = *avatar.m_Human;
+    const Skeleton& skeleton = *human.m_Skeleton;
+    if (local.m_X.m_Count < skeleton.m_NodeCount || global.m_X.m_Count < skeleton.m_NodeCount)
+        return;
+    bool solve = pose.m_LookAtWeight.x > 0 || pose.m_LookAtWeight.y > 0 || pose.m_LookAtWeight.z > 0 ||
+                 pose.m_LookAtWeight.w > 0;
+    for (const HumanGoal& goal : pose.m_GoalArray.items)
+        solve = solve || goal.m_WeightT > 0 || goal.m_WeightR > 0 || goal.m_HintWeightT > 0;
+    local.m_X[0] = pose.m_RootX;
+    if (solve) {
+        SkeletonPoseComputeGlobal(skeleton, local, global);
+        SolveFullBodyIK(human, pose, local, global, scratch);
+    }
+    leftFootX = pose.m_GoalArray[0].m_X;
+    rightFootX = pose.m_GoalArray[1].m_X;
+    if (firstIK) {
+        SkeletonPoseComputeGlobal(skeleton, local, global);
+        for (int g = 0; g < 4; ++g)
+            pose.m_GoalArray[size_t(g)].m_HintT = GoalMiddleBonePosition(human, global, g);
+    }
+    for (HumanGoal& goal : pose.m_GoalArray.items) {
+        goal.m_WeightT = 0;
+        goal.m_WeightR = 0;
+        goal.m_HintWeightT = 0;
+    }
+    pose.m_LookAtWeight = {};
+}
+
+void HumanSkeletonPoseToAvatarPose(const AvatarConstant& avatar, const SkeletonPose& local, SkeletonPose& global,
+                                   SkeletonPose& scratch, const xform& avatarX, SkeletonPose& avatarPose)
+{
+    if (!IsHumanAvatar(avatar) || avatar.m_AvatarSkeleton.IsNull() || avatar.m_AvatarSkeletonPose.IsNull())
+        return;
+    const Human& human = *avatar.m_Human;
+    const Skeleton& humanSkeleton = *human.m_Skeleton;
+    const Skeleton& avatarSkeleton = *avatar.m_AvatarSkeleton;
+    const BlobArray<SInt32>& map = avatar.m_HumanSkeletonIndexArray;
+    if (map.m_Count == 0 || local.m_X.m_Count < humanSkeleton.m_NodeCount ||
+        global.m_X.m_Count < humanSkeleton.m_NodeCount || avatarPose.m_X.m_Count < avatarSkeleton.m_NodeCount ||
+        avatarSkeleton.m_NodeCount == 0)
+        return;
+    const SInt32 h = map[0];
+    if (h < 0 || UInt32(h) >= avatarSkeleton.m_NodeCount)
+        return;
+    SkeletonPoseCopy(local, global);
+    DistributeTwists(human, global, scratch);
+    SkeletonPoseCopy(*avatar.m_AvatarSkeletonPose, avatarPose);
+    avatarPose.m_X[0] = avatarX;
+    SkeletonPoseComputeGlobalChain(avatarSkeleton, avatarPose, avatarPose, h, 0);
+    const bool hasNode1 = humanSkeleton.m_NodeCount > 1;
+    if (hasNode1)
+        SkeletonPoseComputeGlobalChain(humanSkeleton, global, global, 1, 1);
+    global.m_X[0] = avatarPose.m_X[size_t(h)];
+    SkeletonPoseComputeLocalChain(avatarSkeleton, avatarPose, avatarPose, h, 0);
+    if (hasNode1)
+        SkeletonPoseComputeLocalChain(humanSkeleton, global, global, 1, 1);
+    global.m_X[0] = avatarPose.m_X[size_t(h)];
+    const UInt32 count = map.m_Count < humanSkeleton.m_NodeCount ? map.m_Count : humanSkeleton.m_NodeCount;
+    for (UInt32 i = 0; i < count; ++i) {
+        const SInt32 target = map[i];
+        if (target >= 0 && UInt32(target) < avatarSkeleton.m_NodeCount)
+            avatarPose.m_X[size_t(target)] = global.m_X[i];
+    }
+}
+
+void SkeletonPoseFromValues(const Skeleton& skeleton, const SkeletonPose& fallback, const ValueArray& values,
+                            const SInt32* binding, SkeletonPose& output, const BlobArray<SInt32>* reverse, UInt32 first)
+{
+    const UInt32 count = skeleton.m_NodeCount;
+    if (binding == nullptr || output.m_X.m_Count < count || fallback.m_X.m_Count < count)
+        return;
+    const auto pick = [](const BlobArray<float4>& array, SInt32 index, const float4& otherwise) {
+        return index >= 0 && UInt32(index) < array.m_Count ? array[size_t(index)] : otherwise;
+    };
+    for (UInt32 i = first; i < count; ++i) {
+        if (reverse != nullptr && i < reverse->m_Count && (*reverse)[i] != -1)
+            continue;
+        const SInt32* b = binding + 3 * size_t(i);
+        output.m_X[i].t = pick(values.m_PositionValues, b[0], fallback.m_X[i].t);
+        output.m_X[i].q = pick(values.m_QuaternionValues, b[1], fallback.m_X[i].q);
+        output.m_X[i].s = pick(values.m_ScaleValues, b[2], fallback.m_X[i].s);
+    }
+}
+
+void SkeletonPoseToValues(const Skeleton& skeleton, const SkeletonPose& pose, const SInt32* binding, ValueArray& values)
+{
+    if (binding == nullptr)
+        return;
+    const UInt32 count = skeleton.m_NodeCount < pose.m_X.m_Count ? skeleton.m_NodeCount : pose.m_X.m_Count;
+    const auto put = [](BlobArray<float4>& array, SInt32 index, const float4& value) {
+        if (index >= 0 && UInt32(index) < array.m_Count)
+            array[size_t(index)] = value;
+    };
+    for (UInt32 i = 0; i < count; ++i) {
+        const SInt32* b = binding + 3 * size_t(i);
+        put(values.m_PositionValues, b[0], pose.m_X[i].t);
+        put(values.m_QuaternionValues, b[1], pose.m_X[i].q);
+        put(values.m_ScaleValues, b[2], pose.m_X[i].s);
+    }
+}
+
+}  // namespace kinetra

@@ -1,0 +1,117 @@
+// Twist along a limb: a lower arm's twist shared with its hand by the avatar's setting, and a hand's twist moved
+// into the lower arm past the tolerance, the hand keeping its orientation either way.
+#include "Runtime/Kinetra/HumanNames.h"
+#include "Runtime/Kinetra/KinetraMath.h"
+#include "Runtime/Kinetra/Twist.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace kinetra;
+
+namespace {
+
+float4 TwistAboutX(float degrees)
+{
+    const float half = degrees * 0.017453292f / 2;
+    return {std::sin(half), 0, 0, std::cos(half)};
+}
+
+// root 0 -> left lower arm 1 -> left hand 2 along x, both with axes whose muscles are angles in radians.
+struct Forearm {
+    memory::ChainedAllocator blobs{8192};
+    Human* human = nullptr;
+    Skeleton* skeleton = nullptr;
+    SkeletonPose* local = nullptr;
+    SkeletonPose* scratch = nullptr;
+
+    Forearm()
+    {
+        human = blobs.Construct<Human>();
+        skeleton = CreateSkeleton(3, 2, blobs);
+        for (SInt32 i = 1; i < 3; ++i) {
+            skeleton->m_Node[size_t(i)].m_ParentId = i - 1;
+            skeleton->m_Node[size_t(i)].m_AxesId = i - 1;
+            Axes& axes = skeleton->m_AxesArray[size_t(i - 1)];
+            axes.m_Type = 1;
+            axes.m_Limit.m_Min = {-1, -1, -1, 0};
+            axes.m_Limit.m_Max = {1, 1, 1, 0};
+        }
+        human->m_Skeleton = skeleton;
+        for (size_t b = 0; b < kHumanBoneCount; ++b)
+            human->m_HumanBoneIndex[b] = -1;
+        human->m_HumanBoneIndex[kBoneLeftLowerArm] = 1;
+        human->m_HumanBoneIndex[kBoneLeftHand] = 2;
+        local = CreateSkeletonPose(*skeleton, blobs);
+        scratch = CreateSkeletonPose(*skeleton, blobs);
+        local->m_X[1].t = {0, 1, 0, 0};
+        local->m_X[2].t = {1, 0, 0, 0};
+    }
+    // The rotation of a node relative to the root.
+    float4 Global(int node) const
+    {
+        float4 q{0, 0, 0, 1};
+        for (int i = 1; i <= node; ++i)
+            q = math::QuatMul(q, local->m_X[size_t(i)].q);
+        return q;
+    }
+};
+
+void ExpectSameRotation(const float4& a, const float4& b, float tolerance)
+{
+    EXPECT_NEAR(std::fabs(math::Dot4(a, b)), 1, tolerance) << a.x << " " << a.y << " " << a.z << " " << a.w;
+}
+
+float TwistDegrees(const float4& q) { return 2 * std::atan2(q.x, q.w) * 57.29578f; }
+
+}  // namespace
+
+TEST(KinetraTwist, TheForearmSettingHalvesTheTwistAndTheHandKeepsItsOrientation)
+{
+    Forearm arm;
+    arm.local->m_X[1].q = TwistAboutX(40);
+    arm.local->m_X[2].q = math::Normalize({0, 0.1f, 0.2f, 1});
+    const float4 hand = arm.Global(2);
+    DistributeTwists(*arm.human, *arm.local, *arm.scratch);  // m_ForeArmTwist 0.5
+    EXPECT_NEAR(TwistDegrees(arm.local->m_X[1].q), 20, 0.05f);
+    ExpectSameRotation(arm.Global(2), hand, 1e-6f);
+
+    // A weight of 1 keeps both bones.
+    Forearm kept;
+    kept.local->m_X[1].q = TwistAboutX(30);
+    kept.local->m_X[2].q = math::Normalize({0.1f, 0.1f, 0, 1});
+    const float4 lower = kept.local->m_X[1].q, end = kept.local->m_X[2].q;
+    ScaleBoneTwist(*kept.human, *kept.local, *kept.scratch, kBoneLeftLowerArm, kBoneLeftHand, {1, 0, 0, 0});
+    ExpectSameRotation(kept.local->m_X[1].q, lower, 1e-6f);
+    ExpectSameRotation(kept.local->m_X[2].q, end, 1e-6f);
+}
+
+TEST(KinetraTwist, AHandsTwistMovesIntoTheLowerArmPastTheTolerance)
+{
+    Forearm below;
+    below.local->m_X[2].q = TwistAboutX(0.04f);
+    const float4 entry = below.local->m_X[2].q;
+    TransferLimbEndTwist(*below.human, *below.local, *below.scratch, kBoneLeftLowerArm, kBoneLeftHand, 0.05f);
+    EXPECT_EQ(below.local->m_X[2].q.x, entry.x) << "under the tolerance: nothing changes";
+    EXPECT_EQ(below.local->m_X[1].q.w, 1);
+
+    for (float degrees : {0.06f, 35.0f}) {
+        SCOPED_TRACE(degrees);
+        Forearm arm;
+        arm.local->m_X[2].q = TwistAboutX(degrees);
+        const float4 hand = arm.Global(2);
+        TransferLimbEndTwist(*arm.human, *arm.local, *arm.scratch, kBoneLeftLowerArm, kBoneLeftHand, 0.05f);
+        EXPECT_NEAR(TwistDegrees(arm.local->m_X[1].q), degrees, 0.01f) << "the lower arm carries it";
+        EXPECT_NEAR(TwistDegrees(arm.local->m_X[2].q), 0, 0.01f);
+        ExpectSameRotation(arm.Global(2), hand, 1e-6f);
+    }
+
+    // A pair without axes or nodes is skipped.
+    Forearm bare;
+    bare.skeleton->m_Node[1].m_AxesId = -1;
+    bare.local->m_X[2].q = TwistAboutX(20);
+    TransferLimbEndTwist(*bare.human, *bare.local, *bare.scratch, kBoneLeftLowerArm, kBoneLeftHand, 0.05f);
+    EXPECT_EQ(bare.local->m_X[1].q.w, 1);
+    ScaleBoneTwist(*bare.human, *bare.local, *bare.scratch, kBoneRightLowerArm, kBoneRightHand, {0, 0, 0, 0});
+}

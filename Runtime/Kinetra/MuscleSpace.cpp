@@ -1,0 +1,254 @@
+#include "Runtime/Kinetra/MuscleSpace.h"
+
+#include "Runtime/Kinetra/KinetraMath.h"
+
+#include <cmath>
+
+namespace kinetra {
+
+namespace {
+
+bool MuscleNodeInside(const Skeleton& skeleton, const SkeletonPose& pose, SInt32 node)
+{
+    return node >= 0 && UInt32(node) < skeleton.m_NodeCount && UInt32(node) < pose.m_X.m_Count;
+}
+
+const Axes* NodeAxes(const Skeleton& skeleton, SInt32 node)
+{
+    const SInt32 id = skeleton.m_Node[size_t(node)].m_AxesId;
+    return id >= 0 && UInt32(id) < skeleton.m_AxesArray.m_Count ? &skeleton.m_AxesArray[size_t(id)] : nullptr;
+}
+
+float LimitAngle(float v, float min, float max)
+{
+    if (v < 0)
+        return min < 0 ? -v * min : (min > 0 ? v : 0.0f);
+    return max > 0 ? v * max : (max < 0 ? v : 0.0f);
+}
+
+float LimitMuscle(float angle, float min, float max)
+{
+    if (angle < 0)
+        return min < 0 ? -angle / min : (min > 0 ? angle : 0.0f);
+    return max > 0 ? angle / max : (max < 0 ? angle : 0.0f);
+}
+
+float HalfTangent(float angle, float sign)
+{
+    const float h = std::fmin(std::fmax(math::WrapAngle(angle) / 2, -math::kHalfPiInside), math::kHalfPiInside);
+    const float t = math::FastSin(h) / math::FastCos(h);
+    return std::signbit(sign) ? -t : t;
+}
+
+float4 AxisAngle(float x, float y, float z, float angle)
+{
+    const float s = math::FastSin(angle / 2);
+    return {x * s, y * s, z * s, math::FastCos(angle / 2)};
+}
+
+}  // namespace
+
+void MusclesToRotation(const Skeleton& skeleton, SkeletonPose& localPose, const float4* muscles, SInt32 node)
+{
+    if (muscles == nullptr || !MuscleNodeInside(skeleton, localPose, node))
+        return;
+    const float4& m = *muscles;
+    float4& out = localPose.m_X[size_t(node)].q;
+    const Axes* axes = NodeAxes(skeleton, node);
+    if (axes == nullptr) {
+        out = math::Normalize({m.x, m.y, m.z, 1});
+        return;
+    }
+    float4 q;
+    if (axes->m_Type == 3) {
+        q = math::QuatMul(math::QuatMul(AxisAngle(0, 0, 1, m.z), AxisAngle(0, 1, 0, m.y)), AxisAngle(1, 0, 0, m.x));
+    } else {
+        const Limit& limit = axes->m_Limit;
+        const float tx = HalfTangent(LimitAngle(m.x, limit.m_Min.x, limit.m_Max.x), axes->m_Sgn.x);
+        const float ty = HalfTangent(LimitAngle(m.y, limit.m_Min.y, limit.m_Max.y), axes->m_Sgn.y);
+        const float tz = HalfTangent(LimitAngle(m.z, limit.m_Min.z, limit.m_Max.z), axes->m_Sgn.z);
+        if (axes->m_Type == 1)
+            q = math::Normalize({tx, ty + tx * tz, tz - tx * ty, 1});
+        else if (axes->m_Type == 2)
+            q = math::Normalize({tx, ty - tx * tz, tz + tx * ty, 1});
+        else
+            q = math::Normalize({tx, ty, tz, 1});
+    }
+    out = math::Normalize(math::QuatMul(math::QuatMul(axes->m_PreQ, q), math::Conjugate(axes->m_PostQ)));
+}
+
+float4 RotationToMuscles(const Skeleton& skeleton, const SkeletonPose& localPose, SInt32 node)
+{
+    if (!MuscleNodeInside(skeleton, localPose, node))
+        return {};
+    const float4& e = localPose.m_X[size_t(node)].q;
+    const Axes* axes = NodeAxes(skeleton, node);
+    if (axes == nullptr) {
+        const float d = e.w != 0 ? e.w : 0.000001f;
+        return {e.x / d, e.y / d, e.z / d, 0};
+    }
+    const float4 q = math::Normalize(math::QuatMul(math::QuatMul(math::Conjugate(axes->m_PreQ), e), axes->m_PostQ));
+    float4 angles;
+    if (axes->m_Type == 3) {
+        const float s = q.x * q.z - q.y * q.w;
+        const float w2 = q.w * q.w - 0.5f;
+        if (s >= 0.499999f)
+            angles = {math::FastAtan2(q.x * q.w - q.y * q.z, -q.x * q.z - q.y * q.w), -1.5707964f, 0, 0};
+        else if (s <= -0.499999f)
+            angles = {math::FastAtan2(q.x * q.y - q.w * q.z, w2 + q.y * q.y), 1.5707964f, 0, 0};
+        else
+            angles = {math::FastAtan2(q.x * q.w + q.y * q.z, w2 + q.z * q.z), -math::FastAsin(2 * s),
+                      math::FastAtan2(q.w * q.z + q.x * q.y, w2 + q.x * q.x), 0};
+    } else {
+        const float d = q.w != 0 ? q.w : 0.000001f;
+        const float tx = q.x / d, ty = q.y / d, tz = q.z / d;
+        const float k = 1 + tx * tx;
+        float4 t{tx, ty, tz, 0};
+        if (axes->m_Type == 1)
+            t = {tx, (ty - tx * tz) / k, (tz + tx * ty) / k, 0};
+        else if (axes->m_Type == 2)
+            t = {tx, (ty + tx * tz) / k, (tz - tx * ty) / k, 0};
+        if (std::signbit(axes->m_Sgn.x))
+            t.x = -t.x;
+        if (std::signbit(axes->m_Sgn.y))
+            t.y = -t.y;
+        if (std::signbit(axes->m_Sgn.z))
+            t.z = -t.z;
+        angles = {2 * std::atan(t.x), 2 * std::atan(t.y), 2 * std::atan(t.z), 0};
+    }
+    const Limit& limit = axes->m_Limit;
+    return {LimitMuscle(angles.x, limit.m_Min.x, limit.m_Max.x), LimitMuscle(angles.y, limit.m_Min.y, limit.m_Max.y),
+            LimitMuscle(angles.z, limit.m_Min.z, limit.m_Max.z), 0};
+}
+
+namespace {
+
+bool LimbInside(const Skeleton& skeleton, const SkeletonPose& local, const SkeletonPose& global, SInt32 upper,
+                SInt32 middle, SInt32 end)
+{
+    return MuscleNodeInside(skeleton, local, upper) && MuscleNodeInside(skeleton, local, middle) &&
+           MuscleNodeInside(skeleton, local, end) && MuscleNodeInside(skeleton, global, upper) &&
+           MuscleNodeInside(skeleton, global, middle) && MuscleNodeInside(skeleton, global, end);
+}
+
+float4 Position(const SkeletonPose& pose, SInt32 node) { return pose.m_X[size_t(node)].t; }
+
+// (1 - w)^4 by base-2 logarithm and exponential (the exponent kept above -127).
+float FourthPowerOfRemainder(float w)
+{
+    const float r = 1.0f - w;
+    if (!(r > 0))
+        return 0;
+    const float exponent = std::fmax(4.0f * std::log2(r), -127.0f);
+    return std::exp2(exponent);
+}
+
+}  // namespace
+
+void LimbStretch(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32 end, const float4* target,
+                 const float4* stretch, SkeletonPose& localPose, SkeletonPose& globalPose)
+{
+    if (target == nullptr || stretch == nullptr || !LimbInside(skeleton, localPose, globalPose, upper, middle, end))
+        return;
+    const float h = stretch->x;
+    const float4 pu = Position(globalPose, upper), pm = Position(globalPose, middle), pe = Position(globalPose, end);
+    const float length = math::Length3(math::Sub(pm, pu)) + math::Length3(math::Sub(pe, pm));
+    if (!(length > 0) || !(h > 0))
+        return;  // a zero-length limb stays as it is
+    const float r = math::Length3(math::Sub(*target, pu)) / length;
+    if (r <= 1 - h)
+        return;
+    const float g = std::fmin(std::fmax((r - (1 - h)) / (2 * h), 0.0f), 1.0f);
+    const float k = 1 + h * g * g;
+    localPose.m_X[size_t(middle)].t = math::Scale(localPose.m_X[size_t(middle)].t, k);
+    localPose.m_X[size_t(end)].t = math::Scale(localPose.m_X[size_t(end)].t, k);
+}
+
+void LimbSolveTwoBone(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32 end, const float4* target,
+                      SkeletonPose& localPose, SkeletonPose& globalPose, const float4& weight)
+{
+    if (target == nullptr || !LimbInside(skeleton, localPose, globalPose, upper, middle, end))
+        return;
+    const float w = weight.x;
+    const float4 entryUpper = localPose.m_X[size_t(upper)].q;
+    const float4 entryMiddle = localPose.m_X[size_t(middle)].q;
+
+    const float4 relaxed = RotationToMuscles(skeleton, localPose, middle);
+    const float4 muscles{relaxed.x, 0, 0.9f * relaxed.z, 0};
+    MusclesToRotation(skeleton, localPose, &muscles, middle);
+    SkeletonPoseComputeGlobalChain(skeleton, localPose, globalPose, end, middle);
+
+    const float4 pu = Position(globalPose, upper);
+    const float4 j = math::Sub(Position(globalPose, middle), pu);
+    const float4 l = math::Sub(Position(globalPose, end), Position(globalPose, middle));
+    const float4 c = math::Sub(Position(globalPose, end), pu);
+    const float4 t = math::Sub(*target, pu);
+    const float jl = math::Length3(j), ll = math::Length3(l);
+    const float4 axis = math::Cross(j, l);
+    const float axisLength = math::Length3(axis);
+    if (jl > 0 && ll > 0) {
+        const float cos0 = std::fmin(std::fmax((jl * jl + ll * ll - math::Dot3(c, c)) / (2 * jl * ll), -1.0f), 1.0f);
+        const float cos1 = std::fmin(std::fmax((jl * jl + ll * ll - math::Dot3(t, t)) / (2 * jl * ll), -1.0f), 1.0f);
+        const float alpha = math::FastAcos(cos0) - math::FastAcos(cos1);
+        if (axisLength > 0) {
+            const float4 u = math::Scale(axis, 1.0f / axisLength);
+            const float s = math::FastSin(alpha / 2);
+            const float4 turn{u.x * s, u.y * s, u.z * s, math::FastCos(alpha / 2)};
+            xform& middleGlobal = globalPose.m_X[size_t(middle)];
+            middleGlobal.q = math::Normalize(math::QuatMul(turn, middleGlobal.q));
+        }
+    }
+    SkeletonPoseComputeLocalChain(skeleton, globalPose, localPose, middle, middle);
+    {
+        float4& q = localPose.m_X[size_t(middle)].q;
+        const float4 solved = math::SignAligned(entryMiddle, q);
+        q = math::Normalize(math::Add(entryMiddle, math::Scale(math::Sub(solved, entryMiddle), w)));
+    }
+    SkeletonPoseComputeGlobalChain(skeleton, localPose, globalPose, end, middle);
+
+    const float4 y = math::Sub(Position(globalPose, end), pu);
+    if (math::Length3(y) > 0 && math::Length3(t) > 0) {
+        const float4 arc = math::ShortestArc(y, t);
+        xform& upperGlobal = globalPose.m_X[size_t(upper)];
+        upperGlobal.q = math::Normalize(math::QuatMul(arc, upperGlobal.q));
+    }
+    SkeletonPoseComputeLocalChain(skeleton, globalPose, localPose, upper, upper);
+    float4& q = localPose.m_X[size_t(upper)].q;
+    const float4 solved = q;
+    const float4 entry = math::SignAligned(solved, entryUpper);
+    q = math::Normalize(math::Add(solved, math::Scale(math::Sub(entry, solved), FourthPowerOfRemainder(w))));
+}
+
+void LimbApplyHint(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32 end, const float4* hint,
+                   SkeletonPose& localPose, SkeletonPose& globalPose, float weight, float threshold)
+{
+    if (hint == nullptr || !LimbInside(skeleton, localPose, globalPose, upper, middle, end))
+        return;
+    const float4 pu = Position(globalPose, upper), pm = Position(globalPose, middle), pe = Position(globalPose, end);
+    const float4 a = math::Sub(pe, pu);
+    const float al = math::Length3(a);
+    if (!(al > 0))
+        return;
+    const float4 u = math::Scale(a, 1.0f / al);
+    const float4 m = math::Sub(pm, pu);
+    const float4 e = math::Sub(m, math::Scale(u, math::Dot3(m, u)));
+    const float el = math::Length3(e);
+    if (!(el > 0))
+        return;
+    const float4 hv = math::Sub(*hint, pu);
+    const float4 h = math::Sub(hv, math::Scale(u, math::Dot3(hv, u)));
+    const float hl = math::Length3(h);
+    if (!(hl > 0))
+        return;
+    const float limit = threshold * (math::Length3(m) + math::Length3(math::Sub(pe, pm)));
+    if (!(el > limit))
+        return;
+    const float k = weight * (el > 2 * limit ? 1.0f : 1.0f - (2 * limit - el) / limit);
+    const float4 c = math::Scale(math::Cross(e, h), k);
+    const float4 arc = math::Normalize({c.x, c.y, c.z, math::Dot3(e, h) + el * hl});
+    xform& upperGlobal = globalPose.m_X[size_t(upper)];
+    upperGlobal.q = math::Normalize(math::QuatMul(arc, upperGlobal.q));
+    SkeletonPoseComputeLocalChain(skeleton, globalPose, localPose, upper, upper);
+}
+
+}  // namespace kinetra
