@@ -1,6 +1,7 @@
 #include "Runtime/Animation/KinetraAnimation.h"
 
 #include "Runtime/Animation/GenericBindingCache.h"
+#include "Runtime/Animation/Internal/AnimationShared.h"
 #include "Runtime/Animation/Internal/RendererBindingBridge.h"
 #include "Runtime/Foundation/MemoryLabel.h"
 #include "Runtime/Objects/ClassRegistry.h"
