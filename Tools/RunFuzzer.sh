@@ -210,12 +210,24 @@ seed_serialized_files() {
   cp "$root"/Runtime/Animator/Fuzz/Seeds/* "$corpus"/
 }
 
-# The player's targets start from the built-in data's file, and the files kept in Tools/Player/TestData/<target>/
-# (the level file target's: a level of lights of every type and render settings, sound and damaged, written by
-# the lighting tests with VEXIL_LEVEL_FUZZ_SEEDS).
+# The main data target starts from the built-in data's file, and the files kept in Tools/Player/TestData/<target>/.
 seed_player_data() {
   cp "$build/Vexil.app/Data/$1" "$corpus/builtin-$1"
   cp "$root"/Tools/Player/TestData/"$fuzzing"/* "$corpus"/ 2>/dev/null || true
+}
+
+# The level file target's input is a byte that picks the file the rest replaces (even: the first level's shared
+# assets, odd: level0), then the file: the built-in files each as itself, and the levels kept in
+# Tools/Player/TestData/LevelFileFuzzer/ (a level of lights of every type and render settings, sound and damaged,
+# written by the lighting tests with VEXIL_LEVEL_FUZZ_SEEDS) as both.
+seed_level_files() {
+  { printf '\x00'; cat "$build/Vexil.app/Data/sharedassets0.assets"; } >"$corpus/builtin-sharedassets0.assets"
+  { printf '\x01'; cat "$build/Vexil.app/Data/level0"; } >"$corpus/builtin-level0"
+  local level
+  for level in "$root"/Tools/Player/TestData/LevelFileFuzzer/*; do
+    { printf '\x00'; cat "$level"; } >"$corpus/shared-$(basename "$level")"
+    { printf '\x01'; cat "$level"; } >"$corpus/level-$(basename "$level")"
+  done
 }
 
 # Fills "$corpus" with the target's seeds.
@@ -223,8 +235,7 @@ seed_target() {
   case "$1" in
     SerializedFileFuzzer | SerializedFileDumpFuzzer) seed_serialized_files ;;
     MainDataFuzzer) seed_player_data mainData ;;
-    # The input replaces both level files the run reads: each of them seeds it.
-    LevelFileFuzzer) seed_player_data sharedassets0.assets && seed_player_data level0 ;;
+    LevelFileFuzzer) seed_level_files ;;
     # The kept inputs, and the shader tests' sources (the build rig's inputs start with its control byte).
     ShaderParserFuzzer)
       cp "$root"/Runtime/Tessary/Fuzz/Seeds/* "$corpus"/

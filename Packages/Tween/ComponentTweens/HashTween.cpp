@@ -104,6 +104,8 @@ GameObject* HashTween::cameraFade = nullptr;
 TRANSIL_DEFINE_CLASS(HashTween, "Packages", "HashTween", "Packages", VexilEngine::TransilBehaviour)
 {
     b.Native<&HashTween::ease>();
+    b.Native<&HashTween::moveFrom>();
+    b.Native<&HashTween::moveTo>();
     b.Native<&HashTween::stepClass>();
     b.Native<&HashTween::stepValue>();
     TRANSIL_METHOD(Awake);

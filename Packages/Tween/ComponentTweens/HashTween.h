@@ -221,37 +221,42 @@ struct TweenCallback : Transil::Object {
 
 struct HashTween : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(HashTween);
+    // What every step reads, side by side at the object's start, in the lines the frame's pass fetches ahead of the
+    // call: a pass over many tweens is bound by reaching them. The type and the "onupdate" callback are resolved
+    // when the tween first starts (ResolveNames, below).
+    TRANSIL_DECLARE_FIELD(bool, isRunning, .Flags(Transil::kFieldPublic | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(bool, physics, .Flags(Transil::kFieldPrivate));
+    // Set by Dispose: nothing is applied and no callback fires after it, even within the frame.
+    TRANSIL_DECLARE_FIELD(bool, disposed, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(bool, reverse, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(bool, isLocal, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(bool, useRealTime, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(ApplyKind, apply, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, time, .Flags(Transil::kFieldPublic | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(float, runningTime, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(float, percentage, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(VexilEngine::Transform*, thisTransform, .Flags(Transil::kFieldPrivate));
+    TRANSIL_DECLARE_FIELD(TweenCallback*, onUpdate, .Flags(Transil::kFieldPrivate));
+    EasingFunction ease;  // C++ only: the curve of easeType (linear for kinds whose type has none)
+    // C++ only: a move-to's start and end (rows 0 and 1 of vector3s, which stay as they are), read by its step
+    // beside the fields it reads anyway instead of in the array's own lines.
+    VexilEngine::Vector3 moveFrom;
+    VexilEngine::Vector3 moveTo;
     TRANSIL_DECLARE_FIELD(Transil::String*, id, .Flags(Transil::kFieldPublic | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(Transil::String*, type, .Flags(Transil::kFieldPublic | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(Transil::String*, method, .Flags(Transil::kFieldPublic | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(EaseType, easeType, .Flags(Transil::kFieldPublic | Transil::kFieldNotSerialized));
-    TRANSIL_DECLARE_FIELD(float, time, .Flags(Transil::kFieldPublic | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(float, delay, .Flags(Transil::kFieldPublic | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(LoopType, loopType, .Flags(Transil::kFieldPublic | Transil::kFieldNotSerialized));
-    TRANSIL_DECLARE_FIELD(bool, isRunning, .Flags(Transil::kFieldPublic | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(bool, isPaused, .Flags(Transil::kFieldPublic | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(Transil::String*, _name, .Flags(Transil::kFieldPublic | Transil::kFieldNotSerialized));
-    TRANSIL_DECLARE_FIELD(float, runningTime, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(float, percentage, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(float, delayStarted, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(bool, kinematic, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(bool, isLocal, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(bool, loop, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(bool, reverse, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(bool, wasPaused, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(bool, physics, .Flags(Transil::kFieldPrivate));
-    // Set by Dispose: nothing is applied and no callback fires after it, even within the frame.
-    TRANSIL_DECLARE_FIELD(bool, disposed, .Flags(Transil::kFieldPrivate));
-    // What every step reads, side by side: a frame's pass is bound by reaching its tweens. The type and the
-    // "onupdate" callback are resolved when the tween first starts (ResolveNames, below).
-    TRANSIL_DECLARE_FIELD(bool, useRealTime, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(ApplyKind, apply, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(TweenType, tweenType, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(VexilEngine::Transform*, thisTransform, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(Vector3s, vector3s, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(Floats, floats, .Flags(Transil::kFieldPrivate));
-    TRANSIL_DECLARE_FIELD(TweenCallback*, onUpdate, .Flags(Transil::kFieldPrivate));
-    EasingFunction ease;  // C++ only: the curve of easeType (linear for kinds whose type has none)
     // C++ only: a value tween's latest step value (its class and bytes), the argument of its "onupdate"; it is
     // boxed only for a receiver that takes an object.
     Transil::Class* stepClass;

@@ -439,6 +439,8 @@ void HashTween::GenerateMoveToTargets()
     }
     vector3s->Set(0, start);
     vector3s->Set(1, end);
+    moveFrom = start;
+    moveTo = end;
     if (Has(tweenArguments, TWEEN_KEY("orienttopath")) && Read<bool>(tweenArguments, TWEEN_KEY("orienttopath")))
         Put(tweenArguments, TWEEN_KEY("looktarget"), Boxed(end));
     ApplySpeed(Distance(start, end));
@@ -448,9 +450,10 @@ void HashTween::ApplyMoveToTargets()
 {
     if (physics)
         preUpdate = thisTransform->get_position();
-    Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
+    // Rows 0 and 1 are read from their copies and row 2 (the current value) is not kept: nothing reads a
+    // move-to's, and the step touches no line of the array.
+    Vector3 from = moveFrom, to = moveTo;
     Vector3 now = EaseVector3(from, to, percentage);
-    vector3s->Set(2, now);
     if (percentage == 1.0f)
         now = to;
     if (isLocal)

@@ -3,10 +3,17 @@
 // down, all in this process. The engine must run or refuse the data without a crash, a hang, a leak or a
 // double free, and start again for the next input.
 //
-// MainDataFuzzer replaces "mainData". LevelFileFuzzer replaces the level files the run reads: the first
-// level's "sharedassets0.assets", which its load reads beside mainData, and "level0" (build-settings level 1),
-// which nothing in the built-in data loads: so the run loads it, as a script's level change would, and plays
-// a few more loops in it. Writing a file the run never opens would leave the engine nothing to fail on.
+// MainDataFuzzer replaces "mainData". LevelFileFuzzer replaces the level files the run reads; its first byte
+// picks which (even or odd), the rest of the input is the file:
+// - even: the first level's "sharedassets0.assets", which its load reads beside mainData: the run loads the
+//   first level and plays a few loops;
+// - odd: "level0" (build-settings level 1), which nothing in the built-in data loads, and the shared assets too
+//   (the start-up reads them whatever level comes first): the run loads it, as a script's level change would,
+//   in place of the first level, and plays a few loops in it.
+// Writing a file the run never opens would leave the engine nothing to fail on. Each input is loaded as one
+// level, once: an input of a whole shared-assets file (some 390 KB, its shaders parsed on load), written to both
+// files and loaded as both levels, took twice the time of its first load, on top of the engine's start and
+// shutdown (some fifty milliseconds of every run in the sanitizer build).
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/PathUtilities.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
@@ -30,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -82,16 +90,23 @@ void InitializeOnce()
         SetConsoleOutputHook(&QuietConsole);
 }
 
-void WriteInput(const uint8_t* data, size_t size)
+// The data files the input may replace, in the order of VEXIL_FUZZ_DATA_FILES.
+std::vector<std::string> DataFileNames()
 {
-    const std::string names = VEXIL_FUZZ_DATA_FILES;
-    for (size_t start = 0; start <= names.size();) {
-        const size_t end = std::min(names.find(',', start), names.size());
-        std::ofstream file(JoinPath(JoinPath(s_Bundle, "Data"), names.substr(start, end - start)),
-                           std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    std::vector<std::string> names;
+    const std::string list = VEXIL_FUZZ_DATA_FILES;
+    for (size_t start = 0; start <= list.size();) {
+        const size_t end = std::min(list.find(',', start), list.size());
+        names.push_back(list.substr(start, end - start));
         start = end + 1;
     }
+    return names;
+}
+
+void WriteFile(const std::string& name, const uint8_t* data, size_t size)
+{
+    std::ofstream file(JoinPath(JoinPath(s_Bundle, "Data"), name), std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(data), std::streamsize(size));
 }
 
 void PlayFrames()
@@ -123,7 +138,19 @@ void LoadSecondLevel()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     InitializeOnce();
-    WriteInput(data, size);
+    static const std::vector<std::string> names = DataFileNames();
+    // The level the input is: the first (its shared assets), or the file its first byte picks, written with the
+    // files before it (the level file with the shared assets the start-up reads).
+    size_t replaced = 0;
+    if (names.size() > 1) {
+        if (size == 0)
+            return 0;
+        replaced = data[0] % names.size();
+        ++data;
+        --size;
+    }
+    for (size_t i = 0; i <= replaced; ++i)
+        WriteFile(names[i], data, size);
     s_VirtualTime = 0.0;
     // Shutting down clears the class registry, so the classes without a library of the player's own go in again
     // for every input; else the second input's cameras would find no camera manager.
@@ -133,12 +160,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         abort();
     const std::string folder = JoinPath(s_Bundle, "Data");
     if (PlayerInitEngineNoGraphics(folder, s_Bundle) && PlayerInitEngineGraphics()) {
-        LoadFirstLevel();
-        PlayFrames();
 #ifdef VEXIL_FUZZ_LOAD_SECOND_LEVEL
-        LoadSecondLevel();
-        PlayFrames();
+        if (replaced == 1)
+            LoadSecondLevel();
+        else
+            LoadFirstLevel();
+#else
+        LoadFirstLevel();
 #endif
+        PlayFrames();
     }
     // Whatever started is taken down, so the next input starts the engine afresh.
     if (GetPersistentManagerPtr() != nullptr)
