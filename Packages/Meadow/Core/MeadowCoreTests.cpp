@@ -369,6 +369,44 @@ TEST_F(MeadowCore, DamagedStoredSettingsReadAsDefaultsAndAZeroUpdateRateCountsAs
         EXPECT_TRUE(std::isfinite(record.m_Position.x) && std::isfinite(record.m_Position.y));
 }
 
+// A system stored with its particles, its cache lacking an array or holding one of another length (the fuzz
+// target's find: enabling it read the absent array): the arrays are rebuilt, logged once, and the system runs.
+TEST_F(MeadowCore, StoredParticlesWithAnAbsentOrShortArrayAreRebuilt)
+{
+    MakeManager();
+    LogCapture log;
+    const auto stored = [](bool absent) {
+        return [absent](MeadowParticlesC* s) {
+            s->particleCount = 6;
+            s->particleCache = Transil::Array<VexilEngine::ParticleSystem::Particle>::New(6);
+            s->meadowCache = Transil::New<Meadow::MeadowCache>();
+            Meadow::MeadowCache* c = s->meadowCache;
+            for (Meadow::Floats* floats : {&c->life, &c->birth, &c->death, &c->lifetimeOffset, &c->birthDelay})
+                *floats = Transil::Array<float>::New(6);
+            c->position = Transil::Array<Vector3>::New(6);
+            c->targetPosition = Transil::Array<Vector3>::New(6);
+            c->previousTargetPosition = Transil::Array<Vector3>::New(absent ? 6 : 2);
+            c->simulate = absent ? nullptr : Transil::Array<bool>::New(6);
+        };
+    };
+    MeadowParticlesC* absent = MakeSystem("Absent", 6, stored(true));
+    MeadowParticlesC* shortOne = MakeSystem("Short", 6, stored(false));
+    UntilInitialized();
+    Frames(10);
+    const std::string text = log.Stop();
+    for (MeadowParticlesC* system : {absent, shortOne}) {
+        ASSERT_NE(system->particleCache, nullptr);
+        EXPECT_EQ(system->particleCache->Length(), 6);
+        ASSERT_TRUE(Meadow::Fits(system->meadowCache->simulate, 6));
+        EXPECT_TRUE(Meadow::Fits(system->meadowCache->previousTargetPosition, 6));
+        EXPECT_GT(system->lastTimeUpdated, 0.0f) << "calculated after the rebuild";
+    }
+    const std::string needle = "particle arrays";
+    const size_t first = text.find(needle);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.find(needle, first + 1), std::string::npos) << "one line for each system: " << text;
+}
+
 }  // namespace
 }  // namespace MeadowTest
 
