@@ -27,13 +27,19 @@ std::atomic<int32_t> s_PassDelay{0};
 std::atomic<int32_t> s_MostOverlapping{0};
 
 // As the engine's conversion: below 0 gives 0, above 1 gives 255, else c * 255 truncated (NaN gives 0).
-uint8_t ToByte(float c) { return c > 1.0f ? uint8_t(255) : (c > 0.0f ? uint8_t(c * 255.0f) : uint8_t(0)); }
-Color32 ToBytes(Color c) { return Color32{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+[[gnu::always_inline]] inline uint8_t ToByte(float c)
+{
+    return c > 1.0f ? uint8_t(255) : (c > 0.0f ? uint8_t(c * 255.0f) : uint8_t(0));
+}
+[[gnu::always_inline]] inline Color32 ToBytes(Color c)
+{
+    return Color32{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
 Color ToFloats(Color32 c) { return Color32::op_ImplicitToColor(c); }
 float Clamp01(float value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
 bool IsZero(Vector3 v) { return v == Vector3::get_zero(); }
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool FiniteRecord(const VexilEngine::ParticleSystem::Particle& r)
+[[gnu::always_inline]] inline bool FiniteRecord(const VexilEngine::ParticleSystem::Particle& r)
 {
     return Finite(r.m_Position) && Finite(r.m_Velocity) && std::isfinite(r.m_Size) && std::isfinite(r.m_Rotation) &&
            std::isfinite(r.m_Lifetime);
@@ -149,7 +155,8 @@ Vector3 CurveAt(Vector3AnimationCurveC* curve, float time, float scale)
 
 // The source stage of one particle: its target position, direction and the source's movement. The Transform
 // source works here; the other sources' points come with their own types and leave the particle where it is.
-void SourceStage(MeadowParticlesC* ps, PassArrays& a, int32_t p, Matrix4x4& m, float nl, float ts)
+[[gnu::always_inline]] inline void SourceStage(MeadowParticlesC* ps, PassArrays& a, int32_t p, Matrix4x4& m, float nl,
+                                               float ts)
 {
     if (ps->source == SOURCEC::Script)
         return;
@@ -275,9 +282,9 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
     VexilEngine::Gradient* const k_lifetimeColor = ps->lifetimeColor;
     const bool k_sourceUsesLifetimeAlpha = ps->sourceUsesLifetimeAlpha;
     const float maxSpeedSquared = k_maxVelocity * k_maxVelocity;
-    for (int32_t p = 0; p < Load(ps->particleCount); ++p) {
-        // A count change or a refresh ends the pass without touching the new arrays.
-        if (Load(ps->particleCount) != n || Load(ps->isYieldRefreshing)) {
+    for (int32_t p = 0; p < n; ++p) {
+        // A count change or a refresh (seen every 32 particles) ends the pass without touching the new arrays.
+        if ((p & 31) == 0 && (Load(ps->particleCount) != n || Load(ps->isYieldRefreshing))) {
             ps->cameFromNonEmissionFrame = false;
             Store(ps->threadHadNoActiveParticles, false);
             return;
@@ -398,7 +405,7 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                     v = v + CurveAt(ps->lifetimeVelocity, nl, ps->lifetimeVelocityScale) * k_t;
                 if (!IsZero(v)) {
                     if (v.get_sqrMagnitude() > maxSpeedSquared)
-                        v = Vector3::ClampMagnitude(v, k_maxVelocity);
+                        v = Vector3::NormalizeValue(v) * k_maxVelocity;  // ClampMagnitude, inline
                     if (k_damping > 0.0f)
                         v = Vector3::Lerp(v, Vector3::get_zero(), k_t * k_damping);
                     if (axes != nullptr) {
