@@ -10,6 +10,7 @@
 
 #include "TestSupport/LogCapture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -527,6 +528,89 @@ TEST_F(MeadowCore, DisableOnDoneInactivatesTheObjectAfterTheLastParticle)
     for (int i = 0; i < 120 && system->get_gameObject()->get_activeSelf(); ++i)
         Frame();
     EXPECT_FALSE(system->get_gameObject()->get_activeSelf());
+}
+
+// The dispatch's jobs: a job per group over processor count - 1 groups, a job per system when they are fewer,
+// one group on one processor, the start-up phase's one local job over every ready system, and no second global
+// all-in-one job while one runs.
+TEST_F(MeadowCore, TheDispatchQueuesAJobPerGroupOrSystemAndOneAllInOneJob)
+{
+    MeadowC* manager = MakeManager();
+    std::vector<MeadowParticlesC*> systems;
+    for (int i = 0; i < 10; ++i)
+        systems.push_back(MakeSystem("Dispatched", 8));
+    UntilInitialized();
+    const int32_t processors = MeadowC::processorCount;
+    struct Case {
+        const char* what;
+        Meadow::ThreadMethod method;
+        bool startUp;
+        int32_t systems, processors, jobs, threads;
+    };
+    for (const Case& c : {Case{"ten systems on 4 processors", Meadow::ThreadMethod::Automatic, false, 10, 4, 3, 3},
+                          Case{"two systems on 8 processors", Meadow::ThreadMethod::Automatic, false, 2, 8, 2, 7},
+                          Case{"one processor", Meadow::ThreadMethod::Automatic, false, 10, 1, 1, 1},
+                          Case{"the start-up phase", Meadow::ThreadMethod::Automatic, true, 10, 4, 1, -1},
+                          Case{"one for all", Meadow::ThreadMethod::OneForAll, false, 10, 4, 1, -1}}) {
+        SCOPED_TRACE(c.what);
+        manager->particleSystems->Clear();
+        for (int32_t i = 0; i < c.systems; ++i)
+            manager->particleSystems->Add(systems[size_t(i)]);
+        manager->threadMethod = c.method;
+        manager->isFirstUnsafeAutomaticFrames = c.startUp;
+        manager->hasLocalNoThreads = manager->hasLocalOnePerSystem = manager->hasLocalOneForAll = false;
+        MeadowC::processorCount = c.processors;
+        Meadow::Store(MeadowC::globalTime, Meadow::Load(MeadowC::globalTime) + 0.25f);
+        for (MeadowParticlesC* s : systems)
+            Meadow::Store(s->isReadyForThreadedCalculations, true);
+        const int32_t before = MeadowC::QueuedJobs();
+        manager->ThreadAggregator();
+        MeadowC::WaitForJobs();
+        EXPECT_EQ(MeadowC::QueuedJobs() - before, c.jobs);
+        if (c.threads > 0)
+            EXPECT_EQ(manager->threads, c.threads);
+        for (int32_t i = 0; i < c.systems; ++i)
+            EXPECT_EQ(systems[size_t(i)]->lastTimeUpdated, Meadow::Load(MeadowC::globalTime)) << "system " << i;
+    }
+    // A global all-in-one job still running (its flag taken): the next frame queues none.
+    for (MeadowParticlesC* s : systems)
+        Meadow::Store(s->isReadyForThreadedCalculations, true);
+    Meadow::Store(manager->isDoneThread, false);
+    const int32_t before = MeadowC::QueuedJobs();
+    manager->ThreadAggregator();
+    EXPECT_EQ(MeadowC::QueuedJobs(), before);
+    Meadow::Store(manager->isDoneThread, true);
+    manager->particleSystems->Clear();
+    for (MeadowParticlesC* s : systems)
+        manager->particleSystems->Add(s);
+    MeadowC::processorCount = processors;
+}
+
+// A nearest-neighbour system starts with every particle at once (Burst) and is re-timed by its distances from the
+// origin particle a few main-thread steps later.
+TEST_F(MeadowCore, NearestNeighbourStartsInABurstThenSortsByDistance)
+{
+    MakeManager();
+    MeadowParticlesC* system = MakeSystem("Nearest", 6, [](MeadowParticlesC* s) {
+        s->sorting = SORTINGC::NearestNeighbor;
+        s->overflowOffset = Vector3{1.0f, 0.0f, 0.0f};
+    });
+    UntilInitialized();
+    std::vector<int32_t> burstAt, sortedAt;
+    for (int frame = 0; frame < 12; ++frame) {
+        Frame();
+        const std::vector<float> offsets = Offsets(system);
+        const bool allZero = std::all_of(offsets.begin(), offsets.end(), [](float o) { return o == 0.0f; });
+        (allZero ? burstAt : sortedAt).push_back(system->initNearestNeighborSeq);
+    }
+    ASSERT_FALSE(sortedAt.empty()) << "never sorted by distance";
+    EXPECT_GE(sortedAt.front(), 5) << "sorted after the burst steps";
+    ASSERT_FALSE(burstAt.empty());
+    EXPECT_LT(burstAt.back(), 5);
+    const std::vector<float> offsets = Offsets(system);
+    EXPECT_EQ(offsets.front(), 2.0f) << "the origin particle first: its whole lifetime ahead";
+    EXPECT_LT(offsets.back(), 0.01f);
+    EXPECT_TRUE(std::is_sorted(offsets.begin(), offsets.end(), std::greater<float>())) << "further along, later";
 }
 
 }  // namespace
