@@ -6,6 +6,9 @@
 
 #include "Packages/Meadow/Fuzz/MeadowFieldsRun.h"
 
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Persistence/ResourceManager.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 
 #include "TestSupport/LogCapture.h"
@@ -528,6 +531,40 @@ TEST_F(MeadowCore, DisableOnDoneInactivatesTheObjectAfterTheLastParticle)
     for (int i = 0; i < 120 && system->get_gameObject()->get_activeSelf(); ++i)
         Frame();
     EXPECT_FALSE(system->get_gameObject()->get_activeSelf());
+}
+
+// With the player's resource manager: a preset is the prefab at "Presets/<name>".
+class MeadowPresets : public MeadowEngineTest {
+protected:
+    void SetUp() override
+    {
+        SetClassLifecycleCallbacks(ResourceManager::GetClassIDStatic(), &ResourceManager::RegisterClass, nullptr,
+                                   nullptr, nullptr);
+        MeadowEngineTest::SetUp();
+        m_Resources = static_cast<ResourceManager*>(
+            CreateObjectFromClassID(ResourceManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        GetManagerContext().SetManager(ManagerContext::kResourceManager, m_Resources);
+    }
+    void TearDown() override
+    {
+        GetManagerContext().SetManager(ManagerContext::kResourceManager, nullptr);
+        DeleteObject(m_Resources);
+        MeadowEngineTest::TearDown();
+    }
+    ResourceManager* m_Resources = nullptr;
+};
+
+TEST_F(MeadowPresets, APresetIsLoadedFromPresetsAndNamedAfterItself)
+{
+    MakeManager();
+    MeadowParticlesC* prefab = MakeSystem("Preset prefab", 4);
+    m_Resources->GetContainer().insert({std::string("presets/n"), PPtr<::Object>(reinterpret_cast<::Object*>(
+                                                                      prefab->get_gameObject()->GetCachedPtr()))});
+    MeadowParticlesC* made = MeadowC::InstantiatePreset(Transil::String::New("n"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, prefab);
+    EXPECT_EQ(made->get_gameObject()->get_name()->ToUtf8(), "n");
+    EXPECT_EQ(MeadowC::InstantiatePreset(Transil::String::New("missing")), nullptr);
 }
 
 // The dispatch's jobs: a job per group over processor count - 1 groups, a job per system when they are fewer,
