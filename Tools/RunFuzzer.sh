@@ -287,6 +287,8 @@ seed_target() {
     # Font records and text options: whole faces with small numbers and texts with tags.
     SdfFontAssetFuzzer) cp "$root"/Packages/DistanceFieldText/Fuzz/Seeds/* "$corpus"/ ;;
     SheetDescriptionFuzzer) cp "$root"/Packages/SpriteToolkit/Fuzz/Seeds/* "$corpus"/ ;;
+    # Systems of settings alone and systems stored with their particles (fitting, short, absent, not-a-number).
+    MeadowSystemFieldsFuzzer) cp "$root"/Packages/Meadow/Fuzz/Seeds/* "$corpus"/ ;;
     BitmapTextFuzzer) cp "$root"/Packages/SpriteToolkit/Fuzz/BitmapTextSeeds/* "$corpus"/ ;;
     TouchScriptFuzzer) cp "$root"/Runtime/Platform/iOS/Fuzz/TouchScriptSeeds/* "$corpus"/ ;;
     # Save files of every collection shape, an obfuscated record, an older-form header and a zero terminator.

@@ -9,6 +9,11 @@
 //   counter Efficiency (Benchmarks/Common/BenchmarkRatio.h) is the speed-up over BM_MeadowFrame_NoThreads/10 (the
 //   same systems with thread method NoThreads, run first) divided by the threads used (workers plus the main
 //   thread). Goal: at least 0.5.
+// - BM_MeadowMainThread/10: the main thread's steps of 10 such systems on game objects beside engine particle
+//   systems (UpdateSystem with its hand-over of the records, PrepareThreadedCalculations), against
+//   BM_PlainSetParticles/10, 10 ready arrays of 10,000 records handed to 10 engine systems with SetParticles.
+//   Goal: at most 1.5x. They run on the engine of the package's tests (MeadowTestSupport: the engine's particle
+//   systems, the script manager, the frame loop), built when the tests are.
 #include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
 #include "Benchmarks/Common/BenchmarkRatio.h"
 
@@ -17,6 +22,10 @@
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 
 #include "Platform/Transil/Threading.h"
+
+#if VEXIL_MEADOW_ENGINE_BENCHMARKS
+#include "Packages/Meadow/Core/TestSupport/MeadowTestSupport.h"
+#endif
 
 #include <benchmark/benchmark.h>
 
@@ -34,12 +43,31 @@ using VexilEngine::Vector3;
 bool s_Started = false;
 MeadowC* s_Manager = nullptr;
 
+#if VEXIL_MEADOW_ENGINE_BENCHMARKS
+// The tests' engine, started once for the whole run (its game objects live until the program ends).
+class Engine : public MeadowTest::MeadowEngineTest {
+public:
+    void Start() { SetUp(); }
+    void TestBody() override {}
+    using MeadowEngineTest::Frames;
+    using MeadowEngineTest::MakeObject;
+    using MeadowEngineTest::MakeSystem;
+    using MeadowEngineTest::UntilInitialized;
+};
+Engine* s_Engine = nullptr;
+#endif
+
 void Start()
 {
     if (s_Started)
         return;
     s_Started = true;
+#if VEXIL_MEADOW_ENGINE_BENCHMARKS
+    s_Engine = new Engine();
+    s_Engine->Start();
+#else
     StartScriptEngine();
+#endif
     MeadowC::waitForJobs = true;
 }
 
@@ -50,6 +78,7 @@ MeadowC* Manager(Meadow::ThreadMethod method)
         s_Manager = Transil::New<MeadowC>();
         Transil::GCHandleNew(s_Manager);
         s_Manager->isReady = true;
+        s_Manager->autoGroup = false;  // no game object to group the systems under
         Meadow::Store(MeadowC::reference, s_Manager);
         s_Manager->frameCount = s_Manager->threadAggregatorRuns = 100;
         s_Manager->isFirstUnsafeAutomaticFrames = false;
@@ -258,5 +287,90 @@ void BM_MeadowFrame_Workers(benchmark::State& state)
     ReportBenchmarkEfficiency(state, "MeadowFrame", clock.SecondsPerIteration(state), workers + 1);
 }
 BENCHMARK(BM_MeadowFrame_Workers)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+#if VEXIL_MEADOW_ENGINE_BENCHMARKS
+constexpr int32_t kRecords = 10000;
+
+// Systems on game objects beside engine particle systems, initialised and calculated once (every record live).
+std::vector<MeadowParticlesC*>& EngineSystems(int32_t count)
+{
+    static std::vector<MeadowParticlesC*> systems;
+    if (int32_t(systems.size()) >= count)
+        return systems;
+    Transil::ThreadPool::SetWorkerCount(0);
+    Manager(Meadow::ThreadMethod::NoThreads);
+    while (int32_t(systems.size()) < count) {
+        const std::string name = "Meadow " + std::to_string(systems.size());
+        systems.push_back(s_Engine->MakeSystem(name.c_str(), kRecords, [](MeadowParticlesC* s) {
+            s->gravity = Vector3{0.0f, 9.81f, 0.0f};
+            s->damping = 0.2f;
+            s->maxVelocity = 5.0f;
+            s->overflowOffset = Vector3{0.01f, 0.0f, 0.0f};
+            s->colorSource = Meadow::COLORSOURCEC::LifetimeColor;
+            s->lifetimeColor = LifetimeGradient();
+        }));
+    }
+    s_Engine->UntilInitialized();
+    for (MeadowParticlesC* s : systems) {
+        Advance();
+        s->UpdateSystem();
+        s->PrepareThreadedCalculations();
+        if (Meadow::Claim(s->isDoneThread))
+            MeadowParticlesC::ThreadedCalculations(s);
+    }
+    return systems;
+}
+
+void BM_MeadowMainThread(benchmark::State& state)
+{
+    Start();
+    std::vector<MeadowParticlesC*>& systems = EngineSystems(int32_t(state.range(0)));
+    int32_t handedOver = 0;
+    for (auto _ : state) {
+        Advance();
+        for (int32_t i = 0; i < int32_t(state.range(0)); ++i) {
+            MeadowParticlesC* s = systems[size_t(i)];
+            handedOver += s->UpdateSystem() ? 1 : 0;
+            s->PrepareThreadedCalculations();
+        }
+    }
+    if (handedOver != int32_t(state.iterations() * state.range(0)))
+        state.SkipWithError("a system skipped its main-thread steps");
+    state.SetItemsProcessed(state.iterations() * state.range(0) * kRecords);
+}
+BENCHMARK(BM_MeadowMainThread)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainSetParticles(benchmark::State& state)
+{
+    Start();
+    static std::vector<VexilEngine::ParticleSystem*> engines;
+    static std::vector<Transil::Array<VexilEngine::ParticleSystem::Particle>*> records;
+    while (int32_t(engines.size()) < state.range(0)) {
+        const std::string name = "Plain " + std::to_string(engines.size());
+        VexilEngine::GameObject* object = s_Engine->MakeObject(name.c_str());
+        VexilEngine::ParticleSystem* engine = object->AddComponent<VexilEngine::ParticleSystem>();
+        engine->set_emissionRate(0.0f);
+        auto* array = Transil::Array<VexilEngine::ParticleSystem::Particle>::New(kRecords);
+        Transil::GCHandleNew(array);
+        for (int32_t p = 0; p < kRecords; ++p) {
+            VexilEngine::ParticleSystem::Particle& record = (*array)[p];
+            record.m_Position = Vector3{0.01f * float(p), 0.0f, 0.0f};
+            record.m_Size = 1.0f;
+            record.m_Color = VexilEngine::Color32{255, 128, 0, 255};
+            record.m_Lifetime = 1.0f;
+            record.m_StartLifetime = 2.0f;
+        }
+        engines.push_back(engine);
+        records.push_back(array);
+    }
+    for (auto _ : state) {
+        for (int32_t i = 0; i < int32_t(state.range(0)); ++i)
+            engines[size_t(i)]->SetParticles(records[size_t(i)], kRecords);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * kRecords);
+}
+BENCHMARK(BM_PlainSetParticles)->Arg(10)->Unit(benchmark::kMicrosecond);
+VEXIL_BENCHMARK_RATIO("BM_MeadowMainThread/10", "BM_PlainSetParticles/10", 1.5);
+#endif
 
 }  // namespace

@@ -59,6 +59,7 @@ namespace {
 std::mutex s_JobsMutex;
 std::condition_variable s_JobsEnded;
 int32_t s_Outstanding = 0;
+int32_t s_Queued = 0;  // every job queued since the statics' reset
 bool s_LoggedMissingManager = false;
 
 void JobEnded()
@@ -134,6 +135,8 @@ void MeadowC::ResetStatics()
     random = nullptr;
     waitForJobs = false;
     s_LoggedMissingManager = false;
+    std::lock_guard<std::mutex> lock(s_JobsMutex);
+    s_Queued = 0;
 }
 
 void MeadowC::OnEnable() { StartCoroutine(InitializeMeadow()); }
@@ -416,6 +419,7 @@ void MeadowC::QueueJob(Transil::WaitCallback* job, MeadowParticlesC* system, boo
     {
         std::lock_guard<std::mutex> lock(s_JobsMutex);
         ++s_Outstanding;
+        ++s_Queued;
     }
     __atomic_add_fetch(&activeThreads, 1, __ATOMIC_RELAXED);
     auto* counted = Transil::NewDelegateFromLambda<Transil::WaitCallback>([job, system](Transil::Object*) {
@@ -441,6 +445,12 @@ void MeadowC::WaitForJobs()
 {
     std::unique_lock<std::mutex> lock(s_JobsMutex);
     s_JobsEnded.wait(lock, [] { return s_Outstanding == 0; });
+}
+
+int32_t MeadowC::QueuedJobs()
+{
+    std::lock_guard<std::mutex> lock(s_JobsMutex);
+    return s_Queued;
 }
 
 int32_t MeadowC::OutstandingJobs()

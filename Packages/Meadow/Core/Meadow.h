@@ -127,6 +127,8 @@ struct MeadowC : VexilEngine::TransilBehaviour {
     // Waits until every job the package queued has ended (on the virtual clock, and when tests ask).
     static void WaitForJobs();
     static int32_t OutstandingJobs();
+    // Every job queued since ResetStatics (the dispatch's tests count them).
+    static int32_t QueuedJobs();
     static int32_t ActiveThreads() { return Load(activeThreads); }
     static int32_t ProcessorCount() { return processorCount; }
 

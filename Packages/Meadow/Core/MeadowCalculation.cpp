@@ -27,16 +27,36 @@ std::atomic<int32_t> s_PassDelay{0};
 std::atomic<int32_t> s_MostOverlapping{0};
 
 // As the engine's conversion: below 0 gives 0, above 1 gives 255, else c * 255 truncated (NaN gives 0).
-uint8_t ToByte(float c) { return c > 1.0f ? uint8_t(255) : (c > 0.0f ? uint8_t(c * 255.0f) : uint8_t(0)); }
-Color32 ToBytes(Color c) { return Color32{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+[[gnu::always_inline]] inline uint8_t ToByte(float c)
+{
+    return c > 1.0f ? uint8_t(255) : (c > 0.0f ? uint8_t(c * 255.0f) : uint8_t(0));
+}
+[[gnu::always_inline]] inline Color32 ToBytes(Color c)
+{
+    return Color32{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
 Color ToFloats(Color32 c) { return Color32::op_ImplicitToColor(c); }
 float Clamp01(float value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
 bool IsZero(Vector3 v) { return v == Vector3::get_zero(); }
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool FiniteRecord(const VexilEngine::ParticleSystem::Particle& r)
+
+// Matrix4x4.MultiplyPoint3x4, the same sums in the same order, inline.
+[[gnu::always_inline]] inline Vector3 TransformPoint(const Matrix4x4& m, Vector3 v)
 {
-    return Finite(r.m_Position) && Finite(r.m_Velocity) && std::isfinite(r.m_Size) && std::isfinite(r.m_Rotation) &&
-           std::isfinite(r.m_Lifetime);
+    return Vector3{m.m00 * v.x + m.m01 * v.y + m.m02 * v.z + m.m03, m.m10 * v.x + m.m11 * v.y + m.m12 * v.z + m.m13,
+                   m.m20 * v.x + m.m21 * v.y + m.m22 * v.z + m.m23};
+}
+
+// Whether every number is finite: x - x is 0 for a finite x and NaN otherwise, and a NaN stays in the sum.
+[[gnu::always_inline]] inline bool AllFinite(const VexilEngine::ParticleSystem::Particle& r, Vector3 position,
+                                             Vector3 velocity)
+{
+    const float values[14] = {r.m_Position.x, r.m_Position.y, r.m_Position.z, r.m_Velocity.x, r.m_Velocity.y,
+                              r.m_Velocity.z, r.m_Size,       r.m_Rotation,   r.m_Lifetime,   position.x,
+                              position.y,     position.z,     velocity.x,     velocity.y};
+    float sum = (velocity.z - velocity.z);
+    for (float value : values)
+        sum += value - value;
+    return sum == 0.0f;
 }
 
 // The arrays of one pass, checked once: every one holds n elements.
@@ -149,7 +169,8 @@ Vector3 CurveAt(Vector3AnimationCurveC* curve, float time, float scale)
 
 // The source stage of one particle: its target position, direction and the source's movement. The Transform
 // source works here; the other sources' points come with their own types and leave the particle where it is.
-void SourceStage(MeadowParticlesC* ps, PassArrays& a, int32_t p, Matrix4x4& m, float nl, float ts)
+[[gnu::always_inline]] inline void SourceStage(MeadowParticlesC* ps, PassArrays& a, int32_t p, Matrix4x4& m, float nl,
+                                               float ts)
 {
     if (ps->source == SOURCEC::Script)
         return;
@@ -177,7 +198,7 @@ void SourceStage(MeadowParticlesC* ps, PassArrays& a, int32_t p, Matrix4x4& m, f
             point = ps->stPos + o * float(p) + s;
             break;
         default:
-            point = m.MultiplyPoint3x4(o * float(p)) + s;
+            point = TransformPoint(m, o * float(p)) + s;
             break;
         }
     }
@@ -275,9 +296,11 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
     VexilEngine::Gradient* const k_lifetimeColor = ps->lifetimeColor;
     const bool k_sourceUsesLifetimeAlpha = ps->sourceUsesLifetimeAlpha;
     const float maxSpeedSquared = k_maxVelocity * k_maxVelocity;
-    for (int32_t p = 0; p < Load(ps->particleCount); ++p) {
-        // A count change or a refresh ends the pass without touching the new arrays.
-        if (Load(ps->particleCount) != n || Load(ps->isYieldRefreshing)) {
+    const bool k_applyTimeScale = ps->applyLifetimePositioningTimeScale;
+    const bool k_randomLifetime = ps->lifetimeValueMethod == VALUEMETHOD::RandomBetweenTwoValues;
+    for (int32_t p = 0; p < n; ++p) {
+        // A count change or a refresh (seen every 32 particles) ends the pass without touching the new arrays.
+        if ((p & 31) == 0 && (Load(ps->particleCount) != n || Load(ps->isYieldRefreshing))) {
             ps->cameFromNonEmissionFrame = false;
             Store(ps->threadHadNoActiveParticles, false);
             return;
@@ -292,7 +315,7 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
         const float ownLifetime = lifetime - a.lifetimeSubtraction[p];
         const bool expired = !(ownLifetime > 0.0f);
         const float nl = expired ? 1.0f : Clamp01(a.life[p] / ownLifetime);
-        const float ts = ps->applyLifetimePositioningTimeScale ? CurveAt(ps->lifetimePositioningTimeScale, nl) : 1.0f;
+        const float ts = k_applyTimeScale ? CurveAt(ps->lifetimePositioningTimeScale, nl) : 1.0f;
 
         // Mask.
         bool masked = false;
@@ -398,7 +421,7 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                     v = v + CurveAt(ps->lifetimeVelocity, nl, ps->lifetimeVelocityScale) * k_t;
                 if (!IsZero(v)) {
                     if (v.get_sqrMagnitude() > maxSpeedSquared)
-                        v = Vector3::ClampMagnitude(v, k_maxVelocity);
+                        v = Vector3::NormalizeValue(v) * k_maxVelocity;  // ClampMagnitude, inline
                     if (k_damping > 0.0f)
                         v = Vector3::Lerp(v, Vector3::get_zero(), k_t * k_damping);
                     if (axes != nullptr) {
@@ -471,7 +494,7 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
         } else if (!parked) {
             a.life[p] = r * ownLifetime;
             record.m_Lifetime = std::clamp(lifetime - a.life[p], 0.1f, std::max(ownLifetime, 0.1f));
-            if (ps->lifetimeValueMethod == VALUEMETHOD::RandomBetweenTwoValues && a.life[p] > ownLifetime) {
+            if (k_randomLifetime && a.life[p] > ownLifetime) {
                 a.position[p] = parking;
                 record.m_Size = 0.0f;
             }
@@ -480,7 +503,7 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
             record.m_Position = a.position[p];
         // Settings at the edge of the float range can overflow on the way: such a particle is parked, never handed
         // to the engine as a non-finite number.
-        if (!FiniteRecord(record) || !Finite(a.position[p]) || !Finite(a.velocity[p])) {
+        if (!AllFinite(record, a.position[p], a.velocity[p])) {
             a.position[p] = parking;
             a.velocity[p] = Vector3::get_zero();
             record.m_Position = parking;

@@ -6,10 +6,14 @@
 
 #include "Packages/Meadow/Fuzz/MeadowFieldsRun.h"
 
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Persistence/ResourceManager.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 
 #include "TestSupport/LogCapture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -369,6 +373,44 @@ TEST_F(MeadowCore, DamagedStoredSettingsReadAsDefaultsAndAZeroUpdateRateCountsAs
         EXPECT_TRUE(std::isfinite(record.m_Position.x) && std::isfinite(record.m_Position.y));
 }
 
+// A system stored with its particles, its cache lacking an array or holding one of another length (the fuzz
+// target's find: enabling it read the absent array): the arrays are rebuilt, logged once, and the system runs.
+TEST_F(MeadowCore, StoredParticlesWithAnAbsentOrShortArrayAreRebuilt)
+{
+    MakeManager();
+    LogCapture log;
+    const auto stored = [](bool absent) {
+        return [absent](MeadowParticlesC* s) {
+            s->particleCount = 6;
+            s->particleCache = Transil::Array<VexilEngine::ParticleSystem::Particle>::New(6);
+            s->meadowCache = Transil::New<Meadow::MeadowCache>();
+            Meadow::MeadowCache* c = s->meadowCache;
+            for (Meadow::Floats* floats : {&c->life, &c->birth, &c->death, &c->lifetimeOffset, &c->birthDelay})
+                *floats = Transil::Array<float>::New(6);
+            c->position = Transil::Array<Vector3>::New(6);
+            c->targetPosition = Transil::Array<Vector3>::New(6);
+            c->previousTargetPosition = Transil::Array<Vector3>::New(absent ? 6 : 2);
+            c->simulate = absent ? nullptr : Transil::Array<bool>::New(6);
+        };
+    };
+    MeadowParticlesC* absent = MakeSystem("Absent", 6, stored(true));
+    MeadowParticlesC* shortOne = MakeSystem("Short", 6, stored(false));
+    UntilInitialized();
+    Frames(10);
+    const std::string text = log.Stop();
+    for (MeadowParticlesC* system : {absent, shortOne}) {
+        ASSERT_NE(system->particleCache, nullptr);
+        EXPECT_EQ(system->particleCache->Length(), 6);
+        ASSERT_TRUE(Meadow::Fits(system->meadowCache->simulate, 6));
+        EXPECT_TRUE(Meadow::Fits(system->meadowCache->previousTargetPosition, 6));
+        EXPECT_GT(system->lastTimeUpdated, 0.0f) << "calculated after the rebuild";
+    }
+    const std::string needle = "particle arrays";
+    const size_t first = text.find(needle);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.find(needle, first + 1), std::string::npos) << "one line for each system: " << text;
+}
+
 }  // namespace
 }  // namespace MeadowTest
 
@@ -489,6 +531,123 @@ TEST_F(MeadowCore, DisableOnDoneInactivatesTheObjectAfterTheLastParticle)
     for (int i = 0; i < 120 && system->get_gameObject()->get_activeSelf(); ++i)
         Frame();
     EXPECT_FALSE(system->get_gameObject()->get_activeSelf());
+}
+
+// With the player's resource manager: a preset is the prefab at "Presets/<name>".
+class MeadowPresets : public MeadowEngineTest {
+protected:
+    void SetUp() override
+    {
+        SetClassLifecycleCallbacks(ResourceManager::GetClassIDStatic(), &ResourceManager::RegisterClass, nullptr,
+                                   nullptr, nullptr);
+        MeadowEngineTest::SetUp();
+        m_Resources = static_cast<ResourceManager*>(
+            CreateObjectFromClassID(ResourceManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        GetManagerContext().SetManager(ManagerContext::kResourceManager, m_Resources);
+    }
+    void TearDown() override
+    {
+        GetManagerContext().SetManager(ManagerContext::kResourceManager, nullptr);
+        DeleteObject(m_Resources);
+        MeadowEngineTest::TearDown();
+    }
+    ResourceManager* m_Resources = nullptr;
+};
+
+TEST_F(MeadowPresets, APresetIsLoadedFromPresetsAndNamedAfterItself)
+{
+    MakeManager();
+    MeadowParticlesC* prefab = MakeSystem("Preset prefab", 4);
+    m_Resources->GetContainer().insert({std::string("presets/n"), PPtr<::Object>(reinterpret_cast<::Object*>(
+                                                                      prefab->get_gameObject()->GetCachedPtr()))});
+    MeadowParticlesC* made = MeadowC::InstantiatePreset(Transil::String::New("n"));
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, prefab);
+    EXPECT_EQ(made->get_gameObject()->get_name()->ToUtf8(), "n");
+    EXPECT_EQ(MeadowC::InstantiatePreset(Transil::String::New("missing")), nullptr);
+}
+
+// The dispatch's jobs: a job per group over processor count - 1 groups, a job per system when they are fewer,
+// one group on one processor, the start-up phase's one local job over every ready system, and no second global
+// all-in-one job while one runs.
+TEST_F(MeadowCore, TheDispatchQueuesAJobPerGroupOrSystemAndOneAllInOneJob)
+{
+    MeadowC* manager = MakeManager();
+    std::vector<MeadowParticlesC*> systems;
+    for (int i = 0; i < 10; ++i)
+        systems.push_back(MakeSystem("Dispatched", 8));
+    UntilInitialized();
+    const int32_t processors = MeadowC::processorCount;
+    struct Case {
+        const char* what;
+        Meadow::ThreadMethod method;
+        bool startUp;
+        int32_t systems, processors, jobs, threads;
+    };
+    for (const Case& c : {Case{"ten systems on 4 processors", Meadow::ThreadMethod::Automatic, false, 10, 4, 3, 3},
+                          Case{"two systems on 8 processors", Meadow::ThreadMethod::Automatic, false, 2, 8, 2, 7},
+                          Case{"one processor", Meadow::ThreadMethod::Automatic, false, 10, 1, 1, 1},
+                          Case{"the start-up phase", Meadow::ThreadMethod::Automatic, true, 10, 4, 1, -1},
+                          Case{"one for all", Meadow::ThreadMethod::OneForAll, false, 10, 4, 1, -1}}) {
+        SCOPED_TRACE(c.what);
+        manager->particleSystems->Clear();
+        for (int32_t i = 0; i < c.systems; ++i)
+            manager->particleSystems->Add(systems[size_t(i)]);
+        manager->threadMethod = c.method;
+        manager->isFirstUnsafeAutomaticFrames = c.startUp;
+        manager->hasLocalNoThreads = manager->hasLocalOnePerSystem = manager->hasLocalOneForAll = false;
+        MeadowC::processorCount = c.processors;
+        Meadow::Store(MeadowC::globalTime, Meadow::Load(MeadowC::globalTime) + 0.25f);
+        for (MeadowParticlesC* s : systems)
+            Meadow::Store(s->isReadyForThreadedCalculations, true);
+        const int32_t before = MeadowC::QueuedJobs();
+        manager->ThreadAggregator();
+        MeadowC::WaitForJobs();
+        EXPECT_EQ(MeadowC::QueuedJobs() - before, c.jobs);
+        if (c.threads > 0)
+            EXPECT_EQ(manager->threads, c.threads);
+        for (int32_t i = 0; i < c.systems; ++i)
+            EXPECT_EQ(systems[size_t(i)]->lastTimeUpdated, Meadow::Load(MeadowC::globalTime)) << "system " << i;
+    }
+    // A global all-in-one job still running (its flag taken): the next frame queues none.
+    for (MeadowParticlesC* s : systems)
+        Meadow::Store(s->isReadyForThreadedCalculations, true);
+    Meadow::Store(manager->isDoneThread, false);
+    const int32_t before = MeadowC::QueuedJobs();
+    manager->ThreadAggregator();
+    EXPECT_EQ(MeadowC::QueuedJobs(), before);
+    Meadow::Store(manager->isDoneThread, true);
+    manager->particleSystems->Clear();
+    for (MeadowParticlesC* s : systems)
+        manager->particleSystems->Add(s);
+    MeadowC::processorCount = processors;
+}
+
+// A nearest-neighbour system starts with every particle at once (Burst) and is re-timed by its distances from the
+// origin particle a few main-thread steps later.
+TEST_F(MeadowCore, NearestNeighbourStartsInABurstThenSortsByDistance)
+{
+    MakeManager();
+    MeadowParticlesC* system = MakeSystem("Nearest", 6, [](MeadowParticlesC* s) {
+        s->sorting = SORTINGC::NearestNeighbor;
+        s->overflowOffset = Vector3{1.0f, 0.0f, 0.0f};
+    });
+    UntilInitialized();
+    std::vector<int32_t> burstAt, sortedAt;
+    for (int frame = 0; frame < 12; ++frame) {
+        Frame();
+        const std::vector<float> offsets = Offsets(system);
+        const bool allZero = std::all_of(offsets.begin(), offsets.end(), [](float o) { return o == 0.0f; });
+        (allZero ? burstAt : sortedAt).push_back(system->initNearestNeighborSeq);
+    }
+    ASSERT_FALSE(sortedAt.empty()) << "never sorted by distance";
+    EXPECT_GE(sortedAt.front(), 5) << "sorted after the burst steps";
+    ASSERT_FALSE(burstAt.empty());
+    EXPECT_LT(burstAt.back(), 5);
+    const std::vector<float> offsets = Offsets(system);
+    EXPECT_EQ(offsets.front(), 2.0f) << "the origin particle first: its whole lifetime ahead";
+    EXPECT_LT(offsets.back(), 0.01f);
+    EXPECT_TRUE(std::is_sorted(offsets.begin(), offsets.end(), std::greater<float>())) << "further along, later";
 }
 
 }  // namespace

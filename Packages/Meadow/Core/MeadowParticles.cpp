@@ -588,15 +588,63 @@ void MeadowParticlesC::CheckStoredSettings()
     }
     if (updateRate < 1)
         updateRate = 1;  // below 1 counts as every frame
-    // Stored arrays whose lengths differ from the count are rebuilt.
+    // Stored arrays whose lengths differ from the count are rebuilt; so are stored particles whose cache lacks an
+    // array (every step of the system reads all of them).
     const int32_t n = particleCount;
+    const bool stored = particleCache != nullptr && particleCache->Length() > 0;
     const bool cacheFits = particleCache == nullptr || particleCache->Length() == n;
     bool arraysFit = true;
     if (meadowCache != nullptr) {
-        for (Transil::ArrayBase* array : std::initializer_list<Transil::ArrayBase*>{
-                 meadowCache->life, meadowCache->birth, meadowCache->position, meadowCache->velocity,
-                 meadowCache->color, meadowCache->lifetimeOffset, meadowCache->simulate})
-            arraysFit = arraysFit && (array == nullptr || array->Length() == n);
+        MeadowCache* c = meadowCache;
+        for (Transil::ArrayBase* array : std::initializer_list<Transil::ArrayBase*>{c->initialSize,
+                                                                                    c->size,
+                                                                                    c->rotation,
+                                                                                    c->life,
+                                                                                    c->lifetimeSubtraction,
+                                                                                    c->birth,
+                                                                                    c->birthDelay,
+                                                                                    c->death,
+                                                                                    c->emission,
+                                                                                    c->rebirth,
+                                                                                    c->lifetimeOffset,
+                                                                                    c->velocity,
+                                                                                    c->initialVelocity,
+                                                                                    c->initialLocalVelocity,
+                                                                                    c->position,
+                                                                                    c->targetPosition,
+                                                                                    c->targetDirection,
+                                                                                    c->previousTargetPosition,
+                                                                                    c->previousParticlePosition,
+                                                                                    c->collisionParticlePosition,
+                                                                                    c->localSpaceMovementCompensation,
+                                                                                    c->scatterPosition,
+                                                                                    c->initialRotation,
+                                                                                    c->rotationSpeed,
+                                                                                    c->color,
+                                                                                    c->scriptedColor,
+                                                                                    c->initialColor,
+                                                                                    c->lifetimeColorId,
+                                                                                    c->noForce,
+                                                                                    c->isNonBirthed,
+                                                                                    c->isFirstLoop,
+                                                                                    c->simulate,
+                                                                                    c->changedByProperty,
+                                                                                    c->changedByPropertyColor,
+                                                                                    c->changedByPropertyColorLerp,
+                                                                                    c->changedByPropertyColorKeepAlpha,
+                                                                                    c->changedByPropertySize,
+                                                                                    c->changedByPropertyTarget,
+                                                                                    c->changedByPropertyDeath,
+                                                                                    c->propertyTarget,
+                                                                                    c->propertyId,
+                                                                                    c->propertyColorId,
+                                                                                    c->manipulatorId,
+                                                                                    c->excludeFromManipulatorId,
+                                                                                    c->isMasked,
+                                                                                    c->maskAlpha})
+            arraysFit = arraysFit && (array == nullptr ? !stored : array->Length() == n);
+    } else if (stored) {
+        arraysFit = false;
     }
     if (!cacheFits || !arraysFit) {
         LogDamage(this, "particle arrays", "do not match the particle count");

@@ -1,9 +1,10 @@
 #pragma once
 // The stored-settings run of the fuzz target (MeadowSystemFieldsFuzzer.cpp), shared with its test: the input bytes
 // become a system's stored settings (counts and enumerations as 32-bit integers, numbers as their raw bits, flags
-// as bytes), the stored-setting checks read them, then the count rebuild, the lifetime timing and five frames of
-// the calculation pass run (the caller sets 0 workers and a ready manager). False when a record handed to the
-// engine holds a non-finite number.
+// as bytes; when a flag says so, a stored cache: the engine records and every array, each absent, of the count or
+// of another length, its elements raw), the stored-setting checks read them, then the enabling's start (the count
+// rebuild, or the stored particles kept), the lifetime timing and five frames of the calculation pass run (the
+// caller sets 0 workers and a ready manager). False when a record handed to the engine holds a non-finite number.
 #include "Packages/Meadow/Core/Meadow.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace Meadow::Fuzz {
 
@@ -37,6 +39,54 @@ struct Bytes {
     bool Flag() { return (Next<uint8_t>() & 1) != 0; }
     VexilEngine::Vector3 Vector() { return VexilEngine::Vector3{Next<float>(), Next<float>(), Next<float>()}; }
 };
+
+// A stored array: absent, of the count or of a length of its own, its elements from the input.
+template <class T>
+Transil::Array<T>* StoredArray(Bytes& in, int32_t count)
+{
+    const uint8_t shape = in.Next<uint8_t>();
+    if (shape == 0)
+        return nullptr;
+    const int32_t length = shape == 1 ? std::max(count, 0) : int32_t(shape) - 2;
+    Transil::Array<T>* array = Transil::Array<T>::New(length);
+    for (int32_t i = 0; i < length; ++i) {
+        if constexpr (std::is_same_v<T, bool>)
+            (*array)[i] = in.Flag();
+        else if constexpr (std::is_same_v<T, VexilEngine::Vector3>)
+            (*array)[i] = in.Vector();
+        else
+            (*array)[i] = in.Next<T>();
+    }
+    return array;
+}
+
+// A stored cache: the engine records and every array of the system's cache, each absent, fitting or not.
+inline void StoredCache(Bytes& in, MeadowParticlesC* s)
+{
+    const int32_t n = s->particleCount;
+    s->particleCache = StoredArray<VexilEngine::ParticleSystem::Particle>(in, n);
+    MeadowCache* c = Transil::New<MeadowCache>();
+    s->meadowCache = c;
+    for (Floats* floats :
+         {&c->initialSize, &c->size, &c->rotation, &c->life, &c->lifetimeSubtraction, &c->birth, &c->birthDelay,
+          &c->death, &c->lifetimeOffset, &c->initialRotation, &c->rotationSpeed, &c->maskAlpha})
+        *floats = StoredArray<float>(in, n);
+    for (Bools* bools : {&c->emission, &c->rebirth, &c->noForce, &c->isNonBirthed, &c->isFirstLoop, &c->simulate,
+                         &c->changedByProperty, &c->changedByPropertyColor, &c->changedByPropertyColorLerp,
+                         &c->changedByPropertyColorKeepAlpha, &c->changedByPropertySize, &c->changedByPropertyTarget,
+                         &c->changedByPropertyDeath, &c->isMasked})
+        *bools = StoredArray<bool>(in, n);
+    for (Vectors* vectors :
+         {&c->velocity, &c->initialVelocity, &c->initialLocalVelocity, &c->position, &c->targetPosition,
+          &c->targetDirection, &c->previousTargetPosition, &c->previousParticlePosition, &c->collisionParticlePosition,
+          &c->localSpaceMovementCompensation, &c->scatterPosition})
+        *vectors = StoredArray<VexilEngine::Vector3>(in, n);
+    for (Colors* colors : {&c->color, &c->scriptedColor, &c->initialColor})
+        *colors = StoredArray<VexilEngine::Color32>(in, n);
+    for (Ints* ints : {&c->lifetimeColorId, &c->propertyTarget, &c->propertyId, &c->propertyColorId, &c->manipulatorId,
+                       &c->excludeFromManipulatorId})
+        *ints = StoredArray<int32_t>(in, n);
+}
 
 inline bool Finite(VexilEngine::Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -70,12 +120,23 @@ inline bool RunStoredSettings(const uint8_t* data, size_t size)
                        &s->onlySourcePositioning, &s->onlyLifetimePositioning, &s->applyVelocityBending,
                        &s->applyRandomScatterOnRebirth, &s->applyLifetimeSize})
         *flag = in.Flag();
+    // A system stored with its particles: its cache comes from the input too.
+    const bool stored = in.Flag();
+    if (stored)
+        StoredCache(in, s);
     s->CheckStoredSettings();
     s->internalRandom01 = Transil::Random::New(in.Next<int32_t>());
     s->t = 1.0f / 60.0f;
     s->localDeltaTime = s->t;
     s->overflow = s->overflowOffset != Vector3::get_zero();
-    MeadowParticlesC::SetParticleCount(s, s->particleCount);
+    // As the system's enabling: a stored cache keeps its particles and is re-timed, else the count builds them.
+    if (s->particleCache == nullptr || s->particleCache->Length() == 0) {
+        MeadowParticlesC::SetParticleCount(s, s->particleCount);
+    } else {
+        if (s->meadowCache == nullptr)
+            s->meadowCache = Transil::New<MeadowCache>();
+        MeadowParticlesC::SetInitialTargetPosition(s, MeadowC::initialTargetPosition, true);
+    }
     MeadowParticlesC::SetLifetime(s, s->sorting, s->lifetime);
     for (int frame = 0; frame < 5; ++frame) {
         Meadow::Store(MeadowC::globalTime, Meadow::Load(MeadowC::globalTime) + s->t);

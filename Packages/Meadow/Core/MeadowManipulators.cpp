@@ -1,0 +1,338 @@
+// Manipulators: the transform snapshot, the volume tests and filters, the forces, the tracking lists and clones.
+#include "Packages/Meadow/Core/MeadowManipulators.h"
+
+#include "Platform/Transil/Monitor.h"
+
+#include <cmath>
+
+using VexilEngine::Quaternion;
+using VexilEngine::Vector3;
+
+TRANSIL_DEFINE_ENUM(Meadow::MANIPULATORTYPEC, "Meadow", "MANIPULATORTYPEC", "Packages")
+{
+    b.Value("None", 0);
+    b.Value("Attractor", 1);
+    b.Value("AttractorGravitational", 2);
+    b.Value("Repellent", 3);
+    b.Value("Property", 4);
+    b.Value("Combined", 5);
+    b.Value("Vortex", 6);
+}
+TRANSIL_DEFINE_ENUM(Meadow::MANIPULATORSHAPEC, "Meadow", "MANIPULATORSHAPEC", "Packages")
+{
+    b.Value("Sphere", 0);
+    b.Value("Box", 1);
+}
+
+namespace Meadow {
+
+#define MEADOW_MANIPULATOR_RECORD(T, NAME)                                                                    \
+    TRANSIL_DEFINE_RECORD(T, "Meadow", NAME, "Packages", &Transil::ParentClassOf<Transil::Object>, Reference, \
+                          Transil::kClassPublic | Transil::kClassSerializable)
+
+MEADOW_MANIPULATOR_RECORD(ManipulatorParticle, "ManipulatorParticle") { TRANSIL_CONSTRUCTOR(Ctor); }
+
+MEADOW_MANIPULATOR_RECORD(MeadowTransformC, "MeadowTransformC")
+{
+    TRANSIL_METHOD(Update);
+    TRANSIL_METHOD(SetFromTransform);
+    TRANSIL_METHOD(GetFromTransform);
+    TRANSIL_METHOD(SetLocalPosition);
+    TRANSIL_METHOD(GetInstanceID);
+    TRANSIL_METHOD(Clone);
+}
+
+MEADOW_MANIPULATOR_RECORD(ManipulatorObjectC, "ManipulatorObjectC")
+{
+    TRANSIL_CONSTRUCTOR(Ctor);
+    TRANSIL_METHOD(Update);
+    TRANSIL_METHOD(Contains);
+    TRANSIL_METHOD(LifetimeFilter);
+    TRANSIL_METHOD(ParticleFilter);
+    TRANSIL_METHOD(AddParticle);
+    TRANSIL_METHOD(RemoveParticle);
+    TRANSIL_METHOD(ContainsParticle);
+    TRANSIL_METHOD(AddNonAffectedParticle);
+    TRANSIL_METHOD(RemoveNonAffectedParticle);
+    TRANSIL_METHOD(ContainsNonAffectedParticle);
+    TRANSIL_METHOD(Clone);
+}
+
+#undef MEADOW_MANIPULATOR_RECORD
+
+void ManipulatorParticle::Ctor(int32_t newParticleSystemId, int32_t newParticleId)
+{
+    particleSystemId = newParticleSystemId;
+    particleId = newParticleId;
+}
+
+bool MeadowTransformC::Update()
+{
+    if (!VexilEngine::Object::op_Implicit(transform)) {
+        available = false;
+        return false;
+    }
+    instanceID = transform->GetInstanceID();
+    available = true;
+    position = transform->get_position();
+    forward = transform->get_forward();
+    up = transform->get_up();
+    right = transform->get_right();
+    rotation = transform->get_rotation();
+    inverseRotation = Quaternion{-rotation.x, -rotation.y, -rotation.z, rotation.w};
+    localScale = transform->get_localScale();
+    return available;
+}
+
+void MeadowTransformC::SetFromTransform(VexilEngine::Transform* otherTransform)
+{
+    transform = otherTransform;
+    Update();
+}
+
+void MeadowTransformC::GetFromTransform(VexilEngine::Transform* otherTransform)
+{
+    if (!VexilEngine::Object::op_Implicit(otherTransform))
+        return;
+    otherTransform->set_position(position);
+    otherTransform->set_rotation(rotation);
+    otherTransform->set_localScale(localScale);
+}
+
+void MeadowTransformC::SetLocalPosition(VexilEngine::Transform* otherTransform)
+{
+    if (VexilEngine::Object::op_Implicit(transform) && VexilEngine::Object::op_Implicit(otherTransform))
+        localPosition = otherTransform->InverseTransformPoint(transform->get_position());
+}
+
+MeadowTransformC* MeadowTransformC::Clone()
+{
+    auto* copy = Transil::New<MeadowTransformC>();
+    copy->transform = transform;
+    copy->available = available;
+    copy->position = position;
+    copy->forward = forward;
+    copy->up = up;
+    copy->right = right;
+    copy->rotation = rotation;
+    return copy;
+}
+
+void ManipulatorObjectC::Ctor()
+{
+    type = MANIPULATORTYPEC::None;
+    affects = 0;
+    transform = Transil::New<MeadowTransformC>();
+    shape = MANIPULATORSHAPEC::Sphere;
+    size = 0.0f;
+    bounds = VexilEngine::Bounds{};
+    strength = 0.0f;
+    strengthSmoothing = 1.0f;
+    strengthDistanceEffect = 1.0f;
+    enabled = true;
+    inverseBounds = false;
+    manipulatorId = 0;
+    willAffect = true;
+    applyLifetimeFilter = false;
+    lifetimeFilterMinimum = 0.0f;
+    lifetimeFilterMaximum = 1.0f;
+    applyParticleFilter = false;
+    particleFilterMinimum = 0.0f;
+    particleFilterMaximum = 1.0f;
+    unfolded = false;
+    trackParticles = false;
+    sendEventEnter = sendEventExit = sendEventBirth = sendEventDeath = sendEventCollision = true;
+    sendEventsUnfolded = false;
+    particles = Transil::New<Transil::List<ManipulatorParticle*>>();
+    nonAffectedParticles = Transil::New<Transil::List<ManipulatorParticle*>>();
+}
+
+void ManipulatorObjectC::Update()
+{
+    if (transform == nullptr || !transform->Update() || !enabled)
+        return;
+    manipulatorId = transform->instanceID;
+    if (!trackParticles && particles != nullptr && particles->get_Count() > 0) {
+        Transil::Lock lock(this);
+        particles->Clear();
+    }
+}
+
+bool ManipulatorObjectC::Contains(Vector3 position, Vector3 mPosition)
+{
+    if (shape == MANIPULATORSHAPEC::Box) {
+        const Quaternion inverse = transform != nullptr ? transform->inverseRotation : Quaternion::get_identity();
+        const bool inside = bounds.Contains(inverse * (position - mPosition));
+        return inverseBounds ? !inside : inside;
+    }
+    const float distance = Vector3::Distance(position, mPosition);
+    return inverseBounds ? distance >= size : distance <= size;
+}
+
+bool ManipulatorObjectC::LifetimeFilter(float life, float total)
+{
+    if (!applyLifetimeFilter)
+        return true;
+    const float share = life / total;
+    return lifetimeFilterMinimum <= share && share <= lifetimeFilterMaximum;
+}
+
+bool ManipulatorObjectC::ParticleFilter(int32_t p, int32_t total)
+{
+    if (!applyParticleFilter)
+        return true;
+    const float share = float(p) / float(total);
+    return particleFilterMinimum <= share && share <= particleFilterMaximum;
+}
+
+float ManipulatorObjectC::DistanceArgument(Vector3 particlePosition, Vector3 manipulatorPosition)
+{
+    return strengthDistanceEffect > 0.0f
+               ? Vector3::Distance(manipulatorPosition, particlePosition) / strengthDistanceEffect
+               : 10.0f;
+}
+
+bool ManipulatorObjectC::ApplyForce(Vector3& velocity, Vector3 particlePosition, Vector3 manipulatorPosition, float d,
+                                    float t)
+{
+    // A particle at the centre has no direction to go: the forces' divisions by d would give NaN.
+    if (!(d > 0.0f) || !std::isfinite(d) || strength == 0.0f)
+        return false;
+    const float s = strength;
+    const float k = strengthSmoothing;
+    const Vector3 towards = manipulatorPosition - particlePosition;
+    Vector3 target;
+    float factor;
+    switch (type) {
+    case MANIPULATORTYPEC::Attractor:
+        target = towards * (s / d);
+        factor = (s / d) * t / k;
+        break;
+    case MANIPULATORTYPEC::AttractorGravitational:
+        target = towards * s / d;
+        factor = t / k;
+        break;
+    case MANIPULATORTYPEC::Repellent:
+        target = (particlePosition - manipulatorPosition) * (s / d);
+        factor = (s / d) * t / k;
+        break;
+    case MANIPULATORTYPEC::Vortex: {
+        const Vector3 up = transform != nullptr ? transform->up : Vector3::get_up();
+        target = towards * s / d - Vector3::Cross(up, towards) * s / d;
+        factor = s * t / d / k;
+        break;
+    }
+    default:
+        return false;
+    }
+    // A NaN factor (0 / 0 of a zero smoothing and time) counts as 0; an infinite one clamps to 1 in the blend.
+    if (factor != factor)
+        factor = 0.0f;
+    velocity = Vector3::Lerp(velocity, target, factor);
+    return true;
+}
+
+void ManipulatorObjectC::AddParticle(int32_t particleSystemId, int32_t particleId)
+{
+    Transil::Lock lock(this);
+    particles->Add(Transil::New<ManipulatorParticle>(particleSystemId, particleId));
+}
+
+bool ManipulatorObjectC::RemoveParticle(int32_t particleSystemId, int32_t particleId)
+{
+    Transil::Lock lock(this);
+    if (particles == nullptr)
+        return false;
+    for (int32_t i = 0; i < particles->get_Count(); ++i) {
+        ManipulatorParticle* entry = particles->get_Item(i);
+        if (entry != nullptr && entry->particleSystemId == particleSystemId && entry->particleId == particleId) {
+            particles->RemoveAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ManipulatorObjectC::ContainsParticle(int32_t particleSystemId, int32_t particleId)
+{
+    Transil::Lock lock(this);
+    if (particles == nullptr)
+        return false;
+    for (int32_t i = 0; i < particles->get_Count(); ++i) {
+        ManipulatorParticle* entry = particles->get_Item(i);
+        if (entry != nullptr && entry->particleSystemId == particleSystemId && entry->particleId == particleId)
+            return true;
+    }
+    return false;
+}
+
+void ManipulatorObjectC::AddNonAffectedParticle(int32_t particleSystemId, int32_t particleId)
+{
+    Transil::Lock lock(this);
+    nonAffectedParticles->Add(Transil::New<ManipulatorParticle>(particleSystemId, particleId));
+}
+
+bool ManipulatorObjectC::RemoveNonAffectedParticle(int32_t particleSystemId, int32_t particleId)
+{
+    Transil::Lock lock(this);
+    if (nonAffectedParticles == nullptr)
+        return false;
+    for (int32_t i = 0; i < nonAffectedParticles->get_Count(); ++i) {
+        ManipulatorParticle* entry = nonAffectedParticles->get_Item(i);
+        if (entry != nullptr && entry->particleSystemId == particleSystemId && entry->particleId == particleId) {
+            nonAffectedParticles->RemoveAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ManipulatorObjectC::ContainsNonAffectedParticle(int32_t particleSystemId, int32_t particleId)
+{
+    Transil::Lock lock(this);
+    if (nonAffectedParticles == nullptr)
+        return false;
+    for (int32_t i = 0; i < nonAffectedParticles->get_Count(); ++i) {
+        ManipulatorParticle* entry = nonAffectedParticles->get_Item(i);
+        if (entry != nullptr && entry->particleSystemId == particleSystemId && entry->particleId == particleId)
+            return true;
+    }
+    return false;
+}
+
+int32_t ManipulatorObjectC::TrackedCount()
+{
+    Transil::Lock lock(this);
+    return particles != nullptr ? particles->get_Count() : 0;
+}
+
+ManipulatorObjectC* ManipulatorObjectC::Clone()
+{
+    auto* copy = Transil::New<ManipulatorObjectC>();
+    copy->type = type;
+    copy->affects = affects;
+    copy->transform = transform != nullptr ? transform->Clone() : Transil::New<MeadowTransformC>();
+    copy->size = size;
+    copy->shape = shape;
+    copy->bounds = bounds;
+    copy->strength = strength;
+    copy->strengthSmoothing = strengthSmoothing;
+    copy->strengthDistanceEffect = strengthDistanceEffect;
+    copy->enabled = enabled;
+    copy->applyLifetimeFilter = applyLifetimeFilter;
+    copy->lifetimeFilterMinimum = lifetimeFilterMinimum;
+    copy->lifetimeFilterMaximum = lifetimeFilterMaximum;
+    copy->applyParticleFilter = applyParticleFilter;
+    copy->particleFilterMinimum = particleFilterMinimum;
+    copy->particleFilterMaximum = particleFilterMaximum;
+    copy->inverseBounds = inverseBounds;
+    copy->trackParticles = trackParticles;
+    copy->sendEventEnter = sendEventEnter;
+    copy->sendEventExit = sendEventExit;
+    copy->sendEventBirth = sendEventBirth;
+    copy->sendEventDeath = sendEventDeath;
+    copy->sendEventCollision = sendEventCollision;
+    return copy;
+}
+
+}  // namespace Meadow

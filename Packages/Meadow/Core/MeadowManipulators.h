@@ -1,0 +1,129 @@
+#pragma once
+// Manipulators: influence volumes (a sphere of radius `size` or a box `bounds` around a transform) that pull,
+// push or swirl the velocity of the particles inside them and can keep a list of those particles. A transform
+// snapshot (MeadowTransformC) is taken on the main thread, so the calculation on the pool's workers reads plain
+// values only. Script-layer code: it reaches the engine through the scripting API.
+#include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/GeometryMath.h"
+#include "Runtime/ScriptingAPI/VectorMath.h"
+
+#include "Platform/Transil/ClassRecord.h"
+#include "Platform/Transil/Collections.h"
+
+namespace Meadow {
+
+enum class MANIPULATORTYPEC : int32_t {
+    None = 0,
+    Attractor = 1,
+    AttractorGravitational = 2,
+    Repellent = 3,
+    Property = 4,
+    Combined = 5,
+    Vortex = 6,
+};
+enum class MANIPULATORSHAPEC : int32_t { Sphere = 0, Box = 1 };
+
+// One tracked particle: the system's index in the manager's list and the particle's index in the system.
+struct ManipulatorParticle : Transil::Object {
+    TRANSIL_CLASS(ManipulatorParticle);
+    TRANSIL_DECLARE_FIELD(int32_t, particleSystemId, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(int32_t, particleId, .Flags(Transil::kFieldPublic));
+
+    void Ctor(int32_t newParticleSystemId, int32_t newParticleId);
+};
+
+// A snapshot of an engine transform, read on the main thread by Update.
+struct MeadowTransformC : Transil::Object {
+    TRANSIL_CLASS(MeadowTransformC);
+    TRANSIL_DECLARE_FIELD(VexilEngine::Transform*, transform, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(int32_t, instanceID, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, available, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, position, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, localPosition, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, forward, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, up, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, right, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::Quaternion, rotation, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::Quaternion, inverseRotation, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, localScale, .Flags(Transil::kFieldPublic));
+
+    // Reads the transform (false, and not available, when it is missing or destroyed).
+    bool Update();
+    void SetFromTransform(VexilEngine::Transform* otherTransform);
+    void GetFromTransform(VexilEngine::Transform* otherTransform);
+    // The transform's position in the frame of `otherTransform` (a particle system's), when it is present.
+    void SetLocalPosition(VexilEngine::Transform* otherTransform);
+    int32_t GetInstanceID() { return instanceID; }
+    MeadowTransformC* Clone();
+};
+
+using ManipulatorParticles = Transil::List<ManipulatorParticle*>*;
+
+// One manipulator. The property changes, the events and the callbacks of the tracked particles come with their
+// own types; until then a Property or Combined manipulator moves nothing and tracking raises no callback.
+struct ManipulatorObjectC : Transil::Object {
+    TRANSIL_CLASS(ManipulatorObjectC);
+    TRANSIL_DECLARE_FIELD(MANIPULATORTYPEC, type, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(int32_t, affects, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(MeadowTransformC*, transform, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(MANIPULATORSHAPEC, shape, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, size, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::Bounds, bounds, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, strength, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, strengthSmoothing, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, strengthDistanceEffect, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, enabled, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, inverseBounds, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(int32_t, manipulatorId, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, willAffect, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, applyLifetimeFilter, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, lifetimeFilterMinimum, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, lifetimeFilterMaximum, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, applyParticleFilter, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, particleFilterMinimum, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, particleFilterMaximum, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, unfolded, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, trackParticles, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, sendEventEnter, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, sendEventExit, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, sendEventBirth, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, sendEventDeath, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, sendEventCollision, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, sendEventsUnfolded, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(ManipulatorParticles, particles, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(ManipulatorParticles, nonAffectedParticles, .Flags(Transil::kFieldPublic));
+
+    void Ctor();
+    // Main thread, once a frame: the transform's snapshot and the manipulator's id; tracking off empties the list.
+    void Update();
+    // Whether `position` lies in the volume centred on `mPosition` (a sphere's surface counts as inside, also
+    // with inverseBounds).
+    bool Contains(VexilEngine::Vector3 position, VexilEngine::Vector3 mPosition);
+    bool LifetimeFilter(float life, float total);
+    bool ParticleFilter(int32_t p, int32_t total);
+    // The force on one particle inside: `velocity` blends towards the type's target velocity. d is the
+    // distance argument (see DistanceArgument); at d = 0 (a particle at the centre), or a non-finite one, no
+    // force is applied. False when nothing changed.
+    bool ApplyForce(VexilEngine::Vector3& velocity, VexilEngine::Vector3 particlePosition,
+                    VexilEngine::Vector3 manipulatorPosition, float d, float t);
+    // The distance argument of the forces: the distance divided by strengthDistanceEffect, or 10 when that is
+    // not above 0.
+    float DistanceArgument(VexilEngine::Vector3 particlePosition, VexilEngine::Vector3 manipulatorPosition);
+
+    // The tracking lists, each under the manipulator's monitor (a global manipulator's lists are reached by
+    // several workers at once).
+    void AddParticle(int32_t particleSystemId, int32_t particleId);
+    bool RemoveParticle(int32_t particleSystemId, int32_t particleId);
+    bool ContainsParticle(int32_t particleSystemId, int32_t particleId);
+    void AddNonAffectedParticle(int32_t particleSystemId, int32_t particleId);
+    bool RemoveNonAffectedParticle(int32_t particleSystemId, int32_t particleId);
+    bool ContainsNonAffectedParticle(int32_t particleSystemId, int32_t particleId);
+    int32_t TrackedCount();
+
+    ManipulatorObjectC* Clone();
+};
+
+}  // namespace Meadow
+
+TRANSIL_DECLARE_ENUM(Meadow::MANIPULATORTYPEC);
+TRANSIL_DECLARE_ENUM(Meadow::MANIPULATORSHAPEC);

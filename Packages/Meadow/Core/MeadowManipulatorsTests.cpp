@@ -1,0 +1,159 @@
+// Manipulators: the volume tests at their edges, the forces of each type and their zero cases, the filters, the
+// tracking lists and the transform snapshot.
+#include "Packages/Meadow/Core/MeadowManipulators.h"
+#include "Packages/Meadow/Core/TestSupport/MeadowTestSupport.h"
+
+#include <cmath>
+
+using Meadow::ManipulatorObjectC;
+using Meadow::MANIPULATORSHAPEC;
+using Meadow::MANIPULATORTYPEC;
+using VexilEngine::Quaternion;
+using VexilEngine::Vector3;
+
+namespace MeadowTest {
+namespace {
+
+class MeadowManipulators : public MeadowEngineTest {};
+
+ManipulatorObjectC* Sphere(MANIPULATORTYPEC type, float size, float strength)
+{
+    auto* m = Transil::New<ManipulatorObjectC>();
+    m->type = type;
+    m->size = size;
+    m->strength = strength;
+    return m;
+}
+
+TEST_F(MeadowManipulators, TheSurfaceCountsAsInsideAndABoxTurnsWithItsTransform)
+{
+    struct Case {
+        bool inverse;
+        Vector3 point;
+        bool inside;
+    };
+    ManipulatorObjectC* m = Sphere(MANIPULATORTYPEC::Attractor, 2.0f, 1.0f);
+    for (const Case& c :
+         {Case{false, {2, 0, 0}, true}, Case{true, {2, 0, 0}, true}, Case{false, {1, 0, 0}, true},
+          Case{true, {1, 0, 0}, false}, Case{false, {0, 2.5f, 0}, false}, Case{true, {0, 2.5f, 0}, true}}) {
+        m->inverseBounds = c.inverse;
+        EXPECT_EQ(m->Contains(c.point, Vector3{}), c.inside) << c.inverse << " " << c.point.x << "," << c.point.y;
+    }
+    // A box 4 long on x, 1 on y and z, turned 90 degrees about z: its long side lies along y.
+    ManipulatorObjectC* box = Sphere(MANIPULATORTYPEC::Attractor, 0.0f, 1.0f);
+    box->shape = MANIPULATORSHAPEC::Box;
+    box->bounds.Ctor(Vector3{}, Vector3{4, 1, 1});
+    VexilEngine::GameObject* object = MakeObject("Box");
+    object->get_transform()->set_rotation(Quaternion::Euler(0.0f, 0.0f, 90.0f));
+    box->transform->SetFromTransform(object->get_transform());
+    EXPECT_TRUE(box->Contains(Vector3{0, 1.8f, 0}, Vector3{}));
+    EXPECT_FALSE(box->Contains(Vector3{1.8f, 0, 0}, Vector3{}));
+    box->inverseBounds = true;
+    EXPECT_TRUE(box->Contains(Vector3{1.8f, 0, 0}, Vector3{}));
+}
+
+TEST_F(MeadowManipulators, ForcesBlendTowardsEachTypesTargetAndSkipTheirZeroCases)
+{
+    const Vector3 P{1, 0, 0}, M{0, 0, 0}, v0{0, 1, 0};
+    // No distance effect: d is 10 for every particle, and the Attractor aims at (M - P) * S / 10.
+    ManipulatorObjectC* attractor = Sphere(MANIPULATORTYPEC::Attractor, 5.0f, 2.0f);
+    attractor->strengthDistanceEffect = 0.0f;
+    EXPECT_EQ(attractor->DistanceArgument(P, M), 10.0f);
+    attractor->strengthDistanceEffect = 2.0f;
+    EXPECT_EQ(attractor->DistanceArgument(P, M), 0.5f);
+    // No smoothing: the blend factor is infinite, clamps to 1, and the velocity jumps to the target.
+    attractor->strengthSmoothing = 0.0f;
+    Vector3 v = v0;
+    ASSERT_TRUE(attractor->ApplyForce(v, P, M, 10.0f, 0.1f));
+    EXPECT_EQ(v, (M - P) * (2.0f / 10.0f));
+    struct Case {
+        MANIPULATORTYPEC type;
+        Vector3 target;
+        float factor;
+    };
+    const float s = 2.0f, d = 4.0f, t = 0.5f, k = 2.0f;
+    for (const Case& c : {Case{MANIPULATORTYPEC::Attractor, (M - P) * (s / d), (s / d) * t / k},
+                          Case{MANIPULATORTYPEC::AttractorGravitational, (M - P) * s / d, t / k},
+                          Case{MANIPULATORTYPEC::Repellent, (P - M) * (s / d), (s / d) * t / k},
+                          Case{MANIPULATORTYPEC::Vortex,
+                               (M - P) * s / d - Vector3::Cross(Vector3::get_up(), M - P) * s / d, s * t / d / k}}) {
+        ManipulatorObjectC* m = Sphere(c.type, 5.0f, s);
+        m->strengthSmoothing = k;
+        m->transform->up = Vector3::get_up();
+        Vector3 blended = v0;
+        ASSERT_TRUE(m->ApplyForce(blended, P, M, d, t));
+        EXPECT_EQ(blended, Vector3::Lerp(v0, c.target, c.factor)) << int(c.type);
+    }
+    // Strength 0, a property manipulator and a particle at the centre (d = 0) leave the velocity as it was.
+    for (ManipulatorObjectC* m :
+         {Sphere(MANIPULATORTYPEC::Attractor, 5.0f, 0.0f), Sphere(MANIPULATORTYPEC::Property, 5.0f, 1.0f)}) {
+        Vector3 kept = v0;
+        EXPECT_FALSE(m->ApplyForce(kept, P, M, 1.0f, t));
+        EXPECT_EQ(kept, v0);
+    }
+    Vector3 centre = v0;
+    EXPECT_FALSE(Sphere(MANIPULATORTYPEC::Vortex, 5.0f, 1.0f)->ApplyForce(centre, M, M, 0.0f, t));
+    EXPECT_EQ(centre, v0);
+}
+
+TEST_F(MeadowManipulators, FiltersTrackingListsAndTheTransformSnapshot)
+{
+    ManipulatorObjectC* m = Sphere(MANIPULATORTYPEC::Attractor, 1.0f, 1.0f);
+    EXPECT_TRUE(m->LifetimeFilter(5.0f, 1.0f)) << "no filter";
+    m->applyLifetimeFilter = true;
+    m->lifetimeFilterMinimum = 0.25f;
+    m->lifetimeFilterMaximum = 0.5f;
+    EXPECT_TRUE(m->LifetimeFilter(0.5f, 2.0f));
+    EXPECT_TRUE(m->LifetimeFilter(1.0f, 2.0f));
+    EXPECT_FALSE(m->LifetimeFilter(1.2f, 2.0f));
+    m->applyParticleFilter = true;
+    m->particleFilterMaximum = 0.5f;
+    EXPECT_TRUE(m->ParticleFilter(5, 10));
+    EXPECT_FALSE(m->ParticleFilter(6, 10));
+
+    m->AddParticle(1, 7);
+    m->AddParticle(2, 7);
+    EXPECT_TRUE(m->ContainsParticle(2, 7));
+    EXPECT_FALSE(m->ContainsParticle(7, 2));
+    EXPECT_TRUE(m->RemoveParticle(1, 7));
+    EXPECT_FALSE(m->RemoveParticle(1, 7));
+    EXPECT_EQ(m->TrackedCount(), 1);
+    m->AddNonAffectedParticle(0, 3);
+    EXPECT_TRUE(m->ContainsNonAffectedParticle(0, 3));
+    EXPECT_TRUE(m->RemoveNonAffectedParticle(0, 3));
+    EXPECT_FALSE(m->ContainsNonAffectedParticle(0, 3));
+
+    // Without a transform the manipulator keeps its list; with one and tracking off, Update empties it.
+    m->Update();
+    EXPECT_EQ(m->TrackedCount(), 1);
+    EXPECT_FALSE(m->transform->available);
+    VexilEngine::GameObject* object = MakeObject("Manipulator");
+    VexilEngine::Transform* transform = object->get_transform();
+    transform->set_position(Vector3{1, 2, 3});
+    transform->set_rotation(Quaternion::Euler(0.0f, 90.0f, 0.0f));
+    m->transform->transform = transform;
+    m->Update();
+    EXPECT_EQ(m->TrackedCount(), 0);
+    EXPECT_EQ(m->manipulatorId, transform->GetInstanceID());
+    EXPECT_EQ(m->transform->position, (Vector3{1, 2, 3}));
+    const Quaternion r = m->transform->rotation, inverse = m->transform->inverseRotation;
+    EXPECT_EQ(std::vector<float>({inverse.x, inverse.y, inverse.z, inverse.w}),
+              std::vector<float>({-r.x, -r.y, -r.z, r.w}));
+    // The particle system's frame: a system at (1, 0, 0) sees the manipulator at (0, 2, 3).
+    VexilEngine::GameObject* system = MakeObject("System");
+    system->get_transform()->set_position(Vector3{1, 0, 0});
+    m->transform->SetLocalPosition(system->get_transform());
+    EXPECT_EQ(m->transform->localPosition, (Vector3{0, 2, 3}));
+
+    ManipulatorObjectC* copy = m->Clone();
+    EXPECT_EQ(copy->strength, m->strength);
+    EXPECT_TRUE(copy->applyLifetimeFilter);
+    EXPECT_EQ(copy->manipulatorId, 0) << "not copied";
+    EXPECT_EQ(copy->transform->position, (Vector3{1, 2, 3}));
+    EXPECT_EQ(copy->transform->instanceID, 0) << "until its next Update";
+    VexilEngine::Object::DestroyImmediate(object);
+    EXPECT_FALSE(m->transform->Update());
+}
+
+}  // namespace
+}  // namespace MeadowTest
