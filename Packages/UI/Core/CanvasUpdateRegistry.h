@@ -4,6 +4,8 @@
 // layout stages over the layout queue, parents first, then the two render stages over the graphic queue. Its
 // queues are IndexedSets: an ordered set with constant-time membership whose removal moves the last element into
 // the freed slot.
+#include "Packages/UI/Core/ObjectPool.h"
+
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
 #include "Platform/Transil/ClassRecord.h"
@@ -84,7 +86,7 @@ struct IndexedSet : Transil::Object {
     template <class Compare>
     void Sort(Compare compare)
     {
-        m_List->Sort([&compare](Transil::Object* a, Transil::Object* b) { return compare(a, b); });
+        SortSmallList(m_List, compare);
         for (int32_t i = 0; i < m_List->Count(); ++i)
             m_Dictionary->set_Item(m_List->get_Item(i), i);
     }

@@ -171,7 +171,7 @@ void GraphicRaycaster::Raycast(Canvas* canvas, Camera* eventCamera, Vector2 poin
         if (graphic->Raycast(pointerPosition, eventCamera))
             s_SortedGraphics->Add(graphic);
     }
-    s_SortedGraphics->Sort([](Graphic* a, Graphic* b) { return b->get_depth() - a->get_depth(); });
+    SortSmallList(s_SortedGraphics, [](Graphic* a, Graphic* b) { return b->get_depth() - a->get_depth(); });
     for (int32_t i = 0; i < s_SortedGraphics->Count(); ++i)
         results->Add(s_SortedGraphics->get_Item(i));
 }
