@@ -719,6 +719,9 @@ bool Image::IsRaycastLocationValid(Vector2 screenPoint, Camera* eventCamera)
     try {
         const Rect spriteRect = active->get_textureRect();
         Texture2D* texture = active->get_texture();
+        // A sprite without a texture has no pixel to refuse the point.
+        if (!IsLive(texture) || texture->get_width() <= 0 || texture->get_height() <= 0)
+            return true;
         const Vector2 normalized{local.x / spriteRect.m_Width, local.y / spriteRect.m_Height};
         const float x = ImageLerp(spriteRect.m_XMin, spriteRect.m_XMin + spriteRect.m_Width, normalized.x) /
                         float(texture->get_width());
