@@ -219,8 +219,11 @@ TEST_F(GraphicTest, AnOverlayRaycastFindsTheFrontGraphicFirstAtDistanceZero)
     EXPECT_GT(results->get_Item(0).depth, results->get_Item(1).depth);
     EXPECT_EQ(caster->get_sortOrderPriority(), 7);
     EXPECT_EQ(Names(CastAt(caster, 120, 120)), "Back");
-    EXPECT_EQ(Names(CastAt(caster, 1000, 500)), "") << "the right edge is still tested";
-    EXPECT_EQ(Names(CastAt(caster, 1001, 500)), "");
+    MakeGraphic<Image>("Edge", canvas->get_gameObject(), 900, 400, 200, 200);
+    Frame();
+    Prepare(canvas);
+    EXPECT_EQ(Names(CastAt(caster, 1000, 500)), "Edge") << "viewport x 1.0 is still tested";
+    EXPECT_EQ(Names(CastAt(caster, 1001, 500)), "") << "viewport x 1.001 is outside";
 }
 
 TEST_F(GraphicTest, ACameraCanvasIsBlockedInFrontOnlyByTheKindsAsked)
