@@ -28,7 +28,7 @@ targets=(SerializedFileFuzzer MainDataFuzzer LevelFileFuzzer ShaderParserFuzzer 
          FontDataFuzzer WebArchiveFuzzer MovieDecodeFuzzer AudioDecodeFuzzer MixerConstantFuzzer
          SerializedFileDumpFuzzer SdfFontGenerationFuzzer SdfFontAssetFuzzer SheetDescriptionFuzzer BitmapTextFuzzer
          TouchScriptFuzzer CofferReaderFuzzer CookedMeshFuzzer SaveRecordFuzzer ImportTextFuzzer ContentListFuzzer
-         LightingObjectsFuzzer KinetraBlobFuzzer MeadowSystemFieldsFuzzer)
+         LightingObjectsFuzzer KinetraBlobFuzzer MeadowSystemFieldsFuzzer UIFieldsFuzzer)
 
 # The executable of a target, the helper targets its seeds need, whether leaks count, the time one input may
 # take and libFuzzer options of its own.
@@ -145,6 +145,10 @@ describe_target() {
       ;;
     MeadowSystemFieldsFuzzer)
       executable="$build/Packages/Meadow/MeadowSystemFieldsFuzzer"
+      helpers=()
+      ;;
+    UIFieldsFuzzer)
+      executable="$build/Packages/UI/UIFieldsFuzzer"
       helpers=()
       ;;
     LightingObjectsFuzzer)

@@ -74,6 +74,27 @@ struct ObjectPool : Transil::Object {
     }
 };
 
+// A stable sort of a list by compare(a, b) (negative, zero, positive) that allocates nothing while the list is short
+// (an insertion sort in place); a longer one takes the list's own sort.
+template <class T, class Compare>
+void SortSmallList(Transil::List<T>* list, Compare compare)
+{
+    const int32_t count = list->Count();
+    if (count > 32) {
+        list->Sort(compare);
+        return;
+    }
+    T* data = list->m_Items->Data();
+    for (int32_t i = 1; i < count; ++i) {
+        for (int32_t j = i; j > 0 && compare(data[j], data[j - 1]) < 0; --j) {
+            T moving = data[j];
+            data[j] = data[j - 1];
+            data[j - 1] = moving;
+        }
+    }
+    ++list->m_Version;
+}
+
 using ComponentList = Transil::List<Component*>;
 using CanvasList = Transil::List<Canvas*>;
 using ComponentListObjectPool = ObjectPool<ComponentList>;

@@ -99,7 +99,8 @@ void EventSystem::RaycastAll(PointerEventData* eventData, RaycastResultList* ray
         if (raycaster->IsActive())
             raycaster->Raycast(eventData, raycastResults);
     }
-    raycastResults->Sort([](const RaycastResult& lhs, const RaycastResult& rhs) { return RaycastComparer(lhs, rhs); });
+    UI::SortSmallList(raycastResults,
+                      [](const RaycastResult& lhs, const RaycastResult& rhs) { return RaycastComparer(lhs, rhs); });
 }
 
 bool EventSystem::IsPointerOverGameObject(int32_t pointerId)

@@ -1,0 +1,52 @@
+// libFuzzer target of the UI graphics' serialized fields (Tools/RunFuzzer.sh UIFieldsFuzzer builds and runs it): the
+// run of UIFieldsRun.h on an overlay canvas. Whatever the bytes: no crash, no hang, and no graphic's own vertex list
+// above the canvas's limit.
+#include "Packages/UI/Fuzz/UIFieldsRun.h"
+
+#include "Runtime/Canvas/Canvas.h"
+#include "Runtime/Mesh/MeshRegistration.h"
+#include "Runtime/Rendering/RenderingRegistration.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
+#include "Runtime/TextureObjects/TextureObjectsRegistration.h"
+
+#include "Platform/Transil/Array.h"
+#include "Platform/Transil/Heap.h"
+
+namespace {
+VexilEngine::Transform* s_Root = nullptr;
+VexilEngine::Texture2D* s_Texture = nullptr;
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const bool started = [] {
+        StartScriptEngine([] {
+            RegisterMeshClassLifecycles();
+            RegisterRenderingClassLifecycles();
+            RegisterTextureObjectClassLifecycles();
+            RegisterCanvasClassLifecycles();
+        });
+        StartScriptAssemblies({"VexilEngine.dll", "Packages.dll"});
+        auto* canvasObject = Transil::New<VexilEngine::GameObject>(Transil::String::New("Canvas"));
+        canvasObject->AddComponent<VexilEngine::RectTransform>();
+        auto* canvas = canvasObject->AddComponent<VexilEngine::Canvas>();
+        reinterpret_cast<::UI::Canvas*>(canvas->GetCachedPtr())->SetRenderMode(0);
+        s_Root = canvasObject->get_transform();
+        Transil::GCHandleNew(s_Root);
+        auto* texture = static_cast<VexilEngine::Texture2D*>(Transil::NewObject(VexilEngine::Texture2D::StaticClass()));
+        texture->Ctor(16, 16, VexilEngine::Texture2D::kFormatARGB32, false);
+        auto* pixels = Transil::Array<VexilEngine::Color>::New(16 * 16);
+        for (int32_t i = 0; i < 16 * 16; ++i)
+            pixels->Data()[i] = VexilEngine::Color{1.0f, 1.0f, 1.0f, float(i % 16) / 15.0f};
+        texture->SetPixels(pixels);
+        texture->Apply(false, false);
+        s_Texture = texture;
+        Transil::GCHandleNew(s_Texture);
+        return true;
+    }();
+    (void)started;
+    if (!VexilEngine::UI::Fuzz::RunStoredFields(s_Root, s_Texture, data, size))
+        __builtin_trap();
+    VexilEngine::Canvas::SendWillRenderCanvases();
+    return 0;
+}
