@@ -1,7 +1,7 @@
 #pragma once
 // Installed by the lighting library's registration; until then no camera has a sky to draw.
-// The cameras' sky: the material a camera's sky is drawn with (the render settings' sky material) and its draw
-// around the camera. Main thread.
+// The cameras' environment: the material a camera's sky is drawn with (the render settings' sky material), its
+// draw around the camera, and the reflection probes' update of each frame. Main thread.
 
 class Camera;
 namespace Vexil {
@@ -16,6 +16,8 @@ struct SkyboxHooks {
     // Draws the material's sky around the camera with the device's view as it is.
     void (*drawSkyboxForCamera)(Vexil::Material& material, const Camera& camera) = [](Vexil::Material&, const Camera&) {
     };
+    // Once a frame after the off-screen cameras: the realtime probes' requests and their pending update steps.
+    void (*updateReflectionProbes)() = [] {};
 };
 
 const SkyboxHooks& GetSkyboxHooks();
