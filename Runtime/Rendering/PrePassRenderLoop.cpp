@@ -1,5 +1,6 @@
 #include "Runtime/Rendering/PrePassRenderLoop.h"
 
+#include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -159,6 +160,11 @@ void DrawPathGeometry(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>&
     if (leftovers != nullptr)
         leftovers->reserve(leftovers->size() + records.size() / 16);
 
+    // The deferred and final passes draw the objects' lightmaps; the pre-pass base pass has none.
+    const bool lightmaps = lightMode != Tessary::kLightModePrePassBase;
+    if (lightmaps)
+        SetLightmapDecodeValues(GetActiveColorSpace() == kLinearColorSpace);
+
     DrawBatcher batcher;
     LightmapSTState lightmapST;
     lightmapST.Init(batcher, nullptr);
@@ -211,6 +217,8 @@ void DrawPathGeometry(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>&
             }
             if (stateChanged) {
                 device.SetWorldMatrixAndType(identity, 0);
+                if (lightmaps)
+                    SetupLightmaps(record.lightmapIndices);
                 applied = record.material->SetPassWithShader(pass, record.shader, *globals, subShader);
                 if (stencil)
                     device.SetStencilState(baseStencil, reference | device.GetStencilRefBits());
