@@ -10,6 +10,7 @@
 #include "Runtime/Rendering/Internal/ListPassItems.h"
 #include "Runtime/Rendering/Internal/PassDrawState.h"
 #include "Runtime/Rendering/LightmapSetup.h"
+#include "Runtime/Rendering/ReflectionProbeSetup.h"
 #include "Runtime/Renderers/IntermediateRenderer.h"
 #include "Runtime/Renderers/PerObjectShaderProperties.h"
 #include "Runtime/ShaderAssets/Material.h"
@@ -639,8 +640,11 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     DrawBatcher batcher(&loop.GetBatchScratch());
     LightmapSTState lightmapST;
     // The defaults are sent with the first draw: a list without items has none to send them with.
-    if (!items.empty())
+    LoopReflectionProbes reflection;
+    if (!items.empty()) {
         lightmapST.Init(batcher, nullptr);
+        reflection.Init(batcher);
+    }
     ForwardSHState sh;
     static const float kNoSH[kSHCoefficientCount] = {};
     Matrix4x4f identity;
@@ -707,6 +711,7 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
                 havePrevious = false;
         }
         SetupLightmapScaleOffset(lightmapST, renderer, record.staticBatchKey != 0);
+        reflection.Setup(renderer, entry.transformInfo.worldAABB);
         sh.Send(batcher, passType == Tessary::kLightModeForwardBase ? block.sh : kNoSH);
         if (passType == Tessary::kLightModeForwardAdd) {
             // One draw per additional per-pixel light, never batched; the last automatic light at its fade.

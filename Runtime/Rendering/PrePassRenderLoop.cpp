@@ -31,6 +31,7 @@
 #include "Runtime/TextureObjects/TemporaryRenderTexturePool.h"
 #include "Runtime/Rendering/RenderingCommandBuffer.h"
 #include "Runtime/Rendering/LightmapSetup.h"
+#include "Runtime/Rendering/ReflectionProbeSetup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -168,6 +169,8 @@ void DrawPathGeometry(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>&
     DrawBatcher batcher;
     LightmapSTState lightmapST;
     lightmapST.Init(batcher, nullptr);
+    LoopReflectionProbes reflection;
+    reflection.Init(batcher);
     Matrix4x4f identity;
     identity.SetIdentity();
     PrePassStateKey previous;
@@ -196,6 +199,7 @@ void DrawPathGeometry(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>&
             batcher.Flush();
         }
         SetupLightmapScaleOffset(lightmapST, renderer, record.staticBatchKey != 0);
+        reflection.Setup(renderer, entry.transformInfo.worldAABB);
         int reference = 0;
         if (stencil) {
             reference = 128;
