@@ -147,7 +147,10 @@ void InstallLightingHooks(const PlayerLightingHooks& realtimeGI)
              [] {
                  if (ReflectionProbes* probes = GetReflectionProbesPtr())
                      probes->Update();
-             }});
+             },
+         .defaultReflection = &GetDefaultReflectionProbeState,
+         .reflectionProbesRegistered = &AnyReflectionProbesRegistered,
+         .rendererReflectionProbes = &GetRendererReflectionProbes});
     SetPlayerLightingHooks({.releaseSharedLightingBuffers =
                                 [] {
                                     ReleaseSkyboxBuffers();

@@ -15,6 +15,8 @@
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Renderers/BaseRenderer.h"
+#include "Runtime/Renderers/PerObjectShaderProperties.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/TextureObjects/RenderTexture.h"
 #include "Runtime/TextureObjects/BuiltinTextures.h"
@@ -31,6 +33,7 @@
 namespace {
 
 constexpr float kMinProbeVolume = 1e-5f;
+constexpr float kShaderBoxExtentLimit = 1e30f;
 
 TextureID ProbeTextureHandle(const Texture* texture, bool cube)
 {
@@ -628,4 +631,47 @@ void RenderReflectionProbeFaces(Camera& camera, const ReflectionProbe& probe, Re
     }
     if (haveQuality)
         quality->SetShadowDistance(savedShadowDistance);
+}
+
+void ToReflectionProbeState(const ReflectionProbeBlendResult& result, ReflectionProbeState& state)
+{
+    for (int p = 0; p < 2; ++p) {
+        const ReflectionProbeBlendInfo& info = result.probes[p];
+        ReflectionProbeState::Probe& probe = state.probes[p];
+        // The default's unbounded box goes to the shaders as a very large one: no built-in value is infinite.
+        Vector3f extents = info.boxExtents;
+        for (int axis = 0; axis < 3; ++axis)
+            extents[axis] = std::min(extents[axis], kShaderBoxExtentLimit);
+        probe.bounds = AABB(info.boxCenter, extents);
+        probe.cubemap = info.texture;
+        probe.hdrDecode = info.hdrDecode;
+        probe.position = Vector4f(info.position.x, info.position.y, info.position.z, info.boxProjection);
+    }
+    state.blend = result.weight;
+}
+
+bool GetRendererReflectionProbes(const BaseRenderer& renderer, const AABB& bounds, ReflectionProbeState& state)
+{
+    const ReflectionProbes* probes = GetReflectionProbesPtr();
+    const int usage = renderer.GetReflectionProbeUsage();
+    if (probes == nullptr || usage <= 0)
+        return false;
+    const Transform* anchor = renderer.GetProbeAnchor();
+    ReflectionProbeBlendResult result;
+    InitEmptyProbeBlendData(result);
+    probes->FindProbesForRenderer(bounds, anchor, usage, result);
+    ToReflectionProbeState(result, state);
+    return true;
+}
+
+void GetDefaultReflectionProbeState(ReflectionProbeState& state)
+{
+    if (const ReflectionProbes* probes = GetReflectionProbesPtr())
+        ToReflectionProbeState(probes->GetDefaultReflectionData(), state);
+}
+
+bool AnyReflectionProbesRegistered()
+{
+    const ReflectionProbes* probes = GetReflectionProbesPtr();
+    return probes != nullptr && !probes->GetCubeBounds().empty();
 }

@@ -16,8 +16,10 @@
 #include <deque>
 #include <vector>
 
+class BaseRenderer;
 class Camera;
 class RenderTexture;
+struct ReflectionProbeState;
 class Texture;
 class Transform;
 
@@ -201,6 +203,18 @@ float CalcProbeOverlapVolume(const AABB& a, const AABB& b);
 // The first probe's weight from the two candidates (w2 0: no second one) and the renderer's box.
 float CalcProbeBlendWeight(int importance1, const AABB& box1, int importance2, const AABB& box2,
                            const AABB& rendererBox, int usage, float weight1, float weight2);
+
+// The render loops' form of a renderer's two probes: each box (extents at most 1e30, so that the default's
+// unbounded box reaches the shaders finite), cubemap, decode values and position with the box projection as w,
+// then the blend.
+void ToReflectionProbeState(const ReflectionProbeBlendResult& result, ReflectionProbeState& state);
+// The manager's default reflection in that form (left as it is without a manager), and whether any cube probe is
+// packed: the render loops' SkyboxHooks entries with GetRendererReflectionProbes.
+void GetDefaultReflectionProbeState(ReflectionProbeState& state);
+bool AnyReflectionProbesRegistered();
+// A renderer of reflection-probe usage above 0: its probes chosen for its bounds (or its anchor) by the manager;
+// false without a manager or for usage 0 (the default reflection stands).
+bool GetRendererReflectionProbes(const BaseRenderer& renderer, const AABB& bounds, ReflectionProbeState& state);
 
 // Null outside the render settings' class start-up .. clean-up.
 ReflectionProbes* GetReflectionProbesPtr();
