@@ -2,7 +2,9 @@
 // ("LIGHTMAP_ON": vexil_Lightmap at the mesh's first UVs through vexil_LightmapST, the texel as stored), and
 // magenta when the renderer's lightmap is not bound, so a missing lightmap shows; for OpenGL ES 2 and 3. The
 // deferred path's "Deferred" pass (OpenGL ES 3, four targets) writes the albedo, no specular, the normal and the
-// same colour into the fourth target as exp2(-colour), the light buffer's encoding in 8-bit targets.
+// same colour into the fourth target as exp2(-colour), the light buffer's encoding in 8-bit targets. The light
+// pre-pass path's "PrePassBase" pass writes the normal, and its "PrePassFinal" pass the same colour as the
+// forward pass, the light buffer left unread (OpenGL ES 3).
 Shader "Vexil Tests/Lightmapped" {
 Properties {
     _Color ("Albedo", Color) = (1,1,1,1)
@@ -90,6 +92,115 @@ precision mediump float;
 uniform lowp vec4 _Color;
 uniform sampler2D vexil_Lightmap;
 in highp vec2 lightmapUV;
+out lowp vec4 fragColor;
+void main() { fragColor = vec4(_Color.rgb * texture(vexil_Lightmap, lightmapUV).rgb, 1.0); }
+#endif
+"
+            }
+        }
+    }
+    Pass {
+        Tags { "LightMode" = "PrePassBase" }
+        ZTest LEqual ZWrite On Cull Back
+        Program "vp" {
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+                Bind "texcoord" TexCoord0
+"!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 vexil_LightmapST;
+out highp vec2 lightmapUV;
+out highp vec3 worldNormal;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    lightmapUV = _glesMultiTexCoord0.xy * vexil_LightmapST.xy + vexil_LightmapST.zw;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform lowp vec4 _Color;
+uniform sampler2D vexil_Lightmap;
+in highp vec2 lightmapUV;
+in highp vec3 worldNormal;
+out lowp vec4 fragColor;
+void main() { fragColor = vec4(normalize(worldNormal) * 0.5 + 0.5, 0.0); }
+#endif
+"
+            }
+        }
+    }
+    Pass {
+        Tags { "LightMode" = "PrePassFinal" }
+        ZTest LEqual ZWrite Off Cull Back
+        Program "vp" {
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+                Bind "texcoord" TexCoord0
+"!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 vexil_LightmapST;
+out highp vec2 lightmapUV;
+out highp vec3 worldNormal;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    lightmapUV = _glesMultiTexCoord0.xy * vexil_LightmapST.xy + vexil_LightmapST.zw;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform lowp vec4 _Color;
+uniform sampler2D vexil_Lightmap;
+in highp vec2 lightmapUV;
+in highp vec3 worldNormal;
+out lowp vec4 fragColor;
+void main() { fragColor = vec4(1.0, 0.0, 1.0, 1.0); }
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "LIGHTMAP_ON" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+                Bind "texcoord" TexCoord0
+"!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+in highp vec3 _glesNormal;
+in highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 vexil_LightmapST;
+out highp vec2 lightmapUV;
+out highp vec3 worldNormal;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    lightmapUV = _glesMultiTexCoord0.xy * vexil_LightmapST.xy + vexil_LightmapST.zw;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform lowp vec4 _Color;
+uniform sampler2D vexil_Lightmap;
+in highp vec2 lightmapUV;
+in highp vec3 worldNormal;
 out lowp vec4 fragColor;
 void main() { fragColor = vec4(_Color.rgb * texture(vexil_Lightmap, lightmapUV).rgb, 1.0); }
 #endif
