@@ -13,6 +13,7 @@
 #include "Runtime/Rendering/ReflectionProbeSetup.h"
 #include "Runtime/Renderers/IntermediateRenderer.h"
 #include "Runtime/Renderers/PerObjectShaderProperties.h"
+#include "Runtime/Renderers/SceneLightingHooks.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -297,10 +298,13 @@ void AppendForwardItems(dynamic_array<RenderObjectRecord>& records, dynamic_arra
     params.pixelLightCount = ForwardPixelLightCount();
     params.cullResults = cullResults;
     // Without the lighting library every record has the same ambient-only block: one is made for all. So it is
-    // without a light in the cull (a block names only the cull's lights) when the first record's block has none.
+    // without a light in the cull (a block names only the cull's lights) when the first record's block has none,
+    // unless light probes are present: a probe-lit record's harmonics are its own.
     bool sharedBlock = lighting.computeForwardLightsBlock == &ForwardLightingHooks::AppendAmbientOnlyLightsBlock;
+    const SceneLightingHooks& sceneLighting = GetSceneLightingHooks();
+    const bool probes = sceneLighting.lightProbesPresent() || sceneLighting.secondLightProbeFlag();
     if (!records.empty() &&
-        (sharedBlock || (cullResults != nullptr && cullResults->scene.activeLights.lights.empty()))) {
+        (sharedBlock || (cullResults != nullptr && cullResults->scene.activeLights.lights.empty() && !probes))) {
         lighting.computeForwardLightsBlock(params, *records[0].visibleEntry, blocks.buffer);
         sharedBlock = sharedBlock || blocks.Get(0).IsUnlit();
         if (!sharedBlock)
