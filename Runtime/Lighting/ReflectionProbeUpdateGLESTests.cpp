@@ -205,4 +205,24 @@ TEST_F(ReflectionProbeUpdateGLESTest, ARequestsTargetTextureTakesTheResultInPlac
     }
 }
 
+// A request again while an update holds its pair gives the pair back: the new update borrows the same one.
+TEST_F(ReflectionProbeUpdateGLESTest, ARequestAgainMidUpdateGivesTheBorrowedPairBack)
+{
+    ReflectionProbe& probe = AddRealtimeProbe();
+    m_Probes->RequestRender(probe, kReflectionProbeAllFacesAtOnce, 0, 0);
+    m_Probes->ExecutePending();  // the faces: the pair is lent
+    ASSERT_NE(probe.currentTextures, nullptr);
+    EXPECT_EQ(m_Probes->GetTexturePoolSize(), 1u);
+
+    m_Probes->RequestRender(probe, kReflectionProbeNoTimeSlicing, 0, kReflectionProbeRenderAgain);
+    EXPECT_EQ(probe.currentTextures, nullptr);
+    m_Probes->ExecutePending();
+    EXPECT_TRUE(probe.realtimeTextureValid);
+    EXPECT_EQ(m_Probes->GetTexturePoolSize(), 1u);
+    for (int frame = 0; frame < 2; ++frame)
+        m_Probes->ExecutePending();  // the earlier request's steps, their pair gone
+    EXPECT_EQ(m_Probes->GetQueuedCount(), 0u);
+    EXPECT_EQ(m_Probes->GetTexturePoolSize(), 1u);
+}
+
 }  // namespace
