@@ -3,6 +3,8 @@
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/GraphicsDevice/DeviceMatrices.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
+#include "Runtime/Shaders/ShaderChannels.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/ShaderAssets/ScriptMapper.h"
 #include "Runtime/ShaderAssets/Shader.h"
@@ -99,6 +101,52 @@ void CopyCubeLevel(CubePassState& state, RenderTexture* source, RenderTexture* t
     DrawEachMaskedFace(state, target, level, mask, depth);
 }
 
+// Each face's quad as two triangles at depth 0, (x, y) over the unit square with its corner directions: the
+// corners (0, 0), (1, 0), (1, 1), (0, 1) take c0, c1, c2, c3. One static buffer of the six, made on first use.
+struct CubeFaceVertex {
+    float position[3];
+    float direction[3];
+};
+VertexBuffer* s_CubeFaceBuffer = nullptr;
+
+// The buffer is the device's still (a device made again lets the old one's buffers go with it).
+bool CubeFaceBufferIsLive(GfxDevice& device)
+{
+    bool live = false;
+    device.ForEachVertexBuffer([&live](VertexBuffer* buffer) { live = live || buffer == s_CubeFaceBuffer; });
+    return live && s_CubeFaceBuffer->GetBufferSize() == 36 * sizeof(CubeFaceVertex);
+}
+
+VertexBuffer* CubeFaceBuffer(GfxDevice& device)
+{
+    if (s_CubeFaceBuffer != nullptr)
+        return s_CubeFaceBuffer;
+    s_CubeFaceBuffer = device.CreateVertexBuffer();
+    if (s_CubeFaceBuffer == nullptr)
+        return nullptr;
+    constexpr float kUnit[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    constexpr int kTriangleCorners[6] = {0, 1, 2, 0, 2, 3};
+    CubeFaceVertex vertices[36];
+    for (int face = 0; face < 6; ++face)
+        for (int i = 0; i < 6; ++i) {
+            const int corner = kTriangleCorners[i];
+            CubeFaceVertex& v = vertices[face * 6 + i];
+            v.position[0] = kUnit[corner][0];
+            v.position[1] = kUnit[corner][1];
+            v.position[2] = 0.0f;
+            std::memcpy(v.direction, kCubeFaceCorners[face][corner], sizeof(v.direction));
+        }
+    device.UpdateVertexBuffer(s_CubeFaceBuffer, 0, 0, sizeof(vertices), vertices, 0);
+    return s_CubeFaceBuffer;
+}
+
+// At the start of each pass: a buffer the device no longer holds is forgotten, to be made again.
+void CheckCubeFaceBuffer(GfxDevice& device)
+{
+    if (s_CubeFaceBuffer != nullptr && !CubeFaceBufferIsLive(device))
+        s_CubeFaceBuffer = nullptr;
+}
+
 }  // namespace
 
 void DrawCubeFace(CubePassState& state, RenderTexture* target, int mipLevel, int face, float z)
@@ -112,20 +160,31 @@ void DrawCubeFace(CubePassState& state, RenderTexture* target, int mipLevel, int
     const ShaderChannelAssignment* channels = state.material->SetPass(0, *globals);
     if (channels == nullptr)
         return;
-    const float(&c)[4][3] = kCubeFaceCorners[face];
+    VertexBuffer* buffer = CubeFaceBuffer(device);
+    if (buffer == nullptr)
+        return;
     // The view looks down -z: a quad at depth z lies at -z, inside the near .. far range for z in -1 .. 100.
-    const float atZ = -z;
-    device.ImmediateBegin(kPrimitiveQuads, channels);
-    device.ImmediateColor(1, 1, 1, 1);
-    device.ImmediateTexCoordAll(c[0][0], c[0][1], c[0][2]);
-    device.ImmediateVertex(0, 0, atZ);
-    device.ImmediateTexCoordAll(c[3][0], c[3][1], c[3][2]);
-    device.ImmediateVertex(0, 1, atZ);
-    device.ImmediateTexCoordAll(c[2][0], c[2][1], c[2][2]);
-    device.ImmediateVertex(1, 1, atZ);
-    device.ImmediateTexCoordAll(c[1][0], c[1][1], c[1][2]);
-    device.ImmediateVertex(1, 0, atZ);
-    device.ImmediateEnd();
+    Matrix4x4f world;
+    world.SetTranslate(Vector3f(0.0f, 0.0f, -z));
+    device.SetWorldMatrix(world);
+    ChannelInfoArray layout{};
+    layout[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
+    layout[kShaderChannelTexCoord0] = ChannelInfo{0, 12, kChannelFormatFloat, 3};
+    VertexDeclaration* declaration = device.GetVertexDeclaration(layout);
+    const VertexStreamSource stream{buffer, sizeof(CubeFaceVertex)};
+    DrawBuffersRange range;
+    range.topology = kPrimitiveTriangles;
+    range.firstVertex = UInt32(face * 6);
+    range.vertexCount = 6;
+    device.DrawBuffers(nullptr, &stream, 1, &range, 1, declaration, *channels);
+}
+
+void ReleaseCubeUtilityBuffers()
+{
+    if (GfxDevice* device = GetUncheckedGfxDevice())
+        if (s_CubeFaceBuffer != nullptr && CubeFaceBufferIsLive(*device))
+            device->DeleteVertexBuffer(s_CubeFaceBuffer);
+    s_CubeFaceBuffer = nullptr;
 }
 
 int CubeBlend(RenderTexture* a, RenderTexture* b, RenderTexture* target, float t)
@@ -138,6 +197,7 @@ int CubeBlend(RenderTexture* a, RenderTexture* b, RenderTexture* target, float t
     material->SetTexture(names.texA, a);
     material->SetTexture(names.texB, b);
     material->SetFloat(names.value, std::clamp(t, 0.0f, 1.0f));
+    CheckCubeFaceBuffer(*device);
     CubePassState state{device, material};
     {
         SavedDeviceMatrices saved(*device);
@@ -165,6 +225,7 @@ int CubeConvolve(RenderTexture* a, RenderTexture* b, UInt32 flags, UInt32 faceMa
     Vexil::Material* blur = CubeUtilityMaterial(kCubeBlurMaterial);
     if (copy == nullptr || blur == nullptr)
         return -1;
+    CheckCubeFaceBuffer(*device);
     const CubeUtilityNames& names = CubeUtilityPropertyNames();
     a->SetFilterMode(kTexFilterNearest);
     b->SetFilterMode(kTexFilterNearest);

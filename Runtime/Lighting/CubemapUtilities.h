@@ -33,3 +33,5 @@ int CubeConvolve(RenderTexture* a, RenderTexture* b, UInt32 flags, UInt32 faceMa
 // One face quad of the state's material into the target's level and face, at depth z, the pass's per-draw
 // values already on the material.
 void DrawCubeFace(CubePassState& state, RenderTexture* target, int mipLevel, int face, float z);
+// The face quads' vertex buffer (made by the first draw) deleted at shutdown, beside the sky's.
+void ReleaseCubeUtilityBuffers();

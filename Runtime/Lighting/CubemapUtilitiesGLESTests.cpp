@@ -53,6 +53,7 @@ protected:
     }
     void TearDown() override
     {
+        ReleaseCubeUtilityBuffers();
         RenderTexture::SetActive(nullptr);
         GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
         MaterialTest::DeleteAllObjects();
@@ -275,6 +276,31 @@ TEST_F(CubemapUtilitiesGLESTest, TheBlendMixesEveryLevelWithItsFactorClamped)
                 ExpectLevel(*target, level, face, c.want, 1);
         EXPECT_EQ(RenderTexture::GetActive(), nullptr);
     }
+}
+
+// The face quads come from one vertex buffer, made by the first pass on this device (the fixture's device is new
+// each test, so a buffer of an earlier device is never drawn from) and deleted at shutdown.
+TEST_F(CubemapUtilitiesGLESTest, TheFaceQuadsShareOneBufferTillShutdown)
+{
+    MapAllShaders();
+    auto liveBuffers = [this] {
+        int count = 0;
+        Device().ForEachVertexBuffer([&count](VertexBuffer*) { ++count; });
+        return count;
+    };
+    const int before = liveBuffers();
+    RenderTexture* a = MakeCube(8);
+    RenderTexture* b = MakeCube(8);
+    EXPECT_EQ(CubeBlend(a, a, b, 1.0f), 1);
+    EXPECT_EQ(liveBuffers(), before + 1);
+    EXPECT_GE(CubeConvolve(a, b, 0, 63, 1, UInt32(-1), true), 0);
+    EXPECT_EQ(liveBuffers(), before + 1);
+    ReleaseCubeUtilityBuffers();
+    EXPECT_EQ(liveBuffers(), before);
+    // Made again by the next pass.
+    EXPECT_EQ(CubeBlend(a, a, b, 1.0f), 1);
+    EXPECT_EQ(liveBuffers(), before + 1);
+    ReleaseCubeUtilityBuffers();
 }
 
 // Without its shaders (all, or only the blur missing) or without a texture: the blend answers 0, the

@@ -1,10 +1,12 @@
 #include "Runtime/Lighting/LightingModule.h"
 
+#include "Runtime/Lighting/CubemapUtilities.h"
 #include "Runtime/Lighting/FlareAsset.h"
 #include "Runtime/Lighting/ForwardLights.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/LightRegistry.h"
+#include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Lighting/ShadowLoopSteps.h"
 #include "Runtime/Lighting/VisibleLights.h"
@@ -136,13 +138,25 @@ void InstallLightingHooks(const PlayerLightingHooks& realtimeGI)
                                    const LightmapSettings* settings = GetLightmapSettingsPtr();
                                    return settings != nullptr && settings->HasLightProbeRays();
                                }});
-    SetSkyboxHooks({.skyboxMaterial = [](const Camera&) -> Vexil::Material* {
-                        const RenderSettings* settings = GetRenderSettingsPtr();
-                        return settings != nullptr ? settings->GetSkyboxMaterial() : nullptr;
-                    },
-                    .drawSkyboxForCamera = [](Vexil::Material& material,
-                                              const Camera& camera) { DrawSkybox(&material, camera); }});
-    SetPlayerLightingHooks({.releaseSharedLightingBuffers = &ReleaseSkyboxBuffers,
+    SetSkyboxHooks(
+        {.skyboxMaterial = [](const Camera&) -> Vexil::Material* {
+             const RenderSettings* settings = GetRenderSettingsPtr();
+             return settings != nullptr ? settings->GetSkyboxMaterial() : nullptr;
+         },
+         .drawSkyboxForCamera = [](Vexil::Material& material, const Camera& camera) { DrawSkybox(&material, camera); },
+         .updateReflectionProbes =
+             [] {
+                 if (ReflectionProbes* probes = GetReflectionProbesPtr())
+                     probes->Update();
+             },
+         .defaultReflection = &GetDefaultReflectionProbeState,
+         .reflectionProbesRegistered = &AnyReflectionProbesRegistered,
+         .rendererReflectionProbes = &GetRendererReflectionProbes});
+    SetPlayerLightingHooks({.releaseSharedLightingBuffers =
+                                [] {
+                                    ReleaseSkyboxBuffers();
+                                    ReleaseCubeUtilityBuffers();
+                                },
                             .mergeAdditiveLightmaps = &MergeAdditiveLightmaps,
                             .isGIPresent = realtimeGI.isGIPresent,
                             .cleanupGIRuntimeManagers = realtimeGI.cleanupGIRuntimeManagers,

@@ -2,10 +2,23 @@
 
 #include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/Matrix4x4.h"
+#include "Runtime/Foundation/Quaternion.h"
+#include "Runtime/Foundation/SpookyHash.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
+#include "Runtime/Lighting/CubemapUtilities.h"
+#include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Lighting/SkyboxDrawing.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/PPtr.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Renderers/BaseRenderer.h"
+#include "Runtime/Renderers/PerObjectShaderProperties.h"
+#include "Runtime/Rendering/Camera.h"
+#include "Runtime/TextureObjects/RenderTexture.h"
 #include "Runtime/TextureObjects/BuiltinTextures.h"
 #include "Runtime/TextureObjects/Cubemap.h"
 #include "Runtime/Textures/PixelAccess.h"
@@ -14,11 +27,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace {
 
 constexpr float kMinProbeVolume = 1e-5f;
+constexpr float kShaderBoxExtentLimit = 1e30f;
 
 TextureID ProbeTextureHandle(const Texture* texture, bool cube)
 {
@@ -48,6 +63,48 @@ struct ProbeCandidate {
     float weight;
     SInt32 importance;
 };
+
+constexpr UInt32 kProbeObjectHideFlags = 61;
+
+RenderTexture* ResolveRenderTexture(SInt32 instanceID)
+{
+    return instanceID != 0
+               ? dynamic_cast<RenderTexture*>(static_cast<Texture*>(PPtr<Texture>::FromInstanceID(instanceID)))
+               : nullptr;
+}
+
+// A render texture of the probe's configuration: its resolution square, the device's default (HDR) format, no
+// depth, a mip chain never generated, a cube (planar probes: 2D), created at once.
+RenderTexture* MakeProbeRenderTexture(const ReflectionProbe& probe, bool sRGB)
+{
+    auto* texture = static_cast<RenderTexture*>(
+        CreateObjectFromClassID(RenderTexture::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
+    if (texture == nullptr)
+        return nullptr;
+    texture->Reset();
+    texture->SetHideFlags(kProbeObjectHideFlags);
+    const Vexil::GameObject* owner = probe.transform != nullptr ? probe.transform->GetGameObjectPtr() : nullptr;
+    texture->SetName(owner != nullptr ? owner->GetName() : "Reflection Probe");
+    const int size = std::max(probe.resolution, 1);
+    texture->SetWidth(size);
+    texture->SetHeight(size);
+    const GfxDevice* device = IsGfxDevice() ? &GetGfxDevice() : nullptr;
+    if (device != nullptr)
+        texture->SetColorFormat(probe.hdr ? device->GetDefaultHDRRTFormat() : device->GetDefaultRTFormat());
+    texture->SetDepthFormat(kDepthFormatNone);
+    texture->SetDimension(probe.type == kReflectionProbePlanar ? kTexDim2D : kTexDimCUBE);
+    texture->SetSRGBReadWrite(sRGB);
+    texture->SetMipMap(true);
+    texture->SetGenerateMips(false);
+    texture->Create();
+    texture->AwakeFromLoad(kInstantiateAwakeFromLoad);
+    return texture;
+}
+
+bool ProbeTexturesSRGB(const ReflectionProbe& probe)
+{
+    return GetActiveColorSpace() == kLinearColorSpace && !probe.hdr;
+}
 
 void CopyProbeSlot(ReflectionProbeBlendInfo& slot, const AABB& bounds, const ReflectionProbeShaderData& data)
 {
@@ -153,6 +210,8 @@ void ReflectionProbes::RemoveProbe(ReflectionProbe& probe)
     m_TimeSliced.erase(std::remove_if(m_TimeSliced.begin(), m_TimeSliced.end(), forProbe), m_TimeSliced.end());
     probe.index = -1;
     probe.pendingRender = false;
+    ReleaseRenderTextures(probe.currentTextures);
+    probe.currentTextures = nullptr;
     RebuildProbeData();
 }
 
@@ -279,7 +338,10 @@ SInt32 ReflectionProbes::RequestRender(ReflectionProbe& probe, int timeSlicingMo
     if (probe.pendingRender && (flags & kReflectionProbeRenderAgain) == 0)
         return probe.renderID;
     probe.pendingRender = false;
-    (void)targetTexture;
+    // A pair still lent to an earlier update goes back to the pool (it would stay taken for ever otherwise).
+    ReleaseRenderTextures(probe.currentTextures);
+    probe.currentTextures = nullptr;
+    probe.targetTexture = targetTexture;
     const bool registered = std::find(m_Probes.begin(), m_Probes.end(), &probe) != m_Probes.end();
     if (timeSlicingMode == kReflectionProbeNoTimeSlicing) {
         probe.needsFullUpdate = true;
@@ -339,22 +401,277 @@ void ReflectionProbes::ExecutePending()
     }
 }
 
-// The steps' GPU work (the faces rendered through the probe camera, the convolution, the copy into the realtime
-// texture) is not made yet: a finish or a full update ends the probe's pending render.
 void ReflectionProbes::ExecuteCommand(const ProbeUpdateCommand& command)
 {
     m_Executed.push_back(command);
     if (command.probe == nullptr)
         return;
-    if (command.type == ProbeUpdateCommand::kFinish || command.type == ProbeUpdateCommand::kFullUpdate)
-        FinishRender(*command.probe);
+    ReflectionProbe& probe = *command.probe;
+    switch (command.type) {
+    case ProbeUpdateCommand::kRenderFaces:
+        RenderFaces(probe, command.faceMask);
+        break;
+    case ProbeUpdateCommand::kConvolve:
+        Convolve(probe, command.faceMask);
+        break;
+    case ProbeUpdateCommand::kFinish:
+        Finish(probe);
+        break;
+    case ProbeUpdateCommand::kFullUpdate: {
+        const RenderSettings* settings = GetRenderSettingsPtr();
+        const int bounces = settings != nullptr ? std::max(settings->GetReflectionBounces(), 1) : 1;
+        for (int bounce = 0; bounce < bounces; ++bounce) {
+            RenderFaces(probe, 63);
+            Convolve(probe, 63);
+            Finish(probe);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void ReflectionProbes::RenderFaces(ReflectionProbe& probe, int faceMask)
+{
+    const RenderSettings* settings = GetRenderSettingsPtr();
+    const bool oneBounce = settings == nullptr || settings->GetReflectionBounces() <= 1;
+    if (oneBounce) {
+        // No probe shows up in another: every packed texture is the black fallback while the faces render.
+        const Vector4f noTexture = GetReflectionTextureDecodeValues(nullptr, 1.0f);
+        for (ReflectionProbeShaderData& data : m_CubeData) {
+            data.texture = GetBlackCubeTextureID();
+            data.hdrDecode = noTexture;
+        }
+    }
+    if (probe.currentTextures == nullptr)
+        probe.currentTextures = AcquireRenderTextures(probe);
+    RenderTexture* target = probe.currentTextures != nullptr ? ResolveRenderTexture(probe.currentTextures->a) : nullptr;
+    Camera* camera = GetCamera();
+    if (target != nullptr && camera != nullptr)
+        RenderReflectionProbeFaces(*camera, probe, *target, faceMask);
+    if (oneBounce)
+        RebuildProbeData();
+}
+
+void ReflectionProbes::Convolve(ReflectionProbe& probe, int faceMask)
+{
+    if (probe.currentTextures == nullptr)
+        return;
+    RenderTexture* a = ResolveRenderTexture(probe.currentTextures->a);
+    RenderTexture* b = ResolveRenderTexture(probe.currentTextures->b);
+    if (a != nullptr && b != nullptr && a->HasMipMap())
+        CubeConvolve(a, b, 1, UInt32(faceMask), 1, 1, false);
+}
+
+void ReflectionProbes::Finish(ReflectionProbe& probe)
+{
+    if (probe.currentTextures != nullptr) {
+        RenderTexture* a = ResolveRenderTexture(probe.currentTextures->a);
+        RenderTexture* b = ResolveRenderTexture(probe.currentTextures->b);
+        if (a != nullptr && b != nullptr && a->HasMipMap())
+            CubeConvolve(a, b, 1, 63, 2, UInt32(-1), true);
+    }
+    FinishRender(probe);
 }
 
 void ReflectionProbes::FinishRender(ReflectionProbe& probe)
 {
-    probe.pendingRender = false;
+    RenderTexture* source = probe.currentTextures != nullptr ? ResolveRenderTexture(probe.currentTextures->a) : nullptr;
     const TimeManager* time = GetTimeManagerPtr();
+    if (RenderTexture* target = ResolveRenderTexture(probe.targetTexture)) {
+        if (source != nullptr)
+            CubeBlend(source, source, target, 1.0f);
+        if (probe.realtimeTexture != 0)
+            DestroyObjectByInstanceID(probe.realtimeTexture);
+        probe.realtimeTexture = 0;
+        probe.realtimeTextureValid = false;
+    } else {
+        RenderTexture* realtime = ResolveRenderTexture(probe.realtimeTexture);
+        if (realtime == nullptr && source != nullptr) {
+            realtime = MakeProbeRenderTexture(probe, ProbeTexturesSRGB(probe));
+            probe.realtimeTexture = realtime != nullptr ? realtime->GetInstanceID() : 0;
+        }
+        if (source != nullptr && realtime != nullptr) {
+            CubeBlend(source, source, realtime, 1.0f);
+            probe.realtimeTextureValid = true;
+        }
+    }
+    probe.pendingRender = false;
     probe.lastFinishedFrame = time != nullptr ? time->GetFrameCount() : 0;
-    probe.needsFullUpdate = false;
     UpdateProbeData(probe);
+    probe.needsFullUpdate = false;
+    ReleaseRenderTextures(probe.currentTextures);
+    probe.currentTextures = nullptr;
+}
+
+ReflectionProbes::~ReflectionProbes()
+{
+    for (ReflectionProbe* probe : m_Probes)
+        probe->currentTextures = nullptr;
+    for (ProbeRenderTextures* textures : m_TexturePool) {
+        for (SInt32 id : {textures->a, textures->b})
+            if (ResolveRenderTexture(id) != nullptr)
+                DestroyObjectByInstanceID(id);
+        delete textures;
+    }
+    if (Camera* camera = PPtr<Camera>::FromInstanceID(m_Camera))
+        if (Vexil::GameObject* gameObject = camera->GetGameObjectPtr())
+            DestroyObjectImmediate(gameObject, true);
+}
+
+Camera* ReflectionProbes::GetCamera()
+{
+    if (Camera* camera = PPtr<Camera>::FromInstanceID(m_Camera))
+        return camera;
+    Vexil::GameObject& gameObject =
+        CreateGameObject("Reflection Probes Camera", true, kProbeObjectHideFlags, "Camera", nullptr);
+    auto* camera = static_cast<Camera*>(gameObject.FindComponentByClassID(Camera::GetClassIDStatic()));
+    if (camera == nullptr)
+        return nullptr;
+    camera->SetEnabled(false);
+    m_Camera = camera->GetInstanceID();
+    return camera;
+}
+
+ProbeRenderTextures* ReflectionProbes::AcquireRenderTextures(const ReflectionProbe& probe)
+{
+    // The key: the device value (0 here), type, resolution, HDR, colour space and the sRGB flag.
+    const bool sRGB = ProbeTexturesSRGB(probe);
+    unsigned char bytes[8 + 4 + 4 + 1 + 4 + 1] = {};
+    const SInt32 type = probe.type, resolution = probe.resolution, space = SInt32(GetActiveColorSpace());
+    std::memcpy(bytes + 8, &type, 4);
+    std::memcpy(bytes + 12, &resolution, 4);
+    bytes[16] = probe.hdr ? 1 : 0;
+    std::memcpy(bytes + 17, &space, 4);
+    bytes[21] = sRGB ? 1 : 0;
+    uint64_t key[2] = {0, 0};
+    SpookyHash128(bytes, sizeof(bytes), &key[0], &key[1]);
+    for (ProbeRenderTextures* textures : m_TexturePool) {
+        if (textures->free && textures->key[0] == key[0] && textures->key[1] == key[1] &&
+            ResolveRenderTexture(textures->a) != nullptr && ResolveRenderTexture(textures->b) != nullptr) {
+            textures->free = false;
+            return textures;
+        }
+    }
+    RenderTexture* a = MakeProbeRenderTexture(probe, sRGB);
+    RenderTexture* b = MakeProbeRenderTexture(probe, sRGB);
+    if (a == nullptr || b == nullptr) {
+        if (a != nullptr)
+            DestroyObjectByInstanceID(a->GetInstanceID());
+        if (b != nullptr)
+            DestroyObjectByInstanceID(b->GetInstanceID());
+        return nullptr;
+    }
+    auto* textures = new ProbeRenderTextures();
+    textures->key[0] = key[0];
+    textures->key[1] = key[1];
+    textures->free = false;
+    textures->a = a->GetInstanceID();
+    textures->b = b->GetInstanceID();
+    m_TexturePool.push_back(textures);
+    return textures;
+}
+
+void ReflectionProbes::ReleaseRenderTextures(ProbeRenderTextures* textures)
+{
+    if (textures != nullptr)
+        textures->free = true;
+}
+
+void RenderReflectionProbeFaces(Camera& camera, const ReflectionProbe& probe, RenderTexture& target, int faceMask)
+{
+    if ((faceMask & 63) == 63)
+        target.DiscardContents(true, false);
+    target.DiscardContents(false, true);
+    Transform* cameraTransform = camera.GetGameObject().GetTransformPtr();
+    if (cameraTransform == nullptr)
+        return;
+    cameraTransform->SetRotation(Quaternionf::identity());
+    camera.SetOrthographic(false);
+    ReflectionProbeRenderScope rendering;
+
+    QualitySettings* quality = GetQualitySettingsPtr();
+    const bool haveQuality = quality != nullptr && !quality->GetQualitySettings().empty();
+    const float savedShadowDistance = haveQuality ? quality->GetShadowDistance() : 0.0f;
+    if (haveQuality)
+        quality->SetShadowDistance(probe.shadowDistance);
+    camera.SetNear(probe.nearClip);
+    camera.SetFar(probe.farClip);
+    camera.SetClearFlags(UInt32(probe.clearFlags));
+    camera.SetCullingMask(UInt32(probe.cullingMask));
+    // The background as 8-bit channels with an opaque alpha.
+    auto channel = [](float value) { return float(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)) / 255.0f; };
+    const ColorRGBAf& background = probe.backgroundColor;
+    camera.SetBackgroundColor(ColorRGBAf(channel(background.r), channel(background.g), channel(background.b), 1.0f));
+    camera.SetOcclusionCulling(probe.useOcclusionCulling);
+
+    if (probe.type == kReflectionProbePlanar && probe.transform != nullptr) {
+        // The probe's axes without its scale: it looks back along its third axis from its near plane.
+        const Matrix4x4f axes = QuaternionToMatrix4x4(probe.transform->GetRotation());
+        const Vector3f position = probe.transform->GetPosition();
+        const Vector3f axisY(axes.Get(0, 1), axes.Get(1, 1), axes.Get(2, 1));
+        const Vector3f axisZ(axes.Get(0, 2), axes.Get(1, 2), axes.Get(2, 2));
+        const Vector3f scale = probe.transform->GetLossyScale();
+        const float size = std::max(scale.y, 0.01f);
+        Quaternionf rotation = Quaternionf::identity();
+        LookRotationToQuaternion(-axisZ, -axisY, rotation);
+        cameraTransform->SetPositionAndRotation(position + axisZ * probe.nearClip, rotation);
+        camera.SetOrthographic(true);
+        camera.SetOrthographicSize(size);
+        camera.SetAspect(std::max(scale.x, 0.01f) / size);
+        camera.SetNormalizedViewportRect(Rectf(0, 0, 1, 1));
+        camera.SetTargetTexture(&target);
+        camera.RenderStandalone(2, 0, nullptr);
+        camera.SetTargetTexture(nullptr);
+    } else {
+        cameraTransform->SetPosition(probe.GetPosition());
+        camera.SetAspect(1.0f);
+        camera.RenderToCubemap(&target, faceMask);
+    }
+    if (haveQuality)
+        quality->SetShadowDistance(savedShadowDistance);
+}
+
+void ToReflectionProbeState(const ReflectionProbeBlendResult& result, ReflectionProbeState& state)
+{
+    for (int p = 0; p < 2; ++p) {
+        const ReflectionProbeBlendInfo& info = result.probes[p];
+        ReflectionProbeState::Probe& probe = state.probes[p];
+        // The default's unbounded box goes to the shaders as a very large one: no built-in value is infinite.
+        Vector3f extents = info.boxExtents;
+        for (int axis = 0; axis < 3; ++axis)
+            extents[axis] = std::min(extents[axis], kShaderBoxExtentLimit);
+        probe.bounds = AABB(info.boxCenter, extents);
+        probe.cubemap = info.texture;
+        probe.hdrDecode = info.hdrDecode;
+        probe.position = Vector4f(info.position.x, info.position.y, info.position.z, info.boxProjection);
+    }
+    state.blend = result.weight;
+}
+
+bool GetRendererReflectionProbes(const BaseRenderer& renderer, const AABB& bounds, ReflectionProbeState& state)
+{
+    const ReflectionProbes* probes = GetReflectionProbesPtr();
+    const int usage = renderer.GetReflectionProbeUsage();
+    if (probes == nullptr || usage <= 0)
+        return false;
+    const Transform* anchor = renderer.GetProbeAnchor();
+    ReflectionProbeBlendResult result;
+    InitEmptyProbeBlendData(result);
+    probes->FindProbesForRenderer(bounds, anchor, usage, result);
+    ToReflectionProbeState(result, state);
+    return true;
+}
+
+void GetDefaultReflectionProbeState(ReflectionProbeState& state)
+{
+    if (const ReflectionProbes* probes = GetReflectionProbesPtr())
+        ToReflectionProbeState(probes->GetDefaultReflectionData(), state);
+}
+
+bool AnyReflectionProbesRegistered()
+{
+    const ReflectionProbes* probes = GetReflectionProbesPtr();
+    return probes != nullptr && !probes->GetCubeBounds().empty();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The reflection probes' manager: the scene's default reflection (the cubemap the render settings choose and its
-// intensity), the registered probe records packed into arrays by probe, the queue of realtime update steps (run
-// for their bookkeeping: their rendering is not made yet), and each renderer's choice and blend of two cube
-// probes. No class makes probe records in this system: code
+// intensity), the registered probe records packed into arrays by probe, the queue of realtime update steps (the
+// faces rendered through the manager's hidden camera into a pooled pair of cube render textures, their mip chain
+// convolved, the result copied into the probe's realtime texture or the request's target), and each renderer's
+// choice and blend of two cube probes. No class makes probe records in this system: code
 // registers them (the tests' support does), so that in the program every renderer gets the default reflection.
 // Made and deleted by the render settings' class lifecycle. Main thread.
 #include "Runtime/Foundation/AABB.h"
@@ -15,8 +16,20 @@
 #include <deque>
 #include <vector>
 
+class BaseRenderer;
+class Camera;
+class RenderTexture;
+struct ReflectionProbeState;
 class Texture;
 class Transform;
+
+// Two render textures made for one probe configuration (type, resolution, HDR, colour space), lent to one
+// probe's update at a time.
+struct ProbeRenderTextures {
+    UInt64 key[2] = {0, 0};
+    bool free = true;
+    SInt32 a = 0, b = 0;  // instance IDs
+};
 
 enum ReflectionProbeType : SInt32 { kReflectionProbeCube = 0, kReflectionProbePlanar = 1 };
 enum ReflectionProbeMode : SInt32 {
@@ -75,6 +88,8 @@ struct ReflectionProbe {
     SInt32 index = -1;  // in the manager's arrays of its type; -1: not packed
     bool needsFullUpdate = false;
     SInt32 realtimeTexture = 0;  // instance ID of the realtime render texture, made at the first finish
+    SInt32 targetTexture = 0;    // the request's render texture (instance ID; 0: the realtime texture)
+    ProbeRenderTextures* currentTextures = nullptr;  // borrowed from the manager's pool while an update runs
 
     Vector3f GetPosition() const;
     // The texture the probe shows by its mode (the black cube for a realtime one not rendered yet); 0, logged, for
@@ -101,6 +116,12 @@ struct ReflectionProbeShaderData {
 
 class ReflectionProbes {
 public:
+    ReflectionProbes() = default;
+    // The pooled textures and the probe camera go with the manager.
+    ~ReflectionProbes();
+    ReflectionProbes(const ReflectionProbes&) = delete;
+    ReflectionProbes& operator=(const ReflectionProbes&) = delete;
+
     // The cubemap's instance ID (0: none, the black fallback) and its intensity; the packed data is rebuilt.
     void SetDefaultReflection(SInt32 cubemapInstanceID, float intensity);
     SInt32 GetDefaultReflection() const { return m_DefaultReflection; }
@@ -140,8 +161,18 @@ public:
     // Test seam: the steps run so far, by type.
     const std::vector<ProbeUpdateCommand>& GetExecutedCommands() const { return m_Executed; }
 
+    // The hidden "Reflection Probes Camera" (made on first use, disabled: only the probes render it).
+    Camera* GetCamera();
+    // A free pair of the probe's configuration from the pool, or a new one; given back by ReleaseRenderTextures.
+    ProbeRenderTextures* AcquireRenderTextures(const ReflectionProbe& probe);
+    void ReleaseRenderTextures(ProbeRenderTextures* textures);
+    size_t GetTexturePoolSize() const { return m_TexturePool.size(); }
+
 private:
     void ExecuteCommand(const ProbeUpdateCommand& command);
+    void RenderFaces(ReflectionProbe& probe, int faceMask);
+    void Convolve(ReflectionProbe& probe, int faceMask);
+    void Finish(ReflectionProbe& probe);
     void FinishRender(ReflectionProbe& probe);
     bool RealtimeProbesEnabled();
 
@@ -155,7 +186,14 @@ private:
     size_t m_PlanarCount = 0;
     ReflectionProbeBlendResult m_DefaultData;
     std::vector<ProbeUpdateCommand> m_Executed;
+    std::vector<ProbeRenderTextures*> m_TexturePool;
+    SInt32 m_Camera = 0;  // instance ID
 };
+
+// The probe's faces of the mask rendered into the cube target through the camera from the probe's position with
+// its clip planes, clear flags, background, culling mask and shadow distance (a planar probe: its planar view into
+// a 2D target).
+void RenderReflectionProbeFaces(Camera& camera, const ReflectionProbe& probe, RenderTexture& target, int faceMask);
 
 // The probe's texture decode values: the texture's encoding, its colour space in linear colour space, the
 // intensity; a missing texture decodes as encoding 0 at intensity 1.
@@ -165,6 +203,18 @@ float CalcProbeOverlapVolume(const AABB& a, const AABB& b);
 // The first probe's weight from the two candidates (w2 0: no second one) and the renderer's box.
 float CalcProbeBlendWeight(int importance1, const AABB& box1, int importance2, const AABB& box2,
                            const AABB& rendererBox, int usage, float weight1, float weight2);
+
+// The render loops' form of a renderer's two probes: each box (extents at most 1e30, so that the default's
+// unbounded box reaches the shaders finite), cubemap, decode values and position with the box projection as w,
+// then the blend.
+void ToReflectionProbeState(const ReflectionProbeBlendResult& result, ReflectionProbeState& state);
+// The manager's default reflection in that form (left as it is without a manager), and whether any cube probe is
+// packed: the render loops' SkyboxHooks entries with GetRendererReflectionProbes.
+void GetDefaultReflectionProbeState(ReflectionProbeState& state);
+bool AnyReflectionProbesRegistered();
+// A renderer of reflection-probe usage above 0: its probes chosen for its bounds (or its anchor) by the manager;
+// false without a manager or for usage 0 (the default reflection stands).
+bool GetRendererReflectionProbes(const BaseRenderer& renderer, const AABB& bounds, ReflectionProbeState& state);
 
 // Null outside the render settings' class start-up .. clean-up.
 ReflectionProbes* GetReflectionProbesPtr();

@@ -123,6 +123,13 @@ const ShaderChannelAssignment* ApplySkyPass(Vexil::Material& material, Shader* s
 
 }  // namespace
 
+void CopySkyboxFaceVertices(unsigned char (&bytes)[kSkyboxFaceVertexBytes])
+{
+    const std::array<SkyFaceVertex, 36> vertices = SkyFaceVertices();
+    static_assert(sizeof(vertices) == kSkyboxFaceVertexBytes, "the face table is 864 bytes");
+    std::memcpy(bytes, vertices.data(), sizeof(vertices));
+}
+
 ReflectionProbeRenderScope::ReflectionProbeRenderScope() { ++s_ProbeRenderDepth; }
 ReflectionProbeRenderScope::~ReflectionProbeRenderScope() { --s_ProbeRenderDepth; }
 bool ReflectionProbeRenderScope::Active() { return s_ProbeRenderDepth > 0; }

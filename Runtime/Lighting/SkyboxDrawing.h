@@ -5,6 +5,7 @@
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Vector3.h"
 
+#include <cstddef>
 #include <vector>
 
 class Camera;
@@ -20,6 +21,11 @@ std::vector<Vector3f> BuildSkySphereTriangles();
 // with a vertex above the threshold in |y| and splits any other into three.
 std::vector<Vector3f> SubdivideSkyOctahedron();
 std::vector<Vector3f> RefineSkyHorizon(const std::vector<Vector3f>& triangles, float threshold);
+
+// The six faces' vertices as the face buffer holds them: 36 of 24 bytes (position, white colour, texture
+// coordinate), six a face in pass order.
+constexpr size_t kSkyboxFaceVertexBytes = 864;
+void CopySkyboxFaceVertices(unsigned char (&bytes)[kSkyboxFaceVertexBytes]);
 
 // The sky's projection: the camera's projection (perspective: computed with the near plane at near x 0.01; an
 // orthographic camera: identity) with the depth row and column set so that the sky lies at the far plane.

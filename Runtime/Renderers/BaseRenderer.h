@@ -114,6 +114,7 @@ public:
     bool GetReceiveShadows() const { return m_ReceiveShadows != 0; }
     void SetReceiveShadows(bool receive) { m_ReceiveShadows = receive ? 1 : 0; }
     int32_t GetReflectionProbeUsage() const { return m_ReflectionProbeUsage; }
+    void SetReflectionProbeUsage(int32_t usage) { m_ReflectionProbeUsage = usage; }
     int32_t GetLightProbeUsage() const { return m_LightProbeUsage; }
     void SetLightProbeUsage(int32_t usage) { m_LightProbeUsage = usage; }
     PPtr<Transform> GetProbeAnchor() const { return m_ProbeAnchor; }

@@ -5,6 +5,7 @@
 #include "Runtime/Platform/iOS/PlatformCameraHooks.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
+#include "Runtime/Rendering/SkyboxHooks.h"
 #include "Runtime/Renderers/RendererScene.h"
 #include "Runtime/TextureObjects/RenderTexture.h"
 #include "Runtime/Transil/TransilBehaviour.h"
@@ -118,6 +119,7 @@ void CameraManager::RenderOffscreenCameras()
         if (camera != nullptr)
             CullAndRender(*camera);
     }
+    GetSkyboxHooks().updateReflectionProbes();
     m_LastPixelRect = lastPixelRect;
     m_Rendering = false;
     ApplyPendingChanges();

@@ -6,6 +6,7 @@
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 #include "Runtime/Player/PlayerRenderHooks.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
+#include "Runtime/Rendering/SkyboxHooks.h"
 #include "Runtime/Player/PlayerShaderHooks.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxShaderHooks.h"
@@ -78,6 +79,19 @@ TEST_F(CameraWalkTest, OffscreenCamerasRenderFirstThenScreenCamerasByDepthEqualD
     EXPECT_EQ(Renders(), (Strings{"target", "first", "a", "b", "c"}));
     EXPECT_EQ(GetCameraManager().GetCameraCount(), 5u);
     EXPECT_EQ(GetCameraManager().GetCamera(4), &target);  // enumeration: screen cameras, then off-screen
+}
+
+// The reflection probes update once a frame, after the off-screen cameras and before the screen cameras.
+TEST_F(CameraWalkTest, TheReflectionProbesUpdateAfterTheOffscreenCameras)
+{
+    MakeCamera("screen", 0);
+    Camera& target = MakeCamera("target", 0);
+    target.SetTargetTexture(&MakeRenderTexture());
+    SetSkyboxHooks({.updateReflectionProbes = [] { CameraTest::g_Trace.push_back("render probes"); }});
+    TakeTrace();
+    RenderFrame();
+    ResetSeamTable<SkyboxHooks>();
+    EXPECT_EQ(Renders(), (Strings{"target", "probes", "screen"}));
 }
 
 TEST_F(CameraWalkTest, ACameraIsCulledBeforeItRendersWithItsCallbacksAround)

@@ -10,9 +10,11 @@
 #include "Runtime/Rendering/Internal/ListPassItems.h"
 #include "Runtime/Rendering/Internal/PassDrawState.h"
 #include "Runtime/Rendering/LightmapSetup.h"
+#include "Runtime/Rendering/ReflectionProbeSetup.h"
 #include "Runtime/Renderers/IntermediateRenderer.h"
 #include "Runtime/Renderers/ObjectLights.h"
 #include "Runtime/Renderers/PerObjectShaderProperties.h"
+#include "Runtime/Renderers/SceneLightingHooks.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -297,10 +299,13 @@ void AppendForwardItems(dynamic_array<RenderObjectRecord>& records, dynamic_arra
     params.pixelLightCount = ForwardPixelLightCount();
     params.cullResults = cullResults;
     // Without the lighting library every record has the same ambient-only block: one is made for all. So it is
-    // without a light in the cull (a block names only the cull's lights) when the first record's block has none.
+    // without a light in the cull (a block names only the cull's lights) when the first record's block has none,
+    // unless light probes are present: a probe-lit record's harmonics are its own.
     bool sharedBlock = lighting.computeForwardLightsBlock == &ForwardLightingHooks::AppendAmbientOnlyLightsBlock;
+    const SceneLightingHooks& sceneLighting = GetSceneLightingHooks();
+    const bool probes = sceneLighting.lightProbesPresent() || sceneLighting.secondLightProbeFlag();
     if (!records.empty() &&
-        (sharedBlock || (cullResults != nullptr && cullResults->scene.activeLights.lights.empty()))) {
+        (sharedBlock || (cullResults != nullptr && cullResults->scene.activeLights.lights.empty() && !probes))) {
         lighting.computeForwardLightsBlock(params, *records[0].visibleEntry, blocks.buffer);
         sharedBlock = sharedBlock || blocks.Get(0).IsUnlit();
         if (!sharedBlock)
@@ -664,8 +669,11 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     DrawBatcher batcher(&loop.GetBatchScratch());
     LightmapSTState lightmapST;
     // The defaults are sent with the first draw: a list without items has none to send them with.
-    if (!items.empty())
+    LoopReflectionProbes reflection;
+    if (!items.empty()) {
         lightmapST.Init(batcher, nullptr);
+        reflection.Init(batcher);
+    }
     ForwardSHState sh;
     static const float kNoSH[kSHCoefficientCount] = {};
     Matrix4x4f identity;
@@ -732,6 +740,7 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
                 havePrevious = false;
         }
         SetupLightmapScaleOffset(lightmapST, renderer, record.staticBatchKey != 0);
+        reflection.Setup(renderer, entry.transformInfo.worldAABB);
         sh.Send(batcher, passType == Tessary::kLightModeForwardBase ? block.sh : kNoSH);
         if (passType == Tessary::kLightModeForwardAdd) {
             // One draw per additional per-pixel light, never batched; the last automatic light at its fade.

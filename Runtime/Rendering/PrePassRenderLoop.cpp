@@ -1,5 +1,6 @@
 #include "Runtime/Rendering/PrePassRenderLoop.h"
 
+#include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
@@ -30,6 +31,7 @@
 #include "Runtime/TextureObjects/TemporaryRenderTexturePool.h"
 #include "Runtime/Rendering/RenderingCommandBuffer.h"
 #include "Runtime/Rendering/LightmapSetup.h"
+#include "Runtime/Rendering/ReflectionProbeSetup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,9 +161,16 @@ void DrawPathGeometry(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>&
     if (leftovers != nullptr)
         leftovers->reserve(leftovers->size() + records.size() / 16);
 
+    // The deferred and final passes draw the objects' lightmaps; the pre-pass base pass has none.
+    const bool lightmaps = lightMode != Tessary::kLightModePrePassBase;
+    if (lightmaps)
+        SetLightmapDecodeValues(GetActiveColorSpace() == kLinearColorSpace);
+
     DrawBatcher batcher;
     LightmapSTState lightmapST;
     lightmapST.Init(batcher, nullptr);
+    LoopReflectionProbes reflection;
+    reflection.Init(batcher);
     Matrix4x4f identity;
     identity.SetIdentity();
     PrePassStateKey previous;
@@ -190,6 +199,7 @@ void DrawPathGeometry(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>&
             batcher.Flush();
         }
         SetupLightmapScaleOffset(lightmapST, renderer, record.staticBatchKey != 0);
+        reflection.Setup(renderer, entry.transformInfo.worldAABB);
         int reference = 0;
         if (stencil) {
             reference = 128;
@@ -211,6 +221,8 @@ void DrawPathGeometry(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>&
             }
             if (stateChanged) {
                 device.SetWorldMatrixAndType(identity, 0);
+                if (lightmaps)
+                    SetupLightmaps(record.lightmapIndices);
                 applied = record.material->SetPassWithShader(pass, record.shader, *globals, subShader);
                 if (stencil)
                     device.SetStencilState(baseStencil, reference | device.GetStencilRefBits());

@@ -1451,6 +1451,23 @@ void Build::ApplyTextureImage(Object& texture, const rapidjson::Value& image)
             FieldError(kImageKey, "the texture cannot hold the falloff");
         return;
     }
+    // A cubemap's {"faces": ["<+X>.png", "<-X>.png", "<+Y>.png", "<-Y>.png", "<+Z>.png", "<-Z>.png"]}.
+    if (IsDerivedFromClassID(texture.GetClassID(), ClassNameToID("Cubemap"))) {
+        const auto faces = image.IsObject() && image.MemberCount() == 1 ? image.FindMember("faces") : image.MemberEnd();
+        if (faces == image.MemberEnd() || !faces->value.IsArray() || faces->value.Size() != 6) {
+            FieldError(kImageKey,
+                       FormatString("a cubemap expects {\"faces\": [six file names]}, not %s", JsonKind(image)));
+            return;
+        }
+        std::vector<std::string> bytes(6);
+        for (rapidjson::SizeType i = 0; i < 6; ++i)
+            if (!ReadSourceText(faces->value[i], bytes[i], kImageKey))
+                return;
+        const std::string error = LoadCubemapFaces(texture, bytes);
+        if (!error.empty())
+            FieldError(kImageKey, error);
+        return;
+    }
     // {"fromFile": "<file>.png"} or {"fromFile": "<file>.png", "format": "Alpha8"}.
     const bool hasFormat = image.IsObject() && image.HasMember("format");
     if (!image.IsObject() || image.MemberCount() != (hasFormat ? 2u : 1u) || !image.HasMember("fromFile")) {

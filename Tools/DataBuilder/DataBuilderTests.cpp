@@ -50,6 +50,7 @@
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Runtime/Persistence/ResourceManager.h"
 #include "Runtime/Textures/ImageEncoding.h"
+#include "Runtime/TextureObjects/Cubemap.h"
 #include "Runtime/TextureObjects/Texture2D.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Transil/TextAsset.h"
@@ -351,6 +352,11 @@ TEST_F(DataBuilderTest, SourceErrorsNameFileObjectAndFieldAndWriteNothing)
                "}}]}";
     };
     const std::string texturePrefix = "a.json: object 'T' (Texture2D): field ";
+    auto cube = [](const std::string& image) {
+        return R"({"output": "out", "objects": [{"class": "Cubemap", "name": "K", "fields": {"image": )" + image +
+               "}}]}";
+    };
+    const std::string cubePrefix = "a.json: object 'K' (Cubemap): field ";
     auto shader = [](const std::string& script) {
         return R"({"output": "out", "objects": [{"class": "Shader", "name": "S", "fields": {"m_Script": )" + script +
                "}}]}";
@@ -449,6 +455,16 @@ TEST_F(DataBuilderTest, SourceErrorsNameFileObjectAndFieldAndWriteNothing)
          texturePrefix + "'image': \"softFalloff\" expects a size from 2 to 1024"},
         {"a made falloff with a file", texture(R"({"softFalloff": 64, "fromFile": "bad.png"})"),
          texturePrefix + "'image': expects {\"fromFile\": \"<file name>\"} and at most \"format\", not an object"},
+        {"a cubemap of one image", cube(R"({"fromFile": "bad.png"})"),
+         cubePrefix + "'image': a cubemap expects {\"faces\": [six file names]}, not an object"},
+        {"a cubemap of five faces", cube(R"({"faces": ["bad.png", "bad.png", "bad.png", "bad.png", "bad.png"]})"),
+         cubePrefix + "'image': a cubemap expects {\"faces\": [six file names]}, not an object"},
+        {"a cubemap face that is no PNG",
+         cube(R"({"faces": ["bad.png", "bad.png", "bad.png", "bad.png", "bad.png", "bad.png"]})"),
+         cubePrefix + "'image': face 0 is not a PNG image"},
+        {"a cubemap face that is missing",
+         cube(R"({"faces": ["bad.png", "bad.png", "bad.png", "bad.png", "bad.png", "missing.png"]})"),
+         cubePrefix + "'image': names \"missing.png\", which cannot be read"},
         {"a sound file that is no sound", clip(R"({"fromFile": "bad.png"})"),
          clipPrefix + "'audio': \"bad.png\" is no sound the audio engine plays ("},
         {"a sound file that is missing", clip(R"({"fromFile": "missing.wav"})"),
@@ -522,6 +538,56 @@ TEST_F(DataBuilderTest, AudioClipsDescribeTheirSoundFilesAndKeepThemInTheResourc
 
 // A mesh from vertex arrays and triangles (through the mesh's setters), a texture from a PNG file (through the
 // engine's decoder), a material, a camera and renderers through their layouts: each reads back as given.
+// A cubemap from six PNG faces: each face's pixels in its image, in the order the faces are listed; faces that
+// are not squares of one size are refused.
+TEST_F(DataBuilderTest, ACubemapTakesItsSixFacesInOrder)
+{
+    for (int face = 0; face < 6; ++face) {
+        uint8_t pixels[16];
+        for (int i = 0; i < 4; ++i) {
+            pixels[i * 4] = uint8_t(40 * face);
+            pixels[i * 4 + 1] = uint8_t(i * 60);
+            pixels[i * 4 + 2] = 7;
+            pixels[i * 4 + 3] = 255;
+        }
+        ASSERT_TRUE(StoreImageAsPNGFile(PixelImageView(2, 2, 8, kTexFormatRGBA32, pixels),
+                                        (m_Sources + "/face" + std::to_string(face) + ".png").c_str()));
+    }
+    uint8_t wide[24] = {};
+    ASSERT_TRUE(
+        StoreImageAsPNGFile(PixelImageView(3, 2, 12, kTexFormatRGBA32, wide), (m_Sources + "/wide.png").c_str()));
+    WriteSource("scene.json", R"({"output": "scene", "objects": [
+      {"class": "Cubemap", "name": "Sky", "fields": {"m_Name": "Sky",
+        "image": {"faces": ["face0.png", "face1.png", "face2.png", "face3.png", "face4.png", "face5.png"]}}}]})");
+    LogCapture log;
+    ASSERT_TRUE(BuildDataFolder(m_Sources, m_Output)) << log.Stop();
+    EXPECT_EQ(log.Stop(), "");
+    auto* sky = Load<Cubemap>(OutputPath("scene"), 1);
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(sky->GetDataWidth(), 2);
+    EXPECT_EQ(sky->GetImageCount(), 6);
+    for (int face = 0; face < 6; ++face) {
+        SCOPED_TRACE(face);
+        for (int i = 0; i < 4; ++i) {
+            const ColorRGBAf texel = sky->GetPixel(face, i % 2, i / 2);
+            EXPECT_EQ(std::lround(texel.r * 255.0f), 40 * face);
+            EXPECT_EQ(std::lround(texel.g * 255.0f), i * 60);
+            EXPECT_EQ(std::lround(texel.b * 255.0f), 7);
+        }
+    }
+
+    FreshSources();
+    ASSERT_TRUE(
+        StoreImageAsPNGFile(PixelImageView(3, 2, 12, kTexFormatRGBA32, wide), (m_Sources + "/wide.png").c_str()));
+    WriteSource("a.json", R"({"output": "out", "objects": [{"class": "Cubemap", "name": "K", "fields": {"image":
+      {"faces": ["wide.png", "wide.png", "wide.png", "wide.png", "wide.png", "wide.png"]}}}]})");
+    LogCapture refused;
+    EXPECT_FALSE(BuildDataFolder(m_Sources, m_Output));
+    EXPECT_NE(refused.Stop().find("a.json: object 'K' (Cubemap): field 'image': face 0 is 3x2: the faces are squares "
+                                  "of one size"),
+              std::string::npos);
+}
+
 TEST_F(DataBuilderTest, MeshesTexturesMaterialsCamerasAndRenderersReadBackAsGiven)
 {
     // 2 x 2, bottom row first: red, green / blue, half-transparent white.

@@ -1,10 +1,13 @@
 #include "Tools/DataBuilder/TextureImage.h"
 
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/TextureObjects/Cubemap.h"
 #include "Runtime/Textures/ImageDecoding.h"
 #include "Runtime/TextureObjects/Texture2D.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -62,6 +65,33 @@ bool LoadTextureImage(Object& texture, const std::string& bytes, bool alpha8)
             row[x] = source[size_t(x) * 4];
     }
     return true;
+}
+
+std::string LoadCubemapFaces(Object& cubemap, const std::vector<std::string>& faceBytes)
+{
+    if (faceBytes.size() != size_t(Cubemap::kFaceCount))
+        return "a cubemap takes six faces";
+    std::vector<TextureImageBuffer> faces(faceBytes.size());
+    for (size_t i = 0; i < faceBytes.size(); ++i) {
+        if (!DecodePNGImage(faceBytes[i].data(), faceBytes[i].size(), true, faces[i]))
+            return FormatString("face %d is not a PNG image", int(i));
+        if (faces[i].m_Width != faces[i].m_Height || faces[i].m_Width != faces[0].m_Width)
+            return FormatString("face %d is %dx%d: the faces are squares of one size", int(i), faces[i].m_Width,
+                                faces[i].m_Height);
+    }
+    Texture2D& target = static_cast<Texture2D&>(cubemap);
+    const int32_t size = faces[0].m_Width;
+    if (!target.InitTexture(size, size, kTexFormatRGBA32, 0, Cubemap::kFaceCount))
+        return FormatString("faces of %d pixels cannot make a cubemap", size);
+    for (int face = 0; face < Cubemap::kFaceCount; ++face) {
+        PixelImageView view;
+        if (!target.GetWritableImage(view, face, 0))
+            return "the cubemap cannot take its faces";
+        const std::vector<uint8_t>& pixels = faces[size_t(face)].m_Pixels;
+        for (int32_t y = 0; y < size; ++y)
+            std::memcpy(view.GetRow(y), pixels.data() + size_t(y) * size_t(size) * 4, size_t(size) * 4);
+    }
+    return "";
 }
 
 bool MakeSoftFalloffTexture(Object& texture, int size)

@@ -1,0 +1,228 @@
+// A realtime reflection probe's update on the OpenGL ES 3 device over llvmpipe: the manager's hidden camera
+// renders a scene with a differently coloured wall in each of the six directions into the probe's pooled cube,
+// the mip chain is convolved with the built-in cube shaders and the result copied into the probe's realtime
+// texture. Rendered over three frames (faces, convolution, finish) it matches one rendered at once, level by
+// level; a request's target texture takes the result in place of the realtime texture.
+#include "Runtime/GraphicsDevice/QualitySettings.h"
+#include "Runtime/Lighting/CubemapUtilities.h"
+#include "Runtime/Lighting/ReflectionProbes.h"
+#include "Runtime/Rendering/TestSupport/CameraSceneGLESTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using CameraSceneTest::Pixel;
+using CameraSceneTest::QuadRenderer;
+
+constexpr int kProbeSize = 32;
+
+const char kProbeWallShader[] = R"(Shader "Test/ProbeWall" { Properties { _Color ("Colour", Color) = (1,1,1,1) }
+SubShader { Tags { "Queue"="Geometry" } Pass { ZTest LEqual ZWrite On Cull Off
+Program "vp" { SubProgram "gles " { Bind "vertex" Vertex "!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+out lowp vec4 fragColor;
+void main() { fragColor = _Color; }
+#endif
+" } } } } })";
+
+// The wall colour of each face, in the cube order +x, -x, +y, -y, +z, -z.
+const ColorRGBAf kProbeWallColours[6] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1},
+                                         {1, 1, 0, 1}, {1, 0, 1, 1}, {0, 1, 1, 1}};
+
+class ReflectionProbeUpdateGLESTest : public CameraSceneTest::GLESTest {
+protected:
+    void SetUp() override
+    {
+        GLESTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const char* file : {"Internal-BlitCopy.shader", "Internal-CubeBlend.shader", "Internal-CubeCopy.shader",
+                                 "Internal-CubeBlur.shader"})
+            ASSERT_TRUE(MakeMappedShader(MaterialTest::BuiltinShaderSource(file))->IsSupported()) << file;
+        Shader* wall = MaterialTest::MakeShader(kProbeWallShader);
+        ASSERT_TRUE(wall->IsSupported());
+        // A wall 6 units out along each axis, wider than a 90-degree view of it.
+        for (int face = 0; face < 6; ++face) {
+            const int axis = face / 2;
+            const float out = face % 2 == 0 ? 6.0f : -6.0f;
+            Vector3f corners[4];
+            for (int i = 0; i < 4; ++i) {
+                float c[3];
+                c[axis] = out;
+                c[(axis + 1) % 3] = (i == 1 || i == 2) ? 8.0f : -8.0f;
+                c[(axis + 2) % 3] = (i >= 2) ? 8.0f : -8.0f;
+                corners[i] = Vector3f(c[0], c[1], c[2]);
+            }
+            Mesh* mesh = Make<Mesh>(Mesh::GetClassIDStatic());
+            const SInt32 indices[6] = {0, 1, 2, 0, 2, 3};
+            mesh->SetVertices(corners, 4);
+            mesh->SetIndexData(indices, 6, 0, kPrimitiveTriangles, 0);
+            m_Quads.push_back(std::make_unique<QuadRenderer>(mesh, MakeColour(wall, kProbeWallColours[face]),
+                                                             MakeRendererSortKey(0, 0), 1.0f));
+        }
+        m_Quality = Make<QualitySettings>(QualitySettings::GetClassIDStatic());
+        m_Quality->GetQualitySettings().resize(1);
+        m_Quality->GetQualitySettings()[0].realtimeReflectionProbes = 1;
+        m_Quality->GetQualitySettings()[0].shadowDistance = 40.0f;
+        GetManagerContext().SetManager(ManagerContext::kQualitySettings, m_Quality);
+
+        m_Probes = std::make_unique<ReflectionProbes>();
+        Camera* camera = m_Probes->GetCamera();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_FALSE(camera->GetEnabled());
+        CameraSceneTest::s_OverlayCamera = camera;
+    }
+    void TearDown() override
+    {
+        if (m_Probes != nullptr)
+            for (const std::unique_ptr<ReflectionProbe>& probe : m_Records)
+                m_Probes->RemoveProbe(*probe);
+        CameraSceneTest::s_OverlayCamera = nullptr;
+        m_Probes.reset();
+        ReleaseCubeUtilityBuffers();
+        GetManagerContext().SetManager(ManagerContext::kQualitySettings, nullptr);
+        GLESTest::TearDown();
+    }
+
+    // A realtime probe at the origin, registered.
+    ReflectionProbe& AddRealtimeProbe()
+    {
+        m_Records.push_back(std::make_unique<ReflectionProbe>());
+        ReflectionProbe& probe = *m_Records.back();
+        probe.mode = kReflectionProbeRealtime;
+        probe.resolution = kProbeSize;
+        probe.hdr = false;
+        probe.clearFlags = kClearSolidColor;
+        probe.backgroundColor = ColorRGBAf(0, 0, 0, 1);
+        probe.nearClip = 0.3f;
+        probe.farClip = 50.0f;
+        m_Probes->AddProbe(probe);
+        return probe;
+    }
+    std::vector<Pixel> LevelPixels(RenderTexture& texture, int level, int face)
+    {
+        const int size = std::max(texture.GetWidth() >> level, 1);
+        RenderTexture::SetActive(&texture, level, face);
+        std::vector<Pixel> pixels(size_t(size * size));
+        EXPECT_TRUE(Device().CaptureScreenshot(0, 0, size, size, pixels.data()->data()));
+        RenderTexture::SetActive(nullptr);
+        return pixels;
+    }
+    static RenderTexture* RealtimeTexture(const ReflectionProbe& probe)
+    {
+        return dynamic_cast<RenderTexture*>(
+            static_cast<Texture*>(PPtr<Texture>::FromInstanceID(probe.realtimeTexture)));
+    }
+
+    QualitySettings* m_Quality = nullptr;
+    std::unique_ptr<ReflectionProbes> m_Probes;
+    std::vector<std::unique_ptr<ReflectionProbe>> m_Records;
+};
+
+TEST_F(ReflectionProbeUpdateGLESTest, ATimeSlicedUpdateOverThreeFramesMatchesOneRenderedAtOnce)
+{
+    ReflectionProbe& sliced = AddRealtimeProbe();
+    ReflectionProbe& atOnce = AddRealtimeProbe();
+
+    m_Probes->RequestRender(sliced, kReflectionProbeAllFacesAtOnce, 0, 0);
+    for (int frame = 0; frame < 2; ++frame) {
+        m_Probes->ExecutePending();
+        EXPECT_TRUE(sliced.pendingRender) << "frame " << frame;
+        EXPECT_FALSE(sliced.realtimeTextureValid) << "frame " << frame;
+    }
+    m_Probes->ExecutePending();
+    EXPECT_FALSE(sliced.pendingRender);
+    ASSERT_TRUE(sliced.realtimeTextureValid);
+    EXPECT_EQ(m_Probes->GetQueuedCount(), 0u);
+
+    m_Probes->RequestRender(atOnce, kReflectionProbeNoTimeSlicing, 0, 0);
+    m_Probes->ExecutePending();
+    ASSERT_TRUE(atOnce.realtimeTextureValid);
+    // The second update borrowed the pair the first gave back.
+    EXPECT_EQ(m_Probes->GetTexturePoolSize(), 1u);
+
+    RenderTexture* a = RealtimeTexture(sliced);
+    RenderTexture* b = RealtimeTexture(atOnce);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(a, b);
+    ASSERT_EQ(a->GetDimension(), kTexDimCUBE);
+    ASSERT_GT(a->CountMipmaps(), 1);
+    // The packed slot shows the rendered texture.
+    EXPECT_EQ(m_Probes->GetCubeData()[size_t(sliced.index)].texture, a->GetTextureID());
+
+    for (int face = 0; face < 6; ++face) {
+        const std::vector<Pixel> top = LevelPixels(*a, 0, face);
+        const Pixel centre = top[size_t(kProbeSize / 2 * kProbeSize + kProbeSize / 2)];
+        ExpectPixel(centre, ToPixel(kProbeWallColours[face].r, kProbeWallColours[face].g, kProbeWallColours[face].b),
+                    1);
+        for (int level = 0; level < a->CountMipmaps(); ++level) {
+            const std::vector<Pixel> got = LevelPixels(*a, level, face);
+            const std::vector<Pixel> want = LevelPixels(*b, level, face);
+            ASSERT_EQ(got.size(), want.size());
+            int worst = 0;
+            for (size_t i = 0; i < got.size(); ++i)
+                for (int c = 0; c < 3; ++c)
+                    worst = std::max(worst, std::abs(int(got[i][size_t(c)]) - int(want[i][size_t(c)])));
+            EXPECT_LE(worst, 1) << "face " << face << " level " << level;
+        }
+    }
+}
+
+TEST_F(ReflectionProbeUpdateGLESTest, ARequestsTargetTextureTakesTheResultInPlaceOfTheRealtimeTexture)
+{
+    ReflectionProbe& probe = AddRealtimeProbe();
+    auto* target = Make<RenderTexture>(RenderTexture::GetClassIDStatic());
+    target->SetWidth(kProbeSize);
+    target->SetHeight(kProbeSize);
+    target->SetDimension(kTexDimCUBE);
+    target->SetDepthFormat(kDepthFormatNone);
+    target->SetMipMap(true);
+    target->SetGenerateMips(false);
+    ASSERT_TRUE(target->Create());
+
+    m_Probes->RequestRender(probe, kReflectionProbeNoTimeSlicing, target->GetInstanceID(), 0);
+    m_Probes->ExecutePending();
+    EXPECT_FALSE(probe.pendingRender);
+    EXPECT_EQ(probe.realtimeTexture, 0);
+    EXPECT_FALSE(probe.realtimeTextureValid);
+    for (int face = 0; face < 6; ++face) {
+        const std::vector<Pixel> pixels = LevelPixels(*target, 0, face);
+        ExpectPixel(pixels[size_t(kProbeSize / 2 * kProbeSize + kProbeSize / 2)],
+                    ToPixel(kProbeWallColours[face].r, kProbeWallColours[face].g, kProbeWallColours[face].b), 1);
+    }
+}
+
+// A request again while an update holds its pair gives the pair back: the new update borrows the same one.
+TEST_F(ReflectionProbeUpdateGLESTest, ARequestAgainMidUpdateGivesTheBorrowedPairBack)
+{
+    ReflectionProbe& probe = AddRealtimeProbe();
+    m_Probes->RequestRender(probe, kReflectionProbeAllFacesAtOnce, 0, 0);
+    m_Probes->ExecutePending();  // the faces: the pair is lent
+    ASSERT_NE(probe.currentTextures, nullptr);
+    EXPECT_EQ(m_Probes->GetTexturePoolSize(), 1u);
+
+    m_Probes->RequestRender(probe, kReflectionProbeNoTimeSlicing, 0, kReflectionProbeRenderAgain);
+    EXPECT_EQ(probe.currentTextures, nullptr);
+    m_Probes->ExecutePending();
+    EXPECT_TRUE(probe.realtimeTextureValid);
+    EXPECT_EQ(m_Probes->GetTexturePoolSize(), 1u);
+    for (int frame = 0; frame < 2; ++frame)
+        m_Probes->ExecutePending();  // the earlier request's steps, their pair gone
+    EXPECT_EQ(m_Probes->GetQueuedCount(), 0u);
+    EXPECT_EQ(m_Probes->GetTexturePoolSize(), 1u);
+}
+
+}  // namespace
