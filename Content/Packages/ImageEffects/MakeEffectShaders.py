@@ -27,12 +27,20 @@ def vertex(taps):
             '\n'.join(body) + '\n}\n#endif\n')
 
 
-def fragment(api, taps, uniforms, body):
-    lines = ['#ifdef FRAGMENT', 'precision highp float;']
-    for t in range(taps):
+def fragment(api, taps, uniforms, body, varyings=None, prelude=''):
+    lines = ['#ifdef FRAGMENT']
+    if any(u.startswith('sampler3D') for u in uniforms):
+        # Table lookups in 3D: OpenGL ES 2 has them through the extension only, OpenGL ES 3 always.
+        lines += (['#extension GL_OES_texture_3D : enable', '#define TEX3D texture3D'] if api == 2 else
+                  ['#define TEX3D texture'])
+        lines.append('precision highp sampler3D;')
+    lines.append('precision highp float;')
+    if varyings is not None:
+        lines += ['IN_F highp %s;' % v for v in varyings]
+    for t in range(taps if varyings is None else 0):
         lines.append('IN_F highp vec2 %s;' % ('uv' if t == 0 else 'uv%d' % t))
     lines += ['uniform %s;' % u for u in uniforms]
-    text = '\n'.join(lines) + '\n' + API[api][2] + 'void main()\n{\n'
+    text = '\n'.join(lines) + '\n' + API[api][2] + prelude + 'void main()\n{\n'
     text += '\n'.join('    ' + l for l in body.strip('\n').split('\n')) + '\n}\n#endif\n"\n'
     return text
 
@@ -41,19 +49,41 @@ def samplers(uniforms):
     return [u.split()[-1] for u in uniforms if u.startswith('sampler2D')]
 
 
+def all_samplers(uniforms):
+    # (name, dimension) of every sampler, 2D and 3D, in declaration order.
+    return [(u.split()[-1], '3D' if u.startswith('sampler3D') else '2D') for u in uniforms
+            if u.startswith('sampler2D') or u.startswith('sampler3D')]
+
+
+def custom_vertex(taps, vs):
+    # A vertex program of the pass's own: vs['out'] the varyings it writes, vs['uniforms'] its uniforms,
+    # vs['body'] its statements (after gl_Position is set from the position).
+    decl = ['IN_V highp vec4 _glesVertex;']
+    for t in range(taps):
+        decl.append('IN_V highp vec4 _glesMultiTexCoord%d;' % t)
+    decl += ['OUT_V highp %s;' % v for v in vs['out']]
+    decl += ['uniform %s;' % u for u in vs.get('uniforms', [])]
+    body = ['    gl_Position = glstate_matrix_mvp * %s;' % vs.get('position', '_glesVertex')]
+    body += ['    ' + l for l in vs['body'].strip('\n').split('\n')]
+    return ('#ifdef VERTEX\n' + '\n'.join(decl) + '\nuniform highp mat4 glstate_matrix_mvp;\nvoid main()\n{\n' +
+            '\n'.join(body) + '\n}\n#endif\n')
+
+
 def passblock(p):
     taps = p.get('taps', 1)
     uniforms = ['sampler2D _MainTex'] + p.get('uniforms', [])
     binds = ['                Bind "vertex" Vertex']
     for t in range(taps):
         binds.append('                Bind "texcoord%s" TexCoord%d' % ('' if t == 0 else str(t), t))
-    for i, s in enumerate(samplers(uniforms)):
-        binds.append('                SetTexture %d [%s] 2D %d' % (i, s, i))
+    for i, (s, dim) in enumerate(all_samplers(uniforms)):
+        binds.append('                SetTexture %d [%s] %s %d' % (i, s, dim, i))
     out = '    Pass {\n        ZTest Always ZWrite Off Cull Off%s\n        Program "vp" {\n' % (
         ' ' + p['state'] if p.get('state') else '')
     for api in (2, 3):
         out += '            SubProgram "gles " {\n' + '\n'.join(binds) + '\n'
-        out += API[api][0] + API[api][1] + vertex(taps) + fragment(api, taps, uniforms, p['body'])
+        vs = p.get('vs')
+        out += API[api][0] + API[api][1] + (vertex(taps) if vs is None else custom_vertex(taps, vs))
+        out += fragment(api, taps, uniforms, p['body'], None if vs is None else vs['out'], p.get('prelude', ''))
         out += '            }\n'
     return out + '        }\n    }\n'
 
@@ -632,5 +662,242 @@ vec4 c = TEX2D(_MainTex, uv);
 FRAG = vec4(c.rgb * TEX2D(_AOTex, uv).r, c.a);"""},
         {'body': COPY}, {'body': COPY}])
 
+
+# The second set of effects.
+shader('Fisheye.shader', 'Hidden/FisheyeShader',
+       'The fisheye: c = 2 uv - 1, the image read at uv - ((1 - c.y^2) intensity.y c.x, (1 - c.x^2) intensity.x c.y),\n'
+       'so a zero intensity reads every pixel where it is.',
+       ['intensity ("Intensity", Vector) = (0, 0, 0, 0)'],
+       [{'uniforms': ['highp vec4 intensity'], 'body': """
+vec2 c = (uv - 0.5) * 2.0;
+vec2 offset = vec2((1.0 - c.y * c.y) * intensity.y * c.x, (1.0 - c.x * c.x) * intensity.x * c.y);
+FRAG = TEX2D(_MainTex, uv - offset);"""}])
+
+EDGE_UNIFORMS = ['highp vec4 _MainTex_TexelSize', 'highp vec4 _Sensitivity', 'highp float _BgFade',
+                 'highp float _SampleDistance', 'highp vec4 _BgColor', 'highp float _Exponent', 'highp float _Threshold']
+EDGE_OUT = """vec4 c = TEX2D(_MainTex, uv);
+vec4 shown = mix(c, _BgColor, _BgFade);
+vec4 line = vec4(vec3(_BgFade) * (1.0 - _BgColor.rgb), c.a);
+FRAG = mix(line, shown, edge);"""
+DN_READ = """float dnDepth(vec2 at) { vec4 e = TEX2D(_CameraDepthNormalsTexture, at); return dot(e.zw, vec2(1.0, 1.0 / 255.0)); }
+vec2 dnNormal(vec2 at) { return TEX2D(_CameraDepthNormalsTexture, at).xy; }
+"""
+
+
+def edge_pass(kind):
+    # edge: 1 where nothing changes, 0 on an edge.
+    if kind == 'triangle_dn' or kind == 'roberts_dn':
+        if kind == 'triangle_dn':
+            taps = 'vec2 a = uv + d * vec2(-1.0, -1.0); vec2 b = uv + d * vec2(1.0, -1.0); vec2 e = uv + d * vec2(0.0, 1.0);'
+            pairs = [('uv', 'a'), ('uv', 'b'), ('uv', 'e')]
+        else:
+            taps = 'vec2 a = uv + d * vec2(1.0, 1.0); vec2 b = uv + d * vec2(-1.0, -1.0); vec2 e = uv + d * vec2(-1.0, 1.0); vec2 f = uv + d * vec2(1.0, -1.0);'
+            pairs = [('a', 'b'), ('e', 'f')]
+        body = 'vec2 d = _MainTex_TexelSize.xy * _SampleDistance;\n' + taps + '\nfloat edge = 1.0;\n'
+        for x, y in pairs:
+            body += ('{ vec2 dn = abs(dnNormal(%s) - dnNormal(%s)) * _Sensitivity.y; float dd = abs(dnDepth(%s) - dnDepth(%s)) * _Sensitivity.x;\n'
+                     '  edge *= (dn.x + dn.y) < 0.1 && dd < 0.09 * max(dnDepth(%s), 0.001) ? 1.0 : 0.0; }\n' % (x, y, x, y, x))
+        return {'uniforms': EDGE_UNIFORMS + ['sampler2D _CameraDepthNormalsTexture'],
+                'body': body + EDGE_OUT, 'prelude': DN_READ}
+    if kind == 'sobel' or kind == 'sobel_thin':
+        body = """vec2 d = _MainTex_TexelSize.xy * _SampleDistance;
+float centre = linear01(TEX2D(_CameraDepthTexture, uv).r);
+float l = linear01(TEX2D(_CameraDepthTexture, uv - vec2(d.x, 0.0)).r);
+float r = linear01(TEX2D(_CameraDepthTexture, uv + vec2(d.x, 0.0)).r);
+float t = linear01(TEX2D(_CameraDepthTexture, uv + vec2(0.0, d.y)).r);
+float b = linear01(TEX2D(_CameraDepthTexture, uv - vec2(0.0, d.y)).r);
+float lt = linear01(TEX2D(_CameraDepthTexture, uv + vec2(-d.x, d.y)).r);
+float rt = linear01(TEX2D(_CameraDepthTexture, uv + d).r);
+float lb = linear01(TEX2D(_CameraDepthTexture, uv - d).r);
+float rb = linear01(TEX2D(_CameraDepthTexture, uv + vec2(d.x, -d.y)).r);
+"""
+        if kind == 'sobel':
+            body += """float gx = (rt + 2.0 * r + rb) - (lt + 2.0 * l + lb);
+float gy = (lt + 2.0 * t + rt) - (lb + 2.0 * b + rb);
+"""
+        else:
+            body += """float gx = max(0.0, (rt + 2.0 * r + rb) - 4.0 * centre) + max(0.0, (lt + 2.0 * l + lb) - 4.0 * centre);
+float gy = max(0.0, (lt + 2.0 * t + rt) - 4.0 * centre) + max(0.0, (lb + 2.0 * b + rb) - 4.0 * centre);
+"""
+        body += """float g = sqrt(gx * gx + gy * gy) * _Sensitivity.x * 10.0 / max(centre, 0.0001);
+float edge = 1.0 - clamp(pow(g, _Exponent), 0.0, 1.0);
+""" + EDGE_OUT
+        return {'uniforms': EDGE_UNIFORMS + ['sampler2D _CameraDepthTexture', 'highp vec4 _ZBufferParams'],
+                'body': body, 'prelude': DEPTH01 + '\n'}
+    body = """vec2 d = _MainTex_TexelSize.xy * _SampleDistance;
+float p = dot(TEX2D(_MainTex, uv).rgb, %s);
+float a = dot(TEX2D(_MainTex, uv + d * vec2(-1.0, -1.0)).rgb, %s);
+float b = dot(TEX2D(_MainTex, uv + d * vec2(1.0, -1.0)).rgb, %s);
+float e = dot(TEX2D(_MainTex, uv + d * vec2(0.0, 1.0)).rgb, %s);
+float diff = abs(p - a) + abs(p - b) + abs(p - e);
+float edge = diff > _Threshold ? 0.0 : 1.0;
+""" % (LUMA, LUMA, LUMA, LUMA)
+    return {'uniforms': EDGE_UNIFORMS, 'body': body + EDGE_OUT}
+
+shader('EdgeDetectNormals.shader', 'Hidden/EdgeDetect',
+       'The outlines, one pass per mode: 0 a triangle of depth-normals taps, 1 the Roberts cross of them (a normal\n'
+       'step beyond 0.1 or a depth step beyond 9 % of the depth, each scaled by _Sensitivity, is an edge), 2 a Sobel\n'
+       'filter of the linear depth, 3 its thin form (only the far side of a step), both scaled by _Sensitivity.x and\n'
+       'raised to _Exponent, 4 a triangle of luminance taps differing by more than _Threshold; taps _SampleDistance\n'
+       'texels apart. The image fades to _BgColor by _BgFade; an edge is black at no fade and the background\'s\n'
+       'inverse at a full fade (light lines on a dark ground).',
+       ['_BgColor ("Background", Color) = (1, 1, 1, 1)', '_BgFade ("Fade", Float) = 0'],
+       [edge_pass(k) for k in ('triangle_dn', 'roberts_dn', 'sobel', 'sobel_thin', 'luminance')])
+
+shader('ContrastComposite.shader', 'Hidden/ContrastComposite',
+       'The unsharp mask: where the image differs from its blur _MainTexBlurred by more than threshhold in luminance,\n'
+       'the difference times intensity is added; intensity 0 leaves the image.',
+       ['_MainTexBlurred ("Blurred", 2D) = "white" {}', 'intensity ("Intensity", Float) = 0.5',
+        'threshhold ("Threshold", Float) = 0'],
+       [{'uniforms': ['sampler2D _MainTexBlurred', 'highp float intensity', 'highp float threshhold'], 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+vec4 blurred = TEX2D(_MainTexBlurred, uv);
+vec4 diff = c - blurred;
+float step = abs(dot(diff.rgb, %s)) > threshhold ? 1.0 : 0.0;
+FRAG = vec4(c.rgb + diff.rgb * intensity * step, c.a);""" % LUMA}])
+
+shader('ConvertDepth.shader', 'Hidden/ConvertDepth',
+       'The camera\'s depth as linear 0..1 depth in every colour channel.', [],
+       [{'uniforms': ['sampler2D _CameraDepthTexture', 'highp vec4 _ZBufferParams'], 'prelude': DEPTH01 + '\n',
+         'body': 'FRAG = vec4(linear01(TEX2D(_CameraDepthTexture, uv).r));'}])
+
+shader('CreaseApply.shader', 'Hidden/CreaseApply',
+       'The crease shading: the image darkened where the full-size depth _HrDepthTex lies behind its blurred half-size\n'
+       'copy _LrDepthTex, by the step times intensity times 50; intensity 0 leaves the image.',
+       ['_HrDepthTex ("Depth", 2D) = "white" {}', '_LrDepthTex ("Blurred depth", 2D) = "white" {}',
+        'intensity ("Intensity", Float) = 0.5'],
+       [{'uniforms': ['sampler2D _HrDepthTex', 'sampler2D _LrDepthTex', 'highp float intensity'], 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+float step = TEX2D(_HrDepthTex, uv).r - TEX2D(_LrDepthTex, uv).r;
+FRAG = vec4(c.rgb * (1.0 - clamp(step * intensity * 50.0, 0.0, 1.0)), c.a);"""}])
+
+FB_UNIFORMS = ['highp vec4 _MainTex_TexelSize', 'highp vec4 _Parameter']
+shader('FastBloom.shader', 'Hidden/FastBloom',
+       'The cheap bloom: 0 the blurred bright parts _Bloom times _Parameter.w added to the image; 1 the downsample (four\n'
+       'bilinear taps) less _Parameter.z, never below 0; 2 and 3 a seven-tap Gaussian along y and along x, taps\n'
+       '_Parameter.x texels apart; 4 and 5 the same kernel in five taps.',
+       ['_Bloom ("Bloom", 2D) = "black" {}', '_Parameter ("Parameters", Vector) = (1, 0, 0.25, 0.75)'],
+       [{'uniforms': ['sampler2D _Bloom', 'highp vec4 _Parameter'], 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+FRAG = vec4(c.rgb + TEX2D(_Bloom, uv).rgb * _Parameter.w, c.a);"""},
+        {'uniforms': FB_UNIFORMS, 'body': """
+vec2 d = _MainTex_TexelSize.xy;
+vec4 c = (TEX2D(_MainTex, uv + vec2(-d.x, -d.y)) + TEX2D(_MainTex, uv + vec2(d.x, -d.y)) +
+          TEX2D(_MainTex, uv + vec2(-d.x, d.y)) + TEX2D(_MainTex, uv + vec2(d.x, d.y))) * 0.25;
+FRAG = max(c - _Parameter.z, vec4(0.0));"""},
+        {'uniforms': FB_UNIFORMS, 'body': gauss('vec2(0.0, 1.0)')},
+        {'uniforms': FB_UNIFORMS, 'body': gauss('vec2(1.0, 0.0)')},
+        {'uniforms': FB_UNIFORMS, 'body': sgx('vec2(0.0, 1.0)')},
+        {'uniforms': FB_UNIFORMS, 'body': sgx('vec2(1.0, 0.0)')}])
+
+FOG_VS = {'out': ['vec2 uv', 'vec4 ray'], 'uniforms': ['highp mat4 _FrustumCornersWS'],
+          'position': 'vec4(_glesVertex.xy, 0.1, 1.0)', 'body': """
+uv = _glesMultiTexCoord0.xy;
+int row = int(_glesVertex.z + 0.5);
+vec4 r0 = vec4(_FrustumCornersWS[0][0], _FrustumCornersWS[1][0], _FrustumCornersWS[2][0], 0.0);
+vec4 r1 = vec4(_FrustumCornersWS[0][1], _FrustumCornersWS[1][1], _FrustumCornersWS[2][1], 0.0);
+vec4 r2 = vec4(_FrustumCornersWS[0][2], _FrustumCornersWS[1][2], _FrustumCornersWS[2][2], 0.0);
+vec4 r3 = vec4(_FrustumCornersWS[0][3], _FrustumCornersWS[1][3], _FrustumCornersWS[2][3], 0.0);
+ray = row == 0 ? r0 : row == 1 ? r1 : row == 2 ? r2 : r3;"""}
+FOG_UNIFORMS = ['sampler2D _CameraDepthTexture', 'highp vec4 _ZBufferParams', 'highp vec4 _CameraWS',
+                'highp vec4 _StartDistance', 'highp vec4 _Y', 'highp float _GlobalDensity', 'highp vec4 _FogColor']
+FOG_READ = """vec4 c = TEX2D(_MainTex, uv);
+float depth = linear01(TEX2D(_CameraDepthTexture, uv).r);
+vec3 toPixel = depth * ray.xyz;
+vec3 world = _CameraWS.xyz + toPixel;
+float distanceFog = max(0.0, length(toPixel) * _StartDistance.x - 1.0) * _StartDistance.y;
+float heightFog = max(0.0, (world.y - _Y.x) * _Y.y);
+"""
+FOG_OUT = '\nFRAG = vec4(mix(c.rgb, _FogColor.rgb, clamp(fog, 0.0, 1.0)), c.a);'
+shader('GlobalFog.shader', 'Hidden/GlobalFog',
+       'Distance and height fog from the depth texture: a vertex\'s z names the row of _FrustumCornersWS that holds\n'
+       'the ray to its far corner, so a pixel lies at _CameraWS plus the ray times its linear depth. Distance fog\n'
+       '1 - exp(-_GlobalDensity max(0, d _StartDistance.x - 1) _StartDistance.y) grows from _StartDistance; height\n'
+       'fog exp(-((y - _Y.x) _Y.y)^2) thins above the fog height. 0 both, 1 height only, 2 distance only, 3 both with\n'
+       'the height taken relative to the camera.',
+       ['_FogColor ("Fog", Color) = (0.5, 0.5, 0.5, 1)'],
+       [{'vs': FOG_VS, 'uniforms': FOG_UNIFORMS, 'prelude': DEPTH01 + '\n', 'body': FOG_READ + body + FOG_OUT}
+        for body in ('float fog = (1.0 - exp(-_GlobalDensity * distanceFog)) * exp(-heightFog * heightFog);',
+                     'float fog = exp(-heightFog * heightFog) * step(0.0001, depth) * (1.0 - exp(-_GlobalDensity * 100.0));',
+                     'float fog = 1.0 - exp(-_GlobalDensity * distanceFog);',
+                     'float rel = max(0.0, toPixel.y * _Y.y);\n'
+                     'float fog = (1.0 - exp(-_GlobalDensity * distanceFog)) * exp(-rel * rel);')])
+
+GRAIN_VS = {'out': ['vec2 uv', 'vec2 uvNoise', 'vec2 uvCell'], 'body': """
+uv = _glesVertex.xy;
+uvNoise = _glesMultiTexCoord0.xy;
+uvCell = _glesMultiTexCoord1.xy;"""}
+GRAIN_UNIFORMS = ['sampler2D _NoiseTex', 'highp vec4 _NoisePerChannel', 'highp vec4 _NoiseTilingPerChannel',
+                  'highp vec4 _MidGrey', 'highp vec4 _NoiseAmount']
+GRAIN = """vec4 c = TEX2D(_MainTex, uv);
+vec3 n = vec3(TEX2D(_NoiseTex, uvNoise * _NoiseTilingPerChannel.x).r, TEX2D(_NoiseTex, uvNoise * _NoiseTilingPerChannel.y).g,
+              TEX2D(_NoiseTex, uvNoise * _NoiseTilingPerChannel.z).b) - 0.5;
+float lum = dot(c.rgb, %s);
+float dark = clamp(1.0 - lum * (1.0 / max(_MidGrey.x, 0.0001)), 0.0, 1.0);
+float bright = clamp((lum - _MidGrey.x) * _MidGrey.y, 0.0, 1.0);
+vec3 grain = n * _NoisePerChannel.rgb * (_NoiseAmount.x + _NoiseAmount.y * dark + _NoiseAmount.z * bright);
+""" % LUMA
+shader('NoiseAndGrain.shader', 'Hidden/NoiseAndGrain',
+       'Filmic grain drawn as a grid of quads: texture coordinate set 0 the cell\'s window of _NoiseTex (times the\n'
+       'channel\'s tiling), set 1 the cell\'s own 0..1, the position the screen coordinate. The grain, the noise less\n'
+       '0.5 per channel times _NoisePerChannel, is weighed by _NoiseAmount: x everywhere, y on dark tones below\n'
+       '_MidGrey.x, z on bright ones above it. 0 adds it to the image; 2 writes it, offset by 0.5, into the softened\n'
+       'texture; 1 adds that texture (_NoiseTex, a full-screen blit) less 0.5 to the image.',
+       ['_NoiseTex ("Noise", 2D) = "grey" {}'],
+       [{'taps': 2, 'vs': GRAIN_VS, 'uniforms': GRAIN_UNIFORMS,
+         'body': GRAIN + 'FRAG = vec4(c.rgb + grain, c.a);'},
+        {'uniforms': ['sampler2D _NoiseTex'], 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+FRAG = vec4(c.rgb + TEX2D(_NoiseTex, uv).rgb - 0.5, c.a);"""},
+        {'taps': 2, 'vs': GRAIN_VS, 'uniforms': GRAIN_UNIFORMS,
+         'body': GRAIN + 'FRAG = vec4(grain + 0.5, 1.0);'}])
+
+CURVE_READ = """vec4 c = TEX2D(_MainTex, uv);
+vec3 at = clamp(c.rgb, 0.0, 1.0) * (255.0 / 256.0) + 0.5 / 256.0;
+vec3 curved = vec3(TEX2D(_RgbTex, vec2(at.r, 0.125)).r, TEX2D(_RgbTex, vec2(at.g, 0.375)).g,
+                   TEX2D(_RgbTex, vec2(at.b, 0.625)).b);
+"""
+SATURATE = """float lum = dot(curved, %s);
+FRAG = vec4(mix(vec3(lum), curved, _Saturation), c.a);""" % LUMA
+shader('ColorCorrectionCurvesSimple.shader', 'Hidden/ColorCorrectionCurvesSimple',
+       'Each channel through its row of the baked curves _RgbTex (256 x 4: red, green, blue), read at the texel\n'
+       'centres so that the filtering interpolates the baked values, then the saturation _Saturation about the\n'
+       'luminance (1 keeps the colour).',
+       ['_RgbTex ("Curves", 2D) = "white" {}', '_Saturation ("Saturation", Float) = 1'],
+       [{'uniforms': ['sampler2D _RgbTex', 'highp float _Saturation'], 'body': CURVE_READ + SATURATE}])
+shader('ColorCorrectionCurves.shader', 'Hidden/ColorCorrectionCurves',
+       'The curves by depth: the near curves _RgbTex and the far ones _RgbDepthTex, blended by the depth curve\n'
+       '_ZCurve (256 x 1) at the pixel\'s linear depth; then the saturation.',
+       ['_RgbTex ("Curves", 2D) = "white" {}', '_RgbDepthTex ("Far curves", 2D) = "white" {}',
+        '_ZCurve ("Depth curve", 2D) = "white" {}', '_Saturation ("Saturation", Float) = 1'],
+       [{'uniforms': ['sampler2D _RgbTex', 'sampler2D _RgbDepthTex', 'sampler2D _ZCurve', 'sampler2D _CameraDepthTexture',
+                      'highp vec4 _ZBufferParams', 'highp float _Saturation'],
+         'prelude': DEPTH01 + '\n', 'body': CURVE_READ + """vec3 far = vec3(TEX2D(_RgbDepthTex, vec2(at.r, 0.125)).r,
+                TEX2D(_RgbDepthTex, vec2(at.g, 0.375)).g, TEX2D(_RgbDepthTex, vec2(at.b, 0.625)).b);
+float z = linear01(TEX2D(_CameraDepthTexture, uv).r) * (255.0 / 256.0) + 0.5 / 256.0;
+curved = mix(curved, far, TEX2D(_ZCurve, vec2(z, 0.5)).r);
+""" + SATURATE}])
+shader('ColorCorrectionSelective.shader', 'Hidden/ColorCorrectionSelective',
+       'The selective colour: a pixel within 0.5 of selColor (distance of the colours) moves towards targetColor,\n'
+       'fully at the colour itself, not at all at the distance.',
+       ['selColor ("Colour", Color) = (1, 1, 1, 1)', 'targetColor ("Target", Color) = (1, 1, 1, 1)'],
+       [{'uniforms': ['highp vec4 selColor', 'highp vec4 targetColor'], 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+float near = clamp(1.0 - distance(c.rgb, selColor.rgb) * 2.0, 0.0, 1.0);
+FRAG = vec4(mix(c.rgb, targetColor.rgb, near), c.a);"""}])
+
+LUT_UNIFORMS = ['sampler3D _ClutTex', 'highp float _Scale', 'highp float _Offset']
+shader('ColorCorrection3DLut.shader', 'Hidden/ColorCorrection3DLut',
+       'The colour through the 3D table _ClutTex, red along x, green y, blue z, each channel addressing\n'
+       'c _Scale + _Offset (texel centre to texel centre): 0 in gamma space, 1 in linear space (the colour taken to\n'
+       'gamma for the lookup and the result back).',
+       [],
+       [{'uniforms': LUT_UNIFORMS, 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+FRAG = vec4(TEX3D(_ClutTex, clamp(c.rgb, 0.0, 1.0) * _Scale + _Offset).rgb, c.a);"""},
+        {'uniforms': LUT_UNIFORMS, 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+vec3 g = pow(clamp(c.rgb, 0.0, 1.0), vec3(1.0 / 2.2));
+FRAG = vec4(pow(TEX3D(_ClutTex, g * _Scale + _Offset).rgb, vec3(2.2)), c.a);"""}])
 # ---- more shaders above this line ----
 write_asset_list()
