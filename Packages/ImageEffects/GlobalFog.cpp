@@ -51,26 +51,10 @@ void GlobalFog::OnRenderImage(RenderTexture* source, RenderTexture* destination)
     CAMERA_FOV = camera->get_fieldOfView();
     CAMERA_ASPECT_RATIO = camera->get_aspect();
 
+    const Matrix4x4 corners = FarCornerRays(camera, CAMERA_NEAR, CAMERA_FAR, CAMERA_FOV, CAMERA_ASPECT_RATIO);
+    const Vector4 row0 = Matrix4x4(corners).GetRow(0);
+    const float scale = std::sqrt(row0.x * row0.x + row0.y * row0.y + row0.z * row0.z);
     Ref<Transform> transform = camera->get_transform();
-    const Vector3 right = transform->get_right();
-    const Vector3 up = transform->get_up();
-    const Vector3 forward = transform->get_forward();
-    const float n = CAMERA_NEAR;
-    const float t = std::tan(CAMERA_FOV * 0.5f * 0.017453292f);
-    const Vector3 toRight = right * (n * t * CAMERA_ASPECT_RATIO);
-    const Vector3 toTop = up * (n * t);
-    Vector3 topLeft = forward * n - toRight + toTop;
-    const float scale = topLeft.get_magnitude() * CAMERA_FAR / CAMERA_NEAR;
-    topLeft = topLeft.get_normalized() * scale;
-    const Vector3 topRight = (forward * n + toRight + toTop).get_normalized() * scale;
-    const Vector3 bottomRight = (forward * n + toRight - toTop).get_normalized() * scale;
-    const Vector3 bottomLeft = (forward * n - toRight - toTop).get_normalized() * scale;
-
-    Matrix4x4 corners = Matrix4x4::get_identity();
-    corners.SetRow(0, Vector4{topLeft.x, topLeft.y, topLeft.z, 0.0f});
-    corners.SetRow(1, Vector4{topRight.x, topRight.y, topRight.z, 0.0f});
-    corners.SetRow(2, Vector4{bottomRight.x, bottomRight.y, bottomRight.z, 0.0f});
-    corners.SetRow(3, Vector4{bottomLeft.x, bottomLeft.y, bottomLeft.z, 0.0f});
 
     Ref<Material> mat = fogMaterial;
     mat->SetMatrix(String::New("_FrustumCornersWS"), corners);
@@ -81,6 +65,29 @@ void GlobalFog::OnRenderImage(RenderTexture* source, RenderTexture* destination)
     mat->SetFloat(String::New("_GlobalDensity"), globalDensity * 0.01f);
     mat->SetColor(String::New("_FogColor"), globalFogColor);
     CustomGraphicsBlit(source, destination, mat, static_cast<int32_t>(fogMode));
+}
+
+Matrix4x4 GlobalFog::FarCornerRays(Camera* camera, float n, float f, float fov, float aspect)
+{
+    Ref<Transform> transform = Ref<Camera>(camera)->get_transform();
+    const Vector3 right = transform->get_right();
+    const Vector3 up = transform->get_up();
+    const Vector3 forward = transform->get_forward();
+    const float t = std::tan(fov * 0.5f * 0.017453292f);
+    const Vector3 toRight = right * (n * t * aspect);
+    const Vector3 toTop = up * (n * t);
+    Vector3 topLeft = forward * n - toRight + toTop;
+    const float scale = topLeft.get_magnitude() * f / n;
+    topLeft = topLeft.get_normalized() * scale;
+    const Vector3 topRight = (forward * n + toRight + toTop).get_normalized() * scale;
+    const Vector3 bottomRight = (forward * n + toRight - toTop).get_normalized() * scale;
+    const Vector3 bottomLeft = (forward * n - toRight - toTop).get_normalized() * scale;
+    Matrix4x4 corners = Matrix4x4::get_identity();
+    corners.SetRow(0, Vector4{topLeft.x, topLeft.y, topLeft.z, 0.0f});
+    corners.SetRow(1, Vector4{topRight.x, topRight.y, topRight.z, 0.0f});
+    corners.SetRow(2, Vector4{bottomRight.x, bottomRight.y, bottomRight.z, 0.0f});
+    corners.SetRow(3, Vector4{bottomLeft.x, bottomLeft.y, bottomLeft.z, 0.0f});
+    return corners;
 }
 
 void GlobalFog::CustomGraphicsBlit(RenderTexture* source, RenderTexture* dest, Material* fxMaterial, int32_t passNr)

@@ -3,6 +3,8 @@
 // shader as the rows of a matrix, and one quad whose vertices carry their corner's row in z is drawn.
 #include "Packages/ImageEffects/PostEffectsBase.h"
 
+#include "Runtime/ScriptingAPI/GeometryMath.h"
+
 namespace CameraFx {
 
 // The value is also the shader pass.
@@ -26,6 +28,10 @@ struct GlobalFog : PostEffectsBase {
     void Ctor();
     bool CheckResourcesSlot();
     void OnRenderImage(VexilEngine::RenderTexture* source, VexilEngine::RenderTexture* destination);
+    // Rows 0 to 3: the rays from the camera to its far plane's top-left, top-right, bottom-right and bottom-left
+    // corners, each as long as the one to the top left (w 0), for the clip planes, field of view and aspect.
+    static VexilEngine::Matrix4x4 FarCornerRays(VexilEngine::Camera* camera, float nearPlane, float farPlane,
+                                                float fieldOfView, float aspect);
     // One quad into dest with the pass; each vertex's z is the row of its corner in "_FrustumCornersWS".
     static void CustomGraphicsBlit(VexilEngine::RenderTexture* source, VexilEngine::RenderTexture* dest,
                                    VexilEngine::Material* fxMaterial, int32_t passNr);

@@ -5,6 +5,8 @@
 // chosen only where the device reports it (none of these devices).
 #include "Packages/ImageEffects/PostEffectsBase.h"
 
+#include "Runtime/ScriptingAPI/TextureAPI.h"
+
 namespace CameraFx {
 
 struct NoiseAndGrain : PostEffectsBase {
