@@ -899,5 +899,116 @@ FRAG = vec4(TEX3D(_ClutTex, clamp(c.rgb, 0.0, 1.0) * _Scale + _Offset).rgb, c.a)
 vec4 c = TEX2D(_MainTex, uv);
 vec3 g = pow(clamp(c.rgb, 0.0, 1.0), vec3(1.0 / 2.2));
 FRAG = vec4(pow(TEX3D(_ClutTex, g * _Scale + _Offset).rgb, vec3(2.2)), c.a);"""}])
+
+AA_LUMA = 'float lumaOf(vec3 c) { return dot(c, %s); }\n' % LUMA
+
+
+def fxaa(span, reduce_mul, early):
+    # The directional filter: the edge's direction from the diagonal neighbours' luminance, two and four taps
+    # along it, the wider set kept while its luminance stays within the neighbourhood's. Where the
+    # neighbourhood is flat the direction is zero and every tap reads the pixel itself.
+    body = """vec2 t = _MainTex_TexelSize.xy;
+vec4 m = TEX2D(_MainTex, uv);
+float lNW = lumaOf(TEX2D(_MainTex, uv + vec2(-t.x, t.y)).rgb);
+float lNE = lumaOf(TEX2D(_MainTex, uv + vec2(t.x, t.y)).rgb);
+float lSW = lumaOf(TEX2D(_MainTex, uv + vec2(-t.x, -t.y)).rgb);
+float lSE = lumaOf(TEX2D(_MainTex, uv + vec2(t.x, -t.y)).rgb);
+float lM = lumaOf(m.rgb);
+float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+"""
+    if early:
+        body += """if (lMax - lMin < max(_EdgeThresholdMin, lMax * _EdgeThreshold)) {
+    FRAG = m;
+    return;
+}
+"""
+    body += """vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+float dirReduce = max((lNW + lNE + lSW + lSE) * 0.25 * %s, 1.0 / 128.0);
+float rcpDirMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + dirReduce);
+dir = clamp(dir * rcpDirMin%s, vec2(-%s), vec2(%s)) * t;
+vec4 a = 0.5 * (TEX2D(_MainTex, uv + dir * (1.0 / 3.0 - 0.5)) + TEX2D(_MainTex, uv + dir * (2.0 / 3.0 - 0.5)));
+vec4 b = a * 0.5 + 0.25 * (TEX2D(_MainTex, uv - dir * 0.5) + TEX2D(_MainTex, uv + dir * 0.5));
+float lB = lumaOf(b.rgb);
+FRAG = (lB < lMin || lB > lMax) ? a : b;""" % (reduce_mul, ' / max(_EdgeSharpness, 0.0001) * 4.0' if early else '',
+                                               span, span)
+    return body
+
+
+AA_TEXEL = ['highp vec4 _MainTex_TexelSize']
+shader('FXAA2.shader', 'Hidden/FXAA II',
+       'The directional edge filter: the edge\'s direction from the diagonal neighbours\' luminance, two taps along\n'
+       'it and four, the four kept while their luminance stays within the neighbourhood\'s; a span of up to 8\n'
+       'texels. A flat neighbourhood reads the pixel itself.', [],
+       [{'uniforms': AA_TEXEL, 'prelude': AA_LUMA, 'body': fxaa('8.0', '1.0 / 8.0', False)}])
+shader('FXAA3Console.shader', 'Hidden/FXAA III (Console)',
+       'The directional edge filter with an early exit: a neighbourhood whose luminance spans less than\n'
+       'max(_EdgeThresholdMin, its brightest times _EdgeThreshold) is left; elsewhere the span shrinks as\n'
+       '_EdgeSharpness grows.',
+       ['_EdgeThresholdMin ("Edge threshold min", Float) = 0.05', '_EdgeThreshold ("Edge threshold", Float) = 0.2',
+        '_EdgeSharpness ("Edge sharpness", Float) = 4'],
+       [{'uniforms': AA_TEXEL + ['highp float _EdgeThresholdMin', 'highp float _EdgeThreshold',
+                                 'highp float _EdgeSharpness'], 'prelude': AA_LUMA,
+         'body': fxaa('8.0', '1.0 / 8.0', True)}])
+shader('FXAAPresetA.shader', 'Hidden/FXAA Preset 2',
+       'The directional edge filter, the first preset: a span of up to 4 texels.', [],
+       [{'uniforms': AA_TEXEL, 'prelude': AA_LUMA, 'body': fxaa('4.0', '1.0 / 4.0', False)}])
+shader('FXAAPresetB.shader', 'Hidden/FXAA Preset 3',
+       'The directional edge filter, the second preset: a span of up to 6 texels.', [],
+       [{'uniforms': AA_TEXEL, 'prelude': AA_LUMA, 'body': fxaa('6.0', '1.0 / 6.0', False)}])
+
+NFAA_NORMAL = """vec2 t = _MainTex_TexelSize.xy * _OffsetScale;
+float top = lumaOf(TEX2D(_MainTex, uv + vec2(0.0, t.y)).rgb);
+float bottom = lumaOf(TEX2D(_MainTex, uv - vec2(0.0, t.y)).rgb);
+float right = lumaOf(TEX2D(_MainTex, uv + vec2(t.x, 0.0)).rgb);
+float left = lumaOf(TEX2D(_MainTex, uv - vec2(t.x, 0.0)).rgb);
+vec2 n = vec2(top - bottom, -(right - left)) * _BlurRadius;
+float len = length(n);
+n = len > 2.0 ? n * (2.0 / len) : n;
+"""
+NFAA_UNIFORMS = AA_TEXEL + ['highp float _OffsetScale', 'highp float _BlurRadius']
+shader('NFAA.shader', 'Hidden/NFAA',
+       'The normal filter: 0 the luminance gradient taken _OffsetScale texels out, turned along the edge and scaled\n'
+       'by _BlurRadius (at most 2 texels long), and the image read at four points along it averaged with the pixel;\n'
+       '1 the generated normal shown as a colour (0.5 grey where there is no edge).',
+       ['_OffsetScale ("Offset", Float) = 0.2', '_BlurRadius ("Radius", Float) = 18'],
+       [{'uniforms': NFAA_UNIFORMS, 'prelude': AA_LUMA, 'body': NFAA_NORMAL + """vec2 d = n * _MainTex_TexelSize.xy;
+vec4 m = TEX2D(_MainTex, uv);
+vec4 sum = m + TEX2D(_MainTex, uv + d * 0.5) + TEX2D(_MainTex, uv - d * 0.5) + TEX2D(_MainTex, uv + d) +
+           TEX2D(_MainTex, uv - d);
+FRAG = vec4((sum / 5.0).rgb, m.a);"""},
+        {'uniforms': NFAA_UNIFORMS, 'prelude': AA_LUMA,
+         'body': NFAA_NORMAL + 'FRAG = vec4(n * 0.25 + 0.5, 1.0, 1.0);'}])
+
+shader('SSAA.shader', 'Hidden/SSAA',
+       'The supersampling filter: where the pixel differs from its neighbours, the pixel and four taps half a texel\n'
+       'out on the diagonals averaged (the bilinear taps read the neighbours); a flat area reads the same colour\n'
+       'everywhere.', [],
+       [{'uniforms': AA_TEXEL, 'body': """vec2 t = _MainTex_TexelSize.xy * 0.5;
+vec4 m = TEX2D(_MainTex, uv);
+vec4 sum = m * 2.0 + TEX2D(_MainTex, uv + vec2(-t.x, -t.y)) + TEX2D(_MainTex, uv + vec2(t.x, -t.y)) +
+           TEX2D(_MainTex, uv + vec2(-t.x, t.y)) + TEX2D(_MainTex, uv + vec2(t.x, t.y));
+FRAG = vec4((sum / 6.0).rgb, m.a);"""}])
+
+DLAA_BLEND = """vec2 t = _MainTex_TexelSize.xy;
+vec4 m = TEX2D(_MainTex, uv);
+vec4 h = (TEX2D(_MainTex, uv - vec2(t.x, 0.0)) + TEX2D(_MainTex, uv + vec2(t.x, 0.0))) * 0.5;
+vec4 v = (TEX2D(_MainTex, uv - vec2(0.0, t.y)) + TEX2D(_MainTex, uv + vec2(0.0, t.y))) * 0.5;
+float edge = m.a * %s;
+FRAG = vec4(mix(m.rgb, (h.rgb + v.rgb + m.rgb * 2.0) * 0.25, edge), 1.0);"""
+shader('DLAA.shader', 'Hidden/DLAA',
+       'The directionally localised filter: 0 the image with its edge amount in alpha (the luminance step to the\n'
+       'four neighbours, scaled and clamped); 1 the marked pixels blended towards their neighbours by it; 2 the sharp\n'
+       'form, half as far. Unmarked pixels are copied.', [],
+       [{'uniforms': AA_TEXEL, 'prelude': AA_LUMA, 'body': """vec2 t = _MainTex_TexelSize.xy;
+vec4 m = TEX2D(_MainTex, uv);
+float l = lumaOf(m.rgb);
+float step4 = abs(lumaOf(TEX2D(_MainTex, uv - vec2(t.x, 0.0)).rgb) - l) +
+              abs(lumaOf(TEX2D(_MainTex, uv + vec2(t.x, 0.0)).rgb) - l) +
+              abs(lumaOf(TEX2D(_MainTex, uv - vec2(0.0, t.y)).rgb) - l) +
+              abs(lumaOf(TEX2D(_MainTex, uv + vec2(0.0, t.y)).rgb) - l);
+FRAG = vec4(m.rgb, clamp(step4 * 4.0, 0.0, 1.0));"""},
+        {'uniforms': AA_TEXEL, 'body': DLAA_BLEND % '1.0'},
+        {'uniforms': AA_TEXEL, 'body': DLAA_BLEND % '0.5'}])
 # ---- more shaders above this line ----
 write_asset_list()
