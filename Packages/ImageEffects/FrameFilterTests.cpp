@@ -1,7 +1,9 @@
-// The fisheye, edge detection, contrast enhance, crease, fast bloom, global fog and filmic grain on the rig, both
+// The fisheye, edge detection, contrast enhance, crease, fast bloom, global fog, filmic grain and the scatter depth
+// of field on the rig, both
 // OpenGL ES levels: each one's settings of no strength leave the frame (within 1), the values and sizes its frame
 // hands its materials and temporaries, and every temporary back within the frame.
 #include "Packages/ImageEffects/ContrastEnhance.h"
+#include "Packages/ImageEffects/DepthOfFieldScatter.h"
 #include "Packages/ImageEffects/FastBloom.h"
 #include "Packages/ImageEffects/FisheyeAndEdges.h"
 #include "Packages/ImageEffects/GlobalFog.h"
@@ -379,6 +381,88 @@ TEST_P(FrameFilterTest, GrainCoversTheFrameInCellsAndItsSettingsAreClamped)
     EXPECT_TRUE(TextureOfSizeExists(kSize / 2, kSize / 2));
     grain->intensityMultiplier = 0.0f;
     ExpectPicture(1);
+}
+
+// The largest channel difference inside the picture's middle, where the perspective camera shows the quad.
+int MiddleDifference(const Picture& a, const Picture& b)
+{
+    int worst = 0;
+    const int half = a.width / 2;
+    for (int y = half - 35; y < half + 35; ++y)
+        for (int x = half - 35; x < half + 35; ++x)
+            for (int c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(int(a.At(x, y)[c]) - int(b.At(x, y)[c])));
+    return worst;
+}
+
+TEST_P(FrameFilterTest, TheScatterDepthOfFieldClampsItsSettingsAndKeepsTheFocalPlaneSharp)
+{
+    m_Camera->set_orthographic(false);
+    GivePictureDepth();
+    RunFrames(1);
+    const Picture bare = Frame();
+    auto* dof = AddEffect<CameraFx::DepthOfFieldScatter>();
+    dof->dofHdrShader = EffectShader("DepthOfFieldScatter.shader");
+    dof->aperture = -1.0f;
+    dof->maxBlurSize = 0.0f;
+    dof->focalSize = 3.0f;
+    RunFrames(1);
+    EXPECT_EQ(int(m_Camera->get_depthTextureMode()) & 1, 1);
+    EXPECT_EQ(dof->aperture, 0.0f);
+    EXPECT_FLOAT_EQ(dof->maxBlurSize, 0.1f);
+    EXPECT_EQ(dof->focalSize, 2.0f);
+    // The high-resolution blur doubles the width from the fresh value every frame: no growth.
+    dof->maxBlurSize = 2.0f;
+    dof->highResolution = true;
+    for (int i = 0; i < 10; ++i) {
+        RunFrames(1);
+        EXPECT_EQ(dof->internalBlurWidth, 4.0f) << i;
+    }
+    dof->highResolution = false;
+
+    // Focused on the picture: it stays sharp. Focused far behind it: the picture blurs, differently by the
+    // sample count (Low 11 and 12, Medium 17 and 12, High 17 and 18).
+    dof->aperture = 11.5f;
+    dof->focalSize = 0.05f;
+    dof->focalTransform = VexilEngine::GameObject::Find(Transil::String::New("Picture"))->get_transform();
+    m_Pool.clear();
+    RunFrames(3);
+    ExpectPoolSteady();
+    EXPECT_LE(MiddleDifference(Frame(), bare), 1);
+    dof->focalTransform = nullptr;
+    dof->focalLength = 300.0f;
+    std::vector<Picture> blurred;
+    for (auto count : {CameraFx::ScatterSampleCount::Low, CameraFx::ScatterSampleCount::Medium,
+                       CameraFx::ScatterSampleCount::High}) {
+        dof->blurSampleCount = count;
+        RunFrames(1);
+        blurred.push_back(Frame());
+        EXPECT_GT(MiddleDifference(blurred.back(), bare), 10) << int(count);
+        EXPECT_EQ(m_Pool.back().inUse, 0u);
+    }
+    EXPECT_GT(MiddleDifference(blurred[0], blurred[1]), 0);
+    EXPECT_GT(MiddleDifference(blurred[1], blurred[2]), 0);
+    // The half-size upsample's offsets: the frame's width over the blur's, times the width.
+    const Vector4 offsets = dof->dofHdrMaterial->GetVector(Id("_Offsets"));
+    EXPECT_FLOAT_EQ(offsets.x, 2.0f * 2.0f);
+
+    // The compute-class path asked for on a device without it: the disc path's picture, no buffers.
+    dof->blurType = CameraFx::ScatterBlurType::DX11;
+    RunFrames(1);
+    EXPECT_FALSE(dof->supportDX11);
+    EXPECT_EQ(dof->cbPoints, nullptr);
+    EXPECT_EQ(dof->cbDrawArgs, nullptr);
+    EXPECT_EQ(Frame().MaxDifference(blurred[2]), 0);
+
+    // The focus shown, the dilated foreground merged in: a steady frame of its own.
+    dof->visualizeFocus = true;
+    dof->nearBlur = true;
+    m_Pool.clear();
+    RunFrames(3);
+    ExpectPoolSteady();
+    EXPECT_GT(MiddleDifference(Frame(), bare), 10);
+    dof->set_enabled(false);
+    EXPECT_EQ(dof->dofHdrMaterial, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FrameFilterTest, ::testing::Values(2, 3),

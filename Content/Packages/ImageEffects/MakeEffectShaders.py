@@ -1010,5 +1010,171 @@ float step4 = abs(lumaOf(TEX2D(_MainTex, uv - vec2(t.x, 0.0)).rgb) - l) +
 FRAG = vec4(m.rgb, clamp(step4 * 4.0, 0.0, 1.0));"""},
         {'uniforms': AA_TEXEL, 'body': DLAA_BLEND % '1.0'},
         {'uniforms': AA_TEXEL, 'body': DLAA_BLEND % '0.5'}])
+
+DOF_PRELUDE = DEPTH01 + """
+float cocOf(vec2 at) {
+    float d = linear01(TEX2D(_CameraDepthTexture, at).r);
+    return clamp(_CurveParams.z * abs(d - _CurveParams.w) / (d + 0.00001) - _CurveParams.y, 0.0, 1.0);
+}
+float fgCocOf(vec2 at) {
+    float d = linear01(TEX2D(_CameraDepthTexture, at).r);
+    return d < _CurveParams.w ? cocOf(at) : 0.0;
+}
+"""
+DOF_U = ['highp vec4 _MainTex_TexelSize', 'sampler2D _CameraDepthTexture', 'highp vec4 _ZBufferParams',
+         'highp vec4 _CurveParams', 'highp vec4 _Offsets']
+
+
+def dof_disc(samples):
+    return """vec4 c = TEX2D(_MainTex, uv);
+vec2 radius = _MainTex_TexelSize.xy * _Offsets.y * c.a * 4.0;
+vec4 sum = vec4(c.rgb, 1.0);
+for (int i = 0; i < %d; ++i) {
+    float a = float(i) * 2.39996;
+    vec2 at = uv + vec2(cos(a), sin(a)) * sqrt(float(i + 1) / %d.0) * radius;
+    vec4 t = TEX2D(_MainTex, at);
+    sum += vec4(t.rgb, 1.0) * t.a;
+}
+FRAG = vec4(sum.rgb / sum.a, c.a);""" % (samples, samples)
+
+
+def dof_upsample(taps):
+    if taps == 1:
+        low = 'vec3 low = TEX2D(_LowRez, uv).rgb;'
+    else:
+        low = ('vec2 o = _MainTex_TexelSize.xy * _Offsets.xy * 0.5;\n'
+               'vec3 low = (TEX2D(_LowRez, uv + o).rgb + TEX2D(_LowRez, uv - o).rgb +\n'
+               '            TEX2D(_LowRez, uv + vec2(o.x, -o.y)).rgb + TEX2D(_LowRez, uv - vec2(o.x, -o.y)).rgb) * 0.25;')
+    return """vec4 c = TEX2D(_MainTex, uv);
+%s
+float blend = clamp(max(c.a, TEX2D(_FgOverlap, uv).a) * 2.0, 0.0, 1.0);
+FRAG = vec4(mix(c.rgb, low, blend), c.a);""" % low
+
+
+DOF_BLUR7 = """vec2 o = _MainTex_TexelSize.xy * _Offsets.xy;
+vec4 sum = TEX2D(_MainTex, uv) * 0.4;
+sum += (TEX2D(_MainTex, uv + o) + TEX2D(_MainTex, uv - o)) * 0.15;
+sum += (TEX2D(_MainTex, uv + o * 2.0) + TEX2D(_MainTex, uv - o * 2.0)) * 0.1;
+sum += (TEX2D(_MainTex, uv + o * 3.0) + TEX2D(_MainTex, uv - o * 3.0)) * 0.05;
+"""
+DOF_UP_U = DOF_U + ['sampler2D _LowRez', 'sampler2D _FgOverlap']
+dof_passes = {
+    0: {'body': 'vec4 c = TEX2D(_MainTex, uv);\nFRAG = vec4(c.rgb, cocOf(uv));'},
+    2: {'body': DOF_BLUR7 + 'FRAG = vec4(sum.rgb, max(sum.a, TEX2D(_MainTex, uv).a));'},
+    3: {'extra': ['sampler2D _FgOverlap'],
+        'body': 'vec4 c = TEX2D(_MainTex, uv);\nFRAG = vec4(c.rgb, max(c.a, TEX2D(_FgOverlap, uv).a));'},
+    4: {'body': 'vec4 c = TEX2D(_MainTex, uv);\nFRAG = vec4(c.rgb, fgCocOf(uv));'},
+    5: {'body': DOF_BLUR7 + 'FRAG = sum;'},
+    6: {'body': 'FRAG = TEX2D(_MainTex, uv);'},
+    9: {'extra': ['sampler2D _LowRez', 'sampler2D _FgOverlap'], 'body': dof_upsample(1)},
+    11: {'body': dof_disc(8)},
+    12: {'extra': ['sampler2D _LowRez', 'sampler2D _FgOverlap'], 'body': dof_upsample(1)},
+    13: {'extra': ['sampler2D _FgOverlap'],
+         'body': 'vec4 c = TEX2D(_MainTex, uv);\nFRAG = vec4(c.rgb, max(c.a, TEX2D(_FgOverlap, uv).a));'},
+    16: {'body': 'vec4 c = TEX2D(_MainTex, uv);\nFRAG = vec4(mix(c.rgb * 0.25, vec3(1.0, 0.5, 0.0), c.a), 1.0);'},
+    17: {'body': dof_disc(24)},
+    18: {'extra': ['sampler2D _LowRez', 'sampler2D _FgOverlap'], 'body': dof_upsample(4)},
+    19: {'body': DOF_BLUR7 + 'FRAG = sum;'},
+    21: {'body': DOF_BLUR7 + 'FRAG = sum;'},
+}
+shader('DepthOfFieldScatter.shader', 'Hidden/Dof/DepthOfFieldHdr',
+       'The scatter depth of field\'s passes. The circle of confusion from the depth texture:\n'
+       'clamp(_CurveParams.z |d - _CurveParams.w| / d - _CurveParams.y, 0, 1) at linear depth d, 0 at the focal\n'
+       'distance _CurveParams.w; the foreground\'s only in front of it. 0 it into alpha; 4 the foreground\'s; 2 a\n'
+       'seven-tap blur along _Offsets keeping the larger alpha (the dilation), 13 and 3 the dilated foreground\n'
+       'merged into alpha; 5, 19 and 21 seven-tap blurs along _Offsets; 6, 15 and 20 copies (the downsample and\n'
+       'the layouts); 11 and 17 the disc blur, 8 and 24 samples within _Offsets.y times the circle texels, each\n'
+       'weighted by its own circle; 12 and 9 the blurred _LowRez blended over the image by twice the circle (or\n'
+       'the foreground\'s _FgOverlap), 18 the same from four taps; 16 the circle shown in orange over the darkened\n'
+       'image. An in-focus pixel (circle 0) keeps its colour in every combining pass. The others copy.',
+       ['_LowRez ("Low", 2D) = "black" {}', '_FgOverlap ("Foreground", 2D) = "black" {}'],
+       [{'uniforms': DOF_U + dof_passes[i].get('extra', []), 'prelude': DOF_PRELUDE,
+         'body': dof_passes[i]['body']} if i in dof_passes else {'body': COPY} for i in range(22)])
+
+MB_U = ['highp vec4 _MainTex_TexelSize', 'sampler2D _VelTex', 'sampler2D _NeighbourMaxTex', 'highp float _MaxVelocity',
+        'highp float _MinVelocity', 'highp float _SoftZDistance']
+MB_GATHER = """vec4 c = TEX2D(_MainTex, uv);
+vec2 v = %s;
+float len = length(v * _MainTex_TexelSize.zw);
+if (len < _MinVelocity) {
+    FRAG = c;
+    return;
+}
+vec4 sum = c;
+float weight = 1.0;
+for (int i = 0; i < %d; ++i) {
+    float t = (float(i) + 0.5) / %d.0 - 0.5;
+    vec2 at = uv + %s;
+    vec2 sv = TEX2D(_VelTex, at).rg;
+    float w = clamp(length(sv * _MainTex_TexelSize.zw) / max(len, 0.0001) + _SoftZDistance * 100.0, 0.0, 1.0);
+    sum += TEX2D(_MainTex, at) * w;
+    weight += w;
+}
+FRAG = vec4((sum / weight).rgb, c.a);"""
+shader('CameraMotionBlur.shader', 'Hidden/CameraMotionBlur',
+       'The motion blur\'s passes; velocities in texture coordinates per frame. 0 the velocity: the pixel\'s world\n'
+       'position rebuilt from the depth through _InvViewProj, taken to the last frame by _PrevViewProj, the\n'
+       'difference times _VelocityScale, at most _MaxVelocity texels long; 1 its display (|velocity| in texels times\n'
+       '_DisplayVelocityScale over 8, red and green); 2 the tile maximum (the longest velocity of a\n'
+       '_MaxRadiusOrKInPaper-texel tile); 3 the neighbour maximum (the longest of the 3 x 3 tiles); 4 the\n'
+       'reconstruction: twelve taps along the neighbourhood\'s velocity, each weighted by how far it moves itself\n'
+       '(softened by _SoftZDistance); 7 the same in a disc pattern; 5 eight taps along the pixel\'s own velocity;\n'
+       '6 the camera\'s own motion, eight taps along _BlurDirectionPacked (texels). A velocity below _MinVelocity\n'
+       'texels leaves the pixel.',
+       ['_VelTex ("Velocity", 2D) = "black" {}', '_NeighbourMaxTex ("Neighbours", 2D) = "black" {}',
+        '_NoiseTex ("Noise", 2D) = "grey" {}'],
+       [{'uniforms': ['highp vec4 _MainTex_TexelSize', 'sampler2D _CameraDepthTexture', 'highp mat4 _InvViewProj',
+                      'highp mat4 _PrevViewProj', 'highp float _VelocityScale', 'highp float _MaxVelocity'],
+         'body': """float d = TEX2D(_CameraDepthTexture, uv).r;
+vec4 ndc = vec4(uv * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);
+vec4 world = _InvViewProj * ndc;
+world /= world.w;
+vec4 prev = _PrevViewProj * world;
+vec2 prevUv = prev.xy / prev.w * 0.5 + 0.5;
+vec2 v = (uv - prevUv) * _VelocityScale;
+vec2 px = v * _MainTex_TexelSize.zw;
+float len = length(px);
+v = len > _MaxVelocity ? v * (_MaxVelocity / len) : v;
+FRAG = vec4(v, 0.0, 1.0);"""},
+        {'uniforms': ['highp vec4 _MainTex_TexelSize', 'highp float _DisplayVelocityScale'],
+         'body': 'vec2 v = TEX2D(_MainTex, uv).rg * _MainTex_TexelSize.zw;\n'
+                 'FRAG = vec4(clamp(abs(v) * _DisplayVelocityScale / 8.0, 0.0, 1.0), 0.0, 1.0);'},
+        {'uniforms': ['highp vec4 _MainTex_TexelSize', 'highp float _MaxRadiusOrKInPaper'], 'body': """vec2 best = vec2(0.0);
+vec2 origin = uv;
+for (int j = 0; j < 10; ++j) {
+    if (float(j) >= _MaxRadiusOrKInPaper)
+        break;
+    for (int i = 0; i < 10; ++i) {
+        if (float(i) >= _MaxRadiusOrKInPaper)
+            break;
+        vec2 at = origin + (vec2(float(i), float(j)) - 0.5 * (_MaxRadiusOrKInPaper - 1.0)) * _MainTex_TexelSize.xy;
+        vec2 v = TEX2D(_MainTex, at).rg;
+        best = dot(v, v) > dot(best, best) ? v : best;
+    }
+}
+FRAG = vec4(best, 0.0, 1.0);"""},
+        {'uniforms': ['highp vec4 _MainTex_TexelSize'], 'body': """vec2 best = vec2(0.0);
+for (int j = -1; j <= 1; ++j)
+    for (int i = -1; i <= 1; ++i) {
+        vec2 v = TEX2D(_MainTex, uv + vec2(float(i), float(j)) * _MainTex_TexelSize.xy).rg;
+        best = dot(v, v) > dot(best, best) ? v : best;
+    }
+FRAG = vec4(best, 0.0, 1.0);"""},
+        {'uniforms': MB_U, 'body': MB_GATHER % ('TEX2D(_NeighbourMaxTex, uv).rg', 12, 12, 'v * t')},
+        {'uniforms': MB_U, 'body': MB_GATHER % ('TEX2D(_VelTex, uv).rg', 8, 8, 'v * t')},
+        {'uniforms': ['highp vec4 _MainTex_TexelSize', 'highp vec4 _BlurDirectionPacked', 'highp float _MinVelocity'],
+         'body': """vec4 c = TEX2D(_MainTex, uv);
+vec2 dir = vec2(_BlurDirectionPacked.y + _BlurDirectionPacked.z, _BlurDirectionPacked.x) * 0.01;
+dir += (uv - 0.5) * _BlurDirectionPacked.w * 0.0001;
+if (length(dir) < _MinVelocity * 0.01) {
+    FRAG = c;
+    return;
+}
+vec4 sum = vec4(0.0);
+for (int i = 0; i < 8; ++i)
+    sum += TEX2D(_MainTex, uv + dir * _MainTex_TexelSize.xy * ((float(i) + 0.5) / 8.0 - 0.5));
+FRAG = vec4((sum / 8.0).rgb, c.a);"""},
+        {'uniforms': MB_U, 'body': MB_GATHER % ('TEX2D(_NeighbourMaxTex, uv).rg', 12, 12,
+                                                'v * t + vec2(-v.y, v.x) * 0.25 * sin(float(i) * 2.39996)')}])
 # ---- more shaders above this line ----
 write_asset_list()
