@@ -123,11 +123,22 @@ void DepthOfFieldScatter::WriteCoc(RenderTexture* fromTo, bool fgDilate)
         temporaries.Release(temp1);
         mat->SetTexture(String::New("_FgOverlap"), temp2);
         target->MarkRestoreExpected();
-        Graphics::Blit(fromTo, fromTo, mat, 13);
+        BlitInPlace(fromTo, mat, 13);
         temporaries.Release(temp2);
     } else {
-        Graphics::Blit(fromTo, fromTo, mat, 0);
+        BlitInPlace(fromTo, mat, 0);
     }
+}
+
+void DepthOfFieldScatter::BlitInPlace(RenderTexture* fromTo, Material* mat, int32_t pass)
+{
+    // A texture is not read while it is the target: the pass reads a copy of it.
+    Ref<RenderTexture> target = fromTo;
+    FrameTemporaries temporaries;
+    RenderTexture* copy = temporaries.Get(target->get_width(), target->get_height(), 0, target->get_format());
+    Graphics::Blit(fromTo, copy);
+    Graphics::Blit(copy, fromTo, mat, pass);
+    temporaries.Release(copy);
 }
 
 void DepthOfFieldScatter::OnRenderImage(RenderTexture* source, RenderTexture* destination)

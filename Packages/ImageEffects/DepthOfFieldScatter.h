@@ -50,6 +50,8 @@ struct DepthOfFieldScatter : PostEffectsBase {
     void OnRenderImage(VexilEngine::RenderTexture* source, VexilEngine::RenderTexture* destination);
 
 private:
+    // The pass from the texture into itself.
+    static void BlitInPlace(VexilEngine::RenderTexture* fromTo, VexilEngine::Material* mat, int32_t pass);
     void ComputePath(VexilEngine::RenderTexture* source, VexilEngine::RenderTexture* destination);
 };
 

@@ -429,6 +429,7 @@ TEST_P(FrameFilterTest, TheScatterDepthOfFieldClampsItsSettingsAndKeepsTheFocalP
     RunFrames(3);
     ExpectPoolSteady();
     EXPECT_LE(MiddleDifference(Frame(), bare), 1);
+    EXPECT_FLOAT_EQ(dof->focalDistance01, 5.0f / m_Camera->get_farClipPlane());
     dof->focalTransform = nullptr;
     dof->focalLength = 300.0f;
     std::vector<Picture> blurred;

@@ -4,8 +4,8 @@
 // seven-tap blur along _Offsets keeping the larger alpha (the dilation), 13 and 3 the dilated foreground
 // merged into alpha; 5, 19 and 21 seven-tap blurs along _Offsets; 6, 15 and 20 copies (the downsample and
 // the layouts); 11 and 17 the disc blur, 8 and 24 samples within _Offsets.y times the circle texels, each
-// weighted by its own circle; 12 and 9 the blurred _LowRez blended over the image by twice the circle (or
-// the foreground's _FgOverlap), 18 the same from four taps; 16 the circle shown in orange over the darkened
+// weighted by its own circle; 12 the blurred _LowRez blended over the image by twice the circle, 9 by the
+// larger of it and the foreground's _FgOverlap, 18 as 12 from four taps; 16 the circle shown in orange over the darkened
 // image. An in-focus pixel (circle 0) keeps its colour in every combining pass. The others copy.
 Shader "Hidden/Dof/DepthOfFieldHdr" {
 Properties {
@@ -1165,7 +1165,6 @@ void main()
                 SetTexture 0 [_MainTex] 2D 0
                 SetTexture 1 [_CameraDepthTexture] 2D 1
                 SetTexture 2 [_LowRez] 2D 2
-                SetTexture 3 [_FgOverlap] 2D 3
 "!!GLES
 #define IN_V attribute
 #define OUT_V varying
@@ -1193,7 +1192,6 @@ uniform highp vec4 _ZBufferParams;
 uniform highp vec4 _CurveParams;
 uniform highp vec4 _Offsets;
 uniform sampler2D _LowRez;
-uniform sampler2D _FgOverlap;
 float linear01(float d) { return 1.0 / (_ZBufferParams.x * d + _ZBufferParams.y); }
 float cocOf(vec2 at) {
     float d = linear01(TEX2D(_CameraDepthTexture, at).r);
@@ -1207,7 +1205,7 @@ void main()
 {
     vec4 c = TEX2D(_MainTex, uv);
     vec3 low = TEX2D(_LowRez, uv).rgb;
-    float blend = clamp(max(c.a, TEX2D(_FgOverlap, uv).a) * 2.0, 0.0, 1.0);
+    float blend = clamp(c.a * 2.0, 0.0, 1.0);
     FRAG = vec4(mix(c.rgb, low, blend), c.a);
 }
 #endif
@@ -1219,7 +1217,6 @@ void main()
                 SetTexture 0 [_MainTex] 2D 0
                 SetTexture 1 [_CameraDepthTexture] 2D 1
                 SetTexture 2 [_LowRez] 2D 2
-                SetTexture 3 [_FgOverlap] 2D 3
 "!!GLES3#version 300 es
 #define IN_V in
 #define OUT_V out
@@ -1246,7 +1243,6 @@ uniform highp vec4 _ZBufferParams;
 uniform highp vec4 _CurveParams;
 uniform highp vec4 _Offsets;
 uniform sampler2D _LowRez;
-uniform sampler2D _FgOverlap;
 out highp vec4 fragColor;
 #define FRAG fragColor
 float linear01(float d) { return 1.0 / (_ZBufferParams.x * d + _ZBufferParams.y); }
@@ -1262,7 +1258,7 @@ void main()
 {
     vec4 c = TEX2D(_MainTex, uv);
     vec3 low = TEX2D(_LowRez, uv).rgb;
-    float blend = clamp(max(c.a, TEX2D(_FgOverlap, uv).a) * 2.0, 0.0, 1.0);
+    float blend = clamp(c.a * 2.0, 0.0, 1.0);
     FRAG = vec4(mix(c.rgb, low, blend), c.a);
 }
 #endif
@@ -1745,7 +1741,6 @@ void main()
                 SetTexture 0 [_MainTex] 2D 0
                 SetTexture 1 [_CameraDepthTexture] 2D 1
                 SetTexture 2 [_LowRez] 2D 2
-                SetTexture 3 [_FgOverlap] 2D 3
 "!!GLES
 #define IN_V attribute
 #define OUT_V varying
@@ -1773,7 +1768,6 @@ uniform highp vec4 _ZBufferParams;
 uniform highp vec4 _CurveParams;
 uniform highp vec4 _Offsets;
 uniform sampler2D _LowRez;
-uniform sampler2D _FgOverlap;
 float linear01(float d) { return 1.0 / (_ZBufferParams.x * d + _ZBufferParams.y); }
 float cocOf(vec2 at) {
     float d = linear01(TEX2D(_CameraDepthTexture, at).r);
@@ -1789,7 +1783,7 @@ void main()
     vec2 o = _MainTex_TexelSize.xy * _Offsets.xy * 0.5;
     vec3 low = (TEX2D(_LowRez, uv + o).rgb + TEX2D(_LowRez, uv - o).rgb +
                 TEX2D(_LowRez, uv + vec2(o.x, -o.y)).rgb + TEX2D(_LowRez, uv - vec2(o.x, -o.y)).rgb) * 0.25;
-    float blend = clamp(max(c.a, TEX2D(_FgOverlap, uv).a) * 2.0, 0.0, 1.0);
+    float blend = clamp(c.a * 2.0, 0.0, 1.0);
     FRAG = vec4(mix(c.rgb, low, blend), c.a);
 }
 #endif
@@ -1801,7 +1795,6 @@ void main()
                 SetTexture 0 [_MainTex] 2D 0
                 SetTexture 1 [_CameraDepthTexture] 2D 1
                 SetTexture 2 [_LowRez] 2D 2
-                SetTexture 3 [_FgOverlap] 2D 3
 "!!GLES3#version 300 es
 #define IN_V in
 #define OUT_V out
@@ -1828,7 +1821,6 @@ uniform highp vec4 _ZBufferParams;
 uniform highp vec4 _CurveParams;
 uniform highp vec4 _Offsets;
 uniform sampler2D _LowRez;
-uniform sampler2D _FgOverlap;
 out highp vec4 fragColor;
 #define FRAG fragColor
 float linear01(float d) { return 1.0 / (_ZBufferParams.x * d + _ZBufferParams.y); }
@@ -1846,7 +1838,7 @@ void main()
     vec2 o = _MainTex_TexelSize.xy * _Offsets.xy * 0.5;
     vec3 low = (TEX2D(_LowRez, uv + o).rgb + TEX2D(_LowRez, uv - o).rgb +
                 TEX2D(_LowRez, uv + vec2(o.x, -o.y)).rgb + TEX2D(_LowRez, uv - vec2(o.x, -o.y)).rgb) * 0.25;
-    float blend = clamp(max(c.a, TEX2D(_FgOverlap, uv).a) * 2.0, 0.0, 1.0);
+    float blend = clamp(c.a * 2.0, 0.0, 1.0);
     FRAG = vec4(mix(c.rgb, low, blend), c.a);
 }
 #endif

@@ -1038,7 +1038,7 @@ for (int i = 0; i < %d; ++i) {
 FRAG = vec4(sum.rgb / sum.a, c.a);""" % (samples, samples)
 
 
-def dof_upsample(taps):
+def dof_upsample(taps, overlap=False):
     if taps == 1:
         low = 'vec3 low = TEX2D(_LowRez, uv).rgb;'
     else:
@@ -1047,8 +1047,8 @@ def dof_upsample(taps):
                '            TEX2D(_LowRez, uv + vec2(o.x, -o.y)).rgb + TEX2D(_LowRez, uv - vec2(o.x, -o.y)).rgb) * 0.25;')
     return """vec4 c = TEX2D(_MainTex, uv);
 %s
-float blend = clamp(max(c.a, TEX2D(_FgOverlap, uv).a) * 2.0, 0.0, 1.0);
-FRAG = vec4(mix(c.rgb, low, blend), c.a);""" % low
+float blend = clamp(%s * 2.0, 0.0, 1.0);
+FRAG = vec4(mix(c.rgb, low, blend), c.a);""" % (low, 'max(c.a, TEX2D(_FgOverlap, uv).a)' if overlap else 'c.a')
 
 
 DOF_BLUR7 = """vec2 o = _MainTex_TexelSize.xy * _Offsets.xy;
@@ -1066,14 +1066,14 @@ dof_passes = {
     4: {'body': 'vec4 c = TEX2D(_MainTex, uv);\nFRAG = vec4(c.rgb, fgCocOf(uv));'},
     5: {'body': DOF_BLUR7 + 'FRAG = sum;'},
     6: {'body': 'FRAG = TEX2D(_MainTex, uv);'},
-    9: {'extra': ['sampler2D _LowRez', 'sampler2D _FgOverlap'], 'body': dof_upsample(1)},
+    9: {'extra': ['sampler2D _LowRez', 'sampler2D _FgOverlap'], 'body': dof_upsample(1, True)},
     11: {'body': dof_disc(8)},
-    12: {'extra': ['sampler2D _LowRez', 'sampler2D _FgOverlap'], 'body': dof_upsample(1)},
+    12: {'extra': ['sampler2D _LowRez'], 'body': dof_upsample(1)},
     13: {'extra': ['sampler2D _FgOverlap'],
          'body': 'vec4 c = TEX2D(_MainTex, uv);\nFRAG = vec4(c.rgb, max(c.a, TEX2D(_FgOverlap, uv).a));'},
     16: {'body': 'vec4 c = TEX2D(_MainTex, uv);\nFRAG = vec4(mix(c.rgb * 0.25, vec3(1.0, 0.5, 0.0), c.a), 1.0);'},
     17: {'body': dof_disc(24)},
-    18: {'extra': ['sampler2D _LowRez', 'sampler2D _FgOverlap'], 'body': dof_upsample(4)},
+    18: {'extra': ['sampler2D _LowRez'], 'body': dof_upsample(4)},
     19: {'body': DOF_BLUR7 + 'FRAG = sum;'},
     21: {'body': DOF_BLUR7 + 'FRAG = sum;'},
 }
@@ -1084,8 +1084,8 @@ shader('DepthOfFieldScatter.shader', 'Hidden/Dof/DepthOfFieldHdr',
        'seven-tap blur along _Offsets keeping the larger alpha (the dilation), 13 and 3 the dilated foreground\n'
        'merged into alpha; 5, 19 and 21 seven-tap blurs along _Offsets; 6, 15 and 20 copies (the downsample and\n'
        'the layouts); 11 and 17 the disc blur, 8 and 24 samples within _Offsets.y times the circle texels, each\n'
-       'weighted by its own circle; 12 and 9 the blurred _LowRez blended over the image by twice the circle (or\n'
-       'the foreground\'s _FgOverlap), 18 the same from four taps; 16 the circle shown in orange over the darkened\n'
+       'weighted by its own circle; 12 the blurred _LowRez blended over the image by twice the circle, 9 by the\n'
+       'larger of it and the foreground\'s _FgOverlap, 18 as 12 from four taps; 16 the circle shown in orange over the darkened\n'
        'image. An in-focus pixel (circle 0) keeps its colour in every combining pass. The others copy.',
        ['_LowRez ("Low", 2D) = "black" {}', '_FgOverlap ("Foreground", 2D) = "black" {}'],
        [{'uniforms': DOF_U + dof_passes[i].get('extra', []), 'prelude': DOF_PRELUDE,
