@@ -8,6 +8,7 @@
 //   BM_ImageEffect_Bloom/1136 (defaults, High) against BM_BareGLChain_Bloom/1136: at most 1.25x.
 //   BM_ImageEffect_SunShafts/1136 (depth mask, Normal) against BM_BareGLChain_SunShafts/1136: at most 1.25x; the
 //   depth is a fixed texture set as the global "_CameraDepthTexture" (no camera renders here).
+//   BM_ImageEffect_FastBloom/1136 (Low, two iterations) against BM_BareGLChain_FastBloom/1136: at most 1.25x.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/GLESBenchmarkDevice.h"
 #include "Benchmarks/Common/ObjectSystemSetup.h"
@@ -15,6 +16,7 @@
 #include "Packages/ImageEffects/Bloom.h"
 #include "Packages/ImageEffects/BlurEffects.h"
 #include "Packages/ImageEffects/ColorEffects.h"
+#include "Packages/ImageEffects/FastBloom.h"
 #include "Packages/ImageEffects/SunShafts.h"
 
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -680,5 +682,76 @@ void BM_ImageEffect_SunShafts(benchmark::State& state)
 }
 BENCHMARK(BM_ImageEffect_SunShafts)->Arg(kWidth)->Unit(benchmark::kMicrosecond);
 VEXIL_BENCHMARK_RATIO("BM_ImageEffect_SunShafts/1136", "BM_BareGLChain_SunShafts/1136", 1.25);
+
+// ---- Fast bloom: Low (a quarter), two iterations of the standard blur ----
+
+void BareFastBloomFrame()
+{
+    static const std::string text = ReadText(VEXIL_IMAGE_EFFECTS_SHADERS "/FastBloom.shader");
+    static const BareProgram compose(PassProgram(text, 0));
+    static const BareProgram down(PassProgram(text, 1));
+    static const BareProgram vertical(PassProgram(text, 2));
+    static const BareProgram horizontal(PassProgram(text, 3));
+    static const std::vector<unsigned char> pixels = SourcePixels();
+    static const BareTarget source(kWidth, kHeight, pixels.data());
+    static const BareTarget a(kWidth / 4, kHeight / 4);
+    static const BareTarget b(kWidth / 4, kHeight / 4);
+    static const BareTarget target(kWidth, kHeight);
+    BareState bareState;
+    const float threshold = 0.25f, intensity = 0.75f;
+    const float first[4] = {0.5f, 0.0f, threshold, intensity};
+    DrawPass(down, source, a, first);
+    for (int i = 0; i < 2; ++i) {
+        const float parameter[4] = {float(i) + 0.5f, 0.0f, threshold, intensity};
+        DrawPass(vertical, a, b, parameter);
+        DrawPass(horizontal, b, a, parameter);
+    }
+    glUseProgram(compose.program);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, a.texture);
+    glUniform1i(glGetUniformLocation(compose.program, "_Bloom"), 1);
+    const float last[4] = {1.5f, 0.0f, threshold, intensity};
+    DrawPass(compose, source, target, last);
+    glFinish();
+    if (BarePicture("FastBloom").empty())
+        BarePicture("FastBloom") = ReadFramebufferPixels(target.framebuffer, kWidth, kHeight);
+}
+
+void BM_BareGLChain_FastBloom(benchmark::State& state)
+{
+    if (!Rig().ok) {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    for (auto _ : state)
+        BareFastBloomFrame();
+    GetGfxDevice().InvalidateState();
+}
+BENCHMARK(BM_BareGLChain_FastBloom)->Arg(kWidth)->Unit(benchmark::kMicrosecond);
+
+void BM_ImageEffect_FastBloom(benchmark::State& state)
+{
+    EffectsRig& rig = Rig();
+    if (!rig.ok) {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    static CameraFx::FastBloom* bloom = [&] {
+        auto* effect = rig.holder->AddComponent<CameraFx::FastBloom>();
+        effect->fastBloomShader = rig.EffectShader("FastBloom.shader");
+        effect->resolution = CameraFx::FastBloomResolution::Low;
+        effect->blurIterations = 2;
+        effect->set_enabled(false);
+        return effect;
+    }();
+    RunEffect(
+        state, bloom,
+        [](VE::TransilBehaviour* effect, VE::RenderTexture* from, VE::RenderTexture* to) {
+            static_cast<CameraFx::FastBloom*>(effect)->OnRenderImage(from, to);
+        },
+        "FastBloom", &BareFastBloomFrame);
+}
+BENCHMARK(BM_ImageEffect_FastBloom)->Arg(kWidth)->Unit(benchmark::kMicrosecond);
+VEXIL_BENCHMARK_RATIO("BM_ImageEffect_FastBloom/1136", "BM_BareGLChain_FastBloom/1136", 1.25);
 
 }  // namespace

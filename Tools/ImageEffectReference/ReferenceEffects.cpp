@@ -78,6 +78,82 @@ Image Vignette(const Image& frame, float intensity)
     });
 }
 
+double Curve::At(double time) const
+{
+    if (keys.empty())
+        return 0.0;
+    if (time <= keys.front().first)
+        return keys.front().second;
+    for (size_t i = 1; i < keys.size(); ++i)
+        if (time <= keys[i].first) {
+            const double t0 = keys[i - 1].first, t1 = keys[i].first;
+            const double f = t1 > t0 ? (time - t0) / (t1 - t0) : 1.0;
+            return keys[i - 1].second + (keys[i].second - keys[i - 1].second) * f;
+        }
+    return keys.back().second;
+}
+
+Image Curves(const Image& frame, const Curve& red, const Curve& green, const Curve& blue)
+{
+    return MapPixels(frame, [&](int, int, double r, double g, double b, uint8_t* out) {
+        out[0] = Byte(red.At(r));
+        out[1] = Byte(green.At(g));
+        out[2] = Byte(blue.At(b));
+    });
+}
+
+Table3D IdentityTable(int dim)
+{
+    Table3D table{dim, std::vector<float>(size_t(dim) * dim * dim * 3)};
+    for (int b = 0; b < dim; ++b)
+        for (int g = 0; g < dim; ++g)
+            for (int r = 0; r < dim; ++r) {
+                const size_t i = (size_t(r) + size_t(g) * dim + size_t(b) * dim * dim) * 3;
+                table.rgb[i] = float(r) / float(dim - 1);
+                table.rgb[i + 1] = float(g) / float(dim - 1);
+                table.rgb[i + 2] = float(b) / float(dim - 1);
+            }
+    return table;
+}
+
+Table3D RotationTable(int dim)
+{
+    Table3D table = IdentityTable(dim);
+    for (size_t i = 0; i < table.rgb.size(); i += 3) {
+        const float r = table.rgb[i], g = table.rgb[i + 1], b = table.rgb[i + 2];
+        table.rgb[i] = g;
+        table.rgb[i + 1] = b;
+        table.rgb[i + 2] = r;
+    }
+    return table;
+}
+
+Image Lookup(const Image& frame, const Table3D& table)
+{
+    const int dim = table.dim;
+    auto texel = [&](int r, int g, int b, int c) {
+        return double(table.rgb[(size_t(r) + size_t(g) * dim + size_t(b) * dim * dim) * 3 + size_t(c)]);
+    };
+    return MapPixels(frame, [&](int, int, double r, double g, double b, uint8_t* out) {
+        const double at[3] = {r * (dim - 1), g * (dim - 1), b * (dim - 1)};
+        int lo[3];
+        double f[3];
+        for (int i = 0; i < 3; ++i) {
+            lo[i] = std::clamp(static_cast<int>(std::floor(at[i])), 0, dim - 2);
+            f[i] = at[i] - lo[i];
+        }
+        for (int c = 0; c < 3; ++c) {
+            double sum = 0.0;
+            for (int corner = 0; corner < 8; ++corner) {
+                const int dr = corner & 1, dg = (corner >> 1) & 1, db = (corner >> 2) & 1;
+                const double w = (dr ? f[0] : 1.0 - f[0]) * (dg ? f[1] : 1.0 - f[1]) * (db ? f[2] : 1.0 - f[2]);
+                sum += w * texel(lo[0] + dr, lo[1] + dg, lo[2] + db, c);
+            }
+            out[c] = Byte(sum);
+        }
+    });
+}
+
 bool ReadPng(const std::string& path, Image& image, std::string& error)
 {
     png_image png{};

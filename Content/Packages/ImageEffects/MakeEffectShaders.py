@@ -27,12 +27,20 @@ def vertex(taps):
             '\n'.join(body) + '\n}\n#endif\n')
 
 
-def fragment(api, taps, uniforms, body):
-    lines = ['#ifdef FRAGMENT', 'precision highp float;']
-    for t in range(taps):
+def fragment(api, taps, uniforms, body, varyings=None, prelude=''):
+    lines = ['#ifdef FRAGMENT']
+    if any(u.startswith('sampler3D') for u in uniforms):
+        # Table lookups in 3D: OpenGL ES 2 has them through the extension only, OpenGL ES 3 always.
+        lines += (['#extension GL_OES_texture_3D : enable', '#define TEX3D texture3D'] if api == 2 else
+                  ['#define TEX3D texture'])
+        lines.append('precision highp sampler3D;')
+    lines.append('precision highp float;')
+    if varyings is not None:
+        lines += ['IN_F highp %s;' % v for v in varyings]
+    for t in range(taps if varyings is None else 0):
         lines.append('IN_F highp vec2 %s;' % ('uv' if t == 0 else 'uv%d' % t))
     lines += ['uniform %s;' % u for u in uniforms]
-    text = '\n'.join(lines) + '\n' + API[api][2] + 'void main()\n{\n'
+    text = '\n'.join(lines) + '\n' + API[api][2] + prelude + 'void main()\n{\n'
     text += '\n'.join('    ' + l for l in body.strip('\n').split('\n')) + '\n}\n#endif\n"\n'
     return text
 
@@ -41,19 +49,41 @@ def samplers(uniforms):
     return [u.split()[-1] for u in uniforms if u.startswith('sampler2D')]
 
 
+def all_samplers(uniforms):
+    # (name, dimension) of every sampler, 2D and 3D, in declaration order.
+    return [(u.split()[-1], '3D' if u.startswith('sampler3D') else '2D') for u in uniforms
+            if u.startswith('sampler2D') or u.startswith('sampler3D')]
+
+
+def custom_vertex(taps, vs):
+    # A vertex program of the pass's own: vs['out'] the varyings it writes, vs['uniforms'] its uniforms,
+    # vs['body'] its statements (after gl_Position is set from the position).
+    decl = ['IN_V highp vec4 _glesVertex;']
+    for t in range(taps):
+        decl.append('IN_V highp vec4 _glesMultiTexCoord%d;' % t)
+    decl += ['OUT_V highp %s;' % v for v in vs['out']]
+    decl += ['uniform %s;' % u for u in vs.get('uniforms', [])]
+    body = ['    gl_Position = glstate_matrix_mvp * %s;' % vs.get('position', '_glesVertex')]
+    body += ['    ' + l for l in vs['body'].strip('\n').split('\n')]
+    return ('#ifdef VERTEX\n' + '\n'.join(decl) + '\nuniform highp mat4 glstate_matrix_mvp;\nvoid main()\n{\n' +
+            '\n'.join(body) + '\n}\n#endif\n')
+
+
 def passblock(p):
     taps = p.get('taps', 1)
     uniforms = ['sampler2D _MainTex'] + p.get('uniforms', [])
     binds = ['                Bind "vertex" Vertex']
     for t in range(taps):
         binds.append('                Bind "texcoord%s" TexCoord%d' % ('' if t == 0 else str(t), t))
-    for i, s in enumerate(samplers(uniforms)):
-        binds.append('                SetTexture %d [%s] 2D %d' % (i, s, i))
+    for i, (s, dim) in enumerate(all_samplers(uniforms)):
+        binds.append('                SetTexture %d [%s] %s %d' % (i, s, dim, i))
     out = '    Pass {\n        ZTest Always ZWrite Off Cull Off%s\n        Program "vp" {\n' % (
         ' ' + p['state'] if p.get('state') else '')
     for api in (2, 3):
         out += '            SubProgram "gles " {\n' + '\n'.join(binds) + '\n'
-        out += API[api][0] + API[api][1] + vertex(taps) + fragment(api, taps, uniforms, p['body'])
+        vs = p.get('vs')
+        out += API[api][0] + API[api][1] + (vertex(taps) if vs is None else custom_vertex(taps, vs))
+        out += fragment(api, taps, uniforms, p['body'], None if vs is None else vs['out'], p.get('prelude', ''))
         out += '            }\n'
     return out + '        }\n    }\n'
 
@@ -632,5 +662,519 @@ vec4 c = TEX2D(_MainTex, uv);
 FRAG = vec4(c.rgb * TEX2D(_AOTex, uv).r, c.a);"""},
         {'body': COPY}, {'body': COPY}])
 
+
+# The second set of effects.
+shader('Fisheye.shader', 'Hidden/FisheyeShader',
+       'The fisheye: c = 2 uv - 1, the image read at uv - ((1 - c.y^2) intensity.y c.x, (1 - c.x^2) intensity.x c.y),\n'
+       'so a zero intensity reads every pixel where it is.',
+       ['intensity ("Intensity", Vector) = (0, 0, 0, 0)'],
+       [{'uniforms': ['highp vec4 intensity'], 'body': """
+vec2 c = (uv - 0.5) * 2.0;
+vec2 offset = vec2((1.0 - c.y * c.y) * intensity.y * c.x, (1.0 - c.x * c.x) * intensity.x * c.y);
+FRAG = TEX2D(_MainTex, uv - offset);"""}])
+
+EDGE_UNIFORMS = ['highp vec4 _MainTex_TexelSize', 'highp vec4 _Sensitivity', 'highp float _BgFade',
+                 'highp float _SampleDistance', 'highp vec4 _BgColor', 'highp float _Exponent', 'highp float _Threshold']
+EDGE_OUT = """vec4 c = TEX2D(_MainTex, uv);
+vec4 shown = mix(c, _BgColor, _BgFade);
+vec4 line = vec4(vec3(_BgFade) * (1.0 - _BgColor.rgb), c.a);
+FRAG = mix(line, shown, edge);"""
+DN_READ = """float dnDepth(vec2 at) { vec4 e = TEX2D(_CameraDepthNormalsTexture, at); return dot(e.zw, vec2(1.0, 1.0 / 255.0)); }
+vec2 dnNormal(vec2 at) { return TEX2D(_CameraDepthNormalsTexture, at).xy; }
+"""
+
+
+def edge_pass(kind):
+    # edge: 1 where nothing changes, 0 on an edge.
+    if kind == 'triangle_dn' or kind == 'roberts_dn':
+        if kind == 'triangle_dn':
+            taps = 'vec2 a = uv + d * vec2(-1.0, -1.0); vec2 b = uv + d * vec2(1.0, -1.0); vec2 e = uv + d * vec2(0.0, 1.0);'
+            pairs = [('uv', 'a'), ('uv', 'b'), ('uv', 'e')]
+        else:
+            taps = 'vec2 a = uv + d * vec2(1.0, 1.0); vec2 b = uv + d * vec2(-1.0, -1.0); vec2 e = uv + d * vec2(-1.0, 1.0); vec2 f = uv + d * vec2(1.0, -1.0);'
+            pairs = [('a', 'b'), ('e', 'f')]
+        body = 'vec2 d = _MainTex_TexelSize.xy * _SampleDistance;\n' + taps + '\nfloat edge = 1.0;\n'
+        for x, y in pairs:
+            body += ('{ vec2 dn = abs(dnNormal(%s) - dnNormal(%s)) * _Sensitivity.y; float dd = abs(dnDepth(%s) - dnDepth(%s)) * _Sensitivity.x;\n'
+                     '  edge *= (dn.x + dn.y) < 0.1 && dd < 0.09 * max(dnDepth(%s), 0.001) ? 1.0 : 0.0; }\n' % (x, y, x, y, x))
+        return {'uniforms': EDGE_UNIFORMS + ['sampler2D _CameraDepthNormalsTexture'],
+                'body': body + EDGE_OUT, 'prelude': DN_READ}
+    if kind == 'sobel' or kind == 'sobel_thin':
+        body = """vec2 d = _MainTex_TexelSize.xy * _SampleDistance;
+float centre = linear01(TEX2D(_CameraDepthTexture, uv).r);
+float l = linear01(TEX2D(_CameraDepthTexture, uv - vec2(d.x, 0.0)).r);
+float r = linear01(TEX2D(_CameraDepthTexture, uv + vec2(d.x, 0.0)).r);
+float t = linear01(TEX2D(_CameraDepthTexture, uv + vec2(0.0, d.y)).r);
+float b = linear01(TEX2D(_CameraDepthTexture, uv - vec2(0.0, d.y)).r);
+float lt = linear01(TEX2D(_CameraDepthTexture, uv + vec2(-d.x, d.y)).r);
+float rt = linear01(TEX2D(_CameraDepthTexture, uv + d).r);
+float lb = linear01(TEX2D(_CameraDepthTexture, uv - d).r);
+float rb = linear01(TEX2D(_CameraDepthTexture, uv + vec2(d.x, -d.y)).r);
+"""
+        if kind == 'sobel':
+            body += """float gx = (rt + 2.0 * r + rb) - (lt + 2.0 * l + lb);
+float gy = (lt + 2.0 * t + rt) - (lb + 2.0 * b + rb);
+"""
+        else:
+            body += """float gx = max(0.0, (rt + 2.0 * r + rb) - 4.0 * centre) + max(0.0, (lt + 2.0 * l + lb) - 4.0 * centre);
+float gy = max(0.0, (lt + 2.0 * t + rt) - 4.0 * centre) + max(0.0, (lb + 2.0 * b + rb) - 4.0 * centre);
+"""
+        body += """float g = sqrt(gx * gx + gy * gy) * _Sensitivity.x * 10.0 / max(centre, 0.0001);
+float edge = 1.0 - clamp(pow(g, _Exponent), 0.0, 1.0);
+""" + EDGE_OUT
+        return {'uniforms': EDGE_UNIFORMS + ['sampler2D _CameraDepthTexture', 'highp vec4 _ZBufferParams'],
+                'body': body, 'prelude': DEPTH01 + '\n'}
+    body = """vec2 d = _MainTex_TexelSize.xy * _SampleDistance;
+float p = dot(TEX2D(_MainTex, uv).rgb, %s);
+float a = dot(TEX2D(_MainTex, uv + d * vec2(-1.0, -1.0)).rgb, %s);
+float b = dot(TEX2D(_MainTex, uv + d * vec2(1.0, -1.0)).rgb, %s);
+float e = dot(TEX2D(_MainTex, uv + d * vec2(0.0, 1.0)).rgb, %s);
+float diff = abs(p - a) + abs(p - b) + abs(p - e);
+float edge = diff > _Threshold ? 0.0 : 1.0;
+""" % (LUMA, LUMA, LUMA, LUMA)
+    return {'uniforms': EDGE_UNIFORMS, 'body': body + EDGE_OUT}
+
+shader('EdgeDetectNormals.shader', 'Hidden/EdgeDetect',
+       'The outlines, one pass per mode: 0 a triangle of depth-normals taps, 1 the Roberts cross of them (a normal\n'
+       'step beyond 0.1 or a depth step beyond 9 % of the depth, each scaled by _Sensitivity, is an edge), 2 a Sobel\n'
+       'filter of the linear depth, 3 its thin form (only the far side of a step), both scaled by _Sensitivity.x and\n'
+       'raised to _Exponent, 4 a triangle of luminance taps differing by more than _Threshold; taps _SampleDistance\n'
+       'texels apart. The image fades to _BgColor by _BgFade; an edge is black at no fade and the background\'s\n'
+       'inverse at a full fade (light lines on a dark ground).',
+       ['_BgColor ("Background", Color) = (1, 1, 1, 1)', '_BgFade ("Fade", Float) = 0'],
+       [edge_pass(k) for k in ('triangle_dn', 'roberts_dn', 'sobel', 'sobel_thin', 'luminance')])
+
+shader('ContrastComposite.shader', 'Hidden/ContrastComposite',
+       'The unsharp mask: where the image differs from its blur _MainTexBlurred by more than threshhold in luminance,\n'
+       'the difference times intensity is added; intensity 0 leaves the image.',
+       ['_MainTexBlurred ("Blurred", 2D) = "white" {}', 'intensity ("Intensity", Float) = 0.5',
+        'threshhold ("Threshold", Float) = 0'],
+       [{'uniforms': ['sampler2D _MainTexBlurred', 'highp float intensity', 'highp float threshhold'], 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+vec4 blurred = TEX2D(_MainTexBlurred, uv);
+vec4 diff = c - blurred;
+float step = abs(dot(diff.rgb, %s)) > threshhold ? 1.0 : 0.0;
+FRAG = vec4(c.rgb + diff.rgb * intensity * step, c.a);""" % LUMA}])
+
+shader('ConvertDepth.shader', 'Hidden/ConvertDepth',
+       'The camera\'s depth as linear 0..1 depth in every colour channel.', [],
+       [{'uniforms': ['sampler2D _CameraDepthTexture', 'highp vec4 _ZBufferParams'], 'prelude': DEPTH01 + '\n',
+         'body': 'FRAG = vec4(linear01(TEX2D(_CameraDepthTexture, uv).r));'}])
+
+shader('CreaseApply.shader', 'Hidden/CreaseApply',
+       'The crease shading: the image darkened where the full-size depth _HrDepthTex lies behind its blurred half-size\n'
+       'copy _LrDepthTex, by the step times intensity times 50; intensity 0 leaves the image.',
+       ['_HrDepthTex ("Depth", 2D) = "white" {}', '_LrDepthTex ("Blurred depth", 2D) = "white" {}',
+        'intensity ("Intensity", Float) = 0.5'],
+       [{'uniforms': ['sampler2D _HrDepthTex', 'sampler2D _LrDepthTex', 'highp float intensity'], 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+float step = TEX2D(_HrDepthTex, uv).r - TEX2D(_LrDepthTex, uv).r;
+FRAG = vec4(c.rgb * (1.0 - clamp(step * intensity * 50.0, 0.0, 1.0)), c.a);"""}])
+
+FB_UNIFORMS = ['highp vec4 _MainTex_TexelSize', 'highp vec4 _Parameter']
+shader('FastBloom.shader', 'Hidden/FastBloom',
+       'The cheap bloom: 0 the blurred bright parts _Bloom times _Parameter.w added to the image; 1 the downsample (four\n'
+       'bilinear taps) less _Parameter.z, never below 0; 2 and 3 a seven-tap Gaussian along y and along x, taps\n'
+       '_Parameter.x texels apart; 4 and 5 the same kernel in five taps.',
+       ['_Bloom ("Bloom", 2D) = "black" {}', '_Parameter ("Parameters", Vector) = (1, 0, 0.25, 0.75)'],
+       [{'uniforms': ['sampler2D _Bloom', 'highp vec4 _Parameter'], 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+FRAG = vec4(c.rgb + TEX2D(_Bloom, uv).rgb * _Parameter.w, c.a);"""},
+        {'uniforms': FB_UNIFORMS, 'body': """
+vec2 d = _MainTex_TexelSize.xy;
+vec4 c = (TEX2D(_MainTex, uv + vec2(-d.x, -d.y)) + TEX2D(_MainTex, uv + vec2(d.x, -d.y)) +
+          TEX2D(_MainTex, uv + vec2(-d.x, d.y)) + TEX2D(_MainTex, uv + vec2(d.x, d.y))) * 0.25;
+FRAG = max(c - _Parameter.z, vec4(0.0));"""},
+        {'uniforms': FB_UNIFORMS, 'body': gauss('vec2(0.0, 1.0)')},
+        {'uniforms': FB_UNIFORMS, 'body': gauss('vec2(1.0, 0.0)')},
+        {'uniforms': FB_UNIFORMS, 'body': sgx('vec2(0.0, 1.0)')},
+        {'uniforms': FB_UNIFORMS, 'body': sgx('vec2(1.0, 0.0)')}])
+
+FOG_VS = {'out': ['vec2 uv', 'vec4 ray'], 'uniforms': ['highp mat4 _FrustumCornersWS'],
+          'position': 'vec4(_glesVertex.xy, 0.1, 1.0)', 'body': """
+uv = _glesMultiTexCoord0.xy;
+int row = int(_glesVertex.z + 0.5);
+vec4 r0 = vec4(_FrustumCornersWS[0][0], _FrustumCornersWS[1][0], _FrustumCornersWS[2][0], 0.0);
+vec4 r1 = vec4(_FrustumCornersWS[0][1], _FrustumCornersWS[1][1], _FrustumCornersWS[2][1], 0.0);
+vec4 r2 = vec4(_FrustumCornersWS[0][2], _FrustumCornersWS[1][2], _FrustumCornersWS[2][2], 0.0);
+vec4 r3 = vec4(_FrustumCornersWS[0][3], _FrustumCornersWS[1][3], _FrustumCornersWS[2][3], 0.0);
+ray = row == 0 ? r0 : row == 1 ? r1 : row == 2 ? r2 : r3;"""}
+FOG_UNIFORMS = ['sampler2D _CameraDepthTexture', 'highp vec4 _ZBufferParams', 'highp vec4 _CameraWS',
+                'highp vec4 _StartDistance', 'highp vec4 _Y', 'highp float _GlobalDensity', 'highp vec4 _FogColor']
+FOG_READ = """vec4 c = TEX2D(_MainTex, uv);
+float depth = linear01(TEX2D(_CameraDepthTexture, uv).r);
+vec3 toPixel = depth * ray.xyz;
+vec3 world = _CameraWS.xyz + toPixel;
+float distanceFog = max(0.0, length(toPixel) * _StartDistance.x - 1.0) * _StartDistance.y;
+float heightFog = max(0.0, (world.y - _Y.x) * _Y.y);
+"""
+FOG_OUT = '\nFRAG = vec4(mix(c.rgb, _FogColor.rgb, clamp(fog, 0.0, 1.0)), c.a);'
+shader('GlobalFog.shader', 'Hidden/GlobalFog',
+       'Distance and height fog from the depth texture: a vertex\'s z names the row of _FrustumCornersWS that holds\n'
+       'the ray to its far corner, so a pixel lies at _CameraWS plus the ray times its linear depth. Distance fog\n'
+       '1 - exp(-_GlobalDensity max(0, d _StartDistance.x - 1) _StartDistance.y) grows from _StartDistance; height\n'
+       'fog exp(-((y - _Y.x) _Y.y)^2) thins above the fog height. 0 both, 1 height only, 2 distance only, 3 both with\n'
+       'the height taken relative to the camera.',
+       ['_FogColor ("Fog", Color) = (0.5, 0.5, 0.5, 1)'],
+       [{'vs': FOG_VS, 'uniforms': FOG_UNIFORMS, 'prelude': DEPTH01 + '\n', 'body': FOG_READ + body + FOG_OUT}
+        for body in ('float fog = (1.0 - exp(-_GlobalDensity * distanceFog)) * exp(-heightFog * heightFog);',
+                     'float fog = exp(-heightFog * heightFog) * step(0.0001, depth) * (1.0 - exp(-_GlobalDensity * 100.0));',
+                     'float fog = 1.0 - exp(-_GlobalDensity * distanceFog);',
+                     'float rel = max(0.0, toPixel.y * _Y.y);\n'
+                     'float fog = (1.0 - exp(-_GlobalDensity * distanceFog)) * exp(-rel * rel);')])
+
+GRAIN_VS = {'out': ['vec2 uv', 'vec2 uvNoise', 'vec2 uvCell'], 'body': """
+uv = _glesVertex.xy;
+uvNoise = _glesMultiTexCoord0.xy;
+uvCell = _glesMultiTexCoord1.xy;"""}
+GRAIN_UNIFORMS = ['sampler2D _NoiseTex', 'highp vec4 _NoisePerChannel', 'highp vec4 _NoiseTilingPerChannel',
+                  'highp vec4 _MidGrey', 'highp vec4 _NoiseAmount']
+GRAIN = """vec4 c = TEX2D(_MainTex, uv);
+vec3 n = vec3(TEX2D(_NoiseTex, uvNoise * _NoiseTilingPerChannel.x).r, TEX2D(_NoiseTex, uvNoise * _NoiseTilingPerChannel.y).g,
+              TEX2D(_NoiseTex, uvNoise * _NoiseTilingPerChannel.z).b) - 0.5;
+float lum = dot(c.rgb, %s);
+float dark = clamp(1.0 - lum * (1.0 / max(_MidGrey.x, 0.0001)), 0.0, 1.0);
+float bright = clamp((lum - _MidGrey.x) * _MidGrey.y, 0.0, 1.0);
+vec3 grain = n * _NoisePerChannel.rgb * (_NoiseAmount.x + _NoiseAmount.y * dark + _NoiseAmount.z * bright);
+""" % LUMA
+shader('NoiseAndGrain.shader', 'Hidden/NoiseAndGrain',
+       'Filmic grain drawn as a grid of quads: texture coordinate set 0 the cell\'s window of _NoiseTex (times the\n'
+       'channel\'s tiling), set 1 the cell\'s own 0..1, the position the screen coordinate. The grain, the noise less\n'
+       '0.5 per channel times _NoisePerChannel, is weighed by _NoiseAmount: x everywhere, y on dark tones below\n'
+       '_MidGrey.x, z on bright ones above it. 0 adds it to the image; 2 writes it, offset by 0.5, into the softened\n'
+       'texture; 1 adds that texture (_NoiseTex, a full-screen blit) less 0.5 to the image.',
+       ['_NoiseTex ("Noise", 2D) = "grey" {}'],
+       [{'taps': 2, 'vs': GRAIN_VS, 'uniforms': GRAIN_UNIFORMS,
+         'body': GRAIN + 'FRAG = vec4(c.rgb + grain, c.a);'},
+        {'uniforms': ['sampler2D _NoiseTex'], 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+FRAG = vec4(c.rgb + TEX2D(_NoiseTex, uv).rgb - 0.5, c.a);"""},
+        {'taps': 2, 'vs': GRAIN_VS, 'uniforms': GRAIN_UNIFORMS,
+         'body': GRAIN + 'FRAG = vec4(grain + 0.5, 1.0);'}])
+
+CURVE_READ = """vec4 c = TEX2D(_MainTex, uv);
+vec3 at = clamp(c.rgb, 0.0, 1.0) * (255.0 / 256.0) + 0.5 / 256.0;
+vec3 curved = vec3(TEX2D(_RgbTex, vec2(at.r, 0.125)).r, TEX2D(_RgbTex, vec2(at.g, 0.375)).g,
+                   TEX2D(_RgbTex, vec2(at.b, 0.625)).b);
+"""
+SATURATE = """float lum = dot(curved, %s);
+FRAG = vec4(mix(vec3(lum), curved, _Saturation), c.a);""" % LUMA
+shader('ColorCorrectionCurvesSimple.shader', 'Hidden/ColorCorrectionCurvesSimple',
+       'Each channel through its row of the baked curves _RgbTex (256 x 4: red, green, blue), read at the texel\n'
+       'centres so that the filtering interpolates the baked values, then the saturation _Saturation about the\n'
+       'luminance (1 keeps the colour).',
+       ['_RgbTex ("Curves", 2D) = "white" {}', '_Saturation ("Saturation", Float) = 1'],
+       [{'uniforms': ['sampler2D _RgbTex', 'highp float _Saturation'], 'body': CURVE_READ + SATURATE}])
+shader('ColorCorrectionCurves.shader', 'Hidden/ColorCorrectionCurves',
+       'The curves by depth: the near curves _RgbTex and the far ones _RgbDepthTex, blended by the depth curve\n'
+       '_ZCurve (256 x 1) at the pixel\'s linear depth; then the saturation.',
+       ['_RgbTex ("Curves", 2D) = "white" {}', '_RgbDepthTex ("Far curves", 2D) = "white" {}',
+        '_ZCurve ("Depth curve", 2D) = "white" {}', '_Saturation ("Saturation", Float) = 1'],
+       [{'uniforms': ['sampler2D _RgbTex', 'sampler2D _RgbDepthTex', 'sampler2D _ZCurve', 'sampler2D _CameraDepthTexture',
+                      'highp vec4 _ZBufferParams', 'highp float _Saturation'],
+         'prelude': DEPTH01 + '\n', 'body': CURVE_READ + """vec3 far = vec3(TEX2D(_RgbDepthTex, vec2(at.r, 0.125)).r,
+                TEX2D(_RgbDepthTex, vec2(at.g, 0.375)).g, TEX2D(_RgbDepthTex, vec2(at.b, 0.625)).b);
+float z = linear01(TEX2D(_CameraDepthTexture, uv).r) * (255.0 / 256.0) + 0.5 / 256.0;
+curved = mix(curved, far, TEX2D(_ZCurve, vec2(z, 0.5)).r);
+""" + SATURATE}])
+shader('ColorCorrectionSelective.shader', 'Hidden/ColorCorrectionSelective',
+       'The selective colour: a pixel within 0.5 of selColor (distance of the colours) moves towards targetColor,\n'
+       'fully at the colour itself, not at all at the distance.',
+       ['selColor ("Colour", Color) = (1, 1, 1, 1)', 'targetColor ("Target", Color) = (1, 1, 1, 1)'],
+       [{'uniforms': ['highp vec4 selColor', 'highp vec4 targetColor'], 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+float near = clamp(1.0 - distance(c.rgb, selColor.rgb) * 2.0, 0.0, 1.0);
+FRAG = vec4(mix(c.rgb, targetColor.rgb, near), c.a);"""}])
+
+LUT_UNIFORMS = ['sampler3D _ClutTex', 'highp float _Scale', 'highp float _Offset']
+shader('ColorCorrection3DLut.shader', 'Hidden/ColorCorrection3DLut',
+       'The colour through the 3D table _ClutTex, red along x, green y, blue z, each channel addressing\n'
+       'c _Scale + _Offset (texel centre to texel centre): 0 in gamma space, 1 in linear space (the colour taken to\n'
+       'gamma for the lookup and the result back).',
+       [],
+       [{'uniforms': LUT_UNIFORMS, 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+FRAG = vec4(TEX3D(_ClutTex, clamp(c.rgb, 0.0, 1.0) * _Scale + _Offset).rgb, c.a);"""},
+        {'uniforms': LUT_UNIFORMS, 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+vec3 g = pow(clamp(c.rgb, 0.0, 1.0), vec3(1.0 / 2.2));
+FRAG = vec4(pow(TEX3D(_ClutTex, g * _Scale + _Offset).rgb, vec3(2.2)), c.a);"""}])
+
+AA_LUMA = 'float lumaOf(vec3 c) { return dot(c, %s); }\n' % LUMA
+
+
+def fxaa(span, reduce_mul, early):
+    # The directional filter: the edge's direction from the diagonal neighbours' luminance, two and four taps
+    # along it, the wider set kept while its luminance stays within the neighbourhood's. Where the
+    # neighbourhood is flat the direction is zero and every tap reads the pixel itself.
+    body = """vec2 t = _MainTex_TexelSize.xy;
+vec4 m = TEX2D(_MainTex, uv);
+float lNW = lumaOf(TEX2D(_MainTex, uv + vec2(-t.x, t.y)).rgb);
+float lNE = lumaOf(TEX2D(_MainTex, uv + vec2(t.x, t.y)).rgb);
+float lSW = lumaOf(TEX2D(_MainTex, uv + vec2(-t.x, -t.y)).rgb);
+float lSE = lumaOf(TEX2D(_MainTex, uv + vec2(t.x, -t.y)).rgb);
+float lM = lumaOf(m.rgb);
+float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+"""
+    if early:
+        body += """if (lMax - lMin < max(_EdgeThresholdMin, lMax * _EdgeThreshold)) {
+    FRAG = m;
+    return;
+}
+"""
+    body += """vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+float dirReduce = max((lNW + lNE + lSW + lSE) * 0.25 * %s, 1.0 / 128.0);
+float rcpDirMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + dirReduce);
+dir = clamp(dir * rcpDirMin%s, vec2(-%s), vec2(%s)) * t;
+vec4 a = 0.5 * (TEX2D(_MainTex, uv + dir * (1.0 / 3.0 - 0.5)) + TEX2D(_MainTex, uv + dir * (2.0 / 3.0 - 0.5)));
+vec4 b = a * 0.5 + 0.25 * (TEX2D(_MainTex, uv - dir * 0.5) + TEX2D(_MainTex, uv + dir * 0.5));
+float lB = lumaOf(b.rgb);
+FRAG = (lB < lMin || lB > lMax) ? a : b;""" % (reduce_mul, ' / max(_EdgeSharpness, 0.0001) * 4.0' if early else '',
+                                               span, span)
+    return body
+
+
+AA_TEXEL = ['highp vec4 _MainTex_TexelSize']
+shader('FXAA2.shader', 'Hidden/FXAA II',
+       'The directional edge filter: the edge\'s direction from the diagonal neighbours\' luminance, two taps along\n'
+       'it and four, the four kept while their luminance stays within the neighbourhood\'s; a span of up to 8\n'
+       'texels. A flat neighbourhood reads the pixel itself.', [],
+       [{'uniforms': AA_TEXEL, 'prelude': AA_LUMA, 'body': fxaa('8.0', '1.0 / 8.0', False)}])
+shader('FXAA3Console.shader', 'Hidden/FXAA III (Console)',
+       'The directional edge filter with an early exit: a neighbourhood whose luminance spans less than\n'
+       'max(_EdgeThresholdMin, its brightest times _EdgeThreshold) is left; elsewhere the span shrinks as\n'
+       '_EdgeSharpness grows.',
+       ['_EdgeThresholdMin ("Edge threshold min", Float) = 0.05', '_EdgeThreshold ("Edge threshold", Float) = 0.2',
+        '_EdgeSharpness ("Edge sharpness", Float) = 4'],
+       [{'uniforms': AA_TEXEL + ['highp float _EdgeThresholdMin', 'highp float _EdgeThreshold',
+                                 'highp float _EdgeSharpness'], 'prelude': AA_LUMA,
+         'body': fxaa('8.0', '1.0 / 8.0', True)}])
+shader('FXAAPresetA.shader', 'Hidden/FXAA Preset 2',
+       'The directional edge filter, the first preset: a span of up to 4 texels.', [],
+       [{'uniforms': AA_TEXEL, 'prelude': AA_LUMA, 'body': fxaa('4.0', '1.0 / 4.0', False)}])
+shader('FXAAPresetB.shader', 'Hidden/FXAA Preset 3',
+       'The directional edge filter, the second preset: a span of up to 6 texels.', [],
+       [{'uniforms': AA_TEXEL, 'prelude': AA_LUMA, 'body': fxaa('6.0', '1.0 / 6.0', False)}])
+
+NFAA_NORMAL = """vec2 t = _MainTex_TexelSize.xy * _OffsetScale;
+float top = lumaOf(TEX2D(_MainTex, uv + vec2(0.0, t.y)).rgb);
+float bottom = lumaOf(TEX2D(_MainTex, uv - vec2(0.0, t.y)).rgb);
+float right = lumaOf(TEX2D(_MainTex, uv + vec2(t.x, 0.0)).rgb);
+float left = lumaOf(TEX2D(_MainTex, uv - vec2(t.x, 0.0)).rgb);
+vec2 n = vec2(top - bottom, -(right - left)) * _BlurRadius;
+float len = length(n);
+n = len > 2.0 ? n * (2.0 / len) : n;
+"""
+NFAA_UNIFORMS = AA_TEXEL + ['highp float _OffsetScale', 'highp float _BlurRadius']
+shader('NFAA.shader', 'Hidden/NFAA',
+       'The normal filter: 0 the luminance gradient taken _OffsetScale texels out, turned along the edge and scaled\n'
+       'by _BlurRadius (at most 2 texels long), and the image read at four points along it averaged with the pixel;\n'
+       '1 the generated normal shown as a colour (0.5 grey where there is no edge).',
+       ['_OffsetScale ("Offset", Float) = 0.2', '_BlurRadius ("Radius", Float) = 18'],
+       [{'uniforms': NFAA_UNIFORMS, 'prelude': AA_LUMA, 'body': NFAA_NORMAL + """vec2 d = n * _MainTex_TexelSize.xy;
+vec4 m = TEX2D(_MainTex, uv);
+vec4 sum = m + TEX2D(_MainTex, uv + d * 0.5) + TEX2D(_MainTex, uv - d * 0.5) + TEX2D(_MainTex, uv + d) +
+           TEX2D(_MainTex, uv - d);
+FRAG = vec4((sum / 5.0).rgb, m.a);"""},
+        {'uniforms': NFAA_UNIFORMS, 'prelude': AA_LUMA,
+         'body': NFAA_NORMAL + 'FRAG = vec4(n * 0.25 + 0.5, 1.0, 1.0);'}])
+
+shader('SSAA.shader', 'Hidden/SSAA',
+       'The supersampling filter: where the pixel differs from its neighbours, the pixel and four taps half a texel\n'
+       'out on the diagonals averaged (the bilinear taps read the neighbours); a flat area reads the same colour\n'
+       'everywhere.', [],
+       [{'uniforms': AA_TEXEL, 'body': """vec2 t = _MainTex_TexelSize.xy * 0.5;
+vec4 m = TEX2D(_MainTex, uv);
+vec4 sum = m * 2.0 + TEX2D(_MainTex, uv + vec2(-t.x, -t.y)) + TEX2D(_MainTex, uv + vec2(t.x, -t.y)) +
+           TEX2D(_MainTex, uv + vec2(-t.x, t.y)) + TEX2D(_MainTex, uv + vec2(t.x, t.y));
+FRAG = vec4((sum / 6.0).rgb, m.a);"""}])
+
+DLAA_BLEND = """vec2 t = _MainTex_TexelSize.xy;
+vec4 m = TEX2D(_MainTex, uv);
+vec4 h = (TEX2D(_MainTex, uv - vec2(t.x, 0.0)) + TEX2D(_MainTex, uv + vec2(t.x, 0.0))) * 0.5;
+vec4 v = (TEX2D(_MainTex, uv - vec2(0.0, t.y)) + TEX2D(_MainTex, uv + vec2(0.0, t.y))) * 0.5;
+float edge = m.a * %s;
+FRAG = vec4(mix(m.rgb, (h.rgb + v.rgb + m.rgb * 2.0) * 0.25, edge), 1.0);"""
+shader('DLAA.shader', 'Hidden/DLAA',
+       'The directionally localised filter: 0 the image with its edge amount in alpha (the luminance step to the\n'
+       'four neighbours, scaled and clamped); 1 the marked pixels blended towards their neighbours by it; 2 the sharp\n'
+       'form, half as far. Unmarked pixels are copied.', [],
+       [{'uniforms': AA_TEXEL, 'prelude': AA_LUMA, 'body': """vec2 t = _MainTex_TexelSize.xy;
+vec4 m = TEX2D(_MainTex, uv);
+float l = lumaOf(m.rgb);
+float step4 = abs(lumaOf(TEX2D(_MainTex, uv - vec2(t.x, 0.0)).rgb) - l) +
+              abs(lumaOf(TEX2D(_MainTex, uv + vec2(t.x, 0.0)).rgb) - l) +
+              abs(lumaOf(TEX2D(_MainTex, uv - vec2(0.0, t.y)).rgb) - l) +
+              abs(lumaOf(TEX2D(_MainTex, uv + vec2(0.0, t.y)).rgb) - l);
+FRAG = vec4(m.rgb, clamp(step4 * 4.0, 0.0, 1.0));"""},
+        {'uniforms': AA_TEXEL, 'body': DLAA_BLEND % '1.0'},
+        {'uniforms': AA_TEXEL, 'body': DLAA_BLEND % '0.5'}])
+
+DOF_PRELUDE = DEPTH01 + """
+float cocOf(vec2 at) {
+    float d = linear01(TEX2D(_CameraDepthTexture, at).r);
+    return clamp(_CurveParams.z * abs(d - _CurveParams.w) / (d + 0.00001) - _CurveParams.y, 0.0, 1.0);
+}
+float fgCocOf(vec2 at) {
+    float d = linear01(TEX2D(_CameraDepthTexture, at).r);
+    return d < _CurveParams.w ? cocOf(at) : 0.0;
+}
+"""
+DOF_U = ['highp vec4 _MainTex_TexelSize', 'sampler2D _CameraDepthTexture', 'highp vec4 _ZBufferParams',
+         'highp vec4 _CurveParams', 'highp vec4 _Offsets']
+
+
+def dof_disc(samples):
+    return """vec4 c = TEX2D(_MainTex, uv);
+vec2 radius = _MainTex_TexelSize.xy * _Offsets.y * c.a * 4.0;
+vec4 sum = vec4(c.rgb, 1.0);
+for (int i = 0; i < %d; ++i) {
+    float a = float(i) * 2.39996;
+    vec2 at = uv + vec2(cos(a), sin(a)) * sqrt(float(i + 1) / %d.0) * radius;
+    vec4 t = TEX2D(_MainTex, at);
+    sum += vec4(t.rgb, 1.0) * t.a;
+}
+FRAG = vec4(sum.rgb / sum.a, c.a);""" % (samples, samples)
+
+
+def dof_upsample(taps, overlap=False):
+    if taps == 1:
+        low = 'vec3 low = TEX2D(_LowRez, uv).rgb;'
+    else:
+        low = ('vec2 o = _MainTex_TexelSize.xy * _Offsets.xy * 0.5;\n'
+               'vec3 low = (TEX2D(_LowRez, uv + o).rgb + TEX2D(_LowRez, uv - o).rgb +\n'
+               '            TEX2D(_LowRez, uv + vec2(o.x, -o.y)).rgb + TEX2D(_LowRez, uv - vec2(o.x, -o.y)).rgb) * 0.25;')
+    return """vec4 c = TEX2D(_MainTex, uv);
+%s
+float blend = clamp(%s * 2.0, 0.0, 1.0);
+FRAG = vec4(mix(c.rgb, low, blend), c.a);""" % (low, 'max(c.a, TEX2D(_FgOverlap, uv).a)' if overlap else 'c.a')
+
+
+DOF_BLUR7 = """vec2 o = _MainTex_TexelSize.xy * _Offsets.xy;
+vec4 sum = TEX2D(_MainTex, uv) * 0.4;
+sum += (TEX2D(_MainTex, uv + o) + TEX2D(_MainTex, uv - o)) * 0.15;
+sum += (TEX2D(_MainTex, uv + o * 2.0) + TEX2D(_MainTex, uv - o * 2.0)) * 0.1;
+sum += (TEX2D(_MainTex, uv + o * 3.0) + TEX2D(_MainTex, uv - o * 3.0)) * 0.05;
+"""
+DOF_UP_U = DOF_U + ['sampler2D _LowRez', 'sampler2D _FgOverlap']
+dof_passes = {
+    0: {'body': 'vec4 c = TEX2D(_MainTex, uv);\nFRAG = vec4(c.rgb, cocOf(uv));'},
+    2: {'body': DOF_BLUR7 + 'FRAG = vec4(sum.rgb, max(sum.a, TEX2D(_MainTex, uv).a));'},
+    3: {'extra': ['sampler2D _FgOverlap'],
+        'body': 'vec4 c = TEX2D(_MainTex, uv);\nFRAG = vec4(c.rgb, max(c.a, TEX2D(_FgOverlap, uv).a));'},
+    4: {'body': 'vec4 c = TEX2D(_MainTex, uv);\nFRAG = vec4(c.rgb, fgCocOf(uv));'},
+    5: {'body': DOF_BLUR7 + 'FRAG = sum;'},
+    6: {'body': 'FRAG = TEX2D(_MainTex, uv);'},
+    9: {'extra': ['sampler2D _LowRez', 'sampler2D _FgOverlap'], 'body': dof_upsample(1, True)},
+    11: {'body': dof_disc(8)},
+    12: {'extra': ['sampler2D _LowRez'], 'body': dof_upsample(1)},
+    13: {'extra': ['sampler2D _FgOverlap'],
+         'body': 'vec4 c = TEX2D(_MainTex, uv);\nFRAG = vec4(c.rgb, max(c.a, TEX2D(_FgOverlap, uv).a));'},
+    16: {'body': 'vec4 c = TEX2D(_MainTex, uv);\nFRAG = vec4(mix(c.rgb * 0.25, vec3(1.0, 0.5, 0.0), c.a), 1.0);'},
+    17: {'body': dof_disc(24)},
+    18: {'extra': ['sampler2D _LowRez'], 'body': dof_upsample(4)},
+    19: {'body': DOF_BLUR7 + 'FRAG = sum;'},
+    21: {'body': DOF_BLUR7 + 'FRAG = sum;'},
+}
+shader('DepthOfFieldScatter.shader', 'Hidden/Dof/DepthOfFieldHdr',
+       'The scatter depth of field\'s passes. The circle of confusion from the depth texture:\n'
+       'clamp(_CurveParams.z |d - _CurveParams.w| / d - _CurveParams.y, 0, 1) at linear depth d, 0 at the focal\n'
+       'distance _CurveParams.w; the foreground\'s only in front of it. 0 it into alpha; 4 the foreground\'s; 2 a\n'
+       'seven-tap blur along _Offsets keeping the larger alpha (the dilation), 13 and 3 the dilated foreground\n'
+       'merged into alpha; 5, 19 and 21 seven-tap blurs along _Offsets; 6, 15 and 20 copies (the downsample and\n'
+       'the layouts); 11 and 17 the disc blur, 8 and 24 samples within _Offsets.y times the circle texels, each\n'
+       'weighted by its own circle; 12 the blurred _LowRez blended over the image by twice the circle, 9 by the\n'
+       'larger of it and the foreground\'s _FgOverlap, 18 as 12 from four taps; 16 the circle shown in orange over the darkened\n'
+       'image. An in-focus pixel (circle 0) keeps its colour in every combining pass. The others copy.',
+       ['_LowRez ("Low", 2D) = "black" {}', '_FgOverlap ("Foreground", 2D) = "black" {}'],
+       [{'uniforms': DOF_U + dof_passes[i].get('extra', []), 'prelude': DOF_PRELUDE,
+         'body': dof_passes[i]['body']} if i in dof_passes else {'body': COPY} for i in range(22)])
+
+MB_U = ['highp vec4 _MainTex_TexelSize', 'sampler2D _VelTex', 'sampler2D _NeighbourMaxTex', 'highp float _MaxVelocity',
+        'highp float _MinVelocity', 'highp float _SoftZDistance']
+MB_GATHER = """vec4 c = TEX2D(_MainTex, uv);
+vec2 v = %s;
+float len = length(v * _MainTex_TexelSize.zw);
+if (len < _MinVelocity) {
+    FRAG = c;
+    return;
+}
+vec4 sum = c;
+float weight = 1.0;
+for (int i = 0; i < %d; ++i) {
+    float t = (float(i) + 0.5) / %d.0 - 0.5;
+    vec2 at = uv + %s;
+    vec2 sv = TEX2D(_VelTex, at).rg;
+    float w = clamp(length(sv * _MainTex_TexelSize.zw) / max(len, 0.0001) + _SoftZDistance * 100.0, 0.0, 1.0);
+    sum += TEX2D(_MainTex, at) * w;
+    weight += w;
+}
+FRAG = vec4((sum / weight).rgb, c.a);"""
+shader('CameraMotionBlur.shader', 'Hidden/CameraMotionBlur',
+       'The motion blur\'s passes; velocities in texture coordinates per frame. 0 the velocity: the pixel\'s world\n'
+       'position rebuilt from the depth through _InvViewProj, taken to the last frame by _PrevViewProj, the\n'
+       'difference times _VelocityScale, at most _MaxVelocity texels long; 1 its display (|velocity| in texels times\n'
+       '_DisplayVelocityScale over 8, red and green); 2 the tile maximum (the longest velocity of a\n'
+       '_MaxRadiusOrKInPaper-texel tile); 3 the neighbour maximum (the longest of the 3 x 3 tiles); 4 the\n'
+       'reconstruction: twelve taps along the neighbourhood\'s velocity, each weighted by how far it moves itself\n'
+       '(softened by _SoftZDistance); 7 the same in a disc pattern; 5 eight taps along the pixel\'s own velocity;\n'
+       '6 the camera\'s own motion, eight taps along _BlurDirectionPacked (texels). A velocity below _MinVelocity\n'
+       'texels leaves the pixel.',
+       ['_VelTex ("Velocity", 2D) = "black" {}', '_NeighbourMaxTex ("Neighbours", 2D) = "black" {}',
+        '_NoiseTex ("Noise", 2D) = "grey" {}'],
+       [{'uniforms': ['highp vec4 _MainTex_TexelSize', 'sampler2D _CameraDepthTexture', 'highp mat4 _InvViewProj',
+                      'highp mat4 _PrevViewProj', 'highp float _VelocityScale', 'highp float _MaxVelocity'],
+         'body': """float d = TEX2D(_CameraDepthTexture, uv).r;
+vec4 ndc = vec4(uv * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);
+vec4 world = _InvViewProj * ndc;
+world /= world.w;
+vec4 prev = _PrevViewProj * world;
+vec2 prevUv = prev.xy / prev.w * 0.5 + 0.5;
+vec2 v = (uv - prevUv) * _VelocityScale;
+vec2 px = v * _MainTex_TexelSize.zw;
+float len = length(px);
+v = len > _MaxVelocity ? v * (_MaxVelocity / len) : v;
+FRAG = vec4(v, 0.0, 1.0);"""},
+        {'uniforms': ['highp vec4 _MainTex_TexelSize', 'highp float _DisplayVelocityScale'],
+         'body': 'vec2 v = TEX2D(_MainTex, uv).rg * _MainTex_TexelSize.zw;\n'
+                 'FRAG = vec4(clamp(abs(v) * _DisplayVelocityScale / 8.0, 0.0, 1.0), 0.0, 1.0);'},
+        {'uniforms': ['highp vec4 _MainTex_TexelSize', 'highp float _MaxRadiusOrKInPaper'], 'body': """vec2 best = vec2(0.0);
+vec2 origin = uv;
+for (int j = 0; j < 10; ++j) {
+    if (float(j) >= _MaxRadiusOrKInPaper)
+        break;
+    for (int i = 0; i < 10; ++i) {
+        if (float(i) >= _MaxRadiusOrKInPaper)
+            break;
+        vec2 at = origin + (vec2(float(i), float(j)) - 0.5 * (_MaxRadiusOrKInPaper - 1.0)) * _MainTex_TexelSize.xy;
+        vec2 v = TEX2D(_MainTex, at).rg;
+        best = dot(v, v) > dot(best, best) ? v : best;
+    }
+}
+FRAG = vec4(best, 0.0, 1.0);"""},
+        {'uniforms': ['highp vec4 _MainTex_TexelSize'], 'body': """vec2 best = vec2(0.0);
+for (int j = -1; j <= 1; ++j)
+    for (int i = -1; i <= 1; ++i) {
+        vec2 v = TEX2D(_MainTex, uv + vec2(float(i), float(j)) * _MainTex_TexelSize.xy).rg;
+        best = dot(v, v) > dot(best, best) ? v : best;
+    }
+FRAG = vec4(best, 0.0, 1.0);"""},
+        {'uniforms': MB_U, 'body': MB_GATHER % ('TEX2D(_NeighbourMaxTex, uv).rg', 12, 12, 'v * t')},
+        {'uniforms': MB_U, 'body': MB_GATHER % ('TEX2D(_VelTex, uv).rg', 8, 8, 'v * t')},
+        {'uniforms': ['highp vec4 _MainTex_TexelSize', 'highp vec4 _BlurDirectionPacked', 'highp float _MinVelocity'],
+         'body': """vec4 c = TEX2D(_MainTex, uv);
+vec2 dir = vec2(_BlurDirectionPacked.y + _BlurDirectionPacked.z, _BlurDirectionPacked.x) * 0.01;
+dir += (uv - 0.5) * _BlurDirectionPacked.w * 0.0001;
+if (length(dir) < _MinVelocity * 0.01) {
+    FRAG = c;
+    return;
+}
+vec4 sum = vec4(0.0);
+for (int i = 0; i < 8; ++i)
+    sum += TEX2D(_MainTex, uv + dir * _MainTex_TexelSize.xy * ((float(i) + 0.5) / 8.0 - 0.5));
+FRAG = vec4((sum / 8.0).rgb, c.a);"""},
+        {'uniforms': MB_U, 'body': MB_GATHER % ('TEX2D(_NeighbourMaxTex, uv).rg', 12, 12,
+                                                'v * t + vec2(-v.y, v.x) * 0.25 * sin(float(i) * 2.39996)')}])
 # ---- more shaders above this line ----
 write_asset_list()

@@ -1,0 +1,143 @@
+#include "Packages/ImageEffects/ContrastEnhance.h"
+
+#include "Runtime/ScriptingAPI/GraphicsAPI.h"
+#include "Runtime/ScriptingAPI/ScriptAttributes.h"
+#include "Runtime/ScriptingAPI/VectorMath.h"
+
+#include "Platform/Transil/String.h"
+
+namespace CameraFx {
+
+using namespace VexilEngine;
+using Transil::Ref;
+using Transil::String;
+
+void ContrastEnhance::Ctor()
+{
+    PostEffectsBase::Ctor();
+    intensity = 0.5f;
+    threshhold = 0.0f;
+    blurSpread = 1.0f;
+}
+
+bool ContrastEnhance::CheckResourcesSlot()
+{
+    CheckSupport(false);
+    contrastCompositeMaterial = CheckShaderAndCreateMaterial(contrastCompositeShader, contrastCompositeMaterial);
+    separableBlurMaterial = CheckShaderAndCreateMaterial(separableBlurShader, separableBlurMaterial);
+    if (!isSupported)
+        ReportAutoDisable();
+    return isSupported;
+}
+
+void ContrastEnhance::OnRenderImage(RenderTexture* source, RenderTexture* destination)
+{
+    if (!CheckResources()) {
+        Graphics::Blit(source, destination);
+        return;
+    }
+    Ref<RenderTexture> src = source;
+    const int32_t w = src->get_width();
+    const int32_t h = src->get_height();
+    Ref<Material> blur = separableBlurMaterial;
+    FrameTemporaries temporaries;
+    RenderTexture* c2 = temporaries.Get(w / 2, h / 2, 0);
+    Graphics::Blit(source, c2);
+    RenderTexture* c4a = temporaries.Get(w / 4, h / 4, 0);
+    Graphics::Blit(c2, c4a);
+    temporaries.Release(c2);
+
+    blur->SetVector(String::New("offsets"),
+                    Vector4{0.0f, blurSpread / static_cast<float>(Ref<RenderTexture>(c4a)->get_height()), 0.0f, 0.0f});
+    RenderTexture* c4b = temporaries.Get(w / 4, h / 4, 0);
+    Graphics::Blit(c4a, c4b, blur);
+    temporaries.Release(c4a);
+    blur->SetVector(String::New("offsets"), Vector4{blurSpread / static_cast<float>(w / 4), 0.0f, 0.0f, 0.0f});
+    c4a = temporaries.Get(w / 4, h / 4, 0);
+    Graphics::Blit(c4b, c4a, blur);
+    temporaries.Release(c4b);
+
+    Ref<Material> composite = contrastCompositeMaterial;
+    composite->SetTexture(String::New("_MainTexBlurred"), c4a);
+    composite->SetFloat(String::New("intensity"), intensity);
+    composite->SetFloat(String::New("threshhold"), threshhold);
+    Graphics::Blit(source, destination, composite);
+    temporaries.Release(c4a);
+}
+
+void Crease::Ctor()
+{
+    PostEffectsBase::Ctor();
+    intensity = 0.5f;
+    softness = 1;
+    spread = 1.0f;
+}
+
+bool Crease::CheckResourcesSlot()
+{
+    CheckSupport(true);
+    blurMaterial = CheckShaderAndCreateMaterial(blurShader, blurMaterial);
+    depthFetchMaterial = CheckShaderAndCreateMaterial(depthFetchShader, depthFetchMaterial);
+    creaseApplyMaterial = CheckShaderAndCreateMaterial(creaseApplyShader, creaseApplyMaterial);
+    if (!isSupported)
+        ReportAutoDisable();
+    return isSupported;
+}
+
+void Crease::OnRenderImage(RenderTexture* source, RenderTexture* destination)
+{
+    if (!CheckResources()) {
+        Graphics::Blit(source, destination);
+        return;
+    }
+    Ref<RenderTexture> src = source;
+    const int32_t w = src->get_width();
+    const int32_t h = src->get_height();
+    const float aspect = static_cast<float>(w) / static_cast<float>(h);
+    const float unit = 1.0f / 512.0f;
+    Ref<Material> blur = blurMaterial;
+    FrameTemporaries temporaries;
+    RenderTexture* hr = temporaries.Get(w, h, 0);
+    RenderTexture* lr = temporaries.Get(w / 2, h / 2, 0);
+    Graphics::Blit(source, hr, depthFetchMaterial);
+    Graphics::Blit(hr, lr);
+    for (int32_t i = 0; i < softness; ++i) {
+        RenderTexture* lr2 = temporaries.Get(w / 2, h / 2, 0);
+        blur->SetVector(String::New("offsets"), Vector4{0.0f, spread * unit, 0.0f, 0.0f});
+        Graphics::Blit(lr, lr2, blur);
+        temporaries.Release(lr);
+        lr = temporaries.Get(w / 2, h / 2, 0);
+        blur->SetVector(String::New("offsets"), Vector4{spread * unit / aspect, 0.0f, 0.0f, 0.0f});
+        Graphics::Blit(lr2, lr, blur);
+        temporaries.Release(lr2);
+    }
+    Ref<Material> apply = creaseApplyMaterial;
+    apply->SetTexture(String::New("_HrDepthTex"), hr);
+    apply->SetTexture(String::New("_LrDepthTex"), lr);
+    apply->SetFloat(String::New("intensity"), intensity);
+    Graphics::Blit(source, destination, apply);
+    temporaries.Release(hr);
+    temporaries.Release(lr);
+}
+
+TRANSIL_DEFINE_CLASS(ContrastEnhance, "CameraFx", "ContrastEnhance", "Packages", PostEffectsBase)
+{
+    b.Attribute<ExecuteInEditMode>();
+    b.Attribute<RequireComponent>(Camera::StaticClass());
+    b.Attribute<AddComponentMenu>("Image Effects/Color Adjustments/Contrast Enhance (Unsharp Mask)");
+    TRANSIL_CONSTRUCTOR(Ctor);
+    TRANSIL_METHOD_AS(CheckResourcesSlot, "CheckResources").Virtual();
+    TRANSIL_METHOD(OnRenderImage);
+}
+
+TRANSIL_DEFINE_CLASS(Crease, "CameraFx", "Crease", "Packages", PostEffectsBase)
+{
+    b.Attribute<ExecuteInEditMode>();
+    b.Attribute<RequireComponent>(Camera::StaticClass());
+    b.Attribute<AddComponentMenu>("Image Effects/Edge Detection/Crease Shading");
+    TRANSIL_CONSTRUCTOR(Ctor);
+    TRANSIL_METHOD_AS(CheckResourcesSlot, "CheckResources").Virtual();
+    TRANSIL_METHOD(OnRenderImage);
+}
+
+}  // namespace CameraFx
