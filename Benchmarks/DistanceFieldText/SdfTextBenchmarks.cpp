@@ -26,6 +26,7 @@
 
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/String.h"
+#include "Benchmarks/Common/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -153,19 +154,6 @@ std::string SdfBenchText(int count, std::string* plain)
     return text;
 }
 
-class SdfBenchAllocations {
-public:
-    SdfBenchAllocations() : m_Start(Transil::Heap::TotalBytesAllocated()) {}
-    void Report(benchmark::State& state)
-    {
-        double bytes = double(Transil::Heap::TotalBytesAllocated() - m_Start);
-        state.counters["bytes_allocated"] = benchmark::Counter(bytes / double(state.iterations()));
-    }
-
-private:
-    uint64_t m_Start;
-};
-
 SdfTextMesh* SdfBenchMakeText(float width)
 {
     auto* owner = Transil::New<VexilEngine::GameObject>(Transil::String::New("Bench Text"));
@@ -226,7 +214,7 @@ void BM_SdfSetTextUnchanged(benchmark::State& state)
     Transil::String* format = Transil::String::New("Gold {0} of {1}");
     Transil::String* same = Transil::String::New("Gold {0} of {1}");
     text->SetText2(format, 125.0f, 300.0f);
-    SdfBenchAllocations allocations;
+    AllocationCounter allocations;
     for (auto _ : state) {
         text->SetText2(same, 125.0f, 300.0f);
         benchmark::DoNotOptimize(text->m_charArray_Length);

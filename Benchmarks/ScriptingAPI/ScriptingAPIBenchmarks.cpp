@@ -34,6 +34,7 @@
 #include "Platform/Transil/Coroutine.h"
 #include "Platform/Transil/CoreClasses.h"
 #include "Platform/Transil/Heap.h"
+#include "Benchmarks/Common/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -85,20 +86,6 @@ void StartEngineOnce()
     manager->GetAssemblyNames().push_back("TestScripts.dll");
     manager->AwakeFromLoad(kDidLoadFromDisk);
 }
-
-// Collected-heap bytes per iteration over the timed loop.
-class AllocationCounter {
-public:
-    AllocationCounter() : m_Start(Transil::Heap::TotalBytesAllocated()) {}
-    void Report(benchmark::State& state)
-    {
-        double bytes = double(Transil::Heap::TotalBytesAllocated() - m_Start);
-        state.counters["bytes_allocated"] = benchmark::Counter(bytes / double(state.iterations()));
-    }
-
-private:
-    uint64_t m_Start;
-};
 
 // An active game object with only its Transform.
 Vexil::GameObject* MakeBareGameObject()

@@ -11,6 +11,7 @@
 
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/RuntimeApi.h"
+#include "Benchmarks/Common/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,19 +60,6 @@ struct Listeners {
             sum += sink->m_Sum;
         return sum;
     }
-};
-
-class AllocationCounter {
-public:
-    AllocationCounter() : m_Start(Transil::Heap::TotalBytesAllocated()) {}
-    void Report(benchmark::State& state)
-    {
-        double bytes = double(Transil::Heap::TotalBytesAllocated() - m_Start);
-        state.counters["bytes_allocated"] = benchmark::Counter(bytes / double(state.iterations()));
-    }
-
-private:
-    uint64_t m_Start;
 };
 
 }  // namespace

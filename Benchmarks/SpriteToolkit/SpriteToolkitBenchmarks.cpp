@@ -31,6 +31,7 @@
 
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/String.h"
+#include "Benchmarks/Common/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -137,19 +138,6 @@ struct Sprites {
 
 // Two colours taken in turn, so every iteration changes every sprite.
 constexpr Color kColours[2] = {{1.0f, 0.5f, 0.25f, 1.0f}, {0.25f, 0.5f, 1.0f, 0.5f}};
-
-class AllocationCounter {
-public:
-    AllocationCounter() : m_Start(Transil::Heap::TotalBytesAllocated()) {}
-    void Report(benchmark::State& state)
-    {
-        double bytes = double(Transil::Heap::TotalBytesAllocated() - m_Start);
-        state.counters["allocations"] = benchmark::Counter(bytes / double(state.iterations()));
-    }
-
-private:
-    uint64_t m_Start;
-};
 
 void BM_SpriteColor(benchmark::State& state)
 {

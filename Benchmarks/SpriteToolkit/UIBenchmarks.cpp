@@ -26,6 +26,7 @@
 
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/String.h"
+#include "Benchmarks/Common/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -147,24 +148,18 @@ struct UIScene {
     }
 };
 
-void ReportAllocations(benchmark::State& state, uint64_t start)
-{
-    double bytes = double(Transil::Heap::TotalBytesAllocated() - start);
-    state.counters["allocations"] = benchmark::Counter(bytes / double(state.iterations()));
-}
-
 void BM_UIPass(benchmark::State& state)
 {
     StartUIBenchOnce();
     UIScene scene(state.range(0));
     int pressed = 0;
-    uint64_t start = Transil::Heap::TotalBytesAllocated();
+    AllocationCounter counter;
     for (auto _ : state) {
         scene.MoveFinger();
         scene.manager->Update();
         pressed += scene.manager->get_PressedUIItem() != nullptr;
     }
-    ReportAllocations(state, start);
+    counter.Report(state);
     benchmark::DoNotOptimize(pressed);
 }
 BENCHMARK(BM_UIPass)->Arg(200);
@@ -175,7 +170,7 @@ void BM_BareUIRaycasts(benchmark::State& state)
     UIScene scene(state.range(0));
     int hits = 0;
     VexilEngine::RaycastHit hit{};
-    uint64_t start = Transil::Heap::TotalBytesAllocated();
+    AllocationCounter counter;
     for (auto _ : state) {
         scene.MoveFinger();
         Vector2 p = Input::GetTouch(0).get_position();
@@ -189,7 +184,7 @@ void BM_BareUIRaycasts(benchmark::State& state)
             }
         }
     }
-    ReportAllocations(state, start);
+    counter.Report(state);
     benchmark::DoNotOptimize(hits);
 }
 BENCHMARK(BM_BareUIRaycasts)->Arg(200);
