@@ -1,6 +1,8 @@
 // Manipulators: the transform snapshot, the volume tests and filters, the forces, the tracking lists and clones.
 #include "Packages/Meadow/Core/MeadowManipulators.h"
 
+#include "Packages/Meadow/Core/MeadowParticles.h"
+
 #include "Platform/Transil/Monitor.h"
 
 #include <cmath>
@@ -304,6 +306,75 @@ int32_t ManipulatorObjectC::TrackedCount()
 {
     Transil::Lock lock(this);
     return particles != nullptr ? particles->get_Count() : 0;
+}
+
+void MeadowParticlesC::CalculateManipulator(MeadowParticlesC* ps, ManipulatorObjectC* m, int32_t p, float t, float life,
+                                            Vector3 particlePosition, Vector3 manipulatorPosition,
+                                            float manipulatorDistance, bool localSpace)
+{
+    // The cheap rejections first: a strength of exactly 0 does nothing at all.
+    if (m == nullptr || !m->enabled || m->transform == nullptr || !m->transform->available || m->strength == 0.0f ||
+        !m->willAffect)
+        return;
+    if (m->applyLifetimeFilter && !m->LifetimeFilter(life, ps->lifetime))
+        return;
+    if (m->applyParticleFilter && !m->ParticleFilter(p, ps->particleCount))
+        return;
+    MeadowCache* c = ps->meadowCache;
+    const int32_t n = ps->particleCount;
+    if (c == nullptr || p < 0 || !Fits(c->velocity, n))
+        return;
+    bool inside;
+    if (localSpace) {
+        const Quaternion r = ps->particleSystemInverseRotation;
+        inside = m->Contains(r * particlePosition, r * manipulatorPosition);
+    } else {
+        inside = m->Contains(particlePosition, manipulatorPosition);
+    }
+    if (inside) {
+        // A protected particle is neither moved, changed nor tracked.
+        if (Fits(c->excludeFromManipulatorId, n) && (*c->excludeFromManipulatorId)[p] == m->manipulatorId)
+            return;
+        if (m->nonAffectedParticles != nullptr && m->nonAffectedParticles->get_Count() > 0 &&
+            m->ContainsNonAffectedParticle(ps->particleSystemId, p))
+            return;
+    }
+    if (m->trackParticles) {
+        const bool listed = m->ContainsParticle(ps->particleSystemId, p);
+        if (inside && !listed) {
+            if (Fits(c->manipulatorId, n))
+                (*c->manipulatorId)[p] = m->manipulatorId;
+            m->AddParticle(ps->particleSystemId, p);
+        } else if (!inside && listed) {
+            if (Fits(c->manipulatorId, n))
+                (*c->manipulatorId)[p] = 0;
+            m->RemoveParticle(ps->particleSystemId, p);
+        }
+    }
+    const bool noForce = Fits(c->noForce, n) && (*c->noForce)[p];
+    if (inside && !ps->onlySourcePositioning && !noForce) {
+        Vector3 v = (*c->velocity)[p];
+        if (m->ApplyForce(v, particlePosition, manipulatorPosition, manipulatorDistance, t))
+            (*c->velocity)[p] = v;
+    }
+}
+
+void MeadowParticlesC::ProtectParticleFromManipulator(int32_t particle, ManipulatorObjectC* manipulator)
+{
+    if (manipulator == nullptr || manipulator->transform == nullptr || !manipulator->transform->Update())
+        return;
+    MeadowCache* c = meadowCache;
+    if (c != nullptr && c->excludeFromManipulatorId != nullptr && particle >= 0 &&
+        particle < c->excludeFromManipulatorId->Length())
+        (*c->excludeFromManipulatorId)[particle] = manipulator->transform->instanceID;
+}
+
+void MeadowParticlesC::RemoveParticleProtection(int32_t particle)
+{
+    MeadowCache* c = meadowCache;
+    if (c != nullptr && c->excludeFromManipulatorId != nullptr && particle >= 0 &&
+        particle < c->excludeFromManipulatorId->Length())
+        (*c->excludeFromManipulatorId)[particle] = 0;
 }
 
 ManipulatorObjectC* ManipulatorObjectC::Clone()

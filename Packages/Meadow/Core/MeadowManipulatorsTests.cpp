@@ -1,5 +1,6 @@
 // Manipulators: the volume tests at their edges, the forces of each type and their zero cases, the filters, the
-// tracking lists and the transform snapshot.
+// tracking lists and the transform snapshot; the local manipulators inside the calculation pass, on the manager's
+// frames with 0 and 7 workers.
 #include "Packages/Meadow/Core/MeadowManipulators.h"
 #include "Packages/Meadow/Core/TestSupport/MeadowTestSupport.h"
 
@@ -8,6 +9,8 @@
 using Meadow::ManipulatorObjectC;
 using Meadow::MANIPULATORSHAPEC;
 using Meadow::MANIPULATORTYPEC;
+using Meadow::MeadowC;
+using Meadow::MeadowParticlesC;
 using VexilEngine::Quaternion;
 using VexilEngine::Vector3;
 
@@ -153,6 +156,147 @@ TEST_F(MeadowManipulators, FiltersTrackingListsAndTheTransformSnapshot)
     EXPECT_EQ(copy->transform->instanceID, 0) << "until its next Update";
     VexilEngine::Object::DestroyImmediate(object);
     EXPECT_FALSE(m->transform->Update());
+}
+
+// One pass over a system of four living particles at chosen positions, with one local manipulator at the origin.
+class MeadowManipulatorPass : public MeadowEngineTest {
+protected:
+    MeadowParticlesC* Alive(ManipulatorObjectC* m, std::vector<Vector3> positions)
+    {
+        MakeManager();
+        MeadowParticlesC* system = MakeSystem("Pass", 4, [&](MeadowParticlesC* s) {
+            s->sorting = Meadow::SORTINGC::Burst;
+            s->lifetime = 100.0f;
+            s->manipulators->Add(m);
+        });
+        UntilInitialized();
+        MeadowC::waitForJobs = true;
+        Meadow::Store(MeadowC::globalTime, 50.0f);
+        Meadow::MeadowCache* c = system->meadowCache;
+        for (int32_t p = 0; p < 4; ++p) {
+            (*c->birth)[p] = 49.0f;
+            (*c->life)[p] = 1.0f;
+            (*c->isNonBirthed)[p] = false;
+            (*c->rebirth)[p] = true;
+            (*c->velocity)[p] = Vector3{};
+            (*c->position)[p] = positions[p];
+        }
+        system->t = 0.1f;
+        system->localSpace = false;
+        VexilEngine::GameObject* object = MakeObject("Manipulator");
+        m->transform->SetFromTransform(object->get_transform());
+        m->Update();
+        m_System = system;
+        return system;
+    }
+    void Pass() { MeadowParticlesC::ThreadedCalculations(m_System); }
+    Vector3 Velocity(int32_t p) { return (*m_System->meadowCache->velocity)[p]; }
+    MeadowParticlesC* m_System = nullptr;
+};
+
+TEST_F(MeadowManipulatorPass, TheLocalManipulatorPullsOnlyTheParticlesInsideAndSparesTheProtected)
+{
+    // No distance effect and no smoothing: a particle inside jumps to (M - P) * S / 10.
+    ManipulatorObjectC* m = Sphere(MANIPULATORTYPEC::Attractor, 5.0f, 2.0f);
+    m->strengthDistanceEffect = 0.0f;
+    m->strengthSmoothing = 0.0f;
+    m->trackParticles = true;
+    MeadowParticlesC* system = Alive(m, {{1, 0, 0}, {20, 0, 0}, {0, 3, 0}, {0, 0, 5}});
+    system->ProtectParticleFromManipulator(2, m);
+    Pass();
+    EXPECT_EQ(Velocity(0), (Vector3{-0.2f, 0, 0}));
+    EXPECT_NEAR((*system->meadowCache->position)[0].x, 1.0f - 0.02f, 1e-6f) << "moved by the new velocity";
+    EXPECT_EQ(Velocity(1), Vector3::get_zero()) << "outside";
+    EXPECT_EQ(Velocity(2), Vector3::get_zero()) << "protected";
+    EXPECT_EQ(Velocity(3), (Vector3{0, 0, -1.0f})) << "on the surface counts as inside";
+    // Tracking: the particles inside are listed and carry the manipulator's id; the protected one is not.
+    EXPECT_EQ(m->TrackedCount(), 2);
+    EXPECT_TRUE(m->ContainsParticle(system->particleSystemId, 0));
+    EXPECT_FALSE(m->ContainsParticle(system->particleSystemId, 2));
+    EXPECT_EQ((*system->meadowCache->manipulatorId)[0], m->manipulatorId);
+    EXPECT_NE(m->manipulatorId, 0);
+    // Leaving the volume takes the particle off the list; lifting the protection lets the manipulator act.
+    (*system->meadowCache->position)[0] = Vector3{9, 0, 0};
+    system->RemoveParticleProtection(2);
+    Pass();
+    EXPECT_FALSE(m->ContainsParticle(system->particleSystemId, 0));
+    EXPECT_EQ((*system->meadowCache->manipulatorId)[0], 0);
+    EXPECT_EQ(Velocity(2), (Vector3{0, -0.6f, 0}));
+    EXPECT_TRUE(m->ContainsParticle(system->particleSystemId, 2));
+}
+
+TEST_F(MeadowManipulatorPass, ZeroStrengthADisabledOneAndTheCentreChangeNothing)
+{
+    struct Case {
+        const char* name;
+        float strength;
+        bool enabled;
+        float distanceEffect;
+        bool filtered;
+    };
+    for (const Case& c : {Case{"strength 0", 0.0f, true, 0.0f, false}, Case{"disabled", 1.0f, false, 0.0f, false},
+                          Case{"lifetime filter", 1.0f, true, 0.0f, true}, Case{"centre", 1.0f, true, 1.0f, false}}) {
+        ManipulatorObjectC* m = Sphere(MANIPULATORTYPEC::Vortex, 5.0f, c.strength);
+        m->enabled = c.enabled;
+        m->strengthDistanceEffect = c.distanceEffect;
+        m->trackParticles = c.strength == 0.0f;
+        m->applyLifetimeFilter = c.filtered;
+        m->lifetimeFilterMinimum = 0.5f;  // the particles are 1 s into a life of 100 s
+        Alive(m, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+        (*m_System->meadowCache->velocity)[0] = Vector3{0, 1, 0};
+        Pass();
+        const Vector3 v = Velocity(0);
+        EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << c.name;
+        EXPECT_EQ(v, (Vector3{0, 1, 0})) << c.name;
+        EXPECT_EQ(m->TrackedCount(), 0) << c.name;
+        TearDown();
+        SetUp();
+    }
+}
+
+// On the manager's own frames (the preparation takes the manipulator's snapshot): a stream born at (5, 0, 0)
+// bends towards an attractor at the origin, with the same records on 0 and 7 workers.
+class MeadowManipulatorFrames : public MeadowEngineTest {
+protected:
+    int32_t Workers() const override { return m_Workers; }
+    uint64_t Run(int32_t workers)
+    {
+        TearDown();
+        m_Workers = workers;
+        SetUp();
+        Transil::SeedScriptRandomSource(7);
+        MakeManager();
+        VexilEngine::GameObject* attractor = MakeObject("Attractor");
+        ManipulatorObjectC* m = Sphere(MANIPULATORTYPEC::Attractor, 100.0f, 4.0f);
+        m->transform->transform = attractor->get_transform();
+        MeadowParticlesC* system = MakeSystem("Stream", 40, [&](MeadowParticlesC* s) {
+            s->manipulators->Add(m);
+            s->applyInitialVelocity = true;
+            s->initialVelocityMin = Vector3{0.0f, 1.0f, 0.0f};
+            s->initialVelocityMax = Vector3{0.0f, 2.0f, 0.0f};
+        });
+        system->get_transform()->set_position(Vector3{5, 0, 0});
+        Frames(90);
+        MeadowC::WaitForJobs();
+        int32_t pulled = 0;
+        for (int32_t p = 0; p < system->particleCount; ++p) {
+            const float life = (*system->meadowCache->life)[p];
+            if (life > 0.2f && (*system->meadowCache->velocity)[p].x < 0.0f &&
+                (*system->meadowCache->position)[p].x < 5.0f)
+                ++pulled;
+        }
+        EXPECT_GT(pulled, 10) << workers << " workers";
+        const uint64_t sum = Checksum(system);
+        Transil::UnseedScriptRandomSource();
+        return sum;
+    }
+    int32_t m_Workers = 0;
+};
+
+TEST_F(MeadowManipulatorFrames, AnAttractorBendsTheStreamAlikeOnZeroAndSevenWorkers)
+{
+    const uint64_t none = Run(0);
+    EXPECT_EQ(Run(7), none);
 }
 
 }  // namespace
