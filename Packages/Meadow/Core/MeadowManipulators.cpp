@@ -25,6 +25,26 @@ TRANSIL_DEFINE_ENUM(Meadow::MANIPULATORSHAPEC, "Meadow", "MANIPULATORSHAPEC", "P
     b.Value("Sphere", 0);
     b.Value("Box", 1);
 }
+TRANSIL_DEFINE_ENUM(Meadow::MANIPULATORPROPERTYTYPEC, "Meadow", "MANIPULATORPROPERTYTYPEC", "Packages")
+{
+    const char* names[] = {"None",          "Color",  "Velocity",   "AdditiveVelocity",  "Size",
+                           "Target",        "Death",  "Attractor",  "Gravitational",     "Repellent",
+                           "LifetimeColor", "Vortex", "MeshTarget", "SkinnedMeshTarget", "Turbulence"};
+    for (int32_t i = 0; i < 15; ++i)
+        b.Value(names[i], i);
+}
+TRANSIL_DEFINE_ENUM(Meadow::MANIPULATORPROPERTYTRANSITIONC, "Meadow", "MANIPULATORPROPERTYTRANSITIONC", "Packages")
+{
+    b.Value("None", 0);
+    b.Value("Lerp", 1);
+    b.Value("Linear", 2);
+}
+TRANSIL_DEFINE_ENUM(Meadow::TARGETSORTINGC, "Meadow", "TARGETSORTINGC", "Packages")
+{
+    b.Value("Scrambled", 0);
+    b.Value("Linear", 1);
+    b.Value("Reversed", 2);
+}
 
 namespace Meadow {
 
@@ -44,8 +64,19 @@ MEADOW_MANIPULATOR_RECORD(MeadowTransformC, "MeadowTransformC")
     TRANSIL_METHOD(Clone);
 }
 
+MEADOW_MANIPULATOR_RECORD(ManipulatorPropertyC, "ManipulatorPropertyC")
+{
+    TRANSIL_CONSTRUCTOR(Ctor);
+    TRANSIL_METHOD(Update);
+    TRANSIL_METHOD(UpdateTarget);
+    TRANSIL_METHOD(SetLocalTargetsPosition);
+    TRANSIL_METHOD(SetLocalVelocity);
+    TRANSIL_METHOD(Clone);
+}
+
 MEADOW_MANIPULATOR_RECORD(ManipulatorObjectC, "ManipulatorObjectC")
 {
+    TRANSIL_METHOD(SetLocalTargetsPosition);
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(Update);
     TRANSIL_METHOD(Contains);
@@ -123,6 +154,8 @@ MeadowTransformC* MeadowTransformC::Clone()
 void ManipulatorObjectC::Ctor()
 {
     type = MANIPULATORTYPEC::None;
+    property = Transil::New<ManipulatorPropertyC>();
+    properties = Transil::New<Transil::List<ManipulatorPropertyC*>>();
     affects = 0;
     transform = Transil::New<MeadowTransformC>();
     shape = MANIPULATORSHAPEC::Sphere;
@@ -157,6 +190,32 @@ void ManipulatorObjectC::Update()
     if (!trackParticles && particles != nullptr && particles->get_Count() > 0) {
         Transil::Lock lock(this);
         particles->Clear();
+    }
+    if (type != MANIPULATORTYPEC::Property && type != MANIPULATORTYPEC::Combined)
+        return;
+    if (property != nullptr) {
+        property->Update();
+        property->localVelocity = transform->rotation * property->velocity;
+    }
+    if (properties != nullptr) {
+        for (int32_t i = 0; i < properties->get_Count(); ++i) {
+            if (ManipulatorPropertyC* entry = properties->get_Item(i)) {
+                entry->Update();
+                entry->localVelocity = transform->rotation * entry->velocity;
+            }
+        }
+    }
+}
+
+void ManipulatorObjectC::SetLocalTargetsPosition(VexilEngine::Transform* otherTransform)
+{
+    if (property != nullptr)
+        property->SetLocalTargetsPosition(otherTransform);
+    if (properties != nullptr) {
+        for (int32_t i = 0; i < properties->get_Count(); ++i) {
+            if (ManipulatorPropertyC* entry = properties->get_Item(i))
+                entry->SetLocalTargetsPosition(otherTransform);
+        }
     }
 }
 
@@ -357,6 +416,18 @@ void MeadowParticlesC::CalculateManipulator(MeadowParticlesC* ps, ManipulatorObj
         if (m->ApplyForce(v, particlePosition, manipulatorPosition, manipulatorDistance, t))
             (*c->velocity)[p] = v;
     }
+    // The property changes run inside the volume and out (outside they hand colours back and finish journeys).
+    if (m->type == MANIPULATORTYPEC::Property) {
+        if (m->property != nullptr)
+            PropertyManipulator(ps, m, m->property, p, t, particlePosition, manipulatorPosition, manipulatorDistance,
+                                localSpace, inside);
+    } else if (m->type == MANIPULATORTYPEC::Combined && m->properties != nullptr) {
+        for (int32_t i = 0; i < m->properties->get_Count(); ++i) {
+            if (ManipulatorPropertyC* entry = m->properties->get_Item(i))
+                PropertyManipulator(ps, m, entry, p, t, particlePosition, manipulatorPosition, manipulatorDistance,
+                                    localSpace, inside);
+        }
+    }
 }
 
 void MeadowParticlesC::ProtectParticleFromManipulator(int32_t particle, ManipulatorObjectC* manipulator)
@@ -381,6 +452,14 @@ ManipulatorObjectC* ManipulatorObjectC::Clone()
 {
     auto* copy = Transil::New<ManipulatorObjectC>();
     copy->type = type;
+    if (property != nullptr)
+        copy->property = property->Clone();
+    if (properties != nullptr) {
+        for (int32_t i = 0; i < properties->get_Count(); ++i) {
+            ManipulatorPropertyC* entry = properties->get_Item(i);
+            copy->properties->Add(entry != nullptr ? entry->Clone() : Transil::New<ManipulatorPropertyC>());
+        }
+    }
     copy->affects = affects;
     copy->transform = transform != nullptr ? transform->Clone() : Transil::New<MeadowTransformC>();
     copy->size = size;

@@ -961,6 +961,7 @@ bool MeadowParticlesC::PrepareThreadedCalculations()
                 continue;
             m->Update();
             m->transform->SetLocalPosition(own);
+            m->SetLocalTargetsPosition(own);
             m->willAffect = true;
             if (m->trackParticles) {
                 hasEventManipulatorLocal = true;

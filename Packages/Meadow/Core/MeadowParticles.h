@@ -438,6 +438,11 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
                                      float t, float life, VexilEngine::Vector3 particlePosition,
                                      VexilEngine::Vector3 manipulatorPosition, float manipulatorDistance,
                                      bool localSpace);
+    // One property change on one particle; `contains` is whether the particle is inside the manipulator.
+    static void PropertyManipulator(MeadowParticlesC* meadowParticles, ManipulatorObjectC* thisManipulator,
+                                    ManipulatorPropertyC* thisManipulatorProperty, int32_t p, float t,
+                                    VexilEngine::Vector3 particlePosition, VexilEngine::Vector3 manipulatorPosition,
+                                    float manipulatorDistance, bool localSpace, bool contains);
     // Main thread: the particle is left alone by the manipulator until RemoveParticleProtection.
     void ProtectParticleFromManipulator(int32_t particle, ManipulatorObjectC* manipulator);
     void RemoveParticleProtection(int32_t particle);
