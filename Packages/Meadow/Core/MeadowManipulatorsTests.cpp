@@ -306,10 +306,10 @@ namespace MeadowTest {
 namespace {
 
 using Meadow::ManipulatorPropertyC;
-using VexilEngine::Color;
-using VexilEngine::Color32;
 using Meadow::MANIPULATORPROPERTYTRANSITIONC;
 using Meadow::MANIPULATORPROPERTYTYPEC;
+using VexilEngine::Color;
+using VexilEngine::Color32;
 
 // Property changes on one particle of a living system, each called as the pass calls it (S = s = k = d = 1, so
 // the blend factor is the delta time).
