@@ -298,6 +298,7 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
     const float maxSpeedSquared = k_maxVelocity * k_maxVelocity;
     const bool k_applyTimeScale = ps->applyLifetimePositioningTimeScale;
     const bool k_randomLifetime = ps->lifetimeValueMethod == VALUEMETHOD::RandomBetweenTwoValues;
+    ManipulatorList const k_manipulators = ps->manipulators;
     for (int32_t p = 0; p < n; ++p) {
         // A count change or a refresh (seen every 32 particles) ends the pass without touching the new arrays.
         if ((p & 31) == 0 && (Load(ps->particleCount) != n || Load(ps->isYieldRefreshing))) {
@@ -387,6 +388,17 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
         } else {
             if (!a.changedByPropertySize[p])
                 a.size[p] = a.initialSize[p] * k_scale * (k_applyLifetimeSize ? CurveAt(ps->lifetimeSize, nl) : 1.0f);
+            // The local manipulators, in list order (the count is read again after every entry).
+            if (k_manipulators != nullptr) {
+                for (int32_t i = 0; i < k_manipulators->get_Count(); ++i) {
+                    ManipulatorObjectC* m = k_manipulators->get_Item(i);
+                    if (m == nullptr || m->transform == nullptr)
+                        continue;
+                    const Vector3 mPos = ps->localSpace ? m->transform->localPosition : m->transform->position;
+                    CalculateManipulator(ps, m, p, k_t, a.life[p], a.position[p], mPos,
+                                         m->DistanceArgument(a.position[p], mPos), ps->localSpace);
+                }
+            }
             record.m_Size = masked ? 0.0f : a.size[p];
             if (k_onlySourcePositioning || k_onlyLifetimePositioning) {
                 if (k_onlyLifetimePositioning && !k_onlySourcePositioning) {

@@ -1,6 +1,8 @@
 // Manipulators: the transform snapshot, the volume tests and filters, the forces, the tracking lists and clones.
 #include "Packages/Meadow/Core/MeadowManipulators.h"
 
+#include "Packages/Meadow/Core/MeadowParticles.h"
+
 #include "Platform/Transil/Monitor.h"
 
 #include <cmath>
@@ -23,6 +25,26 @@ TRANSIL_DEFINE_ENUM(Meadow::MANIPULATORSHAPEC, "Meadow", "MANIPULATORSHAPEC", "P
     b.Value("Sphere", 0);
     b.Value("Box", 1);
 }
+TRANSIL_DEFINE_ENUM(Meadow::MANIPULATORPROPERTYTYPEC, "Meadow", "MANIPULATORPROPERTYTYPEC", "Packages")
+{
+    const char* names[] = {"None",          "Color",  "Velocity",   "AdditiveVelocity",  "Size",
+                           "Target",        "Death",  "Attractor",  "Gravitational",     "Repellent",
+                           "LifetimeColor", "Vortex", "MeshTarget", "SkinnedMeshTarget", "Turbulence"};
+    for (int32_t i = 0; i < 15; ++i)
+        b.Value(names[i], i);
+}
+TRANSIL_DEFINE_ENUM(Meadow::MANIPULATORPROPERTYTRANSITIONC, "Meadow", "MANIPULATORPROPERTYTRANSITIONC", "Packages")
+{
+    b.Value("None", 0);
+    b.Value("Lerp", 1);
+    b.Value("Linear", 2);
+}
+TRANSIL_DEFINE_ENUM(Meadow::TARGETSORTINGC, "Meadow", "TARGETSORTINGC", "Packages")
+{
+    b.Value("Scrambled", 0);
+    b.Value("Linear", 1);
+    b.Value("Reversed", 2);
+}
 
 namespace Meadow {
 
@@ -42,8 +64,19 @@ MEADOW_MANIPULATOR_RECORD(MeadowTransformC, "MeadowTransformC")
     TRANSIL_METHOD(Clone);
 }
 
+MEADOW_MANIPULATOR_RECORD(ManipulatorPropertyC, "ManipulatorPropertyC")
+{
+    TRANSIL_CONSTRUCTOR(Ctor);
+    TRANSIL_METHOD(Update);
+    TRANSIL_METHOD(UpdateTarget);
+    TRANSIL_METHOD(SetLocalTargetsPosition);
+    TRANSIL_METHOD(SetLocalVelocity);
+    TRANSIL_METHOD(Clone);
+}
+
 MEADOW_MANIPULATOR_RECORD(ManipulatorObjectC, "ManipulatorObjectC")
 {
+    TRANSIL_METHOD(SetLocalTargetsPosition);
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD(Update);
     TRANSIL_METHOD(Contains);
@@ -121,6 +154,8 @@ MeadowTransformC* MeadowTransformC::Clone()
 void ManipulatorObjectC::Ctor()
 {
     type = MANIPULATORTYPEC::None;
+    property = Transil::New<ManipulatorPropertyC>();
+    properties = Transil::New<Transil::List<ManipulatorPropertyC*>>();
     affects = 0;
     transform = Transil::New<MeadowTransformC>();
     shape = MANIPULATORSHAPEC::Sphere;
@@ -155,6 +190,32 @@ void ManipulatorObjectC::Update()
     if (!trackParticles && particles != nullptr && particles->get_Count() > 0) {
         Transil::Lock lock(this);
         particles->Clear();
+    }
+    if (type != MANIPULATORTYPEC::Property && type != MANIPULATORTYPEC::Combined)
+        return;
+    if (property != nullptr) {
+        property->Update();
+        property->localVelocity = transform->rotation * property->velocity;
+    }
+    if (properties != nullptr) {
+        for (int32_t i = 0; i < properties->get_Count(); ++i) {
+            if (ManipulatorPropertyC* entry = properties->get_Item(i)) {
+                entry->Update();
+                entry->localVelocity = transform->rotation * entry->velocity;
+            }
+        }
+    }
+}
+
+void ManipulatorObjectC::SetLocalTargetsPosition(VexilEngine::Transform* otherTransform)
+{
+    if (property != nullptr)
+        property->SetLocalTargetsPosition(otherTransform);
+    if (properties != nullptr) {
+        for (int32_t i = 0; i < properties->get_Count(); ++i) {
+            if (ManipulatorPropertyC* entry = properties->get_Item(i))
+                entry->SetLocalTargetsPosition(otherTransform);
+        }
     }
 }
 
@@ -306,10 +367,99 @@ int32_t ManipulatorObjectC::TrackedCount()
     return particles != nullptr ? particles->get_Count() : 0;
 }
 
+void MeadowParticlesC::CalculateManipulator(MeadowParticlesC* ps, ManipulatorObjectC* m, int32_t p, float t, float life,
+                                            Vector3 particlePosition, Vector3 manipulatorPosition,
+                                            float manipulatorDistance, bool localSpace)
+{
+    // The cheap rejections first: a strength of exactly 0 does nothing at all.
+    if (m == nullptr || !m->enabled || m->transform == nullptr || !m->transform->available || m->strength == 0.0f ||
+        !m->willAffect)
+        return;
+    if (m->applyLifetimeFilter && !m->LifetimeFilter(life, ps->lifetime))
+        return;
+    if (m->applyParticleFilter && !m->ParticleFilter(p, ps->particleCount))
+        return;
+    MeadowCache* c = ps->meadowCache;
+    const int32_t n = ps->particleCount;
+    if (c == nullptr || p < 0 || !Fits(c->velocity, n))
+        return;
+    bool inside;
+    if (localSpace) {
+        const Quaternion r = ps->particleSystemInverseRotation;
+        inside = m->Contains(r * particlePosition, r * manipulatorPosition);
+    } else {
+        inside = m->Contains(particlePosition, manipulatorPosition);
+    }
+    if (inside) {
+        // A protected particle is neither moved, changed nor tracked.
+        if (Fits(c->excludeFromManipulatorId, n) && (*c->excludeFromManipulatorId)[p] == m->manipulatorId)
+            return;
+        if (m->nonAffectedParticles != nullptr && m->nonAffectedParticles->get_Count() > 0 &&
+            m->ContainsNonAffectedParticle(ps->particleSystemId, p))
+            return;
+    }
+    if (m->trackParticles) {
+        const bool listed = m->ContainsParticle(ps->particleSystemId, p);
+        if (inside && !listed) {
+            if (Fits(c->manipulatorId, n))
+                (*c->manipulatorId)[p] = m->manipulatorId;
+            m->AddParticle(ps->particleSystemId, p);
+        } else if (!inside && listed) {
+            if (Fits(c->manipulatorId, n))
+                (*c->manipulatorId)[p] = 0;
+            m->RemoveParticle(ps->particleSystemId, p);
+        }
+    }
+    const bool noForce = Fits(c->noForce, n) && (*c->noForce)[p];
+    if (inside && !ps->onlySourcePositioning && !noForce) {
+        Vector3 v = (*c->velocity)[p];
+        if (m->ApplyForce(v, particlePosition, manipulatorPosition, manipulatorDistance, t))
+            (*c->velocity)[p] = v;
+    }
+    // The property changes run inside the volume and out (outside they hand colours back and finish journeys).
+    if (m->type == MANIPULATORTYPEC::Property) {
+        if (m->property != nullptr)
+            PropertyManipulator(ps, m, m->property, p, t, particlePosition, manipulatorPosition, manipulatorDistance,
+                                localSpace, inside);
+    } else if (m->type == MANIPULATORTYPEC::Combined && m->properties != nullptr) {
+        for (int32_t i = 0; i < m->properties->get_Count(); ++i) {
+            if (ManipulatorPropertyC* entry = m->properties->get_Item(i))
+                PropertyManipulator(ps, m, entry, p, t, particlePosition, manipulatorPosition, manipulatorDistance,
+                                    localSpace, inside);
+        }
+    }
+}
+
+void MeadowParticlesC::ProtectParticleFromManipulator(int32_t particle, ManipulatorObjectC* manipulator)
+{
+    if (manipulator == nullptr || manipulator->transform == nullptr || !manipulator->transform->Update())
+        return;
+    MeadowCache* c = meadowCache;
+    if (c != nullptr && c->excludeFromManipulatorId != nullptr && particle >= 0 &&
+        particle < c->excludeFromManipulatorId->Length())
+        (*c->excludeFromManipulatorId)[particle] = manipulator->transform->instanceID;
+}
+
+void MeadowParticlesC::RemoveParticleProtection(int32_t particle)
+{
+    MeadowCache* c = meadowCache;
+    if (c != nullptr && c->excludeFromManipulatorId != nullptr && particle >= 0 &&
+        particle < c->excludeFromManipulatorId->Length())
+        (*c->excludeFromManipulatorId)[particle] = 0;
+}
+
 ManipulatorObjectC* ManipulatorObjectC::Clone()
 {
     auto* copy = Transil::New<ManipulatorObjectC>();
     copy->type = type;
+    if (property != nullptr)
+        copy->property = property->Clone();
+    if (properties != nullptr) {
+        for (int32_t i = 0; i < properties->get_Count(); ++i) {
+            ManipulatorPropertyC* entry = properties->get_Item(i);
+            copy->properties->Add(entry != nullptr ? entry->Clone() : Transil::New<ManipulatorPropertyC>());
+        }
+    }
     copy->affects = affects;
     copy->transform = transform != nullptr ? transform->Clone() : Transil::New<MeadowTransformC>();
     copy->size = size;

@@ -3,8 +3,10 @@
 // push or swirl the velocity of the particles inside them and can keep a list of those particles. A transform
 // snapshot (MeadowTransformC) is taken on the main thread, so the calculation on the pool's workers reads plain
 // values only. Script-layer code: it reaches the engine through the scripting API.
+#include "Runtime/ScriptingAPI/ColorTypes.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/GeometryMath.h"
+#include "Runtime/ScriptingAPI/NativeValueWrappers.h"
 #include "Runtime/ScriptingAPI/VectorMath.h"
 
 #include "Platform/Transil/ClassRecord.h"
@@ -22,6 +24,25 @@ enum class MANIPULATORTYPEC : int32_t {
     Vortex = 6,
 };
 enum class MANIPULATORSHAPEC : int32_t { Sphere = 0, Box = 1 };
+enum class MANIPULATORPROPERTYTYPEC : int32_t {
+    None = 0,
+    Color = 1,
+    Velocity = 2,
+    AdditiveVelocity = 3,
+    Size = 4,
+    Target = 5,
+    Death = 6,
+    Attractor = 7,
+    Gravitational = 8,
+    Repellent = 9,
+    LifetimeColor = 10,
+    Vortex = 11,
+    MeshTarget = 12,
+    SkinnedMeshTarget = 13,
+    Turbulence = 14,
+};
+enum class MANIPULATORPROPERTYTRANSITIONC : int32_t { None = 0, Lerp = 1, Linear = 2 };
+enum class TARGETSORTINGC : int32_t { Scrambled = 0, Linear = 1, Reversed = 2 };
 
 // One tracked particle: the system's index in the manager's list and the particle's index in the system.
 struct ManipulatorParticle : Transil::Object {
@@ -58,12 +79,56 @@ struct MeadowTransformC : Transil::Object {
 };
 
 using ManipulatorParticles = Transil::List<ManipulatorParticle*>*;
+using MeadowTransforms = Transil::List<MeadowTransformC*>*;
 
-// One manipulator. The property changes, the events and the callbacks of the tracked particles come with their
-// own types; until then a Property or Combined manipulator moves nothing and tracking raises no callback.
+// One property change of a Property or Combined manipulator: what changes (colour, velocity, size, position
+// towards targets, life, or a force of its own strength) and how (at once, blended, or at a bounded rate).
+// The mesh, skinned-mesh and turbulence kinds come with their sources and noise; until then they only mark the
+// particle as changed.
+struct ManipulatorPropertyC : Transil::Object {
+    TRANSIL_CLASS(ManipulatorPropertyC);
+    TRANSIL_DECLARE_FIELD(MANIPULATORPROPERTYTYPEC, type, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(MANIPULATORPROPERTYTRANSITIONC, transition, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, velocity, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, localVelocity, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::Color, color, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::Gradient*, lifetimeColor, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, size, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(MeadowTransforms, targets, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(int32_t, targetPointer, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, meshTargetIsProcedural, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, useLocalRotation, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, onlyColorInRange, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, keepColorAlphas, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, onlyPositionInRange, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, onlySizeInRange, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, zeroVelocityStrength, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, strength, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, unfolded, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(TARGETSORTINGC, targetSorting, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(TARGETSORTINGC, previousTargetSorting, .Flags(Transil::kFieldPublic));
+
+    void Ctor();
+    // Main thread: the targets' snapshots.
+    void Update();
+    // Runs the target's Update (the index wraps by the count); false without targets.
+    bool UpdateTarget(int32_t index);
+    void SetLocalTargetsPosition(VexilEngine::Transform* otherTransform);
+    void SetLocalVelocity(VexilEngine::Quaternion rotation, VexilEngine::Vector3 newVelocity);
+    // The next target for a particle entering the volume, handed out in turn (under the property's monitor: a
+    // global manipulator's property is reached by several workers at once).
+    int32_t NextTarget();
+    ManipulatorPropertyC* Clone();
+};
+using ManipulatorProperties = Transil::List<ManipulatorPropertyC*>*;
+
+// One manipulator. The events and the callbacks of the tracked particles come with their own types; until then
+// tracking raises no callback.
 struct ManipulatorObjectC : Transil::Object {
     TRANSIL_CLASS(ManipulatorObjectC);
     TRANSIL_DECLARE_FIELD(MANIPULATORTYPEC, type, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(ManipulatorPropertyC*, property, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(ManipulatorProperties, properties, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(int32_t, affects, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(MeadowTransformC*, transform, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(MANIPULATORSHAPEC, shape, .Flags(Transil::kFieldPublic));
@@ -96,6 +161,7 @@ struct ManipulatorObjectC : Transil::Object {
     void Ctor();
     // Main thread, once a frame: the transform's snapshot and the manipulator's id; tracking off empties the list.
     void Update();
+    void SetLocalTargetsPosition(VexilEngine::Transform* otherTransform);
     // Whether `position` lies in the volume centred on `mPosition` (a sphere's surface counts as inside, also
     // with inverseBounds).
     bool Contains(VexilEngine::Vector3 position, VexilEngine::Vector3 mPosition);
@@ -127,3 +193,6 @@ struct ManipulatorObjectC : Transil::Object {
 
 TRANSIL_DECLARE_ENUM(Meadow::MANIPULATORTYPEC);
 TRANSIL_DECLARE_ENUM(Meadow::MANIPULATORSHAPEC);
+TRANSIL_DECLARE_ENUM(Meadow::MANIPULATORPROPERTYTYPEC);
+TRANSIL_DECLARE_ENUM(Meadow::MANIPULATORPROPERTYTRANSITIONC);
+TRANSIL_DECLARE_ENUM(Meadow::TARGETSORTINGC);

@@ -1,5 +1,6 @@
 // Manipulators: the volume tests at their edges, the forces of each type and their zero cases, the filters, the
-// tracking lists and the transform snapshot.
+// tracking lists and the transform snapshot; the local manipulators inside the calculation pass, on the manager's
+// frames with 0 and 7 workers.
 #include "Packages/Meadow/Core/MeadowManipulators.h"
 #include "Packages/Meadow/Core/TestSupport/MeadowTestSupport.h"
 
@@ -8,6 +9,8 @@
 using Meadow::ManipulatorObjectC;
 using Meadow::MANIPULATORSHAPEC;
 using Meadow::MANIPULATORTYPEC;
+using Meadow::MeadowC;
+using Meadow::MeadowParticlesC;
 using VexilEngine::Quaternion;
 using VexilEngine::Vector3;
 
@@ -153,6 +156,332 @@ TEST_F(MeadowManipulators, FiltersTrackingListsAndTheTransformSnapshot)
     EXPECT_EQ(copy->transform->instanceID, 0) << "until its next Update";
     VexilEngine::Object::DestroyImmediate(object);
     EXPECT_FALSE(m->transform->Update());
+}
+
+// One pass over a system of four living particles at chosen positions, with one local manipulator at the origin.
+class MeadowManipulatorPass : public MeadowEngineTest {
+protected:
+    MeadowParticlesC* Alive(ManipulatorObjectC* m, std::vector<Vector3> positions)
+    {
+        MakeManager();
+        MeadowParticlesC* system = MakeSystem("Pass", 4, [&](MeadowParticlesC* s) {
+            s->sorting = Meadow::SORTINGC::Burst;
+            s->lifetime = 100.0f;
+            s->manipulators->Add(m);
+        });
+        UntilInitialized();
+        MeadowC::waitForJobs = true;
+        Meadow::Store(MeadowC::globalTime, 50.0f);
+        Meadow::MeadowCache* c = system->meadowCache;
+        for (int32_t p = 0; p < 4; ++p) {
+            (*c->birth)[p] = 49.0f;
+            (*c->life)[p] = 1.0f;
+            (*c->isNonBirthed)[p] = false;
+            (*c->rebirth)[p] = true;
+            (*c->velocity)[p] = Vector3{};
+            (*c->position)[p] = positions[p];
+        }
+        system->t = 0.1f;
+        system->localSpace = false;
+        VexilEngine::GameObject* object = MakeObject("Manipulator");
+        m->transform->SetFromTransform(object->get_transform());
+        m->Update();
+        m_System = system;
+        return system;
+    }
+    void Pass() { MeadowParticlesC::ThreadedCalculations(m_System); }
+    Vector3 Velocity(int32_t p) { return (*m_System->meadowCache->velocity)[p]; }
+    MeadowParticlesC* m_System = nullptr;
+};
+
+TEST_F(MeadowManipulatorPass, TheLocalManipulatorPullsOnlyTheParticlesInsideAndSparesTheProtected)
+{
+    // No distance effect and no smoothing: a particle inside jumps to (M - P) * S / 10.
+    ManipulatorObjectC* m = Sphere(MANIPULATORTYPEC::Attractor, 5.0f, 2.0f);
+    m->strengthDistanceEffect = 0.0f;
+    m->strengthSmoothing = 0.0f;
+    m->trackParticles = true;
+    MeadowParticlesC* system = Alive(m, {{1, 0, 0}, {20, 0, 0}, {0, 3, 0}, {0, 0, 5}});
+    system->ProtectParticleFromManipulator(2, m);
+    Pass();
+    EXPECT_EQ(Velocity(0), (Vector3{-0.2f, 0, 0}));
+    EXPECT_NEAR((*system->meadowCache->position)[0].x, 1.0f - 0.02f, 1e-6f) << "moved by the new velocity";
+    EXPECT_EQ(Velocity(1), Vector3::get_zero()) << "outside";
+    EXPECT_EQ(Velocity(2), Vector3::get_zero()) << "protected";
+    EXPECT_EQ(Velocity(3), (Vector3{0, 0, -1.0f})) << "on the surface counts as inside";
+    // Tracking: the particles inside are listed and carry the manipulator's id; the protected one is not.
+    EXPECT_EQ(m->TrackedCount(), 2);
+    EXPECT_TRUE(m->ContainsParticle(system->particleSystemId, 0));
+    EXPECT_FALSE(m->ContainsParticle(system->particleSystemId, 2));
+    EXPECT_EQ((*system->meadowCache->manipulatorId)[0], m->manipulatorId);
+    EXPECT_NE(m->manipulatorId, 0);
+    // Leaving the volume takes the particle off the list; lifting the protection lets the manipulator act.
+    (*system->meadowCache->position)[0] = Vector3{9, 0, 0};
+    system->RemoveParticleProtection(2);
+    Pass();
+    EXPECT_FALSE(m->ContainsParticle(system->particleSystemId, 0));
+    EXPECT_EQ((*system->meadowCache->manipulatorId)[0], 0);
+    EXPECT_EQ(Velocity(2), (Vector3{0, -0.6f, 0}));
+    EXPECT_TRUE(m->ContainsParticle(system->particleSystemId, 2));
+}
+
+TEST_F(MeadowManipulatorPass, ZeroStrengthADisabledOneAndTheCentreChangeNothing)
+{
+    struct Case {
+        const char* name;
+        float strength;
+        bool enabled;
+        float distanceEffect;
+        bool filtered;
+    };
+    for (const Case& c : {Case{"strength 0", 0.0f, true, 0.0f, false}, Case{"disabled", 1.0f, false, 0.0f, false},
+                          Case{"lifetime filter", 1.0f, true, 0.0f, true}, Case{"centre", 1.0f, true, 1.0f, false}}) {
+        ManipulatorObjectC* m = Sphere(MANIPULATORTYPEC::Vortex, 5.0f, c.strength);
+        m->enabled = c.enabled;
+        m->strengthDistanceEffect = c.distanceEffect;
+        m->trackParticles = c.strength == 0.0f;
+        m->applyLifetimeFilter = c.filtered;
+        m->lifetimeFilterMinimum = 0.5f;  // the particles are 1 s into a life of 100 s
+        Alive(m, {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+        (*m_System->meadowCache->velocity)[0] = Vector3{0, 1, 0};
+        Pass();
+        const Vector3 v = Velocity(0);
+        EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << c.name;
+        EXPECT_EQ(v, (Vector3{0, 1, 0})) << c.name;
+        EXPECT_EQ(m->TrackedCount(), 0) << c.name;
+        TearDown();
+        SetUp();
+    }
+}
+
+// On the manager's own frames (the preparation takes the manipulator's snapshot): a stream born at (5, 0, 0)
+// bends towards an attractor at the origin, with the same records on 0 and 7 workers.
+class MeadowManipulatorFrames : public MeadowEngineTest {
+protected:
+    int32_t Workers() const override { return m_Workers; }
+    uint64_t Run(int32_t workers)
+    {
+        TearDown();
+        m_Workers = workers;
+        SetUp();
+        Transil::SeedScriptRandomSource(7);
+        MakeManager();
+        VexilEngine::GameObject* attractor = MakeObject("Attractor");
+        ManipulatorObjectC* m = Sphere(MANIPULATORTYPEC::Attractor, 100.0f, 4.0f);
+        m->transform->transform = attractor->get_transform();
+        MeadowParticlesC* system = MakeSystem("Stream", 40, [&](MeadowParticlesC* s) {
+            s->manipulators->Add(m);
+            s->applyInitialVelocity = true;
+            s->initialVelocityMin = Vector3{0.0f, 1.0f, 0.0f};
+            s->initialVelocityMax = Vector3{0.0f, 2.0f, 0.0f};
+        });
+        system->get_transform()->set_position(Vector3{5, 0, 0});
+        Frames(90);
+        MeadowC::WaitForJobs();
+        int32_t pulled = 0;
+        for (int32_t p = 0; p < system->particleCount; ++p) {
+            const float life = (*system->meadowCache->life)[p];
+            if (life > 0.2f && (*system->meadowCache->velocity)[p].x < 0.0f &&
+                (*system->meadowCache->position)[p].x < 5.0f)
+                ++pulled;
+        }
+        EXPECT_GT(pulled, 10) << workers << " workers";
+        const uint64_t sum = Checksum(system);
+        Transil::UnseedScriptRandomSource();
+        return sum;
+    }
+    int32_t m_Workers = 0;
+};
+
+TEST_F(MeadowManipulatorFrames, AnAttractorBendsTheStreamAlikeOnZeroAndSevenWorkers)
+{
+    const uint64_t none = Run(0);
+    EXPECT_EQ(Run(7), none);
+}
+
+}  // namespace
+}  // namespace MeadowTest
+
+namespace MeadowTest {
+namespace {
+
+using Meadow::ManipulatorPropertyC;
+using Meadow::MANIPULATORPROPERTYTRANSITIONC;
+using Meadow::MANIPULATORPROPERTYTYPEC;
+using VexilEngine::Color;
+using VexilEngine::Color32;
+
+// Property changes on one particle of a living system, each called as the pass calls it (S = s = k = d = 1, so
+// the blend factor is the delta time).
+class MeadowProperties : public MeadowManipulatorPass {
+protected:
+    ManipulatorPropertyC* Prepare(MANIPULATORPROPERTYTYPEC type, MANIPULATORPROPERTYTRANSITIONC transition)
+    {
+        m_Manipulator = Sphere(MANIPULATORTYPEC::Property, 5.0f, 1.0f);
+        m_Manipulator->property->type = type;
+        m_Manipulator->property->transition = transition;
+        Alive(m_Manipulator, {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 0, 0}});
+        return m_Manipulator->property;
+    }
+    void Change(int32_t p, float t, bool inside = true, float d = 1.0f)
+    {
+        MeadowParticlesC::PropertyManipulator(m_System, m_Manipulator, m_Manipulator->property, p, t,
+                                              (*m_System->meadowCache->position)[p], Vector3{}, d, false, inside);
+    }
+    VexilEngine::Color32 Shown(int32_t p) { return (*m_System->particleCache)[p].m_Color; }
+    ManipulatorObjectC* m_Manipulator = nullptr;
+};
+
+TEST_F(MeadowProperties, ColoursBlendAlikeForLerpAndLinearAndALifetimeOfZeroEvaluatesAtZero)
+{
+    ManipulatorPropertyC* prop = Prepare(MANIPULATORPROPERTYTYPEC::Color, MANIPULATORPROPERTYTRANSITIONC::Lerp);
+    prop->color = Color{0, 1, 0, 1};
+    prop->keepColorAlphas = false;
+    (*m_System->particleCache)[0].m_Color = (*m_System->particleCache)[1].m_Color = Color32{255, 0, 0, 255};
+    Change(0, 0.5f);
+    prop->transition = MANIPULATORPROPERTYTRANSITIONC::Linear;
+    Change(1, 0.5f);
+    EXPECT_EQ(Shown(0).r, Shown(1).r);
+    EXPECT_EQ(Shown(0).g, Shown(1).g);
+    EXPECT_EQ(Shown(0).g, Color32::op_ImplicitFromColor(Color{0.5f, 0.5f, 0, 1}).g);
+    EXPECT_TRUE((*m_System->meadowCache->changedByPropertyColorLerp)[0]);
+    EXPECT_FALSE((*m_System->meadowCache->changedByPropertyColor)[0]) << "only in range";
+    EXPECT_EQ((*m_System->meadowCache->propertyColorId)[0], m_Manipulator->manipulatorId);
+
+    prop->type = MANIPULATORPROPERTYTYPEC::LifetimeColor;
+    prop->transition = MANIPULATORPROPERTYTRANSITIONC::None;
+    Change(2, 0.5f);
+    EXPECT_TRUE((*m_System->meadowCache->changedByProperty)[2]) << "without a gradient: skipped, still marked";
+    prop->lifetimeColor = Gradient(Color{0, 0, 1, 1}, Color{1, 1, 0, 1});
+    m_System->lifetime = 0.0f;
+    (*m_System->meadowCache->life)[2] = 5.0f;
+    Change(2, 0.5f);
+    EXPECT_EQ(Shown(2).b, 255);
+    EXPECT_EQ(Shown(2).r, 0);
+}
+
+TEST_F(MeadowProperties, VelocitySizeAndDeathByTransition)
+{
+    using T = MANIPULATORPROPERTYTRANSITIONC;
+    struct Case {
+        MANIPULATORPROPERTYTYPEC type;
+        T transition;
+        float t;
+        Vector3 velocity;
+        float size;
+    };
+    const Vector3 v0{0, 2, 0}, w{1, 0, 0};
+    for (const Case& c : {Case{MANIPULATORPROPERTYTYPEC::Velocity, T::None, 0.5f, w, 1.0f},
+                          Case{MANIPULATORPROPERTYTYPEC::Velocity, T::Lerp, 0.5f, Vector3{0.5f, 1, 0}, 1.0f},
+                          Case{MANIPULATORPROPERTYTYPEC::AdditiveVelocity, T::Lerp, 1.0f, v0 + w, 1.0f},
+                          Case{MANIPULATORPROPERTYTYPEC::AdditiveVelocity, T::Linear, 0.0f, v0 * 2.0f, 1.0f},
+                          Case{MANIPULATORPROPERTYTYPEC::AdditiveVelocity, T::None, 0.5f, v0 + w * 0.5f, 1.0f},
+                          Case{MANIPULATORPROPERTYTYPEC::Size, T::None, 0.5f, v0, 3.0f},
+                          Case{MANIPULATORPROPERTYTYPEC::Size, T::Lerp, 0.5f, v0, 2.0f},
+                          Case{MANIPULATORPROPERTYTYPEC::Size, T::Linear, 0.5f, v0, 1.5f}}) {
+        ManipulatorPropertyC* prop = Prepare(c.type, c.transition);
+        prop->velocity = w;
+        prop->size = 3.0f;
+        (*m_System->meadowCache->velocity)[0] = v0;
+        (*m_System->meadowCache->size)[0] = 1.0f;
+        Change(0, c.t);
+        EXPECT_EQ(Velocity(0), c.velocity) << int(c.type) << " " << int(c.transition);
+        EXPECT_FLOAT_EQ((*m_System->meadowCache->size)[0], c.size) << int(c.type) << " " << int(c.transition);
+        EXPECT_EQ((*m_System->meadowCache->changedByPropertySize)[0], c.type == MANIPULATORPROPERTYTYPEC::Size);
+        TearDown();
+        SetUp();
+    }
+    // Death at once ends the life; with a transition the particle ages by the factor.
+    Prepare(MANIPULATORPROPERTYTYPEC::Death, T::None);
+    Change(0, 0.5f);
+    EXPECT_EQ((*m_System->meadowCache->life)[0], m_System->lifetime);
+    m_Manipulator->property->transition = T::Lerp;
+    Change(1, 0.25f);
+    EXPECT_FLOAT_EQ((*m_System->meadowCache->birth)[1], 49.0f - 0.25f);
+    EXPECT_TRUE((*m_System->meadowCache->changedByPropertyDeath)[1]);
+}
+
+TEST_F(MeadowProperties, TargetsAreHandedOutInTurnAndAParticleThatLeftKeepsTravelling)
+{
+    ManipulatorPropertyC* prop = Prepare(MANIPULATORPROPERTYTYPEC::Target, MANIPULATORPROPERTYTRANSITIONC::None);
+    // Without targets nothing moves, and the particle is still marked.
+    Change(0, 0.5f);
+    EXPECT_EQ((*m_System->meadowCache->position)[0], (Vector3{1, 0, 0}));
+    EXPECT_TRUE((*m_System->meadowCache->changedByProperty)[0]);
+    for (int32_t i = 0; i < 3; ++i) {
+        VexilEngine::GameObject* object = MakeObject("Target");
+        object->get_transform()->set_position(Vector3{float(10 * (i + 1)), 0, 0});
+        auto* target = Transil::New<Meadow::MeadowTransformC>();
+        target->SetFromTransform(object->get_transform());
+        prop->targets->Add(target);
+    }
+    // Five particles enter one after another (the fourth slot twice: it takes a target once).
+    std::vector<int32_t> handed;
+    for (int32_t p : {0, 1, 2, 3, 3}) {
+        if (p == 3 && handed.size() == 4) {
+            (*m_System->meadowCache->propertyId)[3] = 0;  // a particle reborn into the slot
+        }
+        Change(p, 0.5f);
+        handed.push_back((*m_System->meadowCache->propertyTarget)[p]);
+    }
+    EXPECT_EQ(handed, (std::vector<int32_t>{0, 1, 2, 0, 1}));
+    EXPECT_EQ((*m_System->meadowCache->position)[2], (Vector3{30, 0, 0}));
+    // Outside with the position not bound to the volume: on towards the target at s * S * t / k.
+    prop->transition = MANIPULATORPROPERTYTRANSITIONC::Linear;
+    prop->onlyPositionInRange = false;
+    (*m_System->meadowCache->position)[0] = Vector3{0, 0, 0};
+    Change(0, 0.5f, false);
+    EXPECT_EQ((*m_System->meadowCache->position)[0], (Vector3{0.5f, 0, 0}));
+    prop->onlyPositionInRange = true;
+    Change(0, 0.5f, false);
+    EXPECT_EQ((*m_System->meadowCache->position)[0], (Vector3{0.5f, 0, 0})) << "bound to the volume";
+}
+
+TEST_F(MeadowProperties, ANaNFactorCountsAsZeroAndAForceAtTheCentreStaysFinite)
+{
+    ManipulatorPropertyC* prop = Prepare(MANIPULATORPROPERTYTYPEC::Velocity, MANIPULATORPROPERTYTRANSITIONC::Lerp);
+    prop->velocity = Vector3{5, 0, 0};
+    m_Manipulator->strengthSmoothing = 0.0f;
+    (*m_System->meadowCache->velocity)[0] = Vector3{0, 1, 0};
+    Change(0, 0.0f);  // 0 / 0
+    EXPECT_EQ(Velocity(0), (Vector3{0, 1, 0}));
+    for (MANIPULATORPROPERTYTYPEC type :
+         {MANIPULATORPROPERTYTYPEC::Attractor, MANIPULATORPROPERTYTYPEC::Vortex, MANIPULATORPROPERTYTYPEC::Repellent}) {
+        prop->type = type;
+        m_Manipulator->strengthSmoothing = 1.0f;
+        (*m_System->meadowCache->position)[1] = Vector3{};
+        Change(1, 0.5f, true, 0.0f);
+        const Vector3 v = Velocity(1);
+        EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) << int(type);
+    }
+}
+
+// Through the pass: a size set by the property is kept by the pass's own size step, and a colour set outside
+// any range stays on the record.
+TEST_F(MeadowProperties, ThePassKeepsWhatAPropertyChanged)
+{
+    auto* m = Sphere(MANIPULATORTYPEC::Combined, 5.0f, 1.0f);
+    auto* size = Transil::New<ManipulatorPropertyC>();
+    size->type = MANIPULATORPROPERTYTYPEC::Size;
+    size->size = 0.25f;
+    auto* colour = Transil::New<ManipulatorPropertyC>();
+    colour->type = MANIPULATORPROPERTYTYPEC::Color;
+    colour->color = Color{0, 0, 1, 1};
+    colour->onlyColorInRange = false;
+    colour->keepColorAlphas = false;
+    m->properties->Add(size);
+    m->properties->Add(colour);
+    MeadowParticlesC* system = Alive(m, {{1, 0, 0}, {9, 0, 0}, {1, 0, 0}, {1, 0, 0}});
+    Pass();
+    Pass();
+    EXPECT_FLOAT_EQ((*system->particleCache)[0].m_Size, 0.25f);
+    EXPECT_EQ((*system->particleCache)[0].m_Color.b, 255);
+    EXPECT_EQ((*system->particleCache)[0].m_Color.r, 0);
+    EXPECT_NE((*system->particleCache)[1].m_Size, 0.25f) << "outside";
+    ManipulatorObjectC* copy = m->Clone();
+    ASSERT_EQ(copy->properties->get_Count(), 2);
+    EXPECT_NE(copy->properties->get_Item(0), size);
+    EXPECT_EQ(copy->properties->get_Item(0)->size, 0.25f);
 }
 
 }  // namespace

@@ -100,6 +100,7 @@ TRANSIL_DEFINE_CLASS(MeadowParticlesC, "Meadow", "MeadowParticlesC", "Packages",
     b.Field<&MeadowParticlesC::velocityScale>("velocityScale").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::lifetimeColor>("lifetimeColor").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::lifetimeColors>("lifetimeColors").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::manipulators>("manipulators").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::colorSource>("colorSource").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::sourceUsesLifetimeAlpha>("sourceUsesLifetimeAlpha").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::applyLocalSpaceMovementCompensation>("applyLocalSpaceMovementCompensation")
@@ -313,6 +314,8 @@ TRANSIL_DEFINE_CLASS(MeadowParticlesC, "Meadow", "MeadowParticlesC", "Packages",
     TRANSIL_METHOD(InactivateParticles);
     TRANSIL_METHOD(Kill);
     TRANSIL_METHOD(RefreshScatter);
+    TRANSIL_METHOD(ProtectParticleFromManipulator);
+    TRANSIL_METHOD(RemoveParticleProtection);
 }
 
 namespace {
@@ -407,6 +410,7 @@ void MeadowParticlesC::Ctor()
     damping = 0.0f;
     velocityScale = 1.0f;
     lifetimeColors = Transil::New<Transil::List<MeadowGradientC*>>();
+    manipulators = Transil::New<Transil::List<ManipulatorObjectC*>>();
     colorSource = COLORSOURCEC::Source;
     sourceUsesLifetimeAlpha = false;
     applyLocalSpaceMovementCompensation = true;
@@ -949,7 +953,23 @@ bool MeadowParticlesC::PrepareThreadedCalculations()
     stateReadyForTextureColor = false;
     hasEventManipulatorLocal = hasEventManipulatorGlobal = false;
     manipulatorEventCount = 0;
-    hasSeveralManipulatorEvents = false;
+    // The local manipulators' snapshots, taken here so that the pass reads plain values only.
+    if (manipulators != nullptr) {
+        for (int32_t i = 0; i < manipulators->get_Count(); ++i) {
+            ManipulatorObjectC* m = manipulators->get_Item(i);
+            if (m == nullptr || m->transform == nullptr)
+                continue;
+            m->Update();
+            m->transform->SetLocalPosition(own);
+            m->SetLocalTargetsPosition(own);
+            m->willAffect = true;
+            if (m->trackParticles) {
+                hasEventManipulatorLocal = true;
+                ++manipulatorEventCount;
+            }
+        }
+    }
+    hasSeveralManipulatorEvents = manipulatorEventCount > 1;
     hasEvent = false;
     hasTimerEvent = false;
     if (syncPositionsOnMainThread) {

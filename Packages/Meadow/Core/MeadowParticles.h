@@ -5,6 +5,7 @@
 // rebuild and lifetime timing (MeadowTiming.cpp), scripted emission and the per-system operations
 // (MeadowEmission.cpp), and the calculation pass with its source, rebirth and random steps (MeadowCalculation.cpp).
 // Script-layer code: it reaches the engine through the scripting API only.
+#include "Packages/Meadow/Core/MeadowManipulators.h"
 #include "Packages/Meadow/Core/MeadowValues.h"
 
 #include "Runtime/ScriptingAPI/ColorTypes.h"
@@ -30,6 +31,7 @@ using Colors = Transil::Array<VexilEngine::Color32>*;
 using Particles = Transil::Array<VexilEngine::ParticleSystem::Particle>*;
 using GradientList = Transil::List<MeadowGradientC*>*;
 using SystemList = Transil::List<MeadowParticlesC*>*;
+using ManipulatorList = Transil::List<ManipulatorObjectC*>*;
 
 // One array per particle attribute, all indexed by particle index; a new cache has none.
 struct MeadowCache : Transil::Object {
@@ -188,6 +190,7 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     float velocityScale;
     VexilEngine::Gradient* lifetimeColor;
     GradientList lifetimeColors;
+    ManipulatorList manipulators;
     COLORSOURCEC colorSource;
     bool sourceUsesLifetimeAlpha;
     bool applyLocalSpaceMovementCompensation;
@@ -428,6 +431,22 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     bool IsLocalSpace() { return localSpace; }
     float GetDeltaTime() { return t; }
     bool HasTurbulence();
+
+    // Manipulators (any thread for CalculateManipulator; the caller holds the system's claim). M is the
+    // manipulator's position in the system's frame, d its distance argument (DistanceArgument), t the delta time.
+    static void CalculateManipulator(MeadowParticlesC* meadowParticles, ManipulatorObjectC* thisManipulator, int32_t p,
+                                     float t, float life, VexilEngine::Vector3 particlePosition,
+                                     VexilEngine::Vector3 manipulatorPosition, float manipulatorDistance,
+                                     bool localSpace);
+    // One property change on one particle; `contains` is whether the particle is inside the manipulator.
+    static void PropertyManipulator(MeadowParticlesC* meadowParticles, ManipulatorObjectC* thisManipulator,
+                                    ManipulatorPropertyC* thisManipulatorProperty, int32_t p, float t,
+                                    VexilEngine::Vector3 particlePosition, VexilEngine::Vector3 manipulatorPosition,
+                                    float manipulatorDistance, bool localSpace, bool contains);
+    // Main thread: the particle is left alone by the manipulator until RemoveParticleProtection.
+    void ProtectParticleFromManipulator(int32_t particle, ManipulatorObjectC* manipulator);
+    void RemoveParticleProtection(int32_t particle);
+    bool HasSeveralManipulatorEvents() { return hasSeveralManipulatorEvents; }
     bool IsSkinnedWorldObjectReady() { return source == SOURCEC::SkinnedWorldObject && skinnedWorldObjectReady; }
 
     // The game object's name, for messages.
