@@ -28,7 +28,7 @@ targets=(SerializedFileFuzzer MainDataFuzzer LevelFileFuzzer ShaderParserFuzzer 
          FontDataFuzzer WebArchiveFuzzer MovieDecodeFuzzer AudioDecodeFuzzer MixerConstantFuzzer
          SerializedFileDumpFuzzer SdfFontGenerationFuzzer SdfFontAssetFuzzer SheetDescriptionFuzzer BitmapTextFuzzer
          TouchScriptFuzzer CofferReaderFuzzer CookedMeshFuzzer SaveRecordFuzzer ImportTextFuzzer ContentListFuzzer
-         LightingObjectsFuzzer KinetraBlobFuzzer MeadowSystemFieldsFuzzer UIFieldsFuzzer)
+         LightingObjectsFuzzer KinetraBlobFuzzer MeadowSystemFieldsFuzzer UIFieldsFuzzer TerrainDataFuzzer)
 
 # The executable of a target, the helper targets its seeds need, whether leaks count, the time one input may
 # take and libFuzzer options of its own.
@@ -155,6 +155,10 @@ describe_target() {
       executable="$build/Runtime/Lighting/LightingObjectsFuzzer"
       helpers=()
       ;;
+    TerrainDataFuzzer)
+      executable="$build/Runtime/Terrain/TerrainDataFuzzer"
+      helpers=()
+      ;;
     CookedMeshFuzzer)
       executable="$build/Platform/PhysicsKit/CookedMeshFuzzer"
       helpers=()
@@ -256,6 +260,8 @@ seed_target() {
     CookedMeshFuzzer) cp "$root"/Platform/PhysicsKit/Fuzz/Seeds/* "$corpus"/ ;;
     # Files of a light of each type and a render settings (both byte orders, with and without type trees).
     LightingObjectsFuzzer) cp "$root"/Runtime/Lighting/Fuzz/Seeds/* "$corpus"/ ;;
+    # Files of the 17 x 17 terrain fixture (both byte orders, with and without type trees).
+    TerrainDataFuzzer) cp "$root"/Runtime/Terrain/Fuzz/Seeds/* "$corpus"/ ;;
     # Node files of every solver's count, with repeated, infinite and not-a-number nodes and a short tail.
     NodeFileFuzzer) cp "$root"/Packages/Tween/ChainedTweens/Fuzz/Seeds/* "$corpus"/ ;;
     URLResponseFuzzer) cp "$root"/Platform/iOS/Fuzz/Seeds/* "$corpus"/ ;;

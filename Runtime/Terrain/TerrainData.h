@@ -1,0 +1,255 @@
+#pragma once
+// The terrain asset (class "TerrainData"): the height field, the texture layers and their blend maps, the detail
+// layers and the tree prototypes and instances, as loaded from serialized files, and the set of game objects that
+// draw it. Nothing edits it after loading. Main thread, apart from the read transfers on the loading thread.
+#include "Runtime/Foundation/AABB.h"
+#include "Runtime/Foundation/Color.h"
+#include "Runtime/Foundation/ColorRGBA32.h"
+#include "Runtime/Foundation/Vector2.h"
+#include "Runtime/Foundation/Vector3.h"
+#include "Runtime/Foundation/Vector4.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/NamedObject.h"
+#include "Runtime/Objects/PPtr.h"
+#include "Runtime/Terrain/Heightmap.h"
+#include "Runtime/TextureObjects/Texture2D.h"
+
+#include <type_traits>
+#include <vector>
+
+// Vectors and float colours carry this type-tree flag.
+constexpr UInt32 kTerrainVectorMetaFlag = 0x200000;
+
+// One texture layer (60 stream bytes).
+struct SplatPrototype {
+    PPtr<Texture2D> texture;
+    PPtr<Texture2D> normalMap;
+    Vector2f tileSize = Vector2f(15, 15);
+    Vector2f tileOffset = Vector2f(0, 0);
+    Vector4f specularMetallic = Vector4f(0, 0, 0, 0);
+    float smoothness = 0.0f;
+
+    static const char* GetTypeString() { return "SplatPrototype"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(texture, "texture");
+        transfer.Transfer(normalMap, "normalMap");
+        transfer.Transfer(tileSize, "tileSize", kTerrainVectorMetaFlag);
+        transfer.Transfer(tileOffset, "tileOffset", kTerrainVectorMetaFlag);
+        transfer.Transfer(specularMetallic, "specularMetallic", kTerrainVectorMetaFlag);
+        transfer.Transfer(smoothness, "smoothness");
+    }
+};
+
+// The detail layers present in one detail patch and their object counts per sample.
+struct DetailPatch {
+    AABB bounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    std::vector<UInt8> layerIndices;
+    std::vector<UInt8> numberOfObjects;
+
+    static const char* GetTypeString() { return "DetailPatch"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(bounds, "bounds");
+        transfer.Transfer(layerIndices, "layerIndices");
+        transfer.AlignTo4();
+        transfer.Transfer(numberOfObjects, "numberOfObjects");
+        transfer.AlignTo4();
+    }
+};
+
+// One detail layer (version 2, 92 stream bytes).
+struct DetailPrototype {
+    PPtr<Vexil::GameObject> prototype;
+    PPtr<Texture2D> prototypeTexture;
+    float minWidth = 1.0f;
+    float maxWidth = 2.0f;
+    float minHeight = 1.0f;
+    float maxHeight = 2.0f;
+    float noiseSpread = 10.0f;
+    float bendFactor = 1.0f;
+    ColorRGBAf healthyColor = ColorRGBAf(67.0f / 255.0f, 249.0f / 255.0f, 42.0f / 255.0f, 1.0f);
+    ColorRGBAf dryColor = ColorRGBAf(205.0f / 255.0f, 188.0f / 255.0f, 26.0f / 255.0f, 1.0f);
+    float lightmapFactor = 1.0f;
+    SInt32 renderMode = 2;
+    SInt32 usePrototypeMesh = 0;
+
+    static const char* GetTypeString() { return "DetailPrototype"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.DeclareVersion(2);
+        transfer.Transfer(prototype, "prototype");
+        transfer.Transfer(prototypeTexture, "prototypeTexture");
+        transfer.Transfer(minWidth, "minWidth");
+        transfer.Transfer(maxWidth, "maxWidth");
+        transfer.Transfer(minHeight, "minHeight");
+        transfer.Transfer(maxHeight, "maxHeight");
+        transfer.Transfer(noiseSpread, "noiseSpread");
+        transfer.Transfer(bendFactor, "bendFactor");
+        transfer.Transfer(healthyColor, "healthyColor", kTerrainVectorMetaFlag);
+        transfer.Transfer(dryColor, "dryColor", kTerrainVectorMetaFlag);
+        transfer.Transfer(lightmapFactor, "lightmapFactor");
+        transfer.Transfer(renderMode, "renderMode");
+        transfer.Transfer(usePrototypeMesh, "usePrototypeMesh");
+        if constexpr (std::is_same_v<TransferFunction, CheckedReadTransfer>) {
+            // The first stored form had no mesh flag: a live prototype object meant a mesh.
+            if (transfer.StoredVersionIs(1))
+                usePrototypeMesh = static_cast<Vexil::GameObject*>(prototype) != nullptr ? 1 : 0;
+        }
+    }
+};
+
+// One tree kind (16 stream bytes).
+struct TreePrototype {
+    PPtr<Vexil::GameObject> prefab;
+    float bendFactor = 1.0f;
+
+    static const char* GetTypeString() { return "TreePrototype"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(prefab, "prefab");
+        transfer.Transfer(bendFactor, "bendFactor");
+    }
+};
+
+// One placed tree (36 stream bytes; a new one is all zero).
+struct TreeInstance {
+    Vector3f position = Vector3f(0, 0, 0);
+    float widthScale = 0.0f;
+    float heightScale = 0.0f;
+    float rotation = 0.0f;
+    ColorRGBA32 color = ColorRGBA32(0, 0, 0, 0);
+    ColorRGBA32 lightmapColor = ColorRGBA32(0, 0, 0, 0);
+    SInt32 index = 0;
+
+    static const char* GetTypeString() { return "TreeInstance"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(position, "position", kTerrainVectorMetaFlag);
+        transfer.Transfer(widthScale, "widthScale");
+        transfer.Transfer(heightScale, "heightScale");
+        transfer.Transfer(rotation, "rotation");
+        transfer.Transfer(color, "color");
+        transfer.Transfer(lightmapColor, "lightmapColor");
+        transfer.Transfer(index, "index");
+    }
+};
+
+namespace Vexil {
+
+class TerrainData;
+
+// The texture layers, their blend maps and the base-map settings.
+class SplatDatabase {
+public:
+    explicit SplatDatabase(TerrainData* owner) : m_Owner(owner) {}
+    static const char* GetTypeString() { return "SplatDatabase"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Splats, "m_Splats");
+        transfer.Transfer(m_AlphaTextures, "m_AlphaTextures");
+        transfer.Transfer(m_AlphamapResolution, "m_AlphamapResolution");
+        transfer.Transfer(m_BaseMapResolution, "m_BaseMapResolution");
+        transfer.Transfer(m_ColorSpace, "m_ColorSpace");
+        transfer.Transfer(m_MaterialRequiresMetallic, "m_MaterialRequiresMetallic");
+        transfer.Transfer(m_MaterialRequiresSmoothness, "m_MaterialRequiresSmoothness");
+        transfer.AlignTo4();
+    }
+
+    TerrainData* m_Owner;
+    std::vector<SplatPrototype> m_Splats;
+    std::vector<PPtr<Texture2D>> m_AlphaTextures;
+    SInt32 m_AlphamapResolution = 512;
+    SInt32 m_BaseMapResolution = 512;
+    SInt32 m_ColorSpace = -1;
+    bool m_MaterialRequiresMetallic = true;
+    bool m_MaterialRequiresSmoothness = true;
+};
+
+// The tree prototypes and instances; stored inside the detail database's record.
+class TreeDatabase {
+public:
+    explicit TreeDatabase(TerrainData* owner) : m_Owner(owner) {}
+
+    TerrainData* m_Owner;
+    std::vector<TreeInstance> m_Instances;
+    std::vector<TreePrototype> m_Prototypes;
+};
+
+// The detail patches and layers and the waving-grass settings.
+class DetailDatabase {
+public:
+    DetailDatabase(TerrainData* owner, TreeDatabase* trees) : m_Owner(owner), m_TreeDatabase(trees) {}
+    static const char* GetTypeString() { return "DetailDatabase"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Patches, "m_Patches");
+        transfer.Transfer(m_DetailPrototypes, "m_DetailPrototypes");
+        transfer.Transfer(m_PatchCount, "m_PatchCount");
+        transfer.Transfer(m_PatchSamples, "m_PatchSamples");
+        transfer.Transfer(m_RandomRotations, "m_RandomRotations");
+        transfer.Transfer(m_WavingGrassTint, "WavingGrassTint", kTerrainVectorMetaFlag);
+        transfer.Transfer(m_WavingGrassStrength, "m_WavingGrassStrength");
+        transfer.Transfer(m_WavingGrassAmount, "m_WavingGrassAmount");
+        transfer.Transfer(m_WavingGrassSpeed, "m_WavingGrassSpeed");
+        transfer.Transfer(m_TreeDatabase->m_Instances, "m_TreeInstances");
+        transfer.Transfer(m_TreeDatabase->m_Prototypes, "m_TreePrototypes");
+        transfer.Transfer(m_PreloadTextureAtlasData, "m_PreloadTextureAtlasData");
+    }
+
+    TerrainData* m_Owner;
+    TreeDatabase* m_TreeDatabase;
+    std::vector<DetailPatch> m_Patches;
+    std::vector<DetailPrototype> m_DetailPrototypes;
+    SInt32 m_PatchCount = 0;
+    SInt32 m_PatchSamples = 8;
+    std::vector<Vector3f> m_RandomRotations;
+    ColorRGBAf m_WavingGrassTint = ColorRGBAf(0.7f, 0.6f, 0.5f, 0.0f);
+    float m_WavingGrassStrength = 0.5f;
+    float m_WavingGrassAmount = 0.5f;
+    float m_WavingGrassSpeed = 0.5f;
+    std::vector<PPtr<Texture2D>> m_PreloadTextureAtlasData;
+};
+
+class TerrainData : public NamedObject {
+    VEXIL_DECLARE_OBJECT_CLASS(TerrainData, NamedObject)
+public:
+    TerrainData(MemoryLabel label, ObjectCreationMode mode);
+    ~TerrainData() override;
+
+    void AwakeFromLoad(int awakeMode) override;
+    void CheckConsistency() override;
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+
+    SplatDatabase& GetSplatDatabase() { return m_SplatDatabase; }
+    TreeDatabase& GetTreeDatabase() { return m_TreeDatabase; }
+    DetailDatabase& GetDetailDatabase() { return m_DetailDatabase; }
+    Heightmap& GetHeightmap() { return m_Heightmap; }
+    const Heightmap& GetHeightmap() const { return m_Heightmap; }
+
+    // The game objects drawing this asset, by instance ID, ascending and without duplicates (null is ID 0).
+    bool ContainsUser(GameObject* user) const;
+    void InsertUser(GameObject* user);
+    void EraseUser(GameObject* user);
+    const std::vector<SInt32>& GetUsers() const { return m_Users; }
+
+private:
+    SplatDatabase m_SplatDatabase;
+    TreeDatabase m_TreeDatabase;
+    DetailDatabase m_DetailDatabase;
+    Heightmap m_Heightmap;
+    std::vector<SInt32> m_Users;
+};
+
+}  // namespace Vexil
+
+void RegisterTerrainClassLifecycles();
