@@ -28,12 +28,28 @@ struct Selectable;
 // The colours of the four states, a multiplier and the fade's length in seconds.
 struct ColorBlock {
     TRANSIL_CLASS(ColorBlock);
-    TRANSIL_DECLARE_FIELD(Color, m_NormalColor, .Flags(Transil::kFieldPrivate).Attribute<SerializeField>());
-    TRANSIL_DECLARE_FIELD(Color, m_HighlightedColor, .Flags(Transil::kFieldPrivate).Attribute<SerializeField>());
-    TRANSIL_DECLARE_FIELD(Color, m_PressedColor, .Flags(Transil::kFieldPrivate).Attribute<SerializeField>());
-    TRANSIL_DECLARE_FIELD(Color, m_DisabledColor, .Flags(Transil::kFieldPrivate).Attribute<SerializeField>());
+    TRANSIL_DECLARE_FIELD(Color, m_NormalColor,
+                          .Flags(Transil::kFieldPrivate)
+                              .Attribute<SerializeField>()
+                              .Attribute<FormerlySerializedAsAttribute>("normalColor"));
+    TRANSIL_DECLARE_FIELD(Color, m_HighlightedColor,
+                          .Flags(Transil::kFieldPrivate)
+                              .Attribute<SerializeField>()
+                              .Attribute<FormerlySerializedAsAttribute>("highlightedColor")
+                              .Attribute<FormerlySerializedAsAttribute>("m_SelectedColor"));
+    TRANSIL_DECLARE_FIELD(Color, m_PressedColor,
+                          .Flags(Transil::kFieldPrivate)
+                              .Attribute<SerializeField>()
+                              .Attribute<FormerlySerializedAsAttribute>("pressedColor"));
+    TRANSIL_DECLARE_FIELD(Color, m_DisabledColor,
+                          .Flags(Transil::kFieldPrivate)
+                              .Attribute<SerializeField>()
+                              .Attribute<FormerlySerializedAsAttribute>("disabledColor"));
     TRANSIL_DECLARE_FIELD(float, m_ColorMultiplier, .Flags(Transil::kFieldPrivate).Attribute<SerializeField>());
-    TRANSIL_DECLARE_FIELD(float, m_FadeDuration, .Flags(Transil::kFieldPrivate).Attribute<SerializeField>());
+    TRANSIL_DECLARE_FIELD(float, m_FadeDuration,
+                          .Flags(Transil::kFieldPrivate)
+                              .Attribute<SerializeField>()
+                              .Attribute<FormerlySerializedAsAttribute>("fadeDuration"));
 
     Color get_normalColor() { return m_NormalColor; }
     void set_normalColor(Color value) { m_NormalColor = value; }
@@ -72,13 +88,22 @@ struct SpriteState {
 struct AnimationTriggers : Transil::Object {
     TRANSIL_CLASS(AnimationTriggers);
     TRANSIL_DECLARE_FIELD(Transil::String*, m_NormalTrigger,
-                          .Flags(Transil::kFieldPrivate).Attribute<SerializeField>());
+                          .Flags(Transil::kFieldPrivate)
+                              .Attribute<SerializeField>()
+                              .Attribute<FormerlySerializedAsAttribute>("normalTrigger"));
     TRANSIL_DECLARE_FIELD(Transil::String*, m_HighlightedTrigger,
-                          .Flags(Transil::kFieldPrivate).Attribute<SerializeField>());
+                          .Flags(Transil::kFieldPrivate)
+                              .Attribute<SerializeField>()
+                              .Attribute<FormerlySerializedAsAttribute>("highlightedTrigger")
+                              .Attribute<FormerlySerializedAsAttribute>("m_SelectedTrigger"));
     TRANSIL_DECLARE_FIELD(Transil::String*, m_PressedTrigger,
-                          .Flags(Transil::kFieldPrivate).Attribute<SerializeField>());
+                          .Flags(Transil::kFieldPrivate)
+                              .Attribute<SerializeField>()
+                              .Attribute<FormerlySerializedAsAttribute>("pressedTrigger"));
     TRANSIL_DECLARE_FIELD(Transil::String*, m_DisabledTrigger,
-                          .Flags(Transil::kFieldPrivate).Attribute<SerializeField>());
+                          .Flags(Transil::kFieldPrivate)
+                              .Attribute<SerializeField>()
+                              .Attribute<FormerlySerializedAsAttribute>("disabledTrigger"));
 
     void Ctor();
     Transil::String* get_normalTrigger() { return m_NormalTrigger; }
