@@ -102,10 +102,10 @@ GIDataStore::~GIDataStore() { ClearAll(); }
 
 bool GIDataStore::LoadSystemInputWorkspace(const std::string& folder, const Hash128& hash)
 {
-    RadiosityData& record = Record(hash);
     gikit::InputWorkspace* workspace = nullptr;
     if (!ReadGIInputWorkspaceFile(workspace, folder, hash))
         return false;
+    RadiosityData& record = Record(hash);
     gikit::FreeObject(record.inputWorkspace);
     record.inputWorkspace = workspace;
     return true;
@@ -113,30 +113,30 @@ bool GIDataStore::LoadSystemInputWorkspace(const std::string& folder, const Hash
 
 bool GIDataStore::LoadSystemVisibility(const std::string& folder, const Hash128& hash)
 {
+    RadiosityData* record = FindSystemData(hash);
     gikit::DataBlock block{};
-    if (!ReadGIVisibilityFile(block, folder, hash))
+    if (!record || !ReadGIVisibilityFile(block, folder, hash))
         return false;
-    RadiosityData& record = Record(hash);
-    gikit::FreeBlock(record.visibilityData);
-    record.visibilityData = block;
+    gikit::FreeBlock(record->visibilityData);
+    record->visibilityData = block;
     return true;
 }
 
 bool GIDataStore::LoadSystemAlbedoWorkspace(const std::string& folder, const Hash128& hash)
 {
+    RadiosityData* record = FindSystemData(hash);
     gikit::TextureAlbedoWorkspaceMaterialData* workspace = nullptr;
-    if (!ReadGIAlbedoWorkspaceFile(workspace, folder, hash))
+    if (!record || !ReadGIAlbedoWorkspaceFile(workspace, folder, hash))
         return false;
-    RadiosityData& record = Record(hash);
-    gikit::FreeObject(record.albedoWorkspace);
-    record.albedoWorkspace = workspace;
+    gikit::FreeObject(record->albedoWorkspace);
+    record->albedoWorkspace = workspace;
     return true;
 }
 
 bool GIDataStore::LoadSystemCore(const std::string& folder, const Hash128& hash)
 {
     gikit::RadSystemCore* core = nullptr;
-    if (!ReadGISystemCoreFile(core, folder, hash))
+    if (!FindSystemData(hash) || !ReadGISystemCoreFile(core, folder, hash))
         return false;
     RadiosityData& record = Record(hash);
     gikit::FreeObject(record.systemCore);

@@ -41,6 +41,8 @@ public:
     GIDataStore(const GIDataStore&) = delete;
     GIDataStore& operator=(const GIDataStore&) = delete;
 
+    // A read input workspace makes the hash's record when absent; the visibility, core and albedo workspace go into
+    // the record it made (false without one: a system whose core, texture or map failed stays gone).
     bool LoadSystemInputWorkspace(const std::string& folder, const Hash128& hash);
     bool LoadSystemVisibility(const std::string& folder, const Hash128& hash);
     bool LoadSystemAlbedoWorkspace(const std::string& folder, const Hash128& hash);
