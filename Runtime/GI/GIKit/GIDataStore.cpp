@@ -5,18 +5,9 @@
 
 namespace GIDataStoreDetail {
 
-uint64_t HashWord(const Hash128& hash, int index)
+std::vector<Hash128> ToVector(const sorted_guid_set<Hash128>& set)
 {
-    uint64_t word = 0;
-    memcpy(&word, hash.bytes + index * 8, 8);
-    return word;
-}
-
-std::vector<Hash128> Normalised(std::vector<Hash128> hashes)
-{
-    std::sort(hashes.begin(), hashes.end(), Hash128Less());
-    hashes.erase(std::unique(hashes.begin(), hashes.end()), hashes.end());
-    return hashes;
+    return std::vector<Hash128>(set.begin(), set.end());
 }
 
 void FreePixelBuffer(uint8_t*& pixels)
@@ -29,10 +20,7 @@ void FreePixelBuffer(uint8_t*& pixels)
 
 bool Hash128Less::operator()(const Hash128& a, const Hash128& b) const
 {
-    const uint64_t a0 = GIDataStoreDetail::HashWord(a, 0), b0 = GIDataStoreDetail::HashWord(b, 0);
-    if (a0 != b0)
-        return a0 < b0;
-    return GIDataStoreDetail::HashWord(a, 1) < GIDataStoreDetail::HashWord(b, 1);
+    return GetSortedGuidKey(a) < GetSortedGuidKey(b);
 }
 
 bool RadiosityData::GetSystemOutputSize(int32_t& width, int32_t& height) const
@@ -165,14 +153,16 @@ bool GIDataStore::LoadProbeSet(const std::string& folder, const Hash128& hash)
     gikit::FreeObject(slot);
     slot = core;
     m_NewProbeSets.push_back(hash);
+    ++m_NewProbeSetLoads;
     return true;
 }
 
 void GIDataStore::CommitNewProbeSets()
 {
-    for (const Hash128& hash : GIDataStoreDetail::Normalised(m_NewProbeSets))
+    for (const Hash128& hash : m_NewProbeSets)
         m_LoadedProbeSets.push_back(hash);
     m_NewProbeSets.clear();
+    m_NewProbeSetLoads = 0;
 }
 
 RadiosityData* GIDataStore::FindSystemData(const Hash128& hash)
@@ -200,7 +190,7 @@ void GIDataStore::RemoveSystemData(const Hash128& hash)
         return;
     found->second.Free();
     m_Systems.erase(found);
-    m_LoadedSystems.erase(std::remove(m_LoadedSystems.begin(), m_LoadedSystems.end(), hash), m_LoadedSystems.end());
+    m_LoadedSystems.erase(GetSortedGuidKey(hash));
 }
 
 void GIDataStore::RemoveCubeMapCore(const Hash128& hash)
@@ -227,6 +217,8 @@ void GIDataStore::ClearProbeSets()
     m_ProbeSets.clear();
     m_LoadedProbeSets.clear();
     m_NewProbeSets.clear();
+    m_PendingProbeSets.clear();
+    m_NewProbeSetLoads = 0;
 }
 
 void GIDataStore::ClearCubeMaps()
@@ -249,9 +241,6 @@ void GIDataStore::ReleasePixelBuffers()
         entry.second.ReleasePixelBuffers();
 }
 
-std::vector<Hash128> GIDataStore::GetLoadedSystems() const { return GIDataStoreDetail::Normalised(m_LoadedSystems); }
+std::vector<Hash128> GIDataStore::GetLoadedSystems() const { return GIDataStoreDetail::ToVector(m_LoadedSystems); }
 
-std::vector<Hash128> GIDataStore::GetLoadedProbeSets() const
-{
-    return GIDataStoreDetail::Normalised(m_LoadedProbeSets);
-}
+std::vector<Hash128> GIDataStore::GetLoadedProbeSets() const { return GIDataStoreDetail::ToVector(m_LoadedProbeSets); }

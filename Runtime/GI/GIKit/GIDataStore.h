@@ -2,6 +2,7 @@
 // The precomputed realtime-GI data of the loaded scene, kept by data hash: one record per GI system, one probe-set
 // core per light-probe set and the cube-map cores. Filled through the GI data readers; main thread only.
 #include "Runtime/GI/GIKit/GIDataFiles.h"
+#include "Runtime/GI/SortedGuidSet.h"
 
 #include <map>
 #include <string>
@@ -68,16 +69,19 @@ public:
     // Sorted, one entry per hash.
     std::vector<Hash128> GetLoadedSystems() const;
     std::vector<Hash128> GetLoadedProbeSets() const;
-    size_t GetNewProbeSetCount() const { return m_NewProbeSets.size(); }
+    // Counts every load, before normalisation.
+    size_t GetNewProbeSetCount() const { return m_NewProbeSetLoads; }
     size_t GetSystemCount() const { return m_Systems.size(); }
 
 private:
     RadiosityData& Record(const Hash128& hash) { return m_Systems[hash]; }
 
-    std::vector<Hash128> m_LoadedSystems;
+    sorted_guid_set<Hash128> m_LoadedSystems;
     std::map<Hash128, RadiosityData, Hash128Less> m_Systems;
-    std::vector<Hash128> m_LoadedProbeSets;
-    std::vector<Hash128> m_NewProbeSets;
+    sorted_guid_set<Hash128> m_LoadedProbeSets;
+    sorted_guid_set<Hash128> m_NewProbeSets;
+    sorted_guid_set<Hash128> m_PendingProbeSets;  // only cleared, with the probe sets
+    size_t m_NewProbeSetLoads = 0;
     std::map<Hash128, gikit::RadProbeSetCore*, Hash128Less> m_ProbeSets;
     std::map<Hash128, gikit::RadCubeMapCore*, Hash128Less> m_CubeMaps;
 };
