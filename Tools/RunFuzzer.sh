@@ -28,7 +28,7 @@ targets=(SerializedFileFuzzer MainDataFuzzer LevelFileFuzzer ShaderParserFuzzer 
          FontDataFuzzer WebArchiveFuzzer MovieDecodeFuzzer AudioDecodeFuzzer MixerConstantFuzzer
          SerializedFileDumpFuzzer SdfFontGenerationFuzzer SdfFontAssetFuzzer SheetDescriptionFuzzer BitmapTextFuzzer
          TouchScriptFuzzer CofferReaderFuzzer CookedMeshFuzzer SaveRecordFuzzer ImportTextFuzzer ContentListFuzzer
-         LightingObjectsFuzzer KinetraBlobFuzzer MeadowSystemFieldsFuzzer UIFieldsFuzzer TerrainDataFuzzer)
+         LightingObjectsFuzzer KinetraBlobFuzzer MeadowSystemFieldsFuzzer UIFieldsFuzzer TerrainDataFuzzer GIDataFileFuzzer)
 
 # The executable of a target, the helper targets its seeds need, whether leaks count, the time one input may
 # take and libFuzzer options of its own.
@@ -163,6 +163,10 @@ describe_target() {
       executable="$build/Platform/PhysicsKit/CookedMeshFuzzer"
       helpers=()
       ;;
+    GIDataFileFuzzer)
+      executable="$build/Runtime/GI/GIDataFileFuzzer"
+      helpers=()
+      ;;
     SaveRecordFuzzer | ImportTextFuzzer | ContentListFuzzer)
       executable="$build/Game/$1"
       helpers=()
@@ -258,6 +262,8 @@ seed_target() {
     ImageDecodeFuzzer) cp "$root"/Runtime/TextureObjects/Fuzz/ImageSeeds/* "$corpus"/ ;;
     TextureKitFuzzer) cp "$root"/Platform/TextureKit/Fuzz/Seeds/* "$corpus"/ ;;
     CookedMeshFuzzer) cp "$root"/Platform/PhysicsKit/Fuzz/Seeds/* "$corpus"/ ;;
+    # One file of each kind of GI data, from the fixture writer, behind its kind byte.
+    GIDataFileFuzzer) cp "$root"/Runtime/GI/Fuzz/Seeds/* "$corpus"/ ;;
     # Files of a light of each type and a render settings (both byte orders, with and without type trees).
     LightingObjectsFuzzer) cp "$root"/Runtime/Lighting/Fuzz/Seeds/* "$corpus"/ ;;
     # Files of the 17 x 17 terrain fixture (both byte orders, with and without type trees).
