@@ -27,6 +27,7 @@
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/String.h"
 #include "Benchmarks/Common/AllocationCounter.h"
+#include "Benchmarks/Common/ScriptManagerSetup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,12 +42,6 @@ namespace {
 
 using namespace SdfText;
 
-template <class T>
-T* SdfBenchManager()
-{
-    return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-}
-
 void SdfBenchStartEngine()
 {
     static bool started = false;
@@ -58,11 +53,7 @@ void SdfBenchStartEngine()
         RegisterMeshClassLifecycles();
         RegisterMeshRendererClassLifecycles();
     });
-    TransilManager* manager = SdfBenchManager<TransilManager>();
-    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
-    manager->GetAssemblyNames().push_back("VexilEngine.dll");
-    manager->GetAssemblyNames().push_back("Packages.dll");
-    manager->AwakeFromLoad(kDidLoadFromDisk);
+    StartBenchmarkScriptManager({"VexilEngine.dll", "Packages.dll"});
     if (!BehaviourManagersExist())
         CreateBehaviourManagers();
 }

@@ -9,6 +9,7 @@
 // bytes_allocated counts the collected-heap bytes per iteration.
 #include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
 #include "Benchmarks/Common/BenchmarkRatio.h"
+#include "Benchmarks/Common/ScriptManagerSetup.h"
 
 #include "Packages/Gestures/Recognizers/PointCloudRecognizer.h"
 #include "Packages/Gestures/Toolbox/GestureToolbox.h"
@@ -76,12 +77,6 @@ double BenchClock() { return s_Clock; }
 int BenchScreenSide() { return 1000; }
 TimeManager* s_Time = nullptr;
 
-template <class T>
-T* MakeManager()
-{
-    return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-}
-
 void StartEngineOnce()
 {
     static bool started = false;
@@ -94,14 +89,9 @@ void StartEngineOnce()
     SetPlatformGamepadHooks({.pollGamepads = [] {}});
     SetPlatformOrientationHooks({.endOrientationNotifications = [] {}});
     StartScriptEngine(&RegisterPlayerClassLifecycles);
-    MakeManager<DelayedCallManager>();
-    TransilManager* manager = MakeManager<TransilManager>();
-    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
-    manager->GetAssemblyNames().push_back("VexilEngine.dll");
-    manager->GetAssemblyNames().push_back("Packages.dll");
-    manager->GetAssemblyNames().push_back("TestScripts.dll");
-    manager->AwakeFromLoad(kDidLoadFromDisk);
-    s_Time = MakeManager<TimeManager>();
+    MakeBenchmarkManager<DelayedCallManager>();
+    StartBenchmarkScriptManager({"VexilEngine.dll", "Packages.dll", "TestScripts.dll"});
+    s_Time = MakeBenchmarkManager<TimeManager>();
     s_Time->AwakeFromLoad(kDidLoadFromDisk);
     GetManagerContext().SetManager(ManagerContext::kTimeManager, s_Time);
     if (!BehaviourManagersExist())

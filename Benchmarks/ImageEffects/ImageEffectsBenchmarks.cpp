@@ -12,6 +12,7 @@
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/GLESBenchmarkDevice.h"
 #include "Benchmarks/Common/ObjectSystemSetup.h"
+#include "Benchmarks/Common/ScriptManagerSetup.h"
 
 #include "Packages/ImageEffects/Bloom.h"
 #include "Packages/ImageEffects/BlurEffects.h"
@@ -79,12 +80,6 @@ std::vector<unsigned char> SourcePixels()
     return pixels;
 }
 
-template <class T>
-T* MakeManager()
-{
-    return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-}
-
 ::Shader* MakeNativeShader(const std::string& source)
 {
     auto* shader = static_cast<::Shader*>(
@@ -106,11 +101,7 @@ struct EffectsRig {
     {
         ObjectSystemStartedForBenchmarks() = true;
         StartScriptEngine([] { RegisterRuntimeClassLifecycles(); });
-        TransilManager* manager = MakeManager<TransilManager>();
-        GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
-        manager->GetAssemblyNames().push_back("VexilEngine.dll");
-        manager->GetAssemblyNames().push_back("Packages.dll");
-        manager->AwakeFromLoad(kDidLoadFromDisk);
+        StartBenchmarkScriptManager({"VexilEngine.dll", "Packages.dll"});
         if (!BehaviourManagersExist())
             CreateBehaviourManagers();
         if (!StartGLESBenchmarkDevice())
@@ -121,7 +112,7 @@ struct EffectsRig {
         InitializeDefaultResourceRegistry();
         InstallRuntimeHooks();
         GetCameraManager().SetWindowRect(Rectf(0, 0, kWidth, kHeight));
-        mapper = MakeManager<ScriptMapper>();
+        mapper = MakeBenchmarkManager<ScriptMapper>();
         GetManagerContext().SetManager(ManagerContext::kScriptMapper, mapper);
         ::Shader* copy = MakeNativeShader(ReadText(VEXIL_BUILTIN_DATA_DIR "/Internal-BlitCopy.shader"));
         mapper->AddShader(copy, "Hidden/BlitCopy");

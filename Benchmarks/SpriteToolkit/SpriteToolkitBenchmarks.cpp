@@ -32,6 +32,7 @@
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/String.h"
 #include "Benchmarks/Common/AllocationCounter.h"
+#include "Benchmarks/Common/ScriptManagerSetup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,12 +42,6 @@ namespace {
 
 using namespace VexilEngine;
 using namespace SpriteToolkit;
-
-template <class T>
-T* MakeManager()
-{
-    return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-}
 
 }  // namespace
 
@@ -64,12 +59,8 @@ void StartSpriteToolkitBenchmarkEngine()
         RegisterRuntimeClassLifecycles();
         RegisterPhysicsClassLifecycles();
     });
-    MakeManager<DelayedCallManager>();
-    TransilManager* manager = MakeManager<TransilManager>();
-    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
-    manager->GetAssemblyNames().push_back("VexilEngine.dll");
-    manager->GetAssemblyNames().push_back("Packages.dll");
-    manager->AwakeFromLoad(kDidLoadFromDisk);
+    MakeBenchmarkManager<DelayedCallManager>();
+    StartBenchmarkScriptManager({"VexilEngine.dll", "Packages.dll"});
     if (!BehaviourManagersExist())
         CreateBehaviourManagers();
 }

@@ -1,4 +1,5 @@
 #include "Benchmarks/Tween/TweenBenchmarkEngine.h"
+#include "Benchmarks/Common/ScriptManagerSetup.h"
 
 #include "Runtime/ScriptingBindings/TestSupport/ScriptEngineStart.h"
 #include "Runtime/Foundation/Thread.h"
@@ -24,12 +25,6 @@ using namespace VexilEngine;
 
 namespace {
 
-template <class T>
-T* MakeBenchmarkManager()
-{
-    return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-}
-
 }  // namespace
 
 void StartEngineOnce()
@@ -40,12 +35,7 @@ void StartEngineOnce()
     started = true;
     StartScriptEngine();
     MakeBenchmarkManager<DelayedCallManager>();
-    TransilManager* manager = MakeBenchmarkManager<TransilManager>();
-    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
-    manager->GetAssemblyNames().push_back("VexilEngine.dll");
-    manager->GetAssemblyNames().push_back("Packages.dll");
-    manager->GetAssemblyNames().push_back("TestScripts.dll");
-    manager->AwakeFromLoad(kDidLoadFromDisk);
+    StartBenchmarkScriptManager({"VexilEngine.dll", "Packages.dll", "TestScripts.dll"});
     if (!BehaviourManagersExist())
         CreateBehaviourManagers();
 }

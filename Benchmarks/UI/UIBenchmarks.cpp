@@ -17,6 +17,7 @@
 // bytes_allocated counts the collected-heap bytes per iteration.
 #include "Benchmarks/Common/AllocationCounter.h"
 #include "Benchmarks/Common/BenchmarkRatio.h"
+#include "Benchmarks/Common/ScriptManagerSetup.h"
 
 #include "Packages/UI/Core/CanvasUpdateRegistry.h"
 #include "Packages/UI/Core/GraphicRaycaster.h"
@@ -82,12 +83,6 @@ namespace {
 using namespace VexilEngine;
 using namespace VexilEngine::EventSystems;
 
-template <class T>
-T* MakeBenchmarkManager()
-{
-    return static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-}
-
 void StartEngineOnce()
 {
     static bool started = false;
@@ -115,12 +110,7 @@ void StartEngineOnce()
         "(\"Mask\", Float) = 15 } SubShader { Pass { } } }");
     mapper->AddShader(shader, "UI/Default");
     MakeBenchmarkManager<DelayedCallManager>();
-    TransilManager* manager = MakeBenchmarkManager<TransilManager>();
-    GetManagerContext().SetManager(ManagerContext::kTransilManager, manager);
-    manager->GetAssemblyNames().push_back("VexilEngine.dll");
-    manager->GetAssemblyNames().push_back("Packages.dll");
-    manager->GetAssemblyNames().push_back("TestScripts.dll");
-    manager->AwakeFromLoad(kDidLoadFromDisk);
+    StartBenchmarkScriptManager({"VexilEngine.dll", "Packages.dll", "TestScripts.dll"});
     if (!BehaviourManagersExist())
         CreateBehaviourManagers();
 }
