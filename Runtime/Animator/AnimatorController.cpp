@@ -134,6 +134,14 @@ void AnimatorController::SetConstant(kinetra::ControllerConstant* constant, UInt
     ValidateConstant();
 }
 
+void AnimatorController::SetConstantToWrite(kinetra::ControllerConstant* constant, UInt32 size)
+{
+    m_AnimationSet = nullptr;
+    m_Bindings = nullptr;
+    m_Controller = constant;
+    m_ControllerSize = size;
+}
+
 void AnimatorController::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);

@@ -120,6 +120,8 @@ public:
     const std::vector<PPtr<AnimationClip>>& GetAnimationClips() const override { return m_AnimationClips; }
     std::string StringFromID(UInt32 id) const override;
     bool GetMultiThreadedStateMachine() const override { return m_MultiThreadedStateMachine; }
+    // False keeps the state machines on the main thread, where they report sub-state machines to behaviours.
+    void SetMultiThreadedStateMachine(bool value) { m_MultiThreadedStateMachine = value; }
 
     const std::vector<PPtr<TransilBehaviour>>& GetStateMachineBehaviours() const { return m_StateMachineBehaviours; }
     const StateMachineBehaviourVectorDescription& GetStateMachineBehaviourVectorDescription() const
@@ -129,6 +131,9 @@ public:
     kinetra::memory::ChainedAllocator& GetBlobAllocator() { return m_Allocator; }
     // Takes a constant built in the blob allocator (a builder's output): validated like a read one.
     void SetConstant(kinetra::ControllerConstant* constant, UInt32 size);
+    // Takes a constant as a file would hold it, unchecked: only to be written (the data builder's deliberately
+    // damaged test content); a read of what is written validates it as any read does.
+    void SetConstantToWrite(kinetra::ControllerConstant* constant, UInt32 size);
 
     static void InitializeClass();
 
