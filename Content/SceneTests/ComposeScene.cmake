@@ -10,6 +10,7 @@
 #                      GameObject on)
 #   "assets": [...]    objects added to sharedassets0 after its own; the scene names them with
 #                      "file": "sharedassets0.assets"
+#   "secondScene": [...]  the second scene (build level 1, the file "level0"), in place of the built-in one
 #   "shaders": ["Lit.shader", ...]  shared test shaders (Content/SceneTests/Shaders) the scene's assets read
 #                      with {"fromFile": ...}, copied beside its sources in place of a copy of its own
 #   "generated": "<folder>"  the build's content in <GENERATED>/<folder> (-DGENERATED=<build>/Content): its
@@ -160,4 +161,13 @@ if(NOT no_assets)
   file(READ ${OUT}/sharedassets0.json shared)
   append_array(shared "${scene}" assets objects)
   file(WRITE ${OUT}/sharedassets0.json "${shared}")
+endif()
+
+# level0: the second scene, in place of the built-in one.
+string(JSON second_type ERROR_VARIABLE no_second TYPE "${scene}" secondScene)
+if(NOT no_second)
+  file(READ ${OUT}/level0.json level)
+  string(JSON second GET "${scene}" secondScene)
+  string(JSON level SET "${level}" objects "${second}")
+  file(WRITE ${OUT}/level0.json "${level}")
 endif()
