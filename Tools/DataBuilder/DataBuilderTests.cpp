@@ -2165,3 +2165,29 @@ TEST_F(DataBuilderTest, AnimatorSourcesThatDoNotBuildAreRefused)
         ExpectRefused(c.message);
     }
 }
+
+// A mesh's blend shapes given as fields stay beside the vertices its content keys give.
+TEST_F(DataBuilderTest, AMeshKeepsItsBlendShapesBesideItsContent)
+{
+    WriteSource("shapes.json", R"({"output": "shapes.assets", "objects": [
+      {"class": "Mesh", "name": "Face", "pathID": 401, "fields": {"m_Name": "Face",
+        "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "triangles": [0, 1, 2],
+        "m_Shapes": {"vertices": [{"vertex": {"x": 0, "y": 0.5, "z": 0}, "normal": {"x": 0, "y": 0, "z": 0},
+                                   "tangent": {"x": 0, "y": 0, "z": 0}, "index": 2}],
+                     "shapes": [{"firstVertex": 0, "vertexCount": 1, "hasNormals": false, "hasTangents": false}],
+                     "channels": [{"name": "Smile", "nameHash": 3276483595, "frameIndex": 0, "frameCount": 1}],
+                     "fullWeights": [100]}}}]})");
+    LogCapture log;
+    ASSERT_TRUE(BuildDataFolder(m_Sources, m_Output)) << log.Stop();
+    EXPECT_EQ(log.Stop(), "");
+    Mesh* mesh = Load<Mesh>(OutputPath("shapes.assets"), 401);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetVertexCount(), 3u);
+    const BlendShapeData& shapes = mesh->GetBlendShapeData();
+    ASSERT_EQ(shapes.GetChannelCount(), 1);
+    EXPECT_STREQ(shapes.GetChannelName(0), "Smile");
+    EXPECT_EQ(shapes.GetChannelIndexFromHash(3276483595u), 0);
+    ASSERT_EQ(shapes.vertices.size(), 1u);
+    EXPECT_EQ(shapes.vertices[0].index, 2u);
+    EXPECT_FLOAT_EQ(shapes.vertices[0].vertex.y, 0.5f);
+}
