@@ -60,6 +60,11 @@ void AnimatorDataLoader::Start()
     VexilEngine::Application::LoadLevel(m_NextLevel);
 }
 
+TRANSIL_DEFINE_CLASS(AnimatorDataRig, "SceneTests", "AnimatorDataRig", "SceneTests", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_FIELD(m_Lift);
+}
+
 TRANSIL_DEFINE_CLASS(AnimatorDataProbe, "SceneTests", "AnimatorDataProbe", "SceneTests", VexilEngine::TransilBehaviour)
 {
     TRANSIL_FIELD(m_Controller);

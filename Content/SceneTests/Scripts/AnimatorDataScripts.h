@@ -34,4 +34,10 @@ struct AnimatorDataProbe : VexilEngine::TransilBehaviour {
     void LateUpdate();
 };
 
+// On the bound hierarchy's root: a float field the controller's clips animate.
+struct AnimatorDataRig : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(AnimatorDataRig);
+    TRANSIL_DECLARE_FIELD(float, m_Lift);
+};
+
 }  // namespace SceneTests
