@@ -25,12 +25,6 @@ SInt32 ReadIntTable(const AnimationSetClip& record, SInt32 stride, float value)
     return entry;
 }
 
-void SetMask(BlobArray<bool>& mask, size_t j, bool value)
-{
-    if (j < mask.size())
-        mask[j] = value;
-}
-
 const StateMachineMemory* LayerMachineMemory(const LayerContext& context, const LayerConstant& layer)
 {
     const ControllerMemory& memory = *context.memory;
@@ -67,72 +61,65 @@ void AppendClipInfo(LayerContext& context, const EvaluatedClipInfo& info)
 
 }  // namespace
 
+namespace {
+
+// One typed array of the target from the sampled values: each value from its curve (read is given the curve
+// number) or, without one, from the source. The arrays' items are reached through plain pointers taken once.
+template <class T, class Read>
+void ClipValuesIntoArray(const BlobArray<T>& sourceArray, const SInt16* indices, BlobArray<T>& targetArray,
+                         BlobArray<bool>& maskArray, bool unboundIsWritten, Read read)
+{
+    T* const target = targetArray.data();
+    const size_t count = targetArray.size();
+    const T* const source = sourceArray.data();
+    const size_t sourceCount = sourceArray.size();
+    bool* const mask = maskArray.data();
+    const size_t maskCount = maskArray.size();
+    for (size_t j = 0; j < count; ++j) {
+        const SInt32 c = CurveOf(indices, j);
+        if (c < 0) {
+            if (j < sourceCount)
+                target[j] = source[j];
+            if (j < maskCount)
+                mask[j] = unboundIsWritten;
+            continue;
+        }
+        target[j] = read(c);
+        if (j < maskCount)
+            mask[j] = true;
+    }
+}
+
+}  // namespace
+
 void ClipValuesToValueArray(const ValueArray& source, const float* values, UInt32 count, const AnimationSetClip& record,
                             SInt32 intTableStride, ValueArray& target, ValueArrayMask& leafMask, bool unboundIsWritten)
 {
     // The number of components of a curve run that lie inside the sampled values.
     const auto fits = [&](SInt32 curve, UInt32 width) { return UInt64(UInt32(curve)) + width <= count; };
-    for (size_t j = 0; j < target.m_PositionValues.size(); ++j) {
-        const SInt32 c = CurveOf(record.m_PositionIndices, j);
-        if (c < 0) {
-            if (j < source.m_PositionValues.size())
-                target.m_PositionValues[j] = source.m_PositionValues[j];
-            SetMask(leafMask.m_PositionValues, j, unboundIsWritten);
-            continue;
-        }
-        const UInt32 k = UInt32(c);
-        target.m_PositionValues[j] = {ReadCurve(values, count, k), ReadCurve(values, count, k + 1),
-                                      ReadCurve(values, count, k + 2), 0};
-        SetMask(leafMask.m_PositionValues, j, true);
-    }
-    for (size_t j = 0; j < target.m_QuaternionValues.size(); ++j) {
-        const SInt32 c = CurveOf(record.m_RotationIndices, j);
-        if (c < 0) {
-            if (j < source.m_QuaternionValues.size())
-                target.m_QuaternionValues[j] = source.m_QuaternionValues[j];
-            SetMask(leafMask.m_QuaternionValues, j, unboundIsWritten);
-            continue;
-        }
-        const UInt32 k = UInt32(c);
-        target.m_QuaternionValues[j] =
-            fits(c, 4) ? float4{values[k], values[k + 1], values[k + 2], values[k + 3]} : float4{0, 0, 0, 1};
-        SetMask(leafMask.m_QuaternionValues, j, true);
-    }
-    for (size_t j = 0; j < target.m_ScaleValues.size(); ++j) {
-        const SInt32 c = CurveOf(record.m_ScaleIndices, j);
-        if (c < 0) {
-            if (j < source.m_ScaleValues.size())
-                target.m_ScaleValues[j] = source.m_ScaleValues[j];
-            SetMask(leafMask.m_ScaleValues, j, unboundIsWritten);
-            continue;
-        }
-        const UInt32 k = UInt32(c);
-        target.m_ScaleValues[j] = {ReadCurve(values, count, k), ReadCurve(values, count, k + 1),
-                                   ReadCurve(values, count, k + 2), 1};
-        SetMask(leafMask.m_ScaleValues, j, true);
-    }
-    for (size_t j = 0; j < target.m_FloatValues.size(); ++j) {
-        const SInt32 c = CurveOf(record.m_FloatIndices, j);
-        if (c < 0) {
-            if (j < source.m_FloatValues.size())
-                target.m_FloatValues[j] = source.m_FloatValues[j];
-            SetMask(leafMask.m_FloatValues, j, unboundIsWritten);
-            continue;
-        }
-        target.m_FloatValues[j] = ReadCurve(values, count, UInt32(c));
-        SetMask(leafMask.m_FloatValues, j, true);
-    }
-    for (size_t j = 0; j < target.m_IntValues.size(); ++j) {
-        const SInt32 c = CurveOf(record.m_IntIndices, j);
-        if (c < 0) {
-            if (j < source.m_IntValues.size())
-                target.m_IntValues[j] = source.m_IntValues[j];
-            SetMask(leafMask.m_IntValues, j, unboundIsWritten);
-            continue;
-        }
-        target.m_IntValues[j] = UInt32(c) < count ? ReadIntTable(record, intTableStride, values[c]) : 0;
-        SetMask(leafMask.m_IntValues, j, true);
-    }
+    ClipValuesIntoArray(source.m_PositionValues, record.m_PositionIndices, target.m_PositionValues,
+                        leafMask.m_PositionValues, unboundIsWritten, [&](SInt32 c) {
+                            const UInt32 k = UInt32(c);
+                            return float4{ReadCurve(values, count, k), ReadCurve(values, count, k + 1),
+                                          ReadCurve(values, count, k + 2), 0};
+                        });
+    ClipValuesIntoArray(
+        source.m_QuaternionValues, record.m_RotationIndices, target.m_QuaternionValues, leafMask.m_QuaternionValues,
+        unboundIsWritten, [&](SInt32 c) {
+            const UInt32 k = UInt32(c);
+            return fits(c, 4) ? float4{values[k], values[k + 1], values[k + 2], values[k + 3]} : float4{0, 0, 0, 1};
+        });
+    ClipValuesIntoArray(source.m_ScaleValues, record.m_ScaleIndices, target.m_ScaleValues, leafMask.m_ScaleValues,
+                        unboundIsWritten, [&](SInt32 c) {
+                            const UInt32 k = UInt32(c);
+                            return float4{ReadCurve(values, count, k), ReadCurve(values, count, k + 1),
+                                          ReadCurve(values, count, k + 2), 1};
+                        });
+    ClipValuesIntoArray(source.m_FloatValues, record.m_FloatIndices, target.m_FloatValues, leafMask.m_FloatValues,
+                        unboundIsWritten, [&](SInt32 c) { return ReadCurve(values, count, UInt32(c)); });
+    ClipValuesIntoArray(
+        source.m_IntValues, record.m_IntIndices, target.m_IntValues, leafMask.m_IntValues, unboundIsWritten,
+        [&](SInt32 c) { return UInt32(c) < count ? ReadIntTable(record, intTableStride, values[c]) : 0; });
 }
 
 void ClipStartStopValues(const ClipMuscleConstant& clip, const AnimationSetClip& record, const ValueArrayMask& leafMask,
