@@ -197,8 +197,8 @@ protected:
 
     // States Slide and Hold; on the trigger "Go", Slide leaves (at once) through the sub-state machine
     // "Base.Sub": its entry selector leads to its exit selector, which leads to Hold. The behaviour plays on the
-    // sub-state machine and on both states; the state machine runs on the main thread.
-    AnimatorController& MakeSubMachineController(TransilBehaviour* behaviour)
+    // sub-state machine and on both states; the state machine runs on the main thread unless told otherwise.
+    AnimatorController& MakeSubMachineController(TransilBehaviour* behaviour, bool onMainThread = true)
     {
         auto* controller = static_cast<AnimatorController*>(
             CreateObjectFromClassID(AnimatorController::GetClassIDStatic(), 0, kMemAnimation, kCreateObjectDefault));
@@ -253,7 +253,7 @@ protected:
         }
         ranges.m_StateMachineBehaviourIndices = {0};
         // A state machine on the jobs has no sender: only the main thread's reports sub-state machines.
-        controller->SetMultiThreadedStateMachine(false);
+        controller->SetMultiThreadedStateMachine(!onMainThread);
         controller->AwakeFromLoad(kDefaultAwakeFromLoad);
         return *controller;
     }
@@ -415,4 +415,15 @@ TEST_F(AnimatorBindingsTest, ASubStateMachinePassedOnTheWayReportsItsEntryAndExi
     AnimatorStateInfo state;
     ASSERT_TRUE(animator.GetStateInfo(0, 0, state));
     EXPECT_EQ(UInt32(state.m_FullPath), UInt32(AnimatorStringToHash("Base.Hold")));
+
+    // A controller whose state machines may run on the jobs evaluates them without a sender: no script call
+    // from a job, so the sub-state machine goes unreported while the states' own messages still come.
+    g_Calls.clear();
+    AnimatorController& onJobs = MakeSubMachineController(MakeBehaviour<MachineBehaviour>(), false);
+    ::Animator& jobAnimator = MakeAnimator(onJobs);
+    Step(jobAnimator);
+    ASSERT_EQ(jobAnimator.SetTrigger(SInt32(AnimatorStringToHash("Go"))), kAnimatorSetOK);
+    Step(jobAnimator);
+    Step(jobAnimator);
+    EXPECT_EQ(g_Calls, std::vector<std::string>({"enter ?", "enter Hold"}));
 }
