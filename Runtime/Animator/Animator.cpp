@@ -823,6 +823,7 @@ void Animator::EvaluateJob()
                                                  m_ControllerConstant, m_SetBindings->animationSet);
     kinetra::EvaluateLayers(m_Bindings->defaults->evaluation, *m_Block.input, *m_Block.output, *m_Block.memory,
                             *m_Block.workspace, *m_Block.clipMemory);
+    EvaluateRootMotionJob();
 }
 
 namespace {
@@ -895,6 +896,11 @@ void Animator::ApplyRootMotionToTransform()
     }
     if (!IsInitialized())
         return;
+    if (!handled && m_ApplyRootMotion) {
+        SendAnimatorMoveBuiltin();
+        if (!IsInitialized())
+            return;
+    }
     if (!handled && m_HasTransformHierarchy && m_Block.output->m_DynamicValuesOutput != nullptr &&
         HasRootTransformValues(*m_Bindings, m_ApplyRootMotion))
         WriteRootTransformValues(*m_Bindings, *m_Block.output->m_DynamicValuesOutput, own, m_ApplyRootMotion);
@@ -925,6 +931,8 @@ void Animator::WriteBackJob()
     if (workspace == nullptr || !workspace->m_WriteBackRequested)
         return;
     workspace->m_WriteBackRequested = false;
+    if (m_HasTransformHierarchy)
+        WriteHumanSkeletonPose();
     if (m_HasTransformHierarchy && m_Block.output->m_DynamicValuesOutput != nullptr && m_BindingRoot != nullptr)
         WriteTransformBindings(*m_Bindings, *m_Block.output->m_DynamicValuesOutput, *m_BindingRoot);
 }

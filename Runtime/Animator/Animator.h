@@ -8,6 +8,8 @@
 // set by their name hash; the controller's state machine behaviours are cloned per animator and receive the state
 // messages. Main thread, except the jobs of the passes, which touch only their own animator.
 #include "Runtime/Animation/AnimatorBindings.h"
+#include "Runtime/Foundation/Quaternion.h"
+#include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Kinetra/Allocator.h"
 #include "Runtime/Kinetra/ControllerMemory.h"
@@ -141,6 +143,34 @@ public:
     // Before an evaluation out of the passes: the next second pass is the first.
     void MarkFirstEvaluation();
 
+    // Humanoid, root motion and IK (AnimatorHumanoid.cpp). The root-motion step of the evaluation job, the
+    // built-in motion handed to a body or controller (the transform set when none takes it), the second pass's
+    // human steps and the IK goals and look-at scripts set from OnAnimatorIK.
+    bool IsHumanAvatar() const;
+    void EvaluateRootMotionJob();
+    void SendAnimatorMoveBuiltin();
+    const kinetra::float4& GetDeltaPosition() const { return m_DeltaPosition; }
+    // Second pass: the IK and write-back requests with the first-IK flag, for the first step.
+    void RequestHumanPass();
+    void HumanPrepareJob();
+    void IKJob();
+    // Layer layer's IK callbacks when it has an IK pass (requests set), else no IK and no write-back this step.
+    void PrepareIKLayer(int layer);
+    void SendAnimatorIK(int layer);
+    // IK goals 0 left foot, 1 right foot, 2 left hand, 3 right hand, in world space; weights clamped to 0..1.
+    // False for an animator that is not human or not bound, or a goal outside 0..3.
+    bool SetIKGoalPosition(int goal, const Vector3f& position);
+    bool SetIKGoalRotation(int goal, const Quaternionf& rotation);
+    bool SetIKGoalPositionWeight(int goal, float weight);
+    bool SetIKGoalRotationWeight(int goal, float weight);
+    bool SetIKHintPosition(int goal, const Vector3f& position);
+    bool SetIKHintPositionWeight(int goal, float weight);
+    bool GetIKGoalPosition(int goal, Vector3f& position) const;
+    bool GetIKGoalRotation(int goal, Quaternionf& rotation) const;
+    // weight scales body, head and eyes; clamp pulls a target far off the look axis toward it (each 0..1).
+    bool SetLookAtPosition(const Vector3f& position);
+    bool SetLookAtWeights(float weight, float body, float head, float eyes, float clamp);
+
     RuntimeAnimatorController* GetRuntimeAnimatorController() const;
     void SetRuntimeAnimatorController(RuntimeAnimatorController* controller);
     Avatar* GetAvatar() const;
@@ -194,5 +224,8 @@ private:
     UserListNode m_AvatarLink;
     UserListNode m_ControllerLink;
     std::vector<AnimationClip*> m_AnimationClips;
-    bool m_ClipsHaveEvents = false;  // some clip of m_AnimationClips has events
+    bool m_ClipsHaveEvents = false;   // some clip of m_AnimationClips has events
+    kinetra::float4 m_DeltaPosition;  // the frame's root motion displacement (world space)
+    void WriteHumanSkeletonPose();
+    kinetra::HumanPose* GoalPose() const;
 };
