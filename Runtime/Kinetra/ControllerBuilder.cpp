@@ -220,6 +220,8 @@ public:
         state.m_TagID = source.tag.empty() ? 0 : Name(source.tag);
         state.m_Speed = source.speed;
         state.m_Loop = source.loop;
+        state.m_Mirror = source.mirror;
+        state.m_IKOnFeet = source.ikOnFeet;
         BlobArray<SInt32> trees;
         trees.Resize(1, m_Allocator);
         BlobArray<LeafInfoConstant> leaves;
