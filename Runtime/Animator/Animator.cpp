@@ -271,9 +271,8 @@ void Animator::Bind()
     if (controller == nullptr || m_AvatarConstant == nullptr)
         return;
     controller->GetUserList().AddUser(m_ControllerLink);
-    auto* asset = dynamic_cast<AnimatorController*>(controller);
     m_ControllerConstant = controller->GetAsset();
-    m_SetBindings = asset != nullptr ? asset->GetAnimationSetBindings() : nullptr;
+    m_SetBindings = m_ControllerConstant != nullptr ? controller->GetAnimationSetBindings() : nullptr;
     if (m_SetBindings == nullptr || m_SetBindings->animationSet == nullptr || m_ControllerConstant == nullptr)
         return;
     m_Bindings =
@@ -332,10 +331,12 @@ void Animator::Unbind()
 void Animator::InstantiateBehaviours()
 {
     m_BehaviourInstances.clear();
-    auto* controller = dynamic_cast<AnimatorController*>(static_cast<RuntimeAnimatorController*>(m_Controller));
-    if (controller == nullptr)
+    RuntimeAnimatorController* controller = m_Controller;
+    const std::vector<PPtr<TransilBehaviour>>* behaviours =
+        controller != nullptr && controller->GetAsset() != nullptr ? controller->GetBehaviours() : nullptr;
+    if (behaviours == nullptr)
         return;
-    for (const PPtr<TransilBehaviour>& reference : controller->GetStateMachineBehaviours()) {
+    for (const PPtr<TransilBehaviour>& reference : *behaviours) {
         SInt32 id = reference.GetInstanceID();
         TransilBehaviour* behaviour = reference;
         if (behaviour != nullptr && !IsSharedBetweenAnimators(*behaviour)) {
@@ -679,8 +680,8 @@ bool Animator::FindStateInfoForState(int layer, UInt32 fullPathHash, AnimatorSta
 
 const StateMachineBehaviourVectorDescription* Animator::GetBehaviourDescription() const
 {
-    auto* controller = dynamic_cast<AnimatorController*>(static_cast<RuntimeAnimatorController*>(m_Controller));
-    return controller != nullptr ? &controller->GetStateMachineBehaviourVectorDescription() : nullptr;
+    RuntimeAnimatorController* controller = m_Controller;
+    return controller != nullptr && controller->GetAsset() != nullptr ? controller->GetBehaviourTable() : nullptr;
 }
 
 bool Animator::DispatchBehaviourMessage(UInt32 stateKey, SInt32 layer, UInt32 messageID, const AnimatorStateInfo* state,
