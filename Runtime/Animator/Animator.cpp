@@ -156,9 +156,14 @@ void Animator::InitializeClass()
     RegisterMessageHandler(id, kOnDidModifyAvatar, &AnimatorOnAssetModified, kMessageParameterNone);
     RegisterMessageHandler(id, kOnDidAddComponent, &AnimatorOnComponentAdded, 2);
     CreateAnimatorManager();
+    InstallSkeletonHooks(true);
 }
 
-void Animator::CleanupClass() { DestroyAnimatorManager(); }
+void Animator::CleanupClass()
+{
+    InstallSkeletonHooks(false);
+    DestroyAnimatorManager();
+}
 
 void Animator::AwakeFromLoad(int awakeMode)
 {
@@ -932,9 +937,12 @@ void Animator::WriteBackJob()
     if (workspace == nullptr || !workspace->m_WriteBackRequested)
         return;
     workspace->m_WriteBackRequested = false;
-    if (m_HasTransformHierarchy)
-        WriteHumanSkeletonPose();
-    if (m_HasTransformHierarchy && m_Block.output->m_DynamicValuesOutput != nullptr && m_BindingRoot != nullptr)
+    if (!m_HasTransformHierarchy) {
+        WriteSkeletonPoseOutput();
+        return;
+    }
+    WriteHumanSkeletonPose();
+    if (m_Block.output->m_DynamicValuesOutput != nullptr && m_BindingRoot != nullptr)
         WriteTransformBindings(*m_Bindings, *m_Block.output->m_DynamicValuesOutput, *m_BindingRoot);
 }
 
@@ -954,6 +962,8 @@ void Animator::WriteBackOnMainThread(float delta)
     }
     if (m_HasTransformHierarchy && m_BindingRoot != nullptr)
         NotifyTransformChanges(*m_BindingRoot);
+    else if (!m_HasTransformHierarchy)
+        WriteExposedTransformsOnMainThread();
     if (m_Block.memory != nullptr && delta != 0)
         m_Block.memory->m_FirstEval = false;
 }

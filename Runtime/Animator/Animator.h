@@ -26,6 +26,7 @@ class Renderer;
 class RuntimeAnimatorController;
 class Transform;
 class TransilBehaviour;
+struct SkinPoseJobData;
 struct StateMachineBehaviourVectorDescription;
 
 // The state info of a layer's state as scripts read it (the script value type has these fields in this order).
@@ -65,6 +66,10 @@ enum AnimatorUpdateMode : int {
     kUpdateFixedDelta = 1,
     kUpdateUnscaledDelta = 2,
 };
+
+// The skinning pose job: a mesh's bone matrices from its animator's global skeleton pose (bind poses, and the log
+// "no animated pose. thread failure.", without one); frees the data.
+void ComputeAnimatorSkinMatricesJob(SkinPoseJobData* data);
 
 // The name hash of parameters and states: CRC-32 of the UTF-8 bytes; 0 for null.
 SInt32 AnimatorStringToHash(const char* name);
@@ -171,6 +176,16 @@ public:
     bool SetLookAtPosition(const Vector3f& position);
     bool SetLookAtWeights(float weight, float body, float head, float eyes, float clamp);
 
+    // The skeleton pose of an animator without a transform hierarchy (AnimatorSkeleton.cpp): each bone path
+    // hash's avatar node (false for an animator keeping its hierarchy, or, with an error naming the avatar, when
+    // one is missing), its job fence (the pose work skinning waits for), the global pose (the written one when
+    // ready, else a temporary of the default pose at the avatar transform, released with ReleaseTemporaryPose).
+    bool GetSkeletonIndices(const UInt32* hashes, size_t count, UInt16* indices);
+    JobGroupRef& GetJobFence() { return m_JobFence; }
+    const kinetra::SkeletonPose* GetGlobalSkeletonPose(kinetra::SkeletonPose*& temporary);
+    static void ReleaseTemporaryPose(kinetra::SkeletonPose* temporary);
+    static void InstallSkeletonHooks(bool install);
+
     RuntimeAnimatorController* GetRuntimeAnimatorController() const;
     void SetRuntimeAnimatorController(RuntimeAnimatorController* controller);
     Avatar* GetAvatar() const;
@@ -227,5 +242,7 @@ private:
     bool m_ClipsHaveEvents = false;   // some clip of m_AnimationClips has events
     kinetra::float4 m_DeltaPosition;  // the frame's root motion displacement (world space)
     void WriteHumanSkeletonPose();
+    void WriteSkeletonPoseOutput();
+    void WriteExposedTransformsOnMainThread();
     kinetra::HumanPose* GoalPose() const;
 };
