@@ -8,6 +8,7 @@
 // set by their name hash; the controller's state machine behaviours are cloned per animator and receive the state
 // messages. Main thread, except the jobs of the passes, which touch only their own animator.
 #include "Runtime/Animation/AnimatorBindings.h"
+#include "Runtime/Animator/AvatarPlayback.h"
 #include "Runtime/Foundation/Quaternion.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Foundation/JobScheduler.h"
@@ -185,6 +186,8 @@ public:
     const kinetra::SkeletonPose* GetGlobalSkeletonPose(kinetra::SkeletonPose*& temporary);
     static void ReleaseTemporaryPose(kinetra::SkeletonPose* temporary);
     static void InstallSkeletonHooks(bool install);
+    // The recorder of the animator's memory (nothing records while no one prepares its storage).
+    AvatarPlayback& GetPlayback() { return m_Playback; }
 
     RuntimeAnimatorController* GetRuntimeAnimatorController() const;
     void SetRuntimeAnimatorController(RuntimeAnimatorController* controller);
@@ -241,6 +244,7 @@ private:
     std::vector<AnimationClip*> m_AnimationClips;
     bool m_ClipsHaveEvents = false;   // some clip of m_AnimationClips has events
     kinetra::float4 m_DeltaPosition;  // the frame's root motion displacement (world space)
+    AvatarPlayback m_Playback{kMemAnimation};
     void WriteHumanSkeletonPose();
     void WriteSkeletonPoseOutput();
     void WriteExposedTransformsOnMainThread();
