@@ -150,8 +150,8 @@ public:
     void MarkFirstEvaluation();
 
     // Humanoid, root motion and IK (AnimatorHumanoid.cpp). The root-motion step of the evaluation job, the
-    // built-in motion handed to a body or controller (the transform set when none takes it), the second pass's
-    // human steps and the IK goals and look-at scripts set from OnAnimatorIK.
+    // built-in motion handed to a body or controller (the transform set when none takes it), and the second
+    // pass's human steps with the OnAnimatorIK callbacks of the IK layers.
     bool IsHumanAvatar() const;
     void EvaluateRootMotionJob();
     void SendAnimatorMoveBuiltin();
@@ -163,20 +163,6 @@ public:
     // Layer layer's IK callbacks when it has an IK pass (requests set), else no IK and no write-back this step.
     void PrepareIKLayer(int layer);
     void SendAnimatorIK(int layer);
-    // IK goals 0 left foot, 1 right foot, 2 left hand, 3 right hand, in world space; weights clamped to 0..1.
-    // False for an animator that is not human or not bound, or a goal outside 0..3.
-    bool SetIKGoalPosition(int goal, const Vector3f& position);
-    bool SetIKGoalRotation(int goal, const Quaternionf& rotation);
-    bool SetIKGoalPositionWeight(int goal, float weight);
-    bool SetIKGoalRotationWeight(int goal, float weight);
-    bool SetIKHintPosition(int goal, const Vector3f& position);
-    bool SetIKHintPositionWeight(int goal, float weight);
-    bool GetIKGoalPosition(int goal, Vector3f& position) const;
-    bool GetIKGoalRotation(int goal, Quaternionf& rotation) const;
-    // weight scales body, head and eyes; clamp pulls a target far off the look axis toward it (each 0..1).
-    bool SetLookAtPosition(const Vector3f& position);
-    bool SetLookAtWeights(float weight, float body, float head, float eyes, float clamp);
-
     // The skeleton pose of an animator without a transform hierarchy (AnimatorSkeleton.cpp): each bone path
     // hash's avatar node (false for an animator keeping its hierarchy, or, with an error naming the avatar, when
     // one is missing), its job fence (the pose work skinning waits for), the global pose (the written one when
@@ -248,5 +234,4 @@ private:
     void WriteHumanSkeletonPose();
     void WriteSkeletonPoseOutput();
     void WriteExposedTransformsOnMainThread();
-    kinetra::HumanPose* GoalPose() const;
 };

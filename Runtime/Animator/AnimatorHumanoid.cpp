@@ -17,8 +17,6 @@ namespace {
 
 constexpr UInt32 kOnAnimatorIKSupported = 0x80;
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-
 }  // namespace
 
 bool Animator::IsHumanAvatar() const
@@ -147,105 +145,4 @@ void Animator::WriteHumanSkeletonPose()
         !IsHumanAvatar())
         return;
     WriteSkeletonLocalPose(*m_AvatarBindings, *m_Block.output->m_SkeletonPoseOutput);
-}
-
-kinetra::HumanPose* Animator::GoalPose() const
-{
-    if (!IsInitialized() || !IsHumanAvatar() || m_Block.output == nullptr)
-        return nullptr;
-    return m_Block.output->m_HumanPoseOutput;
-}
-
-bool Animator::SetIKGoalPosition(int goal, const Vector3f& position)
-{
-    kinetra::HumanPose* pose = GoalPose();
-    if (pose == nullptr || goal < 0 || goal > 3)
-        return false;
-    pose->m_GoalArray[size_t(goal)].m_X.t = {position.x, position.y, position.z, 0};
-    return true;
-}
-
-bool Animator::SetIKGoalRotation(int goal, const Quaternionf& rotation)
-{
-    kinetra::HumanPose* pose = GoalPose();
-    if (pose == nullptr || goal < 0 || goal > 3)
-        return false;
-    pose->m_GoalArray[size_t(goal)].m_X.q = kinetra::math::Normalize({rotation.x, rotation.y, rotation.z, rotation.w});
-    return true;
-}
-
-bool Animator::SetIKGoalPositionWeight(int goal, float weight)
-{
-    kinetra::HumanPose* pose = GoalPose();
-    if (pose == nullptr || goal < 0 || goal > 3)
-        return false;
-    pose->m_GoalArray[size_t(goal)].m_WeightT = Clamp01(weight);
-    return true;
-}
-
-bool Animator::SetIKGoalRotationWeight(int goal, float weight)
-{
-    kinetra::HumanPose* pose = GoalPose();
-    if (pose == nullptr || goal < 0 || goal > 3)
-        return false;
-    pose->m_GoalArray[size_t(goal)].m_WeightR = Clamp01(weight);
-    return true;
-}
-
-bool Animator::SetIKHintPosition(int goal, const Vector3f& position)
-{
-    kinetra::HumanPose* pose = GoalPose();
-    if (pose == nullptr || goal < 0 || goal > 3)
-        return false;
-    pose->m_GoalArray[size_t(goal)].m_HintT = {position.x, position.y, position.z, 0};
-    return true;
-}
-
-bool Animator::SetIKHintPositionWeight(int goal, float weight)
-{
-    kinetra::HumanPose* pose = GoalPose();
-    if (pose == nullptr || goal < 0 || goal > 3)
-        return false;
-    pose->m_GoalArray[size_t(goal)].m_HintWeightT = Clamp01(weight);
-    return true;
-}
-
-bool Animator::GetIKGoalPosition(int goal, Vector3f& position) const
-{
-    const kinetra::HumanPose* pose = GoalPose();
-    if (pose == nullptr || goal < 0 || goal > 3)
-        return false;
-    const kinetra::float4& t = pose->m_GoalArray[size_t(goal)].m_X.t;
-    position = Vector3f(t.x, t.y, t.z);
-    return true;
-}
-
-bool Animator::GetIKGoalRotation(int goal, Quaternionf& rotation) const
-{
-    const kinetra::HumanPose* pose = GoalPose();
-    if (pose == nullptr || goal < 0 || goal > 3)
-        return false;
-    const kinetra::float4& q = pose->m_GoalArray[size_t(goal)].m_X.q;
-    rotation = Quaternionf(q.x, q.y, q.z, q.w);
-    return true;
-}
-
-bool Animator::SetLookAtPosition(const Vector3f& position)
-{
-    kinetra::HumanPose* pose = GoalPose();
-    if (pose == nullptr)
-        return false;
-    pose->m_LookAtPosition = {position.x, position.y, position.z, 0};
-    return true;
-}
-
-bool Animator::SetLookAtWeights(float weight, float body, float head, float eyes, float clamp)
-{
-    kinetra::HumanPose* pose = GoalPose();
-    if (pose == nullptr)
-        return false;
-    const float w = Clamp01(weight);
-    // Lanes: the clamp of the target toward the look axis, then body, head and eyes scaled by the overall weight.
-    pose->m_LookAtWeight = {Clamp01(clamp), Clamp01(body) * w, Clamp01(head) * w, Clamp01(eyes) * w};
-    return true;
 }
