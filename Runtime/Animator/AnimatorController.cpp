@@ -62,7 +62,7 @@ void RuntimeAnimatorController::NotifyUsers()
 void RuntimeAnimatorController::UpdateClipLinks()
 {
     m_ClipLinks.Clear();
-    const std::vector<PPtr<AnimationClip>>& clips = GetAnimationClips();
+    const std::vector<PPtr<AnimationClip>> clips = CopyAnimationClips();
     m_ClipLinks.Reserve(clips.size());
     for (const PPtr<AnimationClip>& clip : clips) {
         if (AnimationClip* resolved = clip)

@@ -1,5 +1,7 @@
 #include "Runtime/Kinetra/LayerEvaluation.h"
 
+#include "Runtime/Kinetra/LayerMotion.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -177,6 +179,7 @@ void AddBlendingStateAsLeaf(LayerContext& context, const BlendingState& stored, 
     ValueArrayCopy(*values, *slot);
     if (const ValueArrayMask* mask = stored.m_DynamicValuesBlendingMask.Get())
         OrValueArrayMask(*context.workspace->m_LayerMask, *mask);
+    AddBlendingStateMotionAsLeaf(context, stored);
     context.workspace->m_LeafOutputs->m_Weights[context.poolCount++] = weight;
 }
 
@@ -221,6 +224,14 @@ void EvaluateStateLeaves(LayerContext& context, const StateOutput& state, float 
         float u = 0, cycle = 0;
         float clipTime = ComputeClipTime(constant->m_LoopTime, reverse, state.m_Time, constant->m_StartTime,
                                          constant->m_StopTime, cycleOffset, u, cycle);
+        LeafTimeInput time;
+        time.m_CurrentTime = state.m_Time;
+        time.m_PreviousTime = state.m_PreviousTime;
+        time.m_TimeScale = timeScale;
+        time.m_Mirror = leaves->m_Mirror != nullptr && leaves->m_Mirror[k];
+        time.m_CycleOffset = leaves->m_CycleOffset[k];
+        if (memory != nullptr)
+            EvaluateLeafMotionBeforeSampling(context, *constant, *memory, time);
         UInt32 sampled = 0;
         if (clip != nullptr && memory != nullptr && clipOutput != nullptr) {
             EvaluateClip(*clip, clipTime, *memory, *clipOutput);
@@ -235,6 +246,10 @@ void EvaluateStateLeaves(LayerContext& context, const StateOutput& state, float 
         const bool loopBlend = constant->m_LoopTime && constant->m_LoopBlend;
         if (context.additive || loopBlend)
             ClipStartStopValues(*constant, record, leafMask, *workspace.m_StartValues, *workspace.m_StopValues);
+        if (memory != nullptr)
+            EvaluateLeafMotionAfterSampling(context, *constant, *memory, time,
+                                            clipOutput != nullptr ? clipOutput->values : nullptr, sampled, *slot,
+                                            leafMask);
         if (context.additive)
             ValueArraySubtract(*workspace.m_StartValues, *slot, leafMask);
         if (loopBlend)  // the end of the loop meets its start
@@ -305,6 +320,7 @@ UInt32 EvaluateLayer(LayerContext& context, bool& directWrite)
         if (blending.m_DynamicValuesBlendingMask.Get() != nullptr &&
             interrupted.m_DynamicValuesBlendingMask.Get() != nullptr)
             CopyValueArrayMask(*interrupted.m_DynamicValuesBlendingMask, *blending.m_DynamicValuesBlendingMask);
+        CaptureInterruptedMotion(context, blending, interrupted);
     }
     const UInt32 motionSet = layer->m_StateMachineMotionSetIndex;
     const auto hasLeaves = [&](const StateOutput& state) {
@@ -352,13 +368,13 @@ UInt32 EvaluateLayer(LayerContext& context, bool& directWrite)
     }
     if (ValueArrayMask* keptMask = blending.m_DynamicValuesBlendingMask.Get())
         SetValueArrayMask(*keptMask, true);
+    BlendLayerMotion(context, n, blending);
     return n;
 }
 
 void EvaluateLayers(const EvaluationBindings& bindings, const AvatarInput& input, AvatarOutput& output,
                     AvatarMemory& memory, AvatarWorkspace& workspace, AnimationSetMemory& clipMemory)
 {
-    (void)input;
     ControllerMemory* controllerMemory = memory.m_ControllerMemory.Get();
     ControllerWorkspace* controllerWorkspace = workspace.m_ControllerWorkspace;
     ValueArray* out = output.m_DynamicValuesOutput;
@@ -371,6 +387,7 @@ void EvaluateLayers(const EvaluationBindings& bindings, const AvatarInput& input
     ValueArrayMask& untouched = *controllerWorkspace->m_UntouchedMask;
     SetValueArrayMask(untouched, true);
     controllerWorkspace->m_EvaluatedClipCount = 0;
+    BeginLayerMotion(bindings, output);
     const float* layerWeights = controllerMemory->m_LayerWeights.Get();
 
     for (UInt32 i = 0; controllerMemory->m_StateMachineCount != 0 && i < controllerMemory->m_LayerCount &&
@@ -397,8 +414,10 @@ void EvaluateLayers(const EvaluationBindings& bindings, const AvatarInput& input
         context.layerIndex = i;
         context.additive = layer->m_LayerBlendingMode == 1;
         context.outputValues = i == 0 ? out : nullptr;
+        context.input = &input;
+        context.humanReference = workspace.m_HumanPoseWs;
         bool directWrite = false;
-        EvaluateLayer(context, directWrite);
+        const UInt32 leaves = EvaluateLayer(context, directWrite);
 
         ValueArrayMask& layerMask = *controllerWorkspace->m_LayerMask;
         if (set.m_LayerMasks != nullptr && i < set.m_LayerCount && set.m_LayerMasks[i] != nullptr)
@@ -410,6 +429,7 @@ void EvaluateLayers(const EvaluationBindings& bindings, const AvatarInput& input
             ValueArrayLayerMix(*bindings.m_DefaultValues, *controllerWorkspace->m_LayerResult.m_DynamicValuesBlending,
                                layerMask, context.additive, *out, untouched, weight);
         }
+        MixLayerMotionAndPose(bindings, *layer, i, leaves, weight, *controllerWorkspace, output);
     }
     if (bindings.m_DefaultValues != nullptr)
         ValueArrayCopyByMask(*bindings.m_DefaultValues, *out, untouched);
@@ -419,6 +439,7 @@ void EvaluateLayers(const EvaluationBindings& bindings, const AvatarInput& input
         set.m_ValueToBoundValue != nullptr && set.m_ValueCount == controller.m_Values->m_ValueArray.m_Count)
         ValueArrayCopyByDestinationMap(*bindings.m_BoundValues, *out, *controller.m_Values, *parameters,
                                        set.m_ValueToBoundValue);
+    FinishLayerMotion(bindings, input, output, memory, workspace);
 }
 
 }  // namespace kinetra

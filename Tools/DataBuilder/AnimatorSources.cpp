@@ -304,9 +304,10 @@ private:
 
     bool State(const JsonValue& json, const std::string& path, kinetra::StateDescription& out)
     {
-        if (!Keys(json, path, {"name", "tag", "speed", "loop", "motion", "transitions"}) ||
+        if (!Keys(json, path, {"name", "tag", "speed", "loop", "mirror", "ikOnFeet", "motion", "transitions"}) ||
             !String(json, "name", path, out.name, true) || !String(json, "tag", path, out.tag, false) ||
-            !Float(json, "speed", path, out.speed) || !Bool(json, "loop", path, out.loop))
+            !Float(json, "speed", path, out.speed) || !Bool(json, "loop", path, out.loop) ||
+            !Bool(json, "mirror", path, out.mirror) || !Bool(json, "ikOnFeet", path, out.ikOnFeet))
             return false;
         if (json.HasMember("motion") && !Motion(json["motion"], path + ".motion", out.motion, 0))
             return false;
