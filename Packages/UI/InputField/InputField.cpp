@@ -510,11 +510,12 @@ void InputField::LateUpdateImpl()
             char16_t c = val->At(i);
             if (c == 3 || c == 13)
                 c = u'\n';
-            Transil::String* sofar = Transil::String::NewUtf16(built.data(), int32_t(built.size()));
+            // The text so far, made only for a validation that reads it.
             if (m_OnValidateInput != nullptr)
-                c = m_OnValidateInput->Invoke(sofar, int32_t(built.size()), c);
+                c = m_OnValidateInput->Invoke(Transil::String::NewUtf16(built.data(), int32_t(built.size())),
+                                              int32_t(built.size()), c);
             else if (m_CharacterValidation != CharacterValidation::None)
-                c = Validate(sofar, int32_t(built.size()), c);
+                c = Validate(Transil::String::NewUtf16(built.data(), int32_t(built.size())), int32_t(built.size()), c);
             if (m_LineType == LineType::MultiLineSubmit && c == u'\n') {
                 m_Text = Transil::String::NewUtf16(built.data(), int32_t(built.size()));
                 m_Keyboard->set_text(m_Text);

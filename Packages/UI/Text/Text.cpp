@@ -266,15 +266,19 @@ void Text::OnFillVBOImpl(VertexList* vbo)
     const int32_t count = verts->Count();
     EnsureVertexCapacity(vbo, vbo->Count() + count);
     const bool shift = offset.x != 0.0f || offset.y != 0.0f;
+    // Straight into the list's room: the capacity is there.
+    const UIVertex* from = verts->m_Items->Data();
+    UIVertex* to = vbo->m_Items->Data() + vbo->m_Size;
     for (int32_t i = 0; i < count; ++i) {
-        UIVertex v = verts->get_Item(i);
+        UIVertex v = from[i];
         v.position = Vector3{v.position.x * unitsPerPixel, v.position.y * unitsPerPixel, v.position.z * unitsPerPixel};
         if (shift) {
             v.position.x += offset.x;
             v.position.y += offset.y;
         }
-        vbo->Add(v);
+        to[i] = v;
     }
+    vbo->m_Size += count;
     m_DisableFontTextureRebuiltCallback = false;
 }
 
