@@ -3,7 +3,6 @@
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Text/Font.h"
-#include "Runtime/Text/Internal/FontHooks.h"
 #include "Runtime/Text/TestSupport/TextTestModule.h"
 #include "Runtime/TextureObjects/Texture2D.h"
 
@@ -45,7 +44,7 @@ TextRenderingPrivate::Font* UITextTest::NativeOf(Font* font)
     return reinterpret_cast<TextRenderingPrivate::Font*>(font->GetCachedPtr());
 }
 
-Font* UITextTest::MakeDynamicFont(bool builtin)
+Font* UITextTest::MakeDynamicFont()
 {
     using NativeFont = TextRenderingPrivate::Font;
     auto* font = static_cast<NativeFont*>(
@@ -63,8 +62,6 @@ Font* UITextTest::MakeDynamicFont(bool builtin)
     atlas->InitTexture(256, 256, kTexFormatAlpha8, 0);
     font->m_Texture = atlas;
     font->AwakeFromLoad(0);
-    if (builtin)
-        TextRenderingPrivate::SetBuiltinFont(font);
     return static_cast<VexilEngine::Font*>(GetOrCreateScriptingObject(font));
 }
 

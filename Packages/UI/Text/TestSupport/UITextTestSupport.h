@@ -20,8 +20,8 @@ protected:
     void TearDown() override;
     void AddModules(EngineTestScope::Modules& modules) const override;
 
-    // A dynamic font of DejaVu Sans at size 16 over a 256 x 256 atlas; made the built-in font when asked.
-    VexilEngine::Font* MakeDynamicFont(bool builtin = false);
+    // A dynamic font of DejaVu Sans at size 16 over a 256 x 256 atlas.
+    VexilEngine::Font* MakeDynamicFont();
     // A fixed-size font of its own size whose glyphs 'A' to 'Z' are each 0.5 size wide and 0.75 size high.
     VexilEngine::Font* MakeBitmapFont(int32_t size);
     TextRenderingPrivate::Font* NativeOf(VexilEngine::Font* font);
