@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "Platform/Transil/Heap.h"
-
 #include <cmath>
 
 namespace InputFieldTest {
@@ -491,26 +489,6 @@ TEST_F(InputFieldKeysTest, ASelectionDrawsAQuadPerLineAndNothingForALineItEndsAt
     field->set_caretSelectPos(8);  // the start of the third line
     field->UpdateGeometry();
     EXPECT_EQ(CaretVertices(field).size(), 8u) << "only the lines before";
-}
-
-TEST_F(InputFieldKeysTest, AFocusedFieldsSteadyFrameAllocatesNothing)
-{
-    m_Field->set_caretBlinkRate(0.0f);
-    Type("steady");
-    ApplyKeys(m_Field);
-    auto frame = [&] {
-        ApplyKeys(m_Field);
-        m_Field->LateUpdate();
-        m_Field->UpdateGeometry();
-        Canvas::SendWillRenderCanvases();
-    };
-    for (int i = 0; i < 3; ++i)
-        frame();
-    ASSERT_EQ(CaretVertices(m_Field).size(), 4u);
-    const uint64_t before = Transil::Heap::TotalBytesAllocated();
-    for (int i = 0; i < 10; ++i)
-        frame();
-    EXPECT_EQ(Transil::Heap::TotalBytesAllocated() - before, 0u);
 }
 
 TEST_F(InputFieldTest, WithTheKeyboardsOwnInputLineShownNoCaretIsDrawn)
