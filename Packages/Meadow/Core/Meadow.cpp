@@ -52,6 +52,10 @@ int32_t MeadowC::processorCount = 0;
 int32_t MeadowC::activeThreads = 0;
 Transil::Random* MeadowC::random = nullptr;
 bool MeadowC::waitForJobs = false;
+ParticleCallbacks MeadowC::particleEventBirth{};
+ParticleCallbacks MeadowC::particleEventDeath{};
+ParticleCallbacks MeadowC::particleEventCollision{};
+ParticleCallbacks MeadowC::particleEventTime{};
 
 namespace {
 
@@ -106,6 +110,7 @@ void CalculateIfClaimed(MeadowParticlesC* s)
 void MeadowC::Ctor()
 {
     particleSystems = Transil::New<Transil::List<MeadowParticlesC*>>();
+    manipulators = Transil::New<Transil::List<ManipulatorObjectC*>>();
     paintMaxPositions = 10000;
     calculate = true;
     pixelFilterMode = PIXELMODEC::Pixel32;
@@ -134,6 +139,8 @@ void MeadowC::ResetStatics()
     Store(activeThreads, 0);
     random = nullptr;
     waitForJobs = false;
+    particleEventBirth.m_Delegate = particleEventDeath.m_Delegate = nullptr;
+    particleEventCollision.m_Delegate = particleEventTime.m_Delegate = nullptr;
     s_LoggedMissingManager = false;
     std::lock_guard<std::mutex> lock(s_JobsMutex);
     s_Queued = 0;
@@ -260,6 +267,9 @@ void MeadowC::Update()
         }
         if (count == 0 || i >= count)
             return;
+        // Emissions that events of other systems raised last frame, before this system hands its records over.
+        if (Load(s->isDoneThread))
+            s->ApplyPendingEmissions();
         if (s->UpdateSystem() && i < particleSystems->get_Count() && particleSystems->get_Item(i) == s) {
             Store(s->isReadyForThreadedCalculations, s->PrepareThreadedCalculations());
             if (Load(s->hasActiveParticles)) {
@@ -646,6 +656,23 @@ MeadowParticlesC* MeadowC::GetParticles(int32_t i)
         return nullptr;
     const int32_t count = manager->particleSystems->get_Count();
     return count == 0 ? nullptr : manager->particleSystems->get_Item(i % count);
+}
+
+ManipulatorObjectC* MeadowC::GetManipulator(int32_t i)
+{
+    MeadowC* manager = Load(reference);
+    if (manager == nullptr || i < 0 || manager->manipulators == nullptr)
+        return nullptr;
+    const int32_t count = manager->manipulators->get_Count();
+    return count == 0 ? nullptr : manager->manipulators->get_Item(i % count);
+}
+
+MeadowEventC* MeadowC::GetEvent(int32_t i, MeadowParticlesC* system)
+{
+    if (system == nullptr || i < 0 || system->events == nullptr)
+        return nullptr;
+    const int32_t count = system->events->get_Count();
+    return count == 0 ? nullptr : system->events->get_Item(i % count);
 }
 
 }  // namespace Meadow

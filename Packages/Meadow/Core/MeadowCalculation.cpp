@@ -299,6 +299,8 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
     const bool k_applyTimeScale = ps->applyLifetimePositioningTimeScale;
     const bool k_randomLifetime = ps->lifetimeValueMethod == VALUEMETHOD::RandomBetweenTwoValues;
     ManipulatorList const k_manipulators = ps->manipulators;
+    const bool k_hasEvent = ps->hasEvent;
+    const bool k_hasTimerEvent = ps->hasTimerEvent;
     for (int32_t p = 0; p < n; ++p) {
         // A count change or a refresh (seen every 32 particles) ends the pass without touching the new arrays.
         if ((p & 31) == 0 && (Load(ps->particleCount) != n || Load(ps->isYieldRefreshing))) {
@@ -475,6 +477,8 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
             if (a.life[p] > 0.0f)
                 record.set_rotation(a.rotation[p]);
             a.previousParticlePosition[p] = a.position[p];
+            if (k_hasTimerEvent)
+                ps->SendEvent(EVENTTYPEC::Time, p);
         }
         if (hidden) {
             a.position[p] = parking;
@@ -495,6 +499,8 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                 if (ps->loopExceededOnParticle == -1)
                     ps->loopExceededOnParticle = p;
             }
+            if (k_hasEvent && !a.isNonBirthed[p])
+                SendDeathEvents(ps, p);
             if (g < a.birth[p] + a.birthDelay[p] || ps->loopExceeded || k_source == SOURCEC::Script || !k_emit) {
                 ps->InactivateParticle(p);
             } else if (!a.changedByPropertyDeath[p] || g > a.death[p]) {
@@ -507,6 +513,8 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
             a.life[p] = r * ownLifetime;
             record.m_Lifetime = std::clamp(lifetime - a.life[p], 0.1f, std::max(ownLifetime, 0.1f));
             if (k_randomLifetime && a.life[p] > ownLifetime) {
+                if (k_hasEvent && !a.isNonBirthed[p])
+                    SendDeathEvents(ps, p);
                 a.position[p] = parking;
                 record.m_Size = 0.0f;
             }
@@ -655,6 +663,32 @@ void MeadowParticlesC::Rebirth(MeadowParticlesC* ps, int32_t p, Transil::Random*
         (*ids)[p] = 0;
     if (Fits(c->manipulatorId, n))
         (*c->manipulatorId)[p] = 0;
+    if (ps->events != nullptr && ps->events->get_Count() > 0 && rebirth)
+        ps->SendEvent(EVENTTYPEC::Birth, p);
+    if (ps->hasEventManipulatorLocal || ps->hasEventManipulatorGlobal)
+        ps->SendManipulatorBirthEvents(p);
+}
+
+void MeadowParticlesC::SendManipulatorBirthEvents(int32_t p)
+{
+    const Vector3 source = (*meadowCache->targetPosition)[p];
+    auto births = [this, p, source](ManipulatorList list) {
+        if (list == nullptr)
+            return;
+        for (int32_t i = 0; i < list->get_Count(); ++i) {
+            ManipulatorObjectC* m = list->get_Item(i);
+            if (m == nullptr || !m->trackParticles || !m->sendEventBirth || m->transform == nullptr ||
+                !m->Contains(source, m->transform->position))
+                continue;
+            Transil::Lock lock(m);
+            UpdateEventParticle(m->manipulatorEventParticle, p);
+            m->SendParticleEventBirth();
+        }
+    };
+    if (hasEventManipulatorLocal)
+        births(manipulators);
+    if (MeadowC* manager = Load(MeadowC::reference); hasEventManipulatorGlobal && manager != nullptr)
+        births(manager->manipulators);
 }
 
 void MeadowParticlesC::InactivateParticle(int32_t particleId)

@@ -1,7 +1,7 @@
 // Manipulators: the transform snapshot, the volume tests and filters, the forces, the tracking lists and clones.
 #include "Packages/Meadow/Core/MeadowManipulators.h"
 
-#include "Packages/Meadow/Core/MeadowParticles.h"
+#include "Packages/Meadow/Core/Meadow.h"
 
 #include "Platform/Transil/Monitor.h"
 
@@ -88,6 +88,12 @@ MEADOW_MANIPULATOR_RECORD(ManipulatorObjectC, "ManipulatorObjectC")
     TRANSIL_METHOD(AddNonAffectedParticle);
     TRANSIL_METHOD(RemoveNonAffectedParticle);
     TRANSIL_METHOD(ContainsNonAffectedParticle);
+    TRANSIL_METHOD(SendParticleEventEnter);
+    TRANSIL_METHOD(SendParticleEventExit);
+    TRANSIL_METHOD(SendParticleEventBirth);
+    TRANSIL_METHOD(SendParticleEventDeath);
+    TRANSIL_METHOD(SendParticleEventCollision);
+    TRANSIL_METHOD(GetParticles);
     TRANSIL_METHOD(Clone);
 }
 
@@ -180,6 +186,7 @@ void ManipulatorObjectC::Ctor()
     sendEventsUnfolded = false;
     particles = Transil::New<Transil::List<ManipulatorParticle*>>();
     nonAffectedParticles = Transil::New<Transil::List<ManipulatorParticle*>>();
+    manipulatorEventParticle = Transil::New<MeadowEventParticle>();
 }
 
 void ManipulatorObjectC::Update()
@@ -187,7 +194,13 @@ void ManipulatorObjectC::Update()
     if (transform == nullptr || !transform->Update() || !enabled)
         return;
     manipulatorId = transform->instanceID;
-    if (!trackParticles && particles != nullptr && particles->get_Count() > 0) {
+    if (trackParticles) {
+        initializedEventEnter = static_cast<bool>(particleEventEnter);
+        initializedEventExit = static_cast<bool>(particleEventExit);
+        initializedEventBirth = static_cast<bool>(particleEventBirth);
+        initializedEventDeath = static_cast<bool>(particleEventDeath);
+        initializedEventCollision = static_cast<bool>(particleEventCollision);
+    } else if (particles != nullptr && particles->get_Count() > 0) {
         Transil::Lock lock(this);
         particles->Clear();
     }
@@ -399,15 +412,26 @@ void MeadowParticlesC::CalculateManipulator(MeadowParticlesC* ps, ManipulatorObj
             return;
     }
     if (m->trackParticles) {
+        // The list, the record and the callbacks under the manipulator's monitor: a global manipulator is
+        // reached by several systems' workers at once.
+        Transil::Lock lock(m);
         const bool listed = m->ContainsParticle(ps->particleSystemId, p);
         if (inside && !listed) {
             if (Fits(c->manipulatorId, n))
                 (*c->manipulatorId)[p] = m->manipulatorId;
             m->AddParticle(ps->particleSystemId, p);
+            if (m->sendEventEnter) {
+                ps->UpdateEventParticle(m->manipulatorEventParticle, p);
+                m->SendParticleEventEnter();
+            }
         } else if (!inside && listed) {
             if (Fits(c->manipulatorId, n))
                 (*c->manipulatorId)[p] = 0;
             m->RemoveParticle(ps->particleSystemId, p);
+            if (m->sendEventExit) {
+                ps->UpdateEventParticle(m->manipulatorEventParticle, p);
+                m->SendParticleEventExit();
+            }
         }
     }
     const bool noForce = Fits(c->noForce, n) && (*c->noForce)[p];
@@ -446,6 +470,73 @@ void MeadowParticlesC::RemoveParticleProtection(int32_t particle)
     if (c != nullptr && c->excludeFromManipulatorId != nullptr && particle >= 0 &&
         particle < c->excludeFromManipulatorId->Length())
         (*c->excludeFromManipulatorId)[particle] = 0;
+}
+
+MeadowEventParticle* ManipulatorObjectC::GetParticle(int32_t index)
+{
+    Transil::Lock lock(this);
+    if (particles == nullptr || index < 0 || particles->get_Count() == 0)
+        return nullptr;
+    ManipulatorParticle* entry = particles->get_Item(index % particles->get_Count());
+    return entry != nullptr ? GetParticle(entry->particleSystemId, entry->particleId) : nullptr;
+}
+
+MeadowEventParticle* ManipulatorObjectC::GetParticle(int32_t particleSystemId, int32_t particleId)
+{
+    auto* record = Transil::New<MeadowEventParticle>();
+    MeadowC* manager = Load(MeadowC::reference);
+    if (manager == nullptr || manager->particleSystems == nullptr || particleSystemId < 0 ||
+        particleSystemId >= manager->particleSystems->get_Count())
+        return record;
+    if (MeadowParticlesC* system = manager->particleSystems->get_Item(particleSystemId))
+        system->UpdateEventParticle(record, particleId);
+    return record;
+}
+
+Transil::List<MeadowEventParticle*>* ManipulatorObjectC::GetParticles()
+{
+    auto* list = Transil::New<Transil::List<MeadowEventParticle*>>();
+    Transil::Lock lock(this);
+    MeadowC* manager = Load(MeadowC::reference);
+    if (particles == nullptr || manager == nullptr || manager->particleSystems == nullptr)
+        return list;
+    for (int32_t i = 0; i < particles->get_Count(); ++i) {
+        ManipulatorParticle* entry = particles->get_Item(i);
+        if (entry == nullptr || entry->particleSystemId < 0 ||
+            entry->particleSystemId >= manager->particleSystems->get_Count())
+            continue;
+        if (MeadowParticlesC* system = manager->particleSystems->get_Item(entry->particleSystemId)) {
+            system->UpdateEventParticle(manipulatorEventParticle, entry->particleId);
+            list->Add(manipulatorEventParticle->Clone());
+        }
+    }
+    return list;
+}
+
+void ManipulatorObjectC::SendParticleEventEnter()
+{
+    if (initializedEventEnter)
+        particleEventEnter.Raise(manipulatorEventParticle);
+}
+void ManipulatorObjectC::SendParticleEventExit()
+{
+    if (initializedEventExit)
+        particleEventExit.Raise(manipulatorEventParticle);
+}
+void ManipulatorObjectC::SendParticleEventBirth()
+{
+    if (initializedEventBirth)
+        particleEventBirth.Raise(manipulatorEventParticle);
+}
+void ManipulatorObjectC::SendParticleEventDeath()
+{
+    if (initializedEventDeath)
+        particleEventDeath.Raise(manipulatorEventParticle);
+}
+void ManipulatorObjectC::SendParticleEventCollision()
+{
+    if (initializedEventCollision)
+        particleEventCollision.Raise(manipulatorEventParticle);
 }
 
 ManipulatorObjectC* ManipulatorObjectC::Clone()

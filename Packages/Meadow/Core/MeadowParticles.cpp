@@ -271,6 +271,12 @@ TRANSIL_DEFINE_CLASS(MeadowParticlesC, "Meadow", "MeadowParticlesC", "Packages",
     b.Field<&MeadowParticlesC::manipulatorEventCount>("manipulatorEventCount")
         .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     b.Field<&MeadowParticlesC::hasEvent>("hasEvent").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::events>("events").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::eventParticle>("eventParticle")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::pendingEmissions>("pendingEmissions")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::pendingLock>("pendingLock").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     b.Field<&MeadowParticlesC::hasTimerEvent>("hasTimerEvent")
         .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     b.Field<&MeadowParticlesC::particleTimescale>("particleTimescale")
@@ -411,6 +417,10 @@ void MeadowParticlesC::Ctor()
     velocityScale = 1.0f;
     lifetimeColors = Transil::New<Transil::List<MeadowGradientC*>>();
     manipulators = Transil::New<Transil::List<ManipulatorObjectC*>>();
+    events = Transil::New<Transil::List<MeadowEventC*>>();
+    eventParticle = Transil::New<MeadowEventParticle>();
+    pendingEmissions = Transil::New<Transil::List<MeadowPendingEmission*>>();
+    pendingLock = Transil::New<Transil::Object>();
     colorSource = COLORSOURCEC::Source;
     sourceUsesLifetimeAlpha = false;
     applyLocalSpaceMovementCompensation = true;
@@ -970,8 +980,7 @@ bool MeadowParticlesC::PrepareThreadedCalculations()
         }
     }
     hasSeveralManipulatorEvents = manipulatorEventCount > 1;
-    hasEvent = false;
-    hasTimerEvent = false;
+    PrepareEvents();
     if (syncPositionsOnMainThread) {
         if (particleCache == nullptr || meadowCache->position == nullptr ||
             particleCache->Length() != meadowCache->position->Length())
@@ -987,6 +996,27 @@ void MeadowParticlesC::OnDestroy()
     MeadowC* manager = Load(MeadowC::reference);
     if (manager != nullptr && manager->particleSystems != nullptr)
         manager->particleSystems->Remove(this);
+}
+
+void MeadowParticlesC::PrepareEvents()
+{
+    hasEvent = events != nullptr && events->get_Count() > 0;
+    hasTimerEvent = false;
+    if (!hasEvent)
+        return;
+    for (int32_t i = 0; i < events->get_Count(); ++i) {
+        MeadowEventC* e = events->get_Item(i);
+        if (e == nullptr)
+            continue;
+        e->Initialize();
+        if (e->initializedTarget && e->broadcastType != EVENTBROADCASTC::EventListeners &&
+            e->target->eventControlledBy != nullptr && !e->target->eventControlledBy->Contains(this))
+            e->target->eventControlledBy->Add(this);
+        if (e->eventType == EVENTTYPEC::Time &&
+            ((e->broadcastType != EVENTBROADCASTC::EventListeners && e->initializedTarget) ||
+             (e->broadcastType == EVENTBROADCASTC::EventListeners && e->initializedEvent)))
+            hasTimerEvent = e->UpdateTime();
+    }
 }
 
 bool ClaimForFrame(MeadowParticlesC* system)

@@ -324,6 +324,10 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     int32_t loggedDamage;
     Transil::String* gameObjectName;
     int32_t passesRunning;
+    EventList events;
+    MeadowEventParticle* eventParticle;
+    PendingEmissions pendingEmissions;
+    Transil::Object* pendingLock;
 
     void Ctor();
 
@@ -378,6 +382,44 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
                         VexilEngine::Vector3 randomVelocityMax, VexilEngine::Color32 giveColor);
     int32_t EmitProcedure(VexilEngine::Vector3 givePosition, VexilEngine::Vector3 giveVelocity,
                           VexilEngine::Color32 giveColor);
+
+    // Events (any thread; the caller holds the system's claim). The short forms of the dispatch forward to the
+    // full one (the two-argument form with the particle's velocity as the velocity before the event).
+    void UpdateEventParticle(MeadowEventParticle* eParticle, int32_t p);
+    void SendEvent(EVENTTYPEC eventType, int32_t p);
+    void SendEvent(EVENTTYPEC eventType, int32_t p, VexilEngine::Vector3 preEventVelocity)
+    {
+        SendEvent(eventType, p, preEventVelocity, nullptr, nullptr, nullptr);
+    }
+    void SendEvent(EVENTTYPEC eventType, int32_t p, VexilEngine::Vector3 preEventVelocity,
+                   VexilEngine::Transform* collisionTransform)
+    {
+        SendEvent(eventType, p, preEventVelocity, collisionTransform, nullptr, nullptr);
+    }
+    void SendEvent(EVENTTYPEC eventType, int32_t p, VexilEngine::Vector3 preEventVelocity,
+                   VexilEngine::Transform* collisionTransform, VexilEngine::Collider* collisionCollider)
+    {
+        SendEvent(eventType, p, preEventVelocity, collisionTransform, collisionCollider, nullptr);
+    }
+    void SendEvent(EVENTTYPEC eventType, int32_t p, VexilEngine::Vector3 preEventVelocity,
+                   VexilEngine::Transform* collisionTransform, VexilEngine::Collider2D* collisionCollider2D)
+    {
+        SendEvent(eventType, p, preEventVelocity, collisionTransform, nullptr, collisionCollider2D);
+    }
+    void SendEvent(EVENTTYPEC eventType, int32_t p, VexilEngine::Vector3 preEventVelocity,
+                   VexilEngine::Transform* collisionTransform, VexilEngine::Collider* collisionCollider,
+                   VexilEngine::Collider2D* collisionCollider2D);
+    static void SendDeathEvents(MeadowParticlesC* meadowParticles, int32_t p);
+    // The birth callbacks of the tracking manipulators whose volume holds the particle's source point.
+    void SendManipulatorBirthEvents(int32_t p);
+    // An event's emission into this system: kept (under its own lock) until ApplyPendingEmissions, which the
+    // manager runs on the main thread before the system's hand-over; they apply in the order of the source
+    // system and particle. The count applied.
+    void QueueEmission(int32_t sourceSystemId, int32_t p, int32_t eventIndex, VexilEngine::Vector3 position,
+                       VexilEngine::Vector3 velocity, VexilEngine::Color32 color);
+    int32_t ApplyPendingEmissions();
+    // Main thread, in the preparation: the events' targets and timers.
+    void PrepareEvents();
 
     // Per-system operations.
     static void SetColor(MeadowParticlesC* meadowParticles, VexilEngine::Color color);
