@@ -230,6 +230,10 @@ void MeadowC::Update()
     if (Load(reference) != this)
         return;
     SetTime();
+    for (int32_t i = 0; manipulators != nullptr && i < manipulators->get_Count(); ++i) {
+        if (ManipulatorObjectC* m = manipulators->get_Item(i))
+            m->Update();
+    }
     if (particleSystems->get_Count() == 0)
         return;
     hasActiveParticleSystems = hasLocalNoThreads = hasLocalOnePerSystem = hasLocalOneForAll = false;
@@ -274,6 +278,8 @@ void MeadowC::Update()
             Store(s->isReadyForThreadedCalculations, s->PrepareThreadedCalculations());
             if (Load(s->hasActiveParticles)) {
                 hasActiveParticleSystems = true;
+                if (s->HasTurbulence())
+                    hasActiveTurbulence = true;
                 switch (s->threadMethod) {
                 case ThreadMethodLocal::NoThreads:
                     hasLocalNoThreads = true;
@@ -314,6 +320,64 @@ std::vector<int32_t> MeadowC::GroupSizes(int32_t count, int32_t threads)
     }
     return sizes;
 }
+
+bool MeadowC::HasEnabledGlobalManipulators()
+{
+    for (int32_t i = 0; manipulators != nullptr && i < manipulators->get_Count(); ++i) {
+        ManipulatorObjectC* m = manipulators->get_Item(i);
+        if (m != nullptr && m->enabled && m->transform != nullptr && IsLive(m->transform->transform))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// A job over every system that follows the systems' calculations of the frame: each system's ticket is taken
+// here, on the main thread, so the job's turn on a system comes after the calculation claimed before it and
+// after the jobs queued before it, on any number of workers. Whatever ends the job, the tickets it holds are
+// served and its flag is set again.
+template <class Work>
+void QueueFollowingJob(MeadowC* manager, bool& doneFlag, Work work)
+{
+    SystemList list = manager->particleSystems;
+    const int32_t count = list->get_Count();
+    auto* systems = Transil::Array<MeadowParticlesC*>::New(count);
+    auto* tickets = Transil::Array<int32_t>::New(count);
+    for (int32_t i = 0; i < count; ++i) {
+        MeadowParticlesC* s = list->get_Item(i);
+        (*systems)[i] = s;
+        (*tickets)[i] = s != nullptr ? s->TakeJobTicket() : 0;
+    }
+    bool* flag = &doneFlag;
+    MeadowC::RunAsync(nullptr, [manager, systems, tickets, flag, work] {
+        struct Done {
+            Transil::Array<MeadowParticlesC*>* systems;
+            Transil::Array<int32_t>* tickets;
+            bool* flag;
+            int32_t next = 0;
+            ~Done()
+            {
+                for (int32_t i = next; i < systems->Length(); ++i) {
+                    if (MeadowParticlesC* s = (*systems)[i])
+                        s->SkipJobTicket((*tickets)[i]);
+                }
+                Store(*flag, true);
+            }
+        } done{systems, tickets, flag};
+        for (; done.next < systems->Length();) {
+            const int32_t i = done.next++;
+            MeadowParticlesC* s = (*systems)[i];
+            if (s == nullptr)
+                continue;
+            MeadowParticlesC::JobTurn turn(s, (*tickets)[i]);
+            if (Load(s->initialized) && !Load(s->isYieldRefreshing) && Load(s->hasActiveParticles))
+                work(manager, s);
+        }
+    });
+}
+
+}  // namespace
 
 void MeadowC::ThreadAggregator()
 {
@@ -411,6 +475,14 @@ void MeadowC::ThreadAggregator()
         }
         break;
     }
+    if (HasEnabledGlobalManipulators() && Claim(isDoneThreadGlobalManipulators))
+        QueueFollowingJob(this, isDoneThreadGlobalManipulators, [](MeadowC* manager, MeadowParticlesC* s) {
+            MeadowParticlesC::GlobalManipulatorsOfSystem(s, manager->manipulators);
+        });
+    if (hasActiveTurbulence && turbulenceThreadMethod == ThreadMethodComponent::OneForAll &&
+        Claim(isDoneThreadTurbulence))
+        QueueFollowingJob(this, isDoneThreadTurbulence,
+                          [](MeadowC*, MeadowParticlesC* s) { MeadowParticlesC::TurbulenceOfSystem(s); });
     if (threadMethod != ThreadMethod::NoThreads && Load(activeThreads) == 0)
         Store(activeThreads, 1);
     ++threadAggregatorRuns;

@@ -101,7 +101,7 @@ struct MeadowC : VexilEngine::TransilBehaviour {
     void OnDestroy();
     Transil::Enumerator InitializeMeadow();
     void ThreadAggregator();
-    bool HasEnabledGlobalManipulators() { return false; }
+    bool HasEnabledGlobalManipulators();
     bool IsDoneThread() { return Load(isDoneThread); }
     bool IsDoneThreadTurbulence() { return Load(isDoneThreadTurbulence); }
     bool IsDoneThreadSkinnedMeshes() { return Load(isDoneThreadSkinned); }

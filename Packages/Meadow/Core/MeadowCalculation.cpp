@@ -301,6 +301,15 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
     ManipulatorList const k_manipulators = ps->manipulators;
     const bool k_hasEvent = ps->hasEvent;
     const bool k_hasTimerEvent = ps->hasTimerEvent;
+    MeadowC* const k_manager = Load(MeadowC::reference);
+    const ThreadMethodComponent k_turbulenceMethod =
+        k_manager != nullptr ? k_manager->turbulenceThreadMethod : ThreadMethodComponent::InsideParticleCalculation;
+    const bool k_turbulenceInside =
+        ps->HasTurbulence() && k_turbulenceMethod == ThreadMethodComponent::InsideParticleCalculation;
+    if (ps->HasTurbulence() && ps->turbulenceSimplex == nullptr)
+        ps->turbulenceSimplex = Transil::New<SimplexNoise>();
+    const float k_turbulenceScale =
+        ps->velocityScale != 0.0f ? ps->turbulenceScale / ps->velocityScale : ps->turbulenceScale;
     for (int32_t p = 0; p < n; ++p) {
         // A count change or a refresh (seen every 32 particles) ends the pass without touching the new arrays.
         if ((p & 31) == 0 && (Load(ps->particleCount) != n || Load(ps->isYieldRefreshing))) {
@@ -433,6 +442,10 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                 v = v - k_gravity * k_t;
                 if (k_applyLifetimeVelocity)
                     v = v + CurveAt(ps->lifetimeVelocity, nl, ps->lifetimeVelocityScale) * k_t;
+                if (k_turbulenceInside)
+                    Turbulence(ps, ps->turbulenceSimplex, p, k_t, ps->turbulenceType, ps->turbulenceTimeScale,
+                               k_turbulenceScale, ps->turbulenceStrength, ps->turbulenceApplyLifetimeStrength,
+                               ps->turbulenceLifetimeStrength);
                 if (!IsZero(v)) {
                     if (v.get_sqrMagnitude() > maxSpeedSquared)
                         v = Vector3::NormalizeValue(v) * k_maxVelocity;  // ClampMagnitude, inline
@@ -536,6 +549,10 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
     }
     Store(ps->threadHadNoActiveParticles, noActive);
     ps->cameFromNonEmissionFrame = false;
+    // The system's own turbulence job follows its pass on the same worker (what a pool of 0 workers does when
+    // the pass queues it), so that it always comes before the jobs queued after the pass.
+    if (ps->HasTurbulence() && k_turbulenceMethod == ThreadMethodComponent::OnePerSystem)
+        TurbulenceOfSystem(ps);
 }
 
 void MeadowParticlesC::Rebirth(MeadowParticlesC* ps, int32_t p, Transil::Random* random)

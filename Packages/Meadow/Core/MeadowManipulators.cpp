@@ -5,6 +5,7 @@
 
 #include "Platform/Transil/Monitor.h"
 
+#include <algorithm>
 #include <cmath>
 
 using VexilEngine::Quaternion;
@@ -384,9 +385,41 @@ void MeadowParticlesC::CalculateManipulator(MeadowParticlesC* ps, ManipulatorObj
                                             Vector3 particlePosition, Vector3 manipulatorPosition,
                                             float manipulatorDistance, bool localSpace)
 {
+    if (m != nullptr && m->willAffect)
+        CalculateManipulatorOn(ps, m, p, t, life, particlePosition, manipulatorPosition, manipulatorDistance,
+                               localSpace);
+}
+
+void MeadowParticlesC::GlobalManipulatorsOfSystem(MeadowParticlesC* ps, ManipulatorList list)
+{
+    MeadowCache* c = ps->meadowCache;
+    const int32_t n = Load(ps->particleCount);
+    Vectors local = ps->globalManipulatorPositions;
+    Bools affected = ps->globalManipulatorAffected;
+    if (list == nullptr || c == nullptr || local == nullptr || affected == nullptr || !Fits(c->position, n) ||
+        !Fits(c->life, n))
+        return;
+    // The manipulators as this system's preparation saw them: their count, layer test and local positions.
+    const int32_t count = std::min(std::min(list->get_Count(), local->Length()), affected->Length());
+    const float t = Load(MeadowC::globalDeltaTime);
+    for (int32_t p = 0; p < n; ++p) {
+        for (int32_t i = 0; i < count; ++i) {
+            ManipulatorObjectC* m = list->get_Item(i);
+            if (m == nullptr || m->transform == nullptr || !(*affected)[i])
+                continue;
+            const Vector3 mPos = ps->localSpace ? (*local)[i] : m->transform->position;
+            const Vector3 P = (*c->position)[p];
+            CalculateManipulatorOn(ps, m, p, t, (*c->life)[p], P, mPos, m->DistanceArgument(P, mPos), ps->localSpace);
+        }
+    }
+}
+
+void MeadowParticlesC::CalculateManipulatorOn(MeadowParticlesC* ps, ManipulatorObjectC* m, int32_t p, float t,
+                                              float life, Vector3 particlePosition, Vector3 manipulatorPosition,
+                                              float manipulatorDistance, bool localSpace)
+{
     // The cheap rejections first: a strength of exactly 0 does nothing at all.
-    if (m == nullptr || !m->enabled || m->transform == nullptr || !m->transform->available || m->strength == 0.0f ||
-        !m->willAffect)
+    if (m == nullptr || !m->enabled || m->transform == nullptr || !m->transform->available || m->strength == 0.0f)
         return;
     if (m->applyLifetimeFilter && !m->LifetimeFilter(life, ps->lifetime))
         return;

@@ -9,7 +9,9 @@
 #include "Platform/Transil/Monitor.h"
 #include "Platform/Transil/String.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 using Transil::String;
 using VexilEngine::Debug;
@@ -277,6 +279,16 @@ TRANSIL_DEFINE_CLASS(MeadowParticlesC, "Meadow", "MeadowParticlesC", "Packages",
     b.Field<&MeadowParticlesC::pendingEmissions>("pendingEmissions")
         .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     b.Field<&MeadowParticlesC::pendingLock>("pendingLock").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::turbulenceSimplex>("turbulenceSimplex")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::jobTicketsTaken>("jobTicketsTaken")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::jobTicketsServed>("jobTicketsServed")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::globalManipulatorPositions>("globalManipulatorPositions")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::globalManipulatorAffected>("globalManipulatorAffected")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     b.Field<&MeadowParticlesC::hasTimerEvent>("hasTimerEvent")
         .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     b.Field<&MeadowParticlesC::particleTimescale>("particleTimescale")
@@ -421,6 +433,10 @@ void MeadowParticlesC::Ctor()
     eventParticle = Transil::New<MeadowEventParticle>();
     pendingEmissions = Transil::New<Transil::List<MeadowPendingEmission*>>();
     pendingLock = Transil::New<Transil::Object>();
+    turbulenceSimplex = nullptr;
+    globalManipulatorPositions = nullptr;
+    globalManipulatorAffected = nullptr;
+    jobTicketsTaken = jobTicketsServed = 0;
     colorSource = COLORSOURCEC::Source;
     sourceUsesLifetimeAlpha = false;
     applyLocalSpaceMovementCompensation = true;
@@ -979,6 +995,29 @@ bool MeadowParticlesC::PrepareThreadedCalculations()
             }
         }
     }
+    // The global manipulators: each acts on the systems of the layers it affects.
+    if (MeadowC* manager = Load(MeadowC::reference); manager != nullptr && manager->manipulators != nullptr) {
+        const int32_t layer = particleSystemGameObject != nullptr ? particleSystemGameObject->get_layer() : 0;
+        const int32_t count = manager->manipulators->get_Count();
+        if (globalManipulatorPositions == nullptr || globalManipulatorPositions->Length() != count) {
+            globalManipulatorPositions = Transil::Array<Vector3>::New(count);
+            globalManipulatorAffected = Transil::Array<bool>::New(count);
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            ManipulatorObjectC* m = manager->manipulators->get_Item(i);
+            (*globalManipulatorAffected)[i] = false;
+            if (m == nullptr || m->transform == nullptr)
+                continue;
+            m->willAffect = layer >= 0 && layer < 32 && ((uint32_t(m->affects) >> layer) & 1u) != 0;
+            m->transform->SetLocalPosition(own);
+            (*globalManipulatorAffected)[i] = m->willAffect;
+            (*globalManipulatorPositions)[i] = m->transform->localPosition;
+            if (m->trackParticles) {
+                hasEventManipulatorGlobal = true;
+                ++manipulatorEventCount;
+            }
+        }
+    }
     hasSeveralManipulatorEvents = manipulatorEventCount > 1;
     PrepareEvents();
     if (syncPositionsOnMainThread) {
@@ -996,6 +1035,32 @@ void MeadowParticlesC::OnDestroy()
     MeadowC* manager = Load(MeadowC::reference);
     if (manager != nullptr && manager->particleSystems != nullptr)
         manager->particleSystems->Remove(this);
+}
+
+MeadowParticlesC::JobTurn::JobTurn(MeadowParticlesC* system, int32_t ticket) : m_System(system)
+{
+    // The calculation claimed before this job was queued, and the jobs with earlier tickets, come first.
+    for (int32_t spins = 0; Load(system->jobTicketsServed) != ticket || !Claim(system->isDoneThread); ++spins) {
+        if (spins > 64)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        else
+            std::this_thread::yield();
+    }
+    Transil::MonitorEnter(system);
+}
+
+MeadowParticlesC::JobTurn::~JobTurn()
+{
+    Transil::MonitorExit(m_System);
+    Store(m_System->isDoneThread, true);
+    __atomic_add_fetch(&m_System->jobTicketsServed, 1, __ATOMIC_ACQ_REL);
+}
+
+void MeadowParticlesC::SkipJobTicket(int32_t ticket)
+{
+    while (Load(jobTicketsServed) != ticket)
+        std::this_thread::yield();
+    __atomic_add_fetch(&jobTicketsServed, 1, __ATOMIC_ACQ_REL);
 }
 
 void MeadowParticlesC::PrepareEvents()

@@ -6,6 +6,7 @@
 // (MeadowEmission.cpp), and the calculation pass with its source, rebirth and random steps (MeadowCalculation.cpp).
 // Script-layer code: it reaches the engine through the scripting API only.
 #include "Packages/Meadow/Core/MeadowManipulators.h"
+#include "Packages/Meadow/Core/MeadowTurbulence.h"
 #include "Packages/Meadow/Core/MeadowValues.h"
 
 #include "Runtime/ScriptingAPI/ColorTypes.h"
@@ -328,6 +329,12 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     MeadowEventParticle* eventParticle;
     PendingEmissions pendingEmissions;
     Transil::Object* pendingLock;
+    SimplexNoise* turbulenceSimplex;
+    // The global manipulators as the preparation saw them for this system: local positions and layer tests.
+    Vectors globalManipulatorPositions;
+    Bools globalManipulatorAffected;
+    int32_t jobTicketsTaken;
+    int32_t jobTicketsServed;
 
     void Ctor();
 
@@ -473,6 +480,30 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     bool IsLocalSpace() { return localSpace; }
     float GetDeltaTime() { return t; }
     bool HasTurbulence();
+    // Adds the turbulence of particle p to its velocity (the lifetime strength always comes from the system's own
+    // settings; the last two arguments are not read).
+    static void Turbulence(MeadowParticlesC* meadowParticles, SimplexNoise* turbulenceSimplex, int32_t p, float t,
+                           TURBULENCETYPE turbulenceType, float turbulenceTimeScale, float turbulenceScale,
+                           float turbulenceStrength, bool turbulenceApplyLifetimeStrength,
+                           VexilEngine::AnimationCurve* turbulenceLifetimeStrength);
+    // The turbulence of every particle without noForce (the turbulence jobs).
+    static void TurbulenceOfSystem(MeadowParticlesC* meadowParticles);
+    // The global manipulators on every particle (the global-manipulator job).
+    static void GlobalManipulatorsOfSystem(MeadowParticlesC* meadowParticles, ManipulatorList manipulators);
+
+    // The turns of the jobs that follow a system's calculation (the global-manipulator and turbulence jobs): a
+    // ticket is taken on the main thread when the job is queued; the job's turn comes when every earlier ticket
+    // is served and the system is unclaimed, and it then holds the system's claim and monitor.
+    int32_t TakeJobTicket() { return __atomic_fetch_add(&jobTicketsTaken, 1, __ATOMIC_ACQ_REL); }
+    struct JobTurn {
+        JobTurn(MeadowParticlesC* system, int32_t ticket);
+        ~JobTurn();
+        JobTurn(const JobTurn&) = delete;
+        JobTurn& operator=(const JobTurn&) = delete;
+        MeadowParticlesC* m_System;
+    };
+    // Serves a ticket without work (a job that ended early still lets the later ones run).
+    void SkipJobTicket(int32_t ticket);
 
     // Manipulators (any thread for CalculateManipulator; the caller holds the system's claim). M is the
     // manipulator's position in the system's frame, d its distance argument (DistanceArgument), t the delta time.
@@ -480,6 +511,11 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
                                      float t, float life, VexilEngine::Vector3 particlePosition,
                                      VexilEngine::Vector3 manipulatorPosition, float manipulatorDistance,
                                      bool localSpace);
+    // The same for a manipulator that acts on the system (the caller has made the layer test).
+    static void CalculateManipulatorOn(MeadowParticlesC* meadowParticles, ManipulatorObjectC* thisManipulator,
+                                       int32_t p, float t, float life, VexilEngine::Vector3 particlePosition,
+                                       VexilEngine::Vector3 manipulatorPosition, float manipulatorDistance,
+                                       bool localSpace);
     // One property change on one particle; `contains` is whether the particle is inside the manipulator.
     static void PropertyManipulator(MeadowParticlesC* meadowParticles, ManipulatorObjectC* thisManipulator,
                                     ManipulatorPropertyC* thisManipulatorProperty, int32_t p, float t,
