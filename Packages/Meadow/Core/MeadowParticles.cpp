@@ -155,6 +155,8 @@ TRANSIL_DEFINE_CLASS(MeadowParticlesC, "Meadow", "MeadowParticlesC", "Packages",
     b.Field<&MeadowParticlesC::collisionType>("collisionType").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::minCollisionDepth>("minCollisionDepth").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::maxCollisionDepth>("maxCollisionDepth").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::collisionMask>("collisionMask").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::colliders>("colliders").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::sourceTransform>("sourceTransform").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::meadowCache>("meadowCache").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::particleCache>("particleCache").Flags(Transil::kFieldPublic);
@@ -469,6 +471,8 @@ void MeadowParticlesC::Ctor()
     collisionRadius = 1.0f;
     lifetimeLoss = 0.0f;
     bounciness = 0.5f;
+    collisionMask = 0;
+    colliders = Transil::New<Transil::List<MeadowColliderC*>>();
     collisionType = COLLISIONTYPEC::Physics3D;
     minCollisionDepth = 0.0f;
     maxCollisionDepth = 0.0f;
@@ -1020,6 +1024,8 @@ bool MeadowParticlesC::PrepareThreadedCalculations()
     }
     hasSeveralManipulatorEvents = manipulatorEventCount > 1;
     PrepareEvents();
+    if (collision)
+        Collisions(this);
     if (syncPositionsOnMainThread) {
         if (particleCache == nullptr || meadowCache->position == nullptr ||
             particleCache->Length() != meadowCache->position->Length())

@@ -5,6 +5,7 @@
 // rebuild and lifetime timing (MeadowTiming.cpp), scripted emission and the per-system operations
 // (MeadowEmission.cpp), and the calculation pass with its source, rebirth and random steps (MeadowCalculation.cpp).
 // Script-layer code: it reaches the engine through the scripting API only.
+#include "Packages/Meadow/Core/MeadowCollisions.h"
 #include "Packages/Meadow/Core/MeadowManipulators.h"
 #include "Packages/Meadow/Core/MeadowTurbulence.h"
 #include "Packages/Meadow/Core/MeadowValues.h"
@@ -236,6 +237,8 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     COLLISIONTYPEC collisionType;
     float minCollisionDepth;
     float maxCollisionDepth;
+    int32_t collisionMask;
+    ColliderList colliders;
     VexilEngine::Transform* sourceTransform;
     MeadowCache* meadowCache;
     Particles particleCache;
@@ -427,6 +430,12 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     int32_t ApplyPendingEmissions();
     // Main thread, in the preparation: the events' targets and timers.
     void PrepareEvents();
+
+    // The collision pass (main thread, in the preparation): false when it did not run (the system was held by a
+    // calculation or a job, or collisions are off).
+    static bool Collisions(MeadowParticlesC* meadowParticles);
+    // One collision's lifetime cost (at a loss of 1 or more the life ends).
+    void LoseLifetime(int32_t i);
 
     // Per-system operations.
     static void SetColor(MeadowParticlesC* meadowParticles, VexilEngine::Color color);
