@@ -280,6 +280,8 @@ void MeadowC::Update()
                 hasActiveParticleSystems = true;
                 if (s->HasTurbulence())
                     hasActiveTurbulence = true;
+                if (s->IsSkinnedWorldObjectReady())
+                    hasActiveSkinnedMeshes = true;
                 switch (s->threadMethod) {
                 case ThreadMethodLocal::NoThreads:
                     hasLocalNoThreads = true;
@@ -478,6 +480,14 @@ void MeadowC::ThreadAggregator()
     if (HasEnabledGlobalManipulators() && Claim(isDoneThreadGlobalManipulators))
         QueueFollowingJob(this, isDoneThreadGlobalManipulators, [](MeadowC* manager, MeadowParticlesC* s) {
             MeadowParticlesC::GlobalManipulatorsOfSystem(s, manager->manipulators);
+        });
+    // The skinning of the skinned sources in a job of its own follows the calculations (its vertices serve the
+    // next frame's).
+    if (hasActiveSkinnedMeshes && skinnedMeshThreadMethod != ThreadMethodComponent::InsideParticleCalculation &&
+        Claim(isDoneThreadSkinned))
+        QueueFollowingJob(this, isDoneThreadSkinned, [](MeadowC*, MeadowParticlesC* s) {
+            if (s->IsSkinnedWorldObjectReady() && s->skinnedWorldObject != nullptr)
+                s->skinnedWorldObject->Update();
         });
     if (hasActiveTurbulence && turbulenceThreadMethod == ThreadMethodComponent::OneForAll &&
         Claim(isDoneThreadTurbulence))

@@ -146,6 +146,9 @@ struct MeadowC : VexilEngine::TransilBehaviour {
     static int32_t ProcessorCount() { return processorCount; }
 
     // Helpers.
+    // An image's pixels, row after row (bilinear samples at the pixel corners when the manager asks for them); none
+    // for a missing or unreadable image (the latter logged once).
+    static Transil::Array<VexilEngine::Color32>* GetPixels(VexilEngine::Texture2D* image);
     static VexilEngine::Vector3 Offset(MEADOWORIGINC origin, int32_t imageWidth, int32_t imageHeight, float meshScale);
     static Vectors RandomVector3(int32_t length, VexilEngine::Vector3 min, VexilEngine::Vector3 max);
     static Floats RandomFloat(int32_t length, float min, float max);

@@ -157,6 +157,12 @@ TRANSIL_DEFINE_CLASS(MeadowParticlesC, "Meadow", "MeadowParticlesC", "Packages",
     b.Field<&MeadowParticlesC::maxCollisionDepth>("maxCollisionDepth").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::collisionMask>("collisionMask").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::colliders>("colliders").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::states>("states").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::projection>("projection").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::worldObject>("worldObject").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::skinnedWorldObject>("skinnedWorldObject").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::paint>("paint").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::stateOfPass>("stateOfPass").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     b.Field<&MeadowParticlesC::sourceTransform>("sourceTransform").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::meadowCache>("meadowCache").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::particleCache>("particleCache").Flags(Transil::kFieldPublic);
@@ -473,6 +479,12 @@ void MeadowParticlesC::Ctor()
     bounciness = 0.5f;
     collisionMask = 0;
     colliders = Transil::New<Transil::List<MeadowColliderC*>>();
+    states = Transil::New<Transil::List<ParticleStateC*>>();
+    projection = nullptr;
+    worldObject = Transil::New<WorldObject>();
+    skinnedWorldObject = Transil::New<SkinnedWorldObject>();
+    paint = Transil::New<PaintObjectC>();
+    stateOfPass = nullptr;
     collisionType = COLLISIONTYPEC::Physics3D;
     minCollisionDepth = 0.0f;
     maxCollisionDepth = 0.0f;
@@ -959,28 +971,10 @@ bool MeadowParticlesC::PrepareThreadedCalculations()
     renderModeStretch = particleSystemRenderer2 != nullptr &&
                         particleSystemRenderer2->get_renderMode() == VexilEngine::ParticleSystemRenderMode::Stretch;
     particleSystemInverseRotation = own->get_rotation();
-    if (emit) {
-        switch (source) {
-        case SOURCEC::Transform:
-            if (IsLive(sourceTransform)) {
-                stPos = sourceTransform->get_position();
-                stRot = sourceTransform->get_rotation();
-                stSca = sourceTransform->get_localScale();
-                if (localSpace && sourceTransform == own) {
-                    stPos = Vector3::get_zero();
-                    stRot = Quaternion::get_identity();
-                }
-            }
-            break;
-        case SOURCEC::Script:
-            break;
-        default:
-            // States, world objects, skinned meshes, paint and projections come with their own types: until
-            // then such a system has nothing to calculate.
-            return false;
-        }
-    }
     stateReadyForTextureColor = false;
+    stateOfPass = nullptr;
+    if (emit && !PrepareSource())
+        return false;
     hasEventManipulatorLocal = hasEventManipulatorGlobal = false;
     manipulatorEventCount = 0;
     // The local manipulators' snapshots, taken here so that the pass reads plain values only.

@@ -7,6 +7,7 @@
 // Script-layer code: it reaches the engine through the scripting API only.
 #include "Packages/Meadow/Core/MeadowCollisions.h"
 #include "Packages/Meadow/Core/MeadowManipulators.h"
+#include "Packages/Meadow/Core/MeadowSources.h"
 #include "Packages/Meadow/Core/MeadowTurbulence.h"
 #include "Packages/Meadow/Core/MeadowValues.h"
 
@@ -239,6 +240,13 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     float maxCollisionDepth;
     int32_t collisionMask;
     ColliderList colliders;
+    StateList states;
+    ParticleProjectionC* projection;
+    WorldObject* worldObject;
+    SkinnedWorldObject* skinnedWorldObject;
+    PaintObjectC* paint;
+    // The active state as the preparation took it (the pass reads this one, never the list).
+    ParticleStateC* stateOfPass;
     VexilEngine::Transform* sourceTransform;
     MeadowCache* meadowCache;
     Particles particleCache;
@@ -430,6 +438,16 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     int32_t ApplyPendingEmissions();
     // Main thread, in the preparation: the events' targets and timers.
     void PrepareEvents();
+
+    // Sources (main thread).
+    static WorldObject* NewWorldObject(VexilEngine::Transform* meshTransform);
+    static SkinnedWorldObject* NewSkinnedWorldObject(VexilEngine::Transform* meshTransform);
+    static SkinnedWorldObject* NewSkinnedWorldObject(VexilEngine::Transform* meshTransform, int32_t downResolution);
+    static PaintObjectC* NewPaintObject(MeadowParticlesC* meadowParticles);
+    static ParticleProjectionC* NewProjectionObject(MeadowParticlesC* meadowParticles);
+    void RemoveState(int32_t i);
+    // The source's refresh of the preparation; false when the frame has nothing to calculate.
+    bool PrepareSource();
 
     // The collision pass (main thread, in the preparation): false when it did not run (the system was held by a
     // calculation or a job, or collisions are off).
