@@ -162,6 +162,8 @@ TRANSIL_DEFINE_CLASS(MeadowParticlesC, "Meadow", "MeadowParticlesC", "Packages",
     b.Field<&MeadowParticlesC::worldObject>("worldObject").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::skinnedWorldObject>("skinnedWorldObject").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::paint>("paint").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::snapshots>("snapshots").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::snapshotData>("snapshotData").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::stateOfPass>("stateOfPass").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     b.Field<&MeadowParticlesC::sourceTransform>("sourceTransform").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::meadowCache>("meadowCache").Flags(Transil::kFieldPublic);
@@ -485,6 +487,8 @@ void MeadowParticlesC::Ctor()
     skinnedWorldObject = Transil::New<SkinnedWorldObject>();
     paint = Transil::New<PaintObjectC>();
     stateOfPass = nullptr;
+    snapshots = Transil::New<Transil::List<MeadowSave*>>();
+    snapshotData = nullptr;
     collisionType = COLLISIONTYPEC::Physics3D;
     minCollisionDepth = 0.0f;
     maxCollisionDepth = 0.0f;
@@ -785,6 +789,8 @@ void MeadowParticlesC::Start()
         return;
     if (get_gameObject()->get_activeInHierarchy() && get_gameObject()->get_activeSelf())
         StartCoroutine(Boot());
+    if (loadFromStart && snapshots != nullptr && snapshots->get_Count() > 0)
+        LoadSnapshot(loadFrom);
 }
 
 Transil::Enumerator MeadowParticlesC::Boot()

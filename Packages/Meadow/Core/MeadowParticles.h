@@ -7,6 +7,7 @@
 // Script-layer code: it reaches the engine through the scripting API only.
 #include "Packages/Meadow/Core/MeadowCollisions.h"
 #include "Packages/Meadow/Core/MeadowManipulators.h"
+#include "Packages/Meadow/Core/MeadowSnapshots.h"
 #include "Packages/Meadow/Core/MeadowSources.h"
 #include "Packages/Meadow/Core/MeadowTurbulence.h"
 #include "Packages/Meadow/Core/MeadowValues.h"
@@ -85,6 +86,9 @@ struct MeadowCache : Transil::Object {
     TRANSIL_DECLARE_FIELD(Ints, excludeFromManipulatorId, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Bools, isMasked, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Floats, maskAlpha, .Flags(Transil::kFieldPublic));
+
+    // A copy of every array, all cut to the shortest one, every number finite.
+    MeadowCache* Clone();
 };
 
 // Flags and clocks that the main thread and the pool's workers both touch are read and written whole through
@@ -247,6 +251,8 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     PaintObjectC* paint;
     // The active state as the preparation took it (the pass reads this one, never the list).
     ParticleStateC* stateOfPass;
+    SnapshotList snapshots;
+    MeadowCache* snapshotData;
     VexilEngine::Transform* sourceTransform;
     MeadowCache* meadowCache;
     Particles particleCache;
@@ -438,6 +444,21 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     int32_t ApplyPendingEmissions();
     // Main thread, in the preparation: the events' targets and timers.
     void PrepareEvents();
+
+    // Snapshots (main thread): saving and loading run as coroutines of the component.
+    void SaveSnapshot();
+    void SaveSnapshot(Transil::String* saveName);
+    // The snapshot index whose load was started (-1 for none).
+    int32_t LoadSnapshot(int32_t loadPointer);
+    int32_t LoadSnapshot(Transil::String* loadName);
+    Transil::Enumerator SaveRoutine(Transil::String* saveName);
+    Transil::Enumerator LoadRoutine(int32_t loadPointer);
+    Transil::Enumerator LoadTransition(int32_t loadPointer);
+    static float TransitionType(INDIVIDUALTRANSITIONTYPEC thisTransitionType, float t);
+    void CopyTo(MeadowParticlesC* meadowParticles);
+    void CopySaveDataTo(MeadowParticlesC* meadowParticles);
+    // A snapshot's hidden system: inactive, so it never registers nor updates; a child of the owner's object.
+    static MeadowParticlesC* NewHiddenSystem(MeadowParticlesC* owner);
 
     // Sources (main thread).
     static WorldObject* NewWorldObject(VexilEngine::Transform* meshTransform);
