@@ -327,7 +327,7 @@ bool MeadowC::HasEnabledGlobalManipulators()
 {
     for (int32_t i = 0; manipulators != nullptr && i < manipulators->get_Count(); ++i) {
         ManipulatorObjectC* m = manipulators->get_Item(i);
-        if (m != nullptr && m->enabled && m->transform != nullptr && IsLive(m->transform->transform))
+        if (m != nullptr && m->enabled && m->transform != nullptr && m->transform->available)
             return true;
     }
     return false;
@@ -335,12 +335,13 @@ bool MeadowC::HasEnabledGlobalManipulators()
 
 namespace {
 
-// A job over every system that follows the systems' calculations of the frame: each system's ticket is taken
-// here, on the main thread, so the job's turn on a system comes after the calculation claimed before it and
-// after the jobs queued before it, on any number of workers. Whatever ends the job, the tickets it holds are
-// served and its flag is set again.
+// Jobs over every system that follow the systems' calculations of the frame: each system's ticket is taken here,
+// on the main thread, so a job's turn on a system comes after the calculation claimed before it and after the jobs
+// queued before it, on any number of workers. One job walks every system, or (split) one job per system runs on
+// as many workers; the flag is set again when the last ends, and whatever ends a job, the tickets it holds are
+// served.
 template <class Work>
-void QueueFollowingJob(MeadowC* manager, bool& doneFlag, Work work)
+void QueueFollowingJob(MeadowC* manager, bool& doneFlag, Work work, bool split = false)
 {
     SystemList list = manager->particleSystems;
     const int32_t count = list->get_Count();
@@ -352,31 +353,43 @@ void QueueFollowingJob(MeadowC* manager, bool& doneFlag, Work work)
         (*tickets)[i] = s != nullptr ? s->TakeJobTicket() : 0;
     }
     bool* flag = &doneFlag;
-    MeadowC::RunAsync(nullptr, [manager, systems, tickets, flag, work] {
-        struct Done {
-            Transil::Array<MeadowParticlesC*>* systems;
-            Transil::Array<int32_t>* tickets;
-            bool* flag;
-            int32_t next = 0;
-            ~Done()
-            {
-                for (int32_t i = next; i < systems->Length(); ++i) {
-                    if (MeadowParticlesC* s = (*systems)[i])
-                        s->SkipJobTicket((*tickets)[i]);
+    const int32_t jobs = split ? count : 1;
+    if (jobs == 0) {
+        Store(*flag, true);
+        return;
+    }
+    auto* remaining = Transil::Array<int32_t>::New(1);
+    (*remaining)[0] = jobs;
+    for (int32_t job = 0; job < jobs; ++job) {
+        const int32_t first = split ? job : 0, last = split ? job + 1 : count;
+        MeadowC::RunAsync(nullptr, [manager, systems, tickets, flag, work, first, last, remaining] {
+            struct Done {
+                Transil::Array<MeadowParticlesC*>* systems;
+                Transil::Array<int32_t>* tickets;
+                bool* flag;
+                Transil::Array<int32_t>* remaining;
+                int32_t next, last;
+                ~Done()
+                {
+                    for (int32_t i = next; i < last; ++i) {
+                        if (MeadowParticlesC* s = (*systems)[i])
+                            s->SkipJobTicket((*tickets)[i]);
+                    }
+                    if (__atomic_sub_fetch(&(*remaining)[0], 1, __ATOMIC_ACQ_REL) == 0)
+                        Store(*flag, true);
                 }
-                Store(*flag, true);
+            } done{systems, tickets, flag, remaining, first, last};
+            for (; done.next < last;) {
+                const int32_t i = done.next++;
+                MeadowParticlesC* s = (*systems)[i];
+                if (s == nullptr)
+                    continue;
+                MeadowParticlesC::JobTurn turn(s, (*tickets)[i]);
+                if (Load(s->initialized) && !Load(s->isYieldRefreshing) && Load(s->hasActiveParticles))
+                    work(manager, s);
             }
-        } done{systems, tickets, flag};
-        for (; done.next < systems->Length();) {
-            const int32_t i = done.next++;
-            MeadowParticlesC* s = (*systems)[i];
-            if (s == nullptr)
-                continue;
-            MeadowParticlesC::JobTurn turn(s, (*tickets)[i]);
-            if (Load(s->initialized) && !Load(s->isYieldRefreshing) && Load(s->hasActiveParticles))
-                work(manager, s);
-        }
-    });
+        });
+    }
 }
 
 }  // namespace
@@ -478,9 +491,12 @@ void MeadowC::ThreadAggregator()
         break;
     }
     if (HasEnabledGlobalManipulators() && Claim(isDoneThreadGlobalManipulators))
-        QueueFollowingJob(this, isDoneThreadGlobalManipulators, [](MeadowC* manager, MeadowParticlesC* s) {
-            MeadowParticlesC::GlobalManipulatorsOfSystem(s, manager->manipulators);
-        });
+        QueueFollowingJob(
+            this, isDoneThreadGlobalManipulators,
+            [](MeadowC* manager, MeadowParticlesC* s) {
+                MeadowParticlesC::GlobalManipulatorsOfSystem(s, manager->manipulators);
+            },
+            true);
     // The skinning of the skinned sources in a job of its own follows the calculations (its vertices serve the
     // next frame's).
     if (hasActiveSkinnedMeshes && skinnedMeshThreadMethod != ThreadMethodComponent::InsideParticleCalculation &&

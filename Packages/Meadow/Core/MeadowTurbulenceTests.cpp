@@ -3,6 +3,7 @@
 // the turbulence job on the manager's frames, alike on 0 and 7 workers.
 #include "Packages/Meadow/Core/MeadowTurbulence.h"
 #include "Packages/Meadow/Core/TestSupport/MeadowTestSupport.h"
+#include "Packages/Meadow/Core/TestSupport/PlainSimplexNoise.h"
 
 #include <cmath>
 #include <cstring>
@@ -19,72 +20,6 @@ using VexilEngine::Vector3;
 
 namespace MeadowTest {
 namespace {
-
-// The same noise written out plainly: corners in a loop, the traversal found by sorting the coordinates.
-struct PlainNoise {
-    static int Floor(double x) { return x > 0 ? int(x) : int(x) - 1; }
-    static int Hash(const int* c, int dims)
-    {
-        const int32_t* perm = SimplexNoise::Perm();
-        int h = 0;
-        for (int d = dims - 1; d >= 0; --d)
-            h = perm[(c[d] & 255) + h];
-        return h;
-    }
-    static double Noise3(double x, double y, double z)
-    {
-        const double in[3] = {x, y, z};
-        const double s = (x + y + z) * 0.3333333333333333;
-        int cell[3];
-        for (int d = 0; d < 3; ++d)
-            cell[d] = Floor(in[d] + s);
-        const double t = (cell[0] + cell[1] + cell[2]) * 0.16666666666666666;
-        double o[3];
-        for (int d = 0; d < 3; ++d)
-            o[d] = in[d] - (cell[d] - t);
-        // Corner k has 1 in each of the k largest offsets (ties keep x before y before z).
-        int order[3] = {0, 1, 2};
-        auto before = [&](int a, int b) {
-            if (a == 0 && b == 1)
-                return o[0] >= o[1];
-            if (a == 1 && b == 0)
-                return !(o[0] >= o[1]);
-            if (a == 1 && b == 2)
-                return o[1] >= o[2];
-            if (a == 2 && b == 1)
-                return !(o[1] >= o[2]);
-            if (a == 0 && b == 2)
-                return o[0] >= o[2];
-            return !(o[0] >= o[2]);
-        };
-        for (int i = 0; i < 3; ++i)
-            for (int j = i + 1; j < 3; ++j)
-                if (before(order[j], order[i]))
-                    std::swap(order[i], order[j]);
-        const double add[4] = {0.0, 0.16666666666666666, 0.3333333333333333, 0.5};
-        double sum = 0.0;
-        for (int k = 0; k < 4; ++k) {
-            int step[3] = {0, 0, 0};
-            for (int m = 0; m < k && m < 3; ++m)
-                step[order[m]] = 1;
-            double v[3];
-            int c[3];
-            for (int d = 0; d < 3; ++d) {
-                v[d] = k == 0 ? o[d] : (k == 3 ? o[d] - 1.0 + add[3] : o[d] - step[d] + add[k]);
-                c[d] = cell[d] + step[d];
-            }
-            double r = (k == 0 ? 0.5 : 0.6) - v[0] * v[0] - v[1] * v[1] - v[2] * v[2];
-            double n = 0.0;
-            if (!(r < 0.0)) {
-                const int* g = SimplexNoise::grad3[Hash(c, 3) % 12];
-                r *= r;
-                n = r * r * (g[0] * v[0] + g[1] * v[1] + g[2] * v[2]);
-            }
-            sum += n;
-        }
-        return 32.0 * sum;
-    }
-};
 
 TEST(MeadowSimplexNoise, TablesAndFastfloor)
 {
@@ -112,9 +47,9 @@ TEST(MeadowSimplexNoise, TablesAndFastfloor)
 TEST(MeadowSimplexNoise, EqualsAPlainRewriteToTheBit)
 {
     // At the origin the cell is (-1, -1, -1) and every offset 0.5.
-    EXPECT_EQ(PlainNoise::Floor(0.0), -1);
+    EXPECT_EQ(MeadowTest::PlainNoise::Floor(0.0), -1);
     const double origin = SimplexNoise::noise(0.0, 0.0, 0.0);
-    const double plain = PlainNoise::Noise3(0.0, 0.0, 0.0);
+    const double plain = MeadowTest::PlainNoise::Noise3(0.0, 0.0, 0.0);
     EXPECT_EQ(std::memcmp(&origin, &plain, sizeof origin), 0);
     std::mt19937 random(7);
     std::uniform_real_distribution<double> range(-300.0, 300.0);
@@ -125,7 +60,7 @@ TEST(MeadowSimplexNoise, EqualsAPlainRewriteToTheBit)
         if (i % 10 == 0)
             x = std::round(x), y = std::round(y);  // whole numbers: the non-positive cells one lower
         const double a = SimplexNoise::noise(x, y, z);
-        const double b = PlainNoise::Noise3(x, y, z);
+        const double b = MeadowTest::PlainNoise::Noise3(x, y, z);
         differing += std::memcmp(&a, &b, sizeof a) != 0 ? 1 : 0;
         sumAbs += std::fabs(a);
         EXPECT_LE(std::fabs(a), 1.01);
