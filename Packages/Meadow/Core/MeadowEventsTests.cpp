@@ -231,6 +231,7 @@ TEST_F(MeadowEvents, EnteringAndLeavingInConsecutivePassesCallsEachOnceOnlyWithS
         EXPECT_EQ(m->TrackedCount(), 1);
         EXPECT_EQ(m->GetParticle(0)->particleId, 2);
         EXPECT_EQ(m->GetParticle(-1), nullptr);
+        EXPECT_EQ(m->GetParticle(1), nullptr) << "the count itself";
         EXPECT_EQ(m->GetParticles()->get_Count(), 1);
         (*system->meadowCache->position)[2] = Vector3{9, 0, 0};
         MeadowParticlesC::ThreadedCalculations(system);

@@ -508,9 +508,9 @@ void MeadowParticlesC::RemoveParticleProtection(int32_t particle)
 MeadowEventParticle* ManipulatorObjectC::GetParticle(int32_t index)
 {
     Transil::Lock lock(this);
-    if (particles == nullptr || index < 0 || particles->get_Count() == 0)
+    if (particles == nullptr || index < 0 || index >= particles->get_Count())
         return nullptr;
-    ManipulatorParticle* entry = particles->get_Item(index % particles->get_Count());
+    ManipulatorParticle* entry = particles->get_Item(index);
     return entry != nullptr ? GetParticle(entry->particleSystemId, entry->particleId) : nullptr;
 }
 

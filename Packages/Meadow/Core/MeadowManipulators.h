@@ -201,8 +201,8 @@ struct ManipulatorObjectC : Transil::Object {
     bool ContainsNonAffectedParticle(int32_t particleSystemId, int32_t particleId);
     int32_t TrackedCount();
 
-    // Queries for scripts (main thread): the tracked particle at an index (modulo the count; none for a negative
-    // index or an empty list), a particle of a system, and copies of every tracked particle.
+    // Queries for scripts (main thread): the tracked particle at an index (none for an index outside the list), a
+    // particle of a system, and copies of every tracked particle.
     MeadowEventParticle* GetParticle(int32_t index);
     MeadowEventParticle* GetParticle(int32_t particleSystemId, int32_t particleId);
     Transil::List<MeadowEventParticle*>* GetParticles();
