@@ -7,6 +7,7 @@
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 
 #include "Platform/Transil/Exception.h"
+#include "Platform/Transil/Log.h"
 #include "Platform/Transil/String.h"
 
 #include <algorithm>
@@ -161,6 +162,18 @@ MeadowCache* CloneCache(MeadowCache* c, int32_t n)
 
 float Lerp01(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 
+// Runs the work here; a raise is logged with the system's game object, as a job's would be.
+template <class Work>
+void RunLogged(MeadowParticlesC* system, Work work)
+{
+    try {
+        work();
+    } catch (Transil::ScriptException& e) {
+        Transil::LogError("A Meadow snapshot copy of the particle system '%s' raised: %s", system->Describe().c_str(),
+                          Transil::DescribeException(e.Get()).c_str());
+    }
+}
+
 }  // namespace
 
 void SetSnapshotCopyFaultForTests(bool fail) { s_SnapshotCopyFault.store(fail); }
@@ -220,13 +233,12 @@ void MeadowSave::Save(MeadowParticlesC* meadowParticles)
     transform->SetFromTransform(meadowParticles->particleSystemTransform);
     if (settings->particleSystemRenderer != nullptr && meadowParticles->particleSystemRenderer != nullptr)
         settings->particleSystemRenderer->set_material(meadowParticles->particleSystemRenderer->get_material());
-    MeadowParticlesC* hidden = settings;
-    MeadowC::RunBackground(meadowParticles, [meadowParticles, hidden] {
-        Transil::Lock lock(meadowParticles);
-        meadowParticles->CopyTo(hidden);
-        hidden->snapshotData =
-            meadowParticles->meadowCache != nullptr ? meadowParticles->meadowCache->Clone() : nullptr;
-    });
+    // The copy fills new curves from keys, which the engine allows on the main thread only: it runs here, after
+    // the system's jobs of the frame when the frames wait for them.
+    MeadowC::Settle();
+    Transil::Lock lock(meadowParticles);
+    meadowParticles->CopyTo(settings);
+    settings->snapshotData = meadowParticles->meadowCache != nullptr ? meadowParticles->meadowCache->Clone() : nullptr;
 }
 
 void MeadowSave::Load(MeadowParticlesC* loadTo)
@@ -242,7 +254,9 @@ void MeadowSave::Load(MeadowParticlesC* loadTo)
     MeadowSave* self = this;
     const int32_t mode = loadMode;
     const int32_t count = ConsistentCount();
-    MeadowC::RunBackground(loadTo, [self, hidden, loadTo, mode, count] {
+    // On the main thread, as the save (new curves from keys); a raise is logged with the system and ends the copy.
+    MeadowC::Settle();
+    RunLogged(loadTo, [self, hidden, loadTo, mode, count] {
         // However the copy ends, the snapshot is loadable again.
         struct Done {
             MeadowSave* save;
