@@ -9,7 +9,7 @@
 namespace SceneTests {
 
 using namespace VexilEngine;
-using VexilEngine::UI::Text;
+using UIText = VexilEngine::UI::Text;
 
 TRANSIL_DEFINE_CLASS(UITextScene, "SceneTests", "UITextScene", "SceneTests", TransilBehaviour)
 {
@@ -34,12 +34,12 @@ GameObject* MakeTextRect(const char* name, Transform* parent, float x, float y, 
 }
 
 // A dark box with a text of its size in it.
-Text* MakeBoxedText(const char* name, Transform* parent, float x, float y, float w, float h, Font* font,
-                    const char* text, int32_t size, TextAnchor anchor)
+UIText* MakeBoxedText(const char* name, Transform* parent, float x, float y, float w, float h, Font* font,
+                      const char* text, int32_t size, TextAnchor anchor)
 {
     auto* box = MakeTextRect(name, parent, x, y, w, h)->AddComponent<VexilEngine::UI::Image>();
     box->set_color(Color{0.1f, 0.1f, 0.15f, 1.0f});
-    auto* label = MakeTextRect("Text", box->get_transform(), 0, 0, w, h)->AddComponent<Text>();
+    auto* label = MakeTextRect("Text", box->get_transform(), 0, 0, w, h)->AddComponent<UIText>();
     label->set_font(font);
     label->set_fontSize(size);
     label->set_alignment(anchor);
@@ -60,8 +60,8 @@ void UITextScene::Awake()
     MakeBoxedText("LowerRight", root, 344, 184, 160, 64, font, "Lower right", 16, TextAnchor::LowerRight);
 
     // Second row: a line fitted to its box from size 40 down, and a rich line with a red and a bold run.
-    Text* fit = MakeBoxedText("BestFit", root, 8, 128, 200, 40, font, "Best fit shrinks to the box", 40,
-                              TextAnchor::MiddleLeft);
+    UIText* fit = MakeBoxedText("BestFit", root, 8, 128, 200, 40, font, "Best fit shrinks to the box", 40,
+                                TextAnchor::MiddleLeft);
     fit->set_resizeTextForBestFit(true);
     fit->set_resizeTextMinSize(6);
     fit->set_resizeTextMaxSize(40);
@@ -69,7 +69,7 @@ void UITextScene::Awake()
                   TextAnchor::MiddleLeft);
 
     // Third row: a text sized by its own preferred width and height, wrapped at none.
-    Text* sized = MakeBoxedText("Sized", root, 8, 72, 10, 10, font, "Sized by its text", 16, TextAnchor::UpperLeft);
+    UIText* sized = MakeBoxedText("Sized", root, 8, 72, 10, 10, font, "Sized by its text", 16, TextAnchor::UpperLeft);
     sized->set_horizontalOverflow(HorizontalWrapMode::Overflow);
     const float w = sized->get_preferredWidth(), h = sized->get_preferredHeight();
     auto* box = Transil::Cast<RectTransform>(sized->get_transform()->get_parent());
@@ -85,13 +85,14 @@ void UITextScene::Awake()
     background->set_color(Color{0.9f, 0.9f, 0.9f, 1.0f});
     auto* field = fieldObject->AddComponent<VexilEngine::UI::InputField>();
     field->set_targetGraphic(background);
-    auto* label = MakeTextRect("Label", fieldObject->get_transform(), 4, 0, 232, 32)->AddComponent<Text>();
+    auto* label = MakeTextRect("Label", fieldObject->get_transform(), 4, 0, 232, 32)->AddComponent<UIText>();
     label->set_font(font);
     label->set_fontSize(18);
     label->set_alignment(TextAnchor::MiddleLeft);
     label->set_supportRichText(false);
     label->set_color(Color{0.0f, 0.0f, 0.0f, 1.0f});
-    auto* placeholder = MakeTextRect("Placeholder", fieldObject->get_transform(), 4, 0, 232, 32)->AddComponent<Text>();
+    auto* placeholder =
+        MakeTextRect("Placeholder", fieldObject->get_transform(), 4, 0, 232, 32)->AddComponent<UIText>();
     placeholder->set_font(font);
     placeholder->set_fontSize(18);
     placeholder->set_alignment(TextAnchor::MiddleLeft);
