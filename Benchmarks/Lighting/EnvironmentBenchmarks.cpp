@@ -8,6 +8,7 @@
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/Lighting/CubemapUtilities.h"
 #include "Runtime/Lighting/SkyboxDrawing.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Rendering/Camera.h"

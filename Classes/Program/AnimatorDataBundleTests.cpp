@@ -22,6 +22,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"

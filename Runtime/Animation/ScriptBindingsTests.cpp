@@ -5,6 +5,7 @@
 #include "Runtime/Animation/KinetraAnimation.h"
 #include "Runtime/Animation/AnimationRegistration.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/Transform.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Transil/TransilScript.h"
 
 #include "Platform/Transil/ClassRecord.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
 #include "Runtime/Player/TimeManager.h"
+#include "Runtime/Objects/GameObject.h"
 
 #include <algorithm>
 #include <cmath>

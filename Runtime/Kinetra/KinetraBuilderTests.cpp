@@ -2,6 +2,7 @@
 #include "Runtime/Kinetra/AnimationSet.h"
 #include "Runtime/Kinetra/ControllerBuilder.h"
 #include "Runtime/Kinetra/TestSupport/KinetraTestSupport.h"
+#include "Runtime/Kinetra/BlendTree.h"
 
 #include <gtest/gtest.h>
 

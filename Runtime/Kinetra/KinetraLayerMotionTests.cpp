@@ -7,6 +7,7 @@
 #include "Runtime/Kinetra/LayerMotion.h"
 #include "Runtime/Kinetra/TestSupport/KinetraHumanoid.h"
 #include "TestSupport/KinetraEvaluationFixture.h"
+#include "Runtime/Kinetra/KinetraMath.h"
 
 #include <gtest/gtest.h>
 

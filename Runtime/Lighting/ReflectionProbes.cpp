@@ -10,6 +10,7 @@
 #include "Runtime/Lighting/CubemapUtilities.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Lighting/SkyboxDrawing.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/PPtr.h"

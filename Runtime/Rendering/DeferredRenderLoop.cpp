@@ -17,6 +17,7 @@
 #include "Runtime/TextureObjects/Texture2D.h"
 #include "Runtime/TextureObjects/RenderTexture.h"
 #include "Runtime/Rendering/RenderingCommandBuffer.h"
+#include "Runtime/Rendering/CameraCulling.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,7 @@
 #include "Content/SceneTests/Scripts/AnimatorScripts.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/GeometryMath.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/VectorMath.h"
 

@@ -1,7 +1,10 @@
 #include "Content/SceneTests/Scripts/HumanoidScripts.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/VectorMath.h"
+
+#include "Platform/Transil/String.h"
 
 #include <cstdio>
 #include <string>

@@ -8,6 +8,7 @@
 
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/Log.h"
+#include "Platform/Transil/Monitor.h"
 #include "Platform/Transil/String.h"
 
 #include <algorithm>

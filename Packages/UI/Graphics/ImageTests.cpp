@@ -2,6 +2,7 @@
 #include "Packages/UI/Graphics/TestSupport/UIGraphicsTestSupport.h"
 
 #include "TestSupport/LogCapture.h"
+#include "Runtime/Canvas/Canvas.h"
 
 #include <gtest/gtest.h>
 
