@@ -22,7 +22,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -256,14 +255,13 @@ BENCHMARK(BM_PlainHermiteCurves)->Arg(100)->Unit(benchmark::kMicrosecond);
 // The state machines, the tree weights, the layer mix under the mask and the write-back come on top of the curves.
 VEXIL_BENCHMARK_RATIO("BM_EvaluateAnimators/100", "BM_PlainHermiteCurves/100", 3.0);
 
+// The 1000 animators with 0 workers, beside the jobs benchmark (which times its serial reference itself).
 static void BM_EvaluateAnimators_Inline(benchmark::State& state)
 {
     StartAnimators(0);
     AnimatorScene scene = MakeAnimatorScene(int(state.range(0)));
     UpdateAnimators(scene.animators.data(), scene.animators.size(), true, true, kFrame, kFrame);
-    BenchmarkWallClock clock;
     RunAnimatorFrames(state, scene);
-    RecordBenchmarkSerialTime("EvaluateAnimators", clock.SecondsPerIteration(state));
     DestroyAnimatorScene(scene);
     StopAnimators();
 }
@@ -274,17 +272,10 @@ static void BM_EvaluateAnimators_Jobs(benchmark::State& state)
     const int workers = DefaultWorkers();
     StartAnimators(0);
     AnimatorScene scene = MakeAnimatorScene(int(state.range(0)));
-    if (BenchmarkSerialTimes().count("EvaluateAnimators") == 0) {
-        // The repetitions run shuffled: without a serial figure yet, the same frames are timed here first.
-        constexpr int kSerialFrames = 20;
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kSerialFrames; ++i)
-            UpdateAnimators(scene.animators.data(), scene.animators.size(), true, true, kFrame, kFrame);
-        RecordBenchmarkSerialTime(
-            "EvaluateAnimators",
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kSerialFrames);
-    }
-    DestroyJobScheduler();
+    // The serial reference of the efficiency, 20 frames of the same animators with 0 workers timed just before.
+    RecordBenchmarkSerialTimeOf("EvaluateAnimators", 20, [&] {
+        UpdateAnimators(scene.animators.data(), scene.animators.size(), true, true, kFrame, kFrame);
+    });
     CreateJobScheduler(workers);
     UpdateAnimators(scene.animators.data(), scene.animators.size(), true, true, kFrame, kFrame);  // the workers started
     BenchmarkWallClock clock;

@@ -3,7 +3,7 @@
 // skeleton and its global pose; against, for the same skeletons, a plain loop building each node's local 4x4 from
 // its translation, rotation and scale and multiplying it by its parent's (only the final pose chain). The same pass
 // for 1000 humanoids one job each: BM_HumanoidPass2_Jobs/1000 reports Efficiency (Benchmarks/Common/BenchmarkRatio.h)
-// against BM_HumanoidPass2_NoWorkers/1000, the same jobs with no workers.
+// against the same jobs with no workers, timed just before its loop (BM_HumanoidPass2_NoWorkers/1000 shows them too).
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Foundation/Matrix4x4.h"
@@ -141,39 +141,39 @@ void HumanoidPassJob(void* userData, unsigned index)
     (*static_cast<std::vector<std::unique_ptr<BenchmarkHumanoid>>*>(userData))[index]->Pass();
 }
 
-// The humanoids' passes as jobs with the given workers (-1: processors - 1); the wall time per iteration.
-double RunHumanoidJobs(benchmark::State& state, int32_t workers, int* threads)
+// One job per humanoid, waited for.
+void PassHumanoidsAsJobs(std::vector<std::unique_ptr<BenchmarkHumanoid>>& humanoids)
+{
+    JobGroupRef ref;
+    ScheduleJobForEach(ref, HumanoidPassJob, &humanoids, int32_t(humanoids.size()), nullptr, kJobFlagKick);
+    WaitForJobGroup(ref);
+    benchmark::ClobberMemory();
+}
+
+// The humanoids' passes as jobs with the given workers (-1: processors - 1). With workers the same jobs with 0
+// workers are timed just before the loop, the serial reference of the counter Efficiency.
+void RunHumanoidJobs(benchmark::State& state, int32_t workers)
 {
     std::vector<std::unique_ptr<BenchmarkHumanoid>> humanoids = MakeHumanoids(int(state.range(0)));
+    if (workers != 0)
+        RecordBenchmarkSerialTimeOf("HumanoidPass2", 8, [&] { PassHumanoidsAsJobs(humanoids); });
     SetDefaultJobWorkerCount(workers);
     CreateJobScheduler();
-    *threads = GetJobScheduler() != nullptr ? int(GetJobScheduler()->GetWorkerCount()) + 1 : 1;
+    const int threads = GetJobScheduler() != nullptr ? int(GetJobScheduler()->GetWorkerCount()) + 1 : 1;
     BenchmarkWallClock clock;
-    for (auto _ : state) {
-        JobGroupRef ref;
-        ScheduleJobForEach(ref, HumanoidPassJob, &humanoids, int32_t(humanoids.size()), nullptr, kJobFlagKick);
-        WaitForJobGroup(ref);
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state)
+        PassHumanoidsAsJobs(humanoids);
     const double seconds = clock.SecondsPerIteration(state);
+    if (workers != 0)
+        ReportBenchmarkEfficiency(state, "HumanoidPass2", seconds, threads);
     DestroyJobScheduler();
     SetDefaultJobWorkerCount(-1);
-    return seconds;
 }
 
-void BM_HumanoidPass2_NoWorkers(benchmark::State& state)
-{
-    int threads = 0;
-    RecordBenchmarkSerialTime("HumanoidPass2", RunHumanoidJobs(state, 0, &threads));
-}
+void BM_HumanoidPass2_NoWorkers(benchmark::State& state) { RunHumanoidJobs(state, 0); }
 BENCHMARK(BM_HumanoidPass2_NoWorkers)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_HumanoidPass2_Jobs(benchmark::State& state)
-{
-    int threads = 0;
-    const double seconds = RunHumanoidJobs(state, -1, &threads);
-    ReportBenchmarkEfficiency(state, "HumanoidPass2", seconds, threads);
-}
+void BM_HumanoidPass2_Jobs(benchmark::State& state) { RunHumanoidJobs(state, -1); }
 BENCHMARK(BM_HumanoidPass2_Jobs)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -22,7 +22,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 #include <deque>
 #include <random>
@@ -164,18 +163,9 @@ void RunShadowCasterCull(benchmark::State& state, int32_t workers)
     scene.Prepare(results);
     DestroyJobScheduler();
     if (workers != 0) {
-        // The serial reference of the efficiency, measured here just before: the program runs the benchmarks in a
-        // random order, so the serial benchmark's own figure may come later (or from other conditions).
-        CreateJobScheduler(0);
-        CullShadowBenchCasters(results);
-        const auto serialStart = std::chrono::steady_clock::now();
-        int64_t serialRuns = 0;
-        for (; serialRuns < 64; ++serialRuns)
-            benchmark::DoNotOptimize(CullShadowBenchCasters(results));
-        RecordBenchmarkSerialTime(
-            "CullShadowCastersHere",
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - serialStart).count() / double(serialRuns));
-        DestroyJobScheduler();
+        // The serial reference of the efficiency, 64 culls with 0 workers timed just before the loop.
+        RecordBenchmarkSerialTimeOf("CullShadowCastersHere", 64,
+                                    [&] { benchmark::DoNotOptimize(CullShadowBenchCasters(results)); });
     }
     CreateJobScheduler(workers);
     size_t casters = CullShadowBenchCasters(results);  // warm-up: the records' and lists' storage
