@@ -255,6 +255,9 @@ void ScrollRect::SetContentAnchoredPositionImpl(Vector2 position)
         position.x = current.x;
     if (!m_Vertical)
         position.y = current.y;
+    // A position that is not a number (a damaged elasticity or velocity) is never given to the content.
+    if (!std::isfinite(position.x) || !std::isfinite(position.y))
+        return;
     if (position != current) {
         m_Content->set_anchoredPosition(position);
         UpdateBounds();
@@ -359,7 +362,7 @@ void ScrollRect::SetNormalizedPosition(float value, int32_t axis)
     Vector3 local = m_Content->get_localPosition();
     const float current = ScrollAxisOf(local, axis);
     const float next = current + wantedMin - ScrollAxisOf(m_ContentBounds.get_min(), axis);
-    if (std::fabs(current - next) > 0.01f) {
+    if (std::isfinite(next) && std::fabs(current - next) > 0.01f) {
         SetScrollAxis(local, axis, next);
         m_Content->set_localPosition(local);
         SetScrollAxis(m_Velocity, axis, 0.0f);

@@ -130,6 +130,8 @@ void Scrollbar::set_numberOfSteps(int32_t value)
 
 void Scrollbar::Set(float input, bool sendCallback)
 {
+    if (std::isnan(input))
+        return;
     const float previous = m_Value;
     m_Value = Mathf::Clamp01(input);
     if (previous == get_value())
@@ -193,6 +195,9 @@ void Scrollbar::UpdateVisuals()
         SetScrollbarAxis(anchorMin, axis, movement);
         SetScrollbarAxis(anchorMax, axis, movement + m_Size);
     }
+    // A damaged stored value or size (not a number) leaves the handle where it is.
+    if (!std::isfinite(anchorMin.x + anchorMin.y + anchorMax.x + anchorMax.y))
+        return;
     m_HandleRect->set_anchorMin(anchorMin);
     m_HandleRect->set_anchorMax(anchorMax);
 }

@@ -187,7 +187,8 @@ void CanvasScaler::HandleConstantPhysicalSizeImpl()
 
 void CanvasScaler::SetScaleFactor(float scaleFactor)
 {
-    if (scaleFactor == m_PrevScaleFactor)
+    // A scale that is not a positive number (damaged settings) would leave the canvas without a size.
+    if (scaleFactor == m_PrevScaleFactor || !(scaleFactor > 0.0f) || !std::isfinite(scaleFactor))
         return;
     if (IsLive(m_Canvas))
         m_Canvas->set_scaleFactor(scaleFactor);
@@ -196,7 +197,8 @@ void CanvasScaler::SetScaleFactor(float scaleFactor)
 
 void CanvasScaler::SetReferencePixelsPerUnit(float referencePixelsPerUnit)
 {
-    if (referencePixelsPerUnit == m_PrevReferencePixelsPerUnit)
+    if (referencePixelsPerUnit == m_PrevReferencePixelsPerUnit || !(referencePixelsPerUnit > 0.0f) ||
+        !std::isfinite(referencePixelsPerUnit))
         return;
     if (IsLive(m_Canvas))
         m_Canvas->set_referencePixelsPerUnit(referencePixelsPerUnit);

@@ -89,7 +89,9 @@ void ContentSizeFitter::HandleSelfFittingAlongAxis(int32_t axis)
                   static_cast<DrivenTransformProperties>(axis == 0 ? kFitterDrivenWidth : kFitterDrivenHeight));
     const float size =
         fit == FitMode::MinSize ? LayoutUtility::GetMinSize(rect, axis) : LayoutUtility::GetPreferredSize(rect, axis);
-    rect->SetSizeWithCurrentAnchors(static_cast<RectTransformAxis>(axis), size);
+    // Sizes that are not numbers or overflow (damaged elements) leave the rectangle as it is.
+    if (std::isfinite(size))
+        rect->SetSizeWithCurrentAnchors(static_cast<RectTransformAxis>(axis), size);
 }
 
 void ContentSizeFitter::SetDirty()
@@ -178,11 +180,13 @@ void AspectRatioFitter::UpdateRect()
     switch (m_AspectMode) {
     case AspectMode::WidthControlsHeight:
         m_Tracker.Add(this, rect, static_cast<DrivenTransformProperties>(kFitterDrivenHeight));
-        rect->SetSizeWithCurrentAnchors(RectTransformAxis::Vertical, rect->get_rect().get_size().x / ratio);
+        if (const float height = rect->get_rect().get_size().x / ratio; std::isfinite(height))
+            rect->SetSizeWithCurrentAnchors(RectTransformAxis::Vertical, height);
         break;
     case AspectMode::HeightControlsWidth:
         m_Tracker.Add(this, rect, static_cast<DrivenTransformProperties>(kFitterDrivenWidth));
-        rect->SetSizeWithCurrentAnchors(RectTransformAxis::Horizontal, rect->get_rect().get_size().y * ratio);
+        if (const float width = rect->get_rect().get_size().y * ratio; std::isfinite(width))
+            rect->SetSizeWithCurrentAnchors(RectTransformAxis::Horizontal, width);
         break;
     case AspectMode::FitInParent:
     case AspectMode::EnvelopeParent: {
@@ -196,7 +200,8 @@ void AspectRatioFitter::UpdateRect()
             sizeDelta.y = GetSizeDeltaToProduceSize(parent.x / ratio, 1);
         else
             sizeDelta.x = GetSizeDeltaToProduceSize(parent.y * ratio, 0);
-        rect->set_sizeDelta(sizeDelta);
+        if (std::isfinite(sizeDelta.x) && std::isfinite(sizeDelta.y))
+            rect->set_sizeDelta(sizeDelta);
         break;
     }
     case AspectMode::None:

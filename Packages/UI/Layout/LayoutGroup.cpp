@@ -198,7 +198,8 @@ float LayoutGroup::GetStartOffset(int32_t axis, float requiredSpaceWithoutPaddin
 
 void LayoutGroup::SetChildAlongAxis(RectTransform* rect, int32_t axis, float pos, float size)
 {
-    if (!IsLive(rect))
+    // Damaged sizes or spacings (not a number, infinite sums) leave the child where it was.
+    if (!IsLive(rect) || !std::isfinite(pos) || !std::isfinite(size))
         return;
     m_Tracker.Add(this, rect, static_cast<DrivenTransformProperties>(kGroupDrivenChild));
     rect->SetInsetAndSizeFromParentEdge(axis == 0 ? RectTransformEdge::Left : RectTransformEdge::Top, pos, size);
@@ -408,7 +409,8 @@ void GridLayoutGroup::SetCellsAlongAxis(int32_t axis)
             m_Tracker.Add(this, rect, static_cast<DrivenTransformProperties>(kGroupDrivenChild));
             rect->set_anchorMin(Vector2{0.0f, 1.0f});
             rect->set_anchorMax(Vector2{0.0f, 1.0f});
-            rect->set_sizeDelta(m_CellSize);
+            if (std::isfinite(m_CellSize.x) && std::isfinite(m_CellSize.y))
+                rect->set_sizeDelta(m_CellSize);
         }
         return;
     }
