@@ -83,6 +83,9 @@ namespace {
 using namespace VexilEngine;
 using namespace VexilEngine::EventSystems;
 
+}  // namespace
+
+// Shared with the program's other files (LayoutBenchmarks.cpp).
 void StartEngineOnce()
 {
     static bool started = false;
@@ -114,6 +117,8 @@ void StartEngineOnce()
     if (!BehaviourManagersExist())
         CreateBehaviourManagers();
 }
+
+namespace {
 
 // A chain of depth + 1 levels, the handler on the top one; each level holds its transform and three behaviours.
 struct Chain {

@@ -118,21 +118,21 @@ void LayoutGroup::CalculateLayoutInputHorizontalImpl()
 {
     m_RectChildren->Clear();
     RectTransform* rect = get_rectTransform();
-    const int32_t childCount = rect->get_childCount();
+    const int32_t childCount = LayoutRebuilder::ChildCount(rect);
     for (int32_t i = 0; i < childCount; ++i) {
-        auto* child = Transil::As<RectTransform>(rect->GetChild(i));
+        RectTransform* child = LayoutRebuilder::AsRect(LayoutRebuilder::Child(rect, i));
         if (child == nullptr || !child->get_gameObject()->get_activeInHierarchy())
             continue;
-        ComponentList* components = ComponentListPool::Get();
-        child->GetComponents<Component>(components);
+        ComponentList* components = LayoutRebuilder::BorrowComponents(child);
         bool ignored = false;
         for (int32_t c = 0; c < components->Count(); ++c) {
-            if (auto* ignorer = Transil::As<ILayoutIgnorer>(components->get_Item(c))) {
-                ignored = ignorer->get_ignoreLayout();
+            Component* component = components->get_Item(c);
+            if ((LayoutRebuilder::KindsOf(component) & LayoutRebuilder::kIgnorer) != 0) {
+                ignored = reinterpret_cast<ILayoutIgnorer*>(component)->get_ignoreLayout();
                 break;
             }
         }
-        ComponentListPool::Release(components);
+        LayoutRebuilder::ReturnComponents(components);
         if (!ignored)
             m_RectChildren->Add(child);
     }
@@ -224,16 +224,29 @@ void HorizontalOrVerticalLayoutGroup::Ctor()
     LayoutGroup::Ctor();
     m_ChildForceExpandWidth = true;
     m_ChildForceExpandHeight = true;
+    m_ChildSizes = Transil::List<Vector3>::New();
+    m_SizesAxis = -1;
 }
 
 void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, int32_t axis, float& min, float& preferred,
                                                  float& flexible)
 {
-    min = LayoutUtility::GetMinSize(child, axis);
-    preferred = LayoutUtility::GetPreferredSize(child, axis);
-    flexible = LayoutUtility::GetFlexibleSize(child, axis);
+    LayoutUtility::GetSizes(child, axis, min, preferred, flexible);
     if (axis == 0 ? m_ChildForceExpandWidth : m_ChildForceExpandHeight)
         flexible = flexible > 1.0f ? flexible : 1.0f;
+}
+
+void HorizontalOrVerticalLayoutGroup::SizesOf(int32_t index, RectTransform* child, int32_t axis, bool cached,
+                                              float& min, float& preferred, float& flexible)
+{
+    if (!cached) {
+        ChildSizes(child, axis, min, preferred, flexible);
+        return;
+    }
+    const Vector3 sizes = m_ChildSizes->get_Item(index);
+    min = sizes.x;
+    preferred = sizes.y;
+    flexible = sizes.z;
 }
 
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int32_t axis, bool isVertical)
@@ -244,9 +257,11 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int32_t axis, bool isVertica
     float totalFlexible = 0.0f;
     const bool alongOtherAxis = isVertical ^ (axis == 1);
     const int32_t count = m_RectChildren->Count();
+    m_ChildSizes->Clear();
     for (int32_t i = 0; i < count; ++i) {
         float min, preferred, flexible;
         ChildSizes(m_RectChildren->get_Item(i), axis, min, preferred, flexible);
+        m_ChildSizes->Add(Vector3{min, preferred, flexible});
         if (alongOtherAxis) {
             totalMin = std::fmax(min + pad, totalMin);
             totalPreferred = std::fmax(preferred + pad, totalPreferred);
@@ -263,6 +278,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int32_t axis, bool isVertica
     }
     totalPreferred = std::fmax(totalMin, totalPreferred);
     SetLayoutInputForAxis(totalMin, totalPreferred, totalFlexible, axis);
+    m_SizesAxis = axis;
 }
 
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int32_t axis, bool isVertical)
@@ -270,12 +286,14 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int32_t axis, bool is
     const float size = GroupAxisOf(get_rectTransform()->get_rect().get_size(), axis);
     const bool alongOtherAxis = isVertical ^ (axis == 1);
     const int32_t count = m_RectChildren->Count();
+    const bool cached = m_SizesAxis == axis && m_ChildSizes->Count() == count;
+    m_SizesAxis = -1;
     if (alongOtherAxis) {
         const float inner = size - PaddingAlong(axis);
         for (int32_t i = 0; i < count; ++i) {
             RectTransform* child = m_RectChildren->get_Item(i);
             float min, preferred, flexible;
-            ChildSizes(child, axis, min, preferred, flexible);
+            SizesOf(i, child, axis, cached, min, preferred, flexible);
             const float upper = flexible > 0.0f ? size : preferred;
             const float childSize = Mathf::Clamp(inner, min, upper);
             SetChildAlongAxis(child, axis, GetStartOffset(axis, childSize), childSize);
@@ -295,7 +313,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int32_t axis, bool is
     for (int32_t i = 0; i < count; ++i) {
         RectTransform* child = m_RectChildren->get_Item(i);
         float min, preferred, flexible;
-        ChildSizes(child, axis, min, preferred, flexible);
+        SizesOf(i, child, axis, cached, min, preferred, flexible);
         const float childSize = Mathf::Lerp(min, preferred, minMaxLerp) + flexible * itemFlexibleMultiplier;
         SetChildAlongAxis(child, axis, pos, childSize);
         pos += childSize + m_Spacing;

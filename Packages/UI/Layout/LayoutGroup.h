@@ -90,6 +90,11 @@ struct HorizontalOrVerticalLayoutGroup : LayoutGroup {
     TRANSIL_DECLARE_FIELD(float, m_Spacing, .Flags(Transil::kFieldFamily).Attribute<SerializeField>());
     TRANSIL_DECLARE_FIELD(bool, m_ChildForceExpandWidth, .Flags(Transil::kFieldFamily).Attribute<SerializeField>());
     TRANSIL_DECLARE_FIELD(bool, m_ChildForceExpandHeight, .Flags(Transil::kFieldFamily).Attribute<SerializeField>());
+    // The children's (minimum, preferred, flexible) sizes of the last calculation, for the placement of the same
+    // axis that follows it in a rebuild; m_SizesAxis is -1 once used.
+    TRANSIL_DECLARE_FIELD(Transil::List<Vector3>*, m_ChildSizes,
+                          .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(int32_t, m_SizesAxis, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
 
     void Ctor();
     float get_spacing() { return m_Spacing; }
@@ -103,6 +108,8 @@ struct HorizontalOrVerticalLayoutGroup : LayoutGroup {
 
 private:
     void ChildSizes(RectTransform* child, int32_t axis, float& min, float& preferred, float& flexible);
+    void SizesOf(int32_t index, RectTransform* child, int32_t axis, bool cached, float& min, float& preferred,
+                 float& flexible);
 };
 
 struct HorizontalLayoutGroup : HorizontalOrVerticalLayoutGroup {

@@ -3,9 +3,14 @@
 #include "Packages/UI/Core/Graphic.h"
 #include "Packages/UI/EventSystems/ExecuteEvents.h"
 
+#include "Platform/Transil/HashCollections.h"
 #include "Platform/Transil/String.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace VexilEngine::UI {
 
@@ -36,6 +41,91 @@ RebuilderPool* s_RebuilderPool = nullptr;
 RebuilderList* s_FinishedRebuilders = nullptr;
 ReapplyDrivenProperties* s_ReapplyHandler = nullptr;
 
+using TransformList = Transil::List<Transform*>;
+
+// The component and child lists of the running rebuild by rectangle: an open-addressed table in native memory (the
+// lists stay reachable through s_CachedLists and s_CachedChildren, collected lists held by these statics).
+struct CacheSlot {
+    RectTransform* rect = nullptr;
+    ComponentList* components = nullptr;
+    TransformList* children = nullptr;
+};
+struct ComponentCache {
+    std::vector<CacheSlot> slots;
+    int32_t used = 0;
+    // The product's high bits folded down: objects share their low address bits.
+    static size_t HashOf(RectTransform* rect)
+    {
+        const uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(rect)) * 0x9E3779B97F4A7C15ull;
+        return size_t(h ^ (h >> 29) ^ (h >> 47));
+    }
+    CacheSlot& Slot(RectTransform* rect)
+    {
+        if (size_t(used + 1) * 2 > slots.size())
+            Grow();
+        const size_t mask = slots.size() - 1;
+        size_t i = HashOf(rect) & mask;
+        while (slots[i].rect != nullptr && slots[i].rect != rect)
+            i = (i + 1) & mask;
+        if (slots[i].rect == nullptr) {
+            slots[i].rect = rect;
+            ++used;
+        }
+        return slots[i];
+    }
+    void Grow()
+    {
+        std::vector<CacheSlot> old;
+        old.swap(slots);
+        slots.assign(old.empty() ? 64 : old.size() * 2, CacheSlot{});
+        used = 0;
+        for (const CacheSlot& entry : old)
+            if (entry.rect != nullptr)
+                Slot(entry.rect) = entry;
+    }
+    void Clear()
+    {
+        if (used > 0)
+            std::fill(slots.begin(), slots.end(), CacheSlot{});
+        used = 0;
+    }
+};
+ComponentCache* s_ComponentCache = nullptr;
+Transil::List<ComponentList*>* s_CachedLists = nullptr;
+Transil::List<TransformList*>* s_CachedChildren = nullptr;
+Transil::List<TransformList*>* s_FreeChildren = nullptr;
+int32_t s_CachingDepth = 0;
+
+// The component cache of one rebuild: its lists go back to the pool when the rebuild ends, thrown out or not.
+struct RebuildComponentScope {
+    RebuildComponentScope()
+    {
+        if (s_ComponentCache == nullptr)
+            s_ComponentCache = new ComponentCache();
+        if (s_CachedLists == nullptr) {
+            s_CachedLists = Transil::List<ComponentList*>::New();
+            s_CachedChildren = Transil::List<TransformList*>::New();
+            s_FreeChildren = Transil::List<TransformList*>::New();
+        }
+        ++s_CachingDepth;
+    }
+    ~RebuildComponentScope()
+    {
+        if (--s_CachingDepth > 0)
+            return;
+        for (int32_t i = 0; i < s_CachedLists->Count(); ++i)
+            ComponentListPool::Release(s_CachedLists->get_Item(i));
+        s_CachedLists->Clear();
+        for (int32_t i = 0; i < s_CachedChildren->Count(); ++i) {
+            TransformList* children = s_CachedChildren->get_Item(i);
+            children->Clear();
+            s_FreeChildren->Add(children);
+        }
+        s_CachedChildren->Clear();
+        s_ComponentCache->Clear();
+    }
+};
+
 RebuilderPool* Rebuilders()
 {
     if (s_RebuilderPool == nullptr) {
@@ -45,68 +135,93 @@ RebuilderPool* Rebuilders()
     return s_RebuilderPool;
 }
 
-bool IsDisabledBehaviour(Component* component)
+// Not enabled, or not active and enabled: the second covers the first.
+bool IsDisabledBehaviour(Component* component) { return !LayoutRebuilder::IsEnabledForLayout(component); }
+
+bool HasKind(Component* component, uint32_t kind) { return (LayoutRebuilder::KindsOf(component) & kind) != 0; }
+
+// The kinds of the classes met so far: class records live as long as the program.
+struct KindTable {
+    std::vector<std::pair<const Transil::Class*, uint32_t>> entries;
+};
+KindTable& Kinds()
 {
-    auto* behaviour = Transil::As<Behaviour>(component);
-    return behaviour != nullptr && (!behaviour->get_enabled() || !behaviour->get_isActiveAndEnabled());
+    static KindTable* table = new KindTable();
+    return *table;
 }
 
 // Children first: a rectangle without layout elements ends the descent.
 void CalculateLayoutInputs(RectTransform* rect, bool horizontal)
 {
-    if (!IsLive(rect))
+    if (rect == nullptr)  // the root is live, and so are the children GetChild gives
         return;
-    ComponentList* components = ComponentListPool::Get();
-    rect->GetComponents<Component>(components);
-    for (int32_t i = components->Count() - 1; i >= 0; --i)
-        if (Transil::As<ILayoutElement>(components->get_Item(i)) == nullptr ||
-            IsDisabledBehaviour(components->get_Item(i)))
-            components->RemoveAt(i);
-    if (components->Count() > 0) {
-        const int32_t childCount = rect->get_childCount();
+    ComponentList* components = LayoutRebuilder::BorrowComponents(rect);
+    // The enabled elements, each tested once (a rectangle with more than the array holds tests the rest again).
+    constexpr int32_t kKept = 16;
+    int32_t kept[kKept];
+    int32_t keptCount = 0;
+    bool more = false;
+    for (int32_t i = 0; i < components->Count(); ++i) {
+        Component* component = components->get_Item(i);
+        if (!HasKind(component, LayoutRebuilder::kElement) || IsDisabledBehaviour(component))
+            continue;
+        if (keptCount < kKept)
+            kept[keptCount++] = i;
+        else
+            more = true;
+    }
+    if (keptCount > 0) {
+        const int32_t childCount = LayoutRebuilder::ChildCount(rect);
         for (int32_t i = 0; i < childCount; ++i)
-            CalculateLayoutInputs(Transil::As<RectTransform>(rect->GetChild(i)), horizontal);
-        for (int32_t i = 0; i < components->Count(); ++i) {
-            auto* element = Transil::As<ILayoutElement>(components->get_Item(i));
+            CalculateLayoutInputs(LayoutRebuilder::AsRect(LayoutRebuilder::Child(rect, i)), horizontal);
+        const int32_t last = more ? components->Count() : 0;
+        for (int32_t k = 0; k < keptCount + (more ? last - kept[kKept - 1] - 1 : 0); ++k) {
+            const int32_t i = k < keptCount ? kept[k] : kept[kKept - 1] + 1 + (k - keptCount);
+            Component* component = components->get_Item(i);
+            if (k >= keptCount && (!HasKind(component, LayoutRebuilder::kElement) || IsDisabledBehaviour(component)))
+                continue;
+            auto* element = reinterpret_cast<ILayoutElement*>(component);
             if (horizontal)
-                element->CalculateLayoutInputHorizontal();
+                VEXIL_LAYOUT_CALL(void, element, ILayoutElement, "CalculateLayoutInputHorizontal");
             else
-                element->CalculateLayoutInputVertical();
+                VEXIL_LAYOUT_CALL(void, element, ILayoutElement, "CalculateLayoutInputVertical");
         }
     }
-    ComponentListPool::Release(components);
+    LayoutRebuilder::ReturnComponents(components);
 }
 
 // Parents first; self-controllers before the other controllers of one rectangle.
 void SetLayouts(RectTransform* rect, bool horizontal)
 {
-    if (!IsLive(rect))
+    if (rect == nullptr)  // the root is live, and so are the children GetChild gives
         return;
-    ComponentList* components = ComponentListPool::Get();
-    rect->GetComponents<Component>(components);
-    for (int32_t i = components->Count() - 1; i >= 0; --i)
-        if (Transil::As<ILayoutController>(components->get_Item(i)) == nullptr ||
-            IsDisabledBehaviour(components->get_Item(i)))
-            components->RemoveAt(i);
-    if (components->Count() > 0) {
+    ComponentList* components = LayoutRebuilder::BorrowComponents(rect);
+    bool any = false;
+    for (int32_t i = 0; i < components->Count() && !any; ++i)
+        any = HasKind(components->get_Item(i), LayoutRebuilder::kController) &&
+              !IsDisabledBehaviour(components->get_Item(i));
+    if (any) {
         for (int32_t pass = 0; pass < 2; ++pass) {
             for (int32_t i = 0; i < components->Count(); ++i) {
                 Component* component = components->get_Item(i);
-                const bool self = Transil::As<ILayoutSelfController>(component) != nullptr;
-                if (self != (pass == 0))
+                const uint32_t kinds = LayoutRebuilder::KindsOf(component);
+                if ((kinds & LayoutRebuilder::kController) == 0)
                     continue;
-                auto* controller = Transil::As<ILayoutController>(component);
+                auto* controller = reinterpret_cast<ILayoutController*>(component);
+                const bool self = (kinds & LayoutRebuilder::kSelfController) != 0;
+                if (self != (pass == 0) || IsDisabledBehaviour(component))
+                    continue;
                 if (horizontal)
                     controller->SetLayoutHorizontal();
                 else
                     controller->SetLayoutVertical();
             }
         }
-        const int32_t childCount = rect->get_childCount();
+        const int32_t childCount = LayoutRebuilder::ChildCount(rect);
         for (int32_t i = 0; i < childCount; ++i)
-            SetLayouts(Transil::As<RectTransform>(rect->GetChild(i)), horizontal);
+            SetLayouts(LayoutRebuilder::AsRect(LayoutRebuilder::Child(rect, i)), horizontal);
     }
-    ComponentListPool::Release(components);
+    LayoutRebuilder::ReturnComponents(components);
 }
 }  // namespace
 
@@ -144,6 +259,12 @@ void LayoutRebuilder::ResetForTests()
     s_ReapplyHandler = nullptr;
     s_RebuilderPool = nullptr;
     s_FinishedRebuilders = nullptr;
+    if (s_ComponentCache != nullptr)
+        s_ComponentCache->Clear();
+    s_CachedLists = nullptr;
+    s_CachedChildren = nullptr;
+    s_FreeChildren = nullptr;
+    s_CachingDepth = 0;
 }
 
 void LayoutRebuilder::Initialize(RectTransform* controller)
@@ -172,6 +293,7 @@ Transil::String* LayoutRebuilder::ToStringImpl()
 void LayoutRebuilder::Rebuild(CanvasUpdate executing)
 {
     if (executing == CanvasUpdate::Layout && IsLive(m_ToRebuild)) {
+        RebuildComponentScope scope;
         CalculateLayoutInputs(m_ToRebuild, true);
         SetLayouts(m_ToRebuild, true);
         CalculateLayoutInputs(m_ToRebuild, false);
@@ -180,6 +302,91 @@ void LayoutRebuilder::Rebuild(CanvasUpdate executing)
         Rebuilders();
         s_FinishedRebuilders->Add(this);
     }
+}
+
+uint32_t LayoutRebuilder::KindsOfClass(Transil::Object* object)
+{
+    KindTable& table = Kinds();
+    const Transil::Class* klass = object->m_Class;
+    auto& recent = s_RecentKinds[(reinterpret_cast<uintptr_t>(klass) >> 5) & 63];
+    uint32_t kinds = 0;
+    bool found = false;
+    for (const auto& entry : table.entries) {
+        if (entry.first == klass) {
+            kinds = entry.second;
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        kinds = (Transil::As<ILayoutElement>(object) ? kElement : 0) |
+                (Transil::As<ILayoutController>(object) ? kController : 0) |
+                (Transil::As<ILayoutSelfController>(object) ? kSelfController : 0) |
+                (Transil::As<ILayoutGroup>(object) ? kGroup : 0) |
+                (Transil::As<ILayoutIgnorer>(object) ? kIgnorer : 0) |
+                (Transil::As<Behaviour>(object) ? kBehaviour : 0) |
+                (Transil::As<RectTransform>(object) ? kRectTransform : 0);
+        table.entries.emplace_back(klass, kinds);
+    }
+    recent = {klass, kinds};
+    return kinds;
+}
+
+ComponentList* LayoutRebuilder::BorrowComponents(RectTransform* rect)
+{
+    if (s_CachingDepth > 0) {
+        CacheSlot& slot = s_ComponentCache->Slot(rect);
+        if (slot.components == nullptr) {
+            ComponentList* cached = ComponentListPool::Get();
+            rect->GetComponents<Component>(cached);
+            s_CachedLists->Add(cached);
+            slot.components = cached;
+        }
+        return slot.components;
+    }
+    ComponentList* components = ComponentListPool::Get();
+    rect->GetComponents<Component>(components);
+    return components;
+}
+
+int32_t LayoutRebuilder::ChildCount(RectTransform* rect)
+{
+    if (s_CachingDepth == 0)
+        return rect->get_childCount();
+    return ChildrenOf(rect)->Count();
+}
+
+Transform* LayoutRebuilder::Child(RectTransform* rect, int32_t index)
+{
+    if (s_CachingDepth == 0)
+        return rect->GetChild(index);
+    return ChildrenOf(rect)->get_Item(index);
+}
+
+Transil::List<Transform*>* LayoutRebuilder::ChildrenOf(RectTransform* rect)
+{
+    CacheSlot& slot = s_ComponentCache->Slot(rect);
+    if (slot.children == nullptr) {
+        TransformList* children;
+        if (s_FreeChildren->Count() > 0) {
+            children = s_FreeChildren->get_Item(s_FreeChildren->Count() - 1);
+            s_FreeChildren->RemoveAt(s_FreeChildren->Count() - 1);
+        } else {
+            children = TransformList::New();
+        }
+        const int32_t count = rect->get_childCount();
+        for (int32_t i = 0; i < count; ++i)
+            children->Add(rect->GetChild(i));
+        s_CachedChildren->Add(children);
+        slot.children = children;
+    }
+    return slot.children;
+}
+
+void LayoutRebuilder::ReturnComponents(ComponentList* components)
+{
+    if (s_CachingDepth == 0)
+        ComponentListPool::Release(components);
 }
 
 void LayoutRebuilder::StripDisabledBehavioursFromList(ComponentList* components)
@@ -261,6 +468,50 @@ float LayoutUtility::GetPreferredHeight(RectTransform* rect)
     return preferred > minimum ? preferred : minimum;
 }
 
+void LayoutUtility::GetSizes(RectTransform* rect, int32_t axis, float& min, float& preferred, float& flexible)
+{
+    min = preferred = flexible = 0.0f;
+    if (rect == nullptr || (s_CachingDepth == 0 && !IsLive(rect)))
+        return;
+    float best[3] = {0.0f, 0.0f, 0.0f};
+    int32_t bestPriority[3];
+    for (int32_t& p : bestPriority)
+        p = std::numeric_limits<int32_t>::min();
+    ComponentList* components = LayoutRebuilder::BorrowComponents(rect);
+    for (int32_t i = 0; i < components->Count(); ++i) {
+        Component* component = components->get_Item(i);
+        if (!HasKind(component, LayoutRebuilder::kElement) || IsDisabledBehaviour(component))
+            continue;
+        auto* element = reinterpret_cast<ILayoutElement*>(component);
+        const int32_t priority = VEXIL_LAYOUT_CALL(int32_t, element, ILayoutElement, "get_layoutPriority");
+        for (int32_t k = 0; k < 3; ++k) {
+            if (priority < bestPriority[k])
+                continue;
+            float value;
+            if (axis == 0)
+                value = k == 0   ? VEXIL_LAYOUT_CALL(float, element, ILayoutElement, "get_minWidth")
+                        : k == 1 ? VEXIL_LAYOUT_CALL(float, element, ILayoutElement, "get_preferredWidth")
+                                 : VEXIL_LAYOUT_CALL(float, element, ILayoutElement, "get_flexibleWidth");
+            else
+                value = k == 0   ? VEXIL_LAYOUT_CALL(float, element, ILayoutElement, "get_minHeight")
+                        : k == 1 ? VEXIL_LAYOUT_CALL(float, element, ILayoutElement, "get_preferredHeight")
+                                 : VEXIL_LAYOUT_CALL(float, element, ILayoutElement, "get_flexibleHeight");
+            if (!(value >= 0.0f))
+                continue;
+            if (priority > bestPriority[k]) {
+                best[k] = value;
+                bestPriority[k] = priority;
+            } else if (value > best[k]) {
+                best[k] = value;
+            }
+        }
+    }
+    LayoutRebuilder::ReturnComponents(components);
+    min = best[0];
+    preferred = best[1] > best[0] ? best[1] : best[0];
+    flexible = best[2];
+}
+
 float LayoutUtility::GetLayoutProperty(RectTransform* rect, Property property, float defaultValue,
                                        ILayoutElement** source)
 {
@@ -270,13 +521,12 @@ float LayoutUtility::GetLayoutProperty(RectTransform* rect, Property property, f
         return 0.0f;
     float best = defaultValue;
     int32_t bestPriority = std::numeric_limits<int32_t>::min();
-    ComponentList* components = ComponentListPool::Get();
-    rect->GetComponents<Component>(components);
+    ComponentList* components = LayoutRebuilder::BorrowComponents(rect);
     for (int32_t i = 0; i < components->Count(); ++i) {
         Component* component = components->get_Item(i);
-        auto* element = Transil::As<ILayoutElement>(component);
-        if (element == nullptr || IsDisabledBehaviour(component))
+        if (!HasKind(component, LayoutRebuilder::kElement) || IsDisabledBehaviour(component))
             continue;
+        auto* element = reinterpret_cast<ILayoutElement*>(component);
         const int32_t priority = element->get_layoutPriority();
         if (priority < bestPriority)
             continue;
@@ -315,7 +565,7 @@ float LayoutUtility::GetLayoutProperty(RectTransform* rect, Property property, f
                 *source = element;
         }
     }
-    ComponentListPool::Release(components);
+    LayoutRebuilder::ReturnComponents(components);
     return best;
 }
 

@@ -13,16 +13,46 @@
 #include "Platform/Transil/ClassRecord.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace VexilEngine::UI {
 
 struct ILayoutElement;
 
+// Interface calls of the layout's hot loops: the interface's declaration is found by name once per call site, then
+// each call resolves the object's implementation through its class's table.
+// The last class met at a call site and its implementation.
+struct DeclaredCallSite {
+    const Transil::Method* declared = nullptr;
+    const Transil::Class* lastClass = nullptr;
+    const Transil::Method* lastTarget = nullptr;
+};
+template <class R, class... A>
+R CallDeclared(Transil::Object* self, Transil::Class* (*interfaceClass)() noexcept, DeclaredCallSite& site,
+               const char* name, A... arguments)
+{
+    const Transil::Method* target = site.lastTarget;
+    if (self->m_Class != site.lastClass || target == nullptr) {
+        target = site.declared != nullptr ? self->m_Class->ResolveVirtual(site.declared) : nullptr;
+        if (target == nullptr || target->m_Direct == nullptr)
+            return Transil::CallInterface<R, A...>(self, interfaceClass(), name, arguments...);
+        site.lastClass = self->m_Class;
+        site.lastTarget = target;
+    }
+    return reinterpret_cast<R (*)(Transil::Object*, A...)>(target->m_Direct)(self, arguments...);
+}
+#define VEXIL_LAYOUT_CALL(R, self, Interface, name, ...)                                               \
+    [&]() -> R {                                                                                       \
+        static ::VexilEngine::UI::DeclaredCallSite s_Site{Interface::StaticClass()->FindMethod(name)}; \
+        return ::VexilEngine::UI::CallDeclared<R>(self, &Interface::StaticClass, s_Site,               \
+                                                  name __VA_OPT__(, ) __VA_ARGS__);                    \
+    }()
+
 // Sets sizes and positions: of its children (ILayoutGroup) or of its own rectangle (ILayoutSelfController).
 struct ILayoutController : Transil::Object {
     TRANSIL_CLASS(ILayoutController);
-    void SetLayoutHorizontal() { Transil::CallInterface<void>(this, StaticClass(), "SetLayoutHorizontal"); }
-    void SetLayoutVertical() { Transil::CallInterface<void>(this, StaticClass(), "SetLayoutVertical"); }
+    void SetLayoutHorizontal() { VEXIL_LAYOUT_CALL(void, this, ILayoutController, "SetLayoutHorizontal"); }
+    void SetLayoutVertical() { VEXIL_LAYOUT_CALL(void, this, ILayoutController, "SetLayoutVertical"); }
 };
 
 // A controller that lays out its children; a parent with one chains the marking upwards.
@@ -38,7 +68,7 @@ struct ILayoutSelfController : Transil::Object {
 // A rectangle whose parent groups skip it while ignoreLayout is true.
 struct ILayoutIgnorer : Transil::Object {
     TRANSIL_CLASS(ILayoutIgnorer);
-    bool get_ignoreLayout() { return Transil::CallInterface<bool>(this, StaticClass(), "get_ignoreLayout"); }
+    bool get_ignoreLayout() { return VEXIL_LAYOUT_CALL(bool, this, ILayoutIgnorer, "get_ignoreLayout"); }
 };
 
 // The queued rebuild of one layout root. Two rebuilders of the same root are equal, so the registry's queue folds
@@ -67,12 +97,51 @@ struct LayoutRebuilder : Transil::Object {
     static bool ValidLayoutGroup(RectTransform* parent);
     static bool ValidController(RectTransform* layoutRoot);
     static void ReapplyDrivenProperties(RectTransform* driven) { MarkLayoutForRebuild(driven); }
+    // A rectangle's components for the layout's walks. While a rebuild runs, each rectangle's list is taken once and
+    // shared by its passes and size queries (components added or removed by a controller in the middle of a rebuild
+    // count from the next one); otherwise a pooled list is filled. Give it back with ReturnComponents.
+    static ComponentList* BorrowComponents(RectTransform* rect);
+    static void ReturnComponents(ComponentList* components);
+    // A rectangle's children the same way: taken once per rebuild while one runs.
+    static int32_t ChildCount(RectTransform* rect);
+    static Transform* Child(RectTransform* rect, int32_t index);
+    // What an object is to the layout, by its class (looked up once per class): the bits below.
+    enum Kind : uint32_t {
+        kElement = 1,
+        kController = 2,
+        kSelfController = 4,
+        kGroup = 8,
+        kIgnorer = 16,
+        kBehaviour = 32,
+        kRectTransform = 64,
+    };
+    static uint32_t KindsOf(Transil::Object* object)
+    {
+        if (object == nullptr)
+            return 0;
+        const auto& recent = s_RecentKinds[(reinterpret_cast<uintptr_t>(object->m_Class) >> 5) & 63];
+        return recent.first == object->m_Class ? recent.second : KindsOfClass(object);
+    }
+    static uint32_t KindsOfClass(Transil::Object* object);
+    // A direct-mapped cache of the classes' kinds (class records live as long as the program).
+    static inline std::pair<const Transil::Class*, uint32_t> s_RecentKinds[64] = {};
+    // Not a behaviour, or one that is enabled and active and enabled.
+    static bool IsEnabledForLayout(Component* component)
+    {
+        return (KindsOf(component) & kBehaviour) == 0 ||
+               reinterpret_cast<Behaviour*>(component)->get_isActiveAndEnabled();
+    }
+    static RectTransform* AsRect(Transform* transform)
+    {
+        return (KindsOf(transform) & kRectTransform) != 0 ? reinterpret_cast<RectTransform*>(transform) : nullptr;
+    }
     // The tests' clean slate.
     static void ResetForTests();
 
 private:
     template <class Interface>
     static bool HasEnabled(RectTransform* rect);
+    static Transil::List<Transform*>* ChildrenOf(RectTransform* rect);
 };
 
 // Size queries with priorities: the highest priority that sets a value (not negative) wins, among equal
@@ -113,6 +182,9 @@ struct LayoutUtility : Transil::Object {
     {
         return GetLayoutProperty(rect, Property::FlexibleHeight, 0.0f);
     }
+    // The three sizes of one axis in one walk of the components, each by the rules of GetLayoutProperty (the
+    // preferred size never below the minimum).
+    static void GetSizes(RectTransform* rect, int32_t axis, float& min, float& preferred, float& flexible);
     // 0 for no rectangle; source is the element whose value won, or null.
     static float GetLayoutProperty(RectTransform* rect, Property property, float defaultValue,
                                    ILayoutElement** source = nullptr);
