@@ -118,9 +118,11 @@ void LayoutGroup::CalculateLayoutInputHorizontalImpl()
 {
     m_RectChildren->Clear();
     RectTransform* rect = get_rectTransform();
-    const int32_t childCount = LayoutRebuilder::ChildCount(rect);
+    Transil::List<Transform*>* cachedChildren = LayoutRebuilder::CachedChildrenOf(rect);
+    const int32_t childCount = cachedChildren != nullptr ? cachedChildren->Count() : rect->get_childCount();
     for (int32_t i = 0; i < childCount; ++i) {
-        RectTransform* child = LayoutRebuilder::AsRect(LayoutRebuilder::Child(rect, i));
+        RectTransform* child =
+            LayoutRebuilder::AsRect(cachedChildren != nullptr ? cachedChildren->get_Item(i) : rect->GetChild(i));
         if (child == nullptr || !child->get_gameObject()->get_activeInHierarchy())
             continue;
         ComponentList* components = LayoutRebuilder::BorrowComponents(child);

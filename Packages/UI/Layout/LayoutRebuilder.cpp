@@ -171,9 +171,10 @@ void CalculateLayoutInputs(RectTransform* rect, bool horizontal)
             more = true;
     }
     if (keptCount > 0) {
-        const int32_t childCount = LayoutRebuilder::ChildCount(rect);
+        Transil::List<Transform*>* children = LayoutRebuilder::ChildrenOf(rect);
+        const int32_t childCount = children->Count();
         for (int32_t i = 0; i < childCount; ++i)
-            CalculateLayoutInputs(LayoutRebuilder::AsRect(LayoutRebuilder::Child(rect, i)), horizontal);
+            CalculateLayoutInputs(LayoutRebuilder::AsRect(children->get_Item(i)), horizontal);
         const int32_t last = more ? components->Count() : 0;
         for (int32_t k = 0; k < keptCount + (more ? last - kept[kKept - 1] - 1 : 0); ++k) {
             const int32_t i = k < keptCount ? kept[k] : kept[kKept - 1] + 1 + (k - keptCount);
@@ -217,9 +218,10 @@ void SetLayouts(RectTransform* rect, bool horizontal)
                     controller->SetLayoutVertical();
             }
         }
-        const int32_t childCount = LayoutRebuilder::ChildCount(rect);
+        Transil::List<Transform*>* children = LayoutRebuilder::ChildrenOf(rect);
+        const int32_t childCount = children->Count();
         for (int32_t i = 0; i < childCount; ++i)
-            SetLayouts(LayoutRebuilder::AsRect(LayoutRebuilder::Child(rect, i)), horizontal);
+            SetLayouts(LayoutRebuilder::AsRect(children->get_Item(i)), horizontal);
     }
     LayoutRebuilder::ReturnComponents(components);
 }
@@ -349,18 +351,9 @@ ComponentList* LayoutRebuilder::BorrowComponents(RectTransform* rect)
     return components;
 }
 
-int32_t LayoutRebuilder::ChildCount(RectTransform* rect)
+Transil::List<Transform*>* LayoutRebuilder::CachedChildrenOf(RectTransform* rect)
 {
-    if (s_CachingDepth == 0)
-        return rect->get_childCount();
-    return ChildrenOf(rect)->Count();
-}
-
-Transform* LayoutRebuilder::Child(RectTransform* rect, int32_t index)
-{
-    if (s_CachingDepth == 0)
-        return rect->GetChild(index);
-    return ChildrenOf(rect)->get_Item(index);
+    return s_CachingDepth > 0 ? ChildrenOf(rect) : nullptr;
 }
 
 Transil::List<Transform*>* LayoutRebuilder::ChildrenOf(RectTransform* rect)

@@ -102,9 +102,8 @@ struct LayoutRebuilder : Transil::Object {
     // count from the next one); otherwise a pooled list is filled. Give it back with ReturnComponents.
     static ComponentList* BorrowComponents(RectTransform* rect);
     static void ReturnComponents(ComponentList* components);
-    // A rectangle's children the same way: taken once per rebuild while one runs.
-    static int32_t ChildCount(RectTransform* rect);
-    static Transform* Child(RectTransform* rect, int32_t index);
+    // A rectangle's children the same way: taken once per rebuild while one runs; null while none runs.
+    static Transil::List<Transform*>* CachedChildrenOf(RectTransform* rect);
     // What an object is to the layout, by its class (looked up once per class): the bits below.
     enum Kind : uint32_t {
         kElement = 1,
@@ -141,6 +140,9 @@ struct LayoutRebuilder : Transil::Object {
 private:
     template <class Interface>
     static bool HasEnabled(RectTransform* rect);
+
+public:
+    // The children of a rectangle of the running rebuild (a rebuild must be running).
     static Transil::List<Transform*>* ChildrenOf(RectTransform* rect);
 };
 
