@@ -51,50 +51,96 @@ struct CacheSlot {
     TransformList* children = nullptr;
 };
 struct ComponentCache {
-    std::vector<CacheSlot> slots;
-    int32_t used = 0;
+    // Open-addressed keys (8 bytes each, so the table stays in the nearest cache) mapping to dense entries.
+    std::vector<RectTransform*> keys;
+    std::vector<int32_t> indices;
+    std::vector<CacheSlot> entries;
     // The product's high bits folded down: objects share their low address bits.
     static size_t HashOf(RectTransform* rect)
     {
         const uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(rect)) * 0x9E3779B97F4A7C15ull;
         return size_t(h ^ (h >> 29) ^ (h >> 47));
     }
+    // The entry of the rectangle, made when new; valid until the next new entry.
     CacheSlot& Slot(RectTransform* rect)
     {
-        if (size_t(used + 1) * 2 > slots.size())
+        if ((entries.size() + 1) * 2 > keys.size())
             Grow();
-        const size_t mask = slots.size() - 1;
+        const size_t mask = keys.size() - 1;
         size_t i = HashOf(rect) & mask;
-        while (slots[i].rect != nullptr && slots[i].rect != rect)
+        while (keys[i] != nullptr) {
+            if (keys[i] == rect)
+                return entries[size_t(indices[i])];
             i = (i + 1) & mask;
-        if (slots[i].rect == nullptr) {
-            slots[i].rect = rect;
-            ++used;
         }
-        return slots[i];
+        keys[i] = rect;
+        indices[i] = int32_t(entries.size());
+        entries.push_back(CacheSlot{rect, nullptr, nullptr});
+        return entries.back();
     }
     void Grow()
     {
-        std::vector<CacheSlot> old;
-        old.swap(slots);
-        slots.assign(old.empty() ? 64 : old.size() * 2, CacheSlot{});
-        used = 0;
-        for (const CacheSlot& entry : old)
-            if (entry.rect != nullptr)
-                Slot(entry.rect) = entry;
+        const size_t size = keys.empty() ? 256 : keys.size() * 2;
+        keys.assign(size, nullptr);
+        indices.assign(size, 0);
+        const size_t mask = size - 1;
+        for (size_t e = 0; e < entries.size(); ++e) {
+            size_t i = HashOf(entries[e].rect) & mask;
+            while (keys[i] != nullptr)
+                i = (i + 1) & mask;
+            keys[i] = entries[e].rect;
+            indices[i] = int32_t(e);
+        }
     }
     void Clear()
     {
-        if (used > 0)
-            std::fill(slots.begin(), slots.end(), CacheSlot{});
-        used = 0;
+        if (!entries.empty())
+            std::fill(keys.begin(), keys.end(), nullptr);
+        entries.clear();
     }
 };
 ComponentCache* s_ComponentCache = nullptr;
 Transil::List<ComponentList*>* s_CachedLists = nullptr;
 Transil::List<TransformList*>* s_CachedChildren = nullptr;
 Transil::List<TransformList*>* s_FreeChildren = nullptr;
+TransformList* s_NoChildren = nullptr;  // shared by every rectangle without children; never filled
 int32_t s_CachingDepth = 0;
+
+ComponentList* SlotComponents(CacheSlot& slot)
+{
+    if (slot.components == nullptr) {
+        ComponentList* cached = ComponentListPool::Get();
+        slot.rect->GetComponents<Component>(cached);
+        s_CachedLists->Add(cached);
+        slot.components = cached;
+    }
+    return slot.components;
+}
+
+TransformList* SlotChildren(CacheSlot& slot)
+{
+    if (slot.children == nullptr) {
+        const int32_t count = slot.rect->get_childCount();
+        if (count == 0) {
+            if (s_NoChildren == nullptr)
+                s_NoChildren = TransformList::New();
+            slot.children = s_NoChildren;
+            return slot.children;
+        }
+        TransformList* children;
+        if (s_FreeChildren->Count() > 0) {
+            children = s_FreeChildren->get_Item(s_FreeChildren->Count() - 1);
+            s_FreeChildren->RemoveAt(s_FreeChildren->Count() - 1);
+        } else {
+            children = TransformList::New();
+        }
+        for (int32_t i = 0; i < count; ++i)
+            children->Add(slot.rect->GetChild(i));
+        s_CachedChildren->Add(children);
+        slot.children = children;
+    }
+    return slot.children;
+}
 
 // The component cache of one rebuild: its lists go back to the pool when the rebuild ends, thrown out or not.
 struct RebuildComponentScope {
@@ -155,7 +201,9 @@ void CalculateLayoutInputs(RectTransform* rect, bool horizontal)
 {
     if (rect == nullptr)  // the root is live, and so are the children GetChild gives
         return;
-    ComponentList* components = LayoutRebuilder::BorrowComponents(rect);
+    // Both lists from one look-up: the slot may move once the children are visited.
+    CacheSlot& slot = s_ComponentCache->Slot(rect);
+    ComponentList* components = SlotComponents(slot);
     // The enabled elements, each tested once (a rectangle with more than the array holds tests the rest again).
     constexpr int32_t kKept = 16;
     int32_t kept[kKept];
@@ -171,7 +219,7 @@ void CalculateLayoutInputs(RectTransform* rect, bool horizontal)
             more = true;
     }
     if (keptCount > 0) {
-        Transil::List<Transform*>* children = LayoutRebuilder::ChildrenOf(rect);
+        TransformList* children = SlotChildren(slot);
         const int32_t childCount = children->Count();
         for (int32_t i = 0; i < childCount; ++i)
             CalculateLayoutInputs(LayoutRebuilder::AsRect(children->get_Item(i)), horizontal);
@@ -188,7 +236,6 @@ void CalculateLayoutInputs(RectTransform* rect, bool horizontal)
                 VEXIL_LAYOUT_CALL(void, element, ILayoutElement, "CalculateLayoutInputVertical");
         }
     }
-    LayoutRebuilder::ReturnComponents(components);
 }
 
 // Parents first; self-controllers before the other controllers of one rectangle.
@@ -196,12 +243,16 @@ void SetLayouts(RectTransform* rect, bool horizontal)
 {
     if (rect == nullptr)  // the root is live, and so are the children GetChild gives
         return;
-    ComponentList* components = LayoutRebuilder::BorrowComponents(rect);
+    CacheSlot& slot = s_ComponentCache->Slot(rect);
+    ComponentList* components = SlotComponents(slot);
+    TransformList* children = nullptr;
     bool any = false;
     for (int32_t i = 0; i < components->Count() && !any; ++i)
         any = HasKind(components->get_Item(i), LayoutRebuilder::kController) &&
               !IsDisabledBehaviour(components->get_Item(i));
     if (any) {
+        // Taken before the controllers run: they may visit other rectangles, which moves the slot.
+        children = SlotChildren(slot);
         for (int32_t pass = 0; pass < 2; ++pass) {
             for (int32_t i = 0; i < components->Count(); ++i) {
                 Component* component = components->get_Item(i);
@@ -218,12 +269,10 @@ void SetLayouts(RectTransform* rect, bool horizontal)
                     controller->SetLayoutVertical();
             }
         }
-        Transil::List<Transform*>* children = LayoutRebuilder::ChildrenOf(rect);
         const int32_t childCount = children->Count();
         for (int32_t i = 0; i < childCount; ++i)
             SetLayouts(LayoutRebuilder::AsRect(children->get_Item(i)), horizontal);
     }
-    LayoutRebuilder::ReturnComponents(components);
 }
 }  // namespace
 
@@ -266,6 +315,7 @@ void LayoutRebuilder::ResetForTests()
     s_CachedLists = nullptr;
     s_CachedChildren = nullptr;
     s_FreeChildren = nullptr;
+    s_NoChildren = nullptr;
     s_CachingDepth = 0;
 }
 
@@ -337,14 +387,7 @@ uint32_t LayoutRebuilder::KindsOfClass(Transil::Object* object)
 ComponentList* LayoutRebuilder::BorrowComponents(RectTransform* rect)
 {
     if (s_CachingDepth > 0) {
-        CacheSlot& slot = s_ComponentCache->Slot(rect);
-        if (slot.components == nullptr) {
-            ComponentList* cached = ComponentListPool::Get();
-            rect->GetComponents<Component>(cached);
-            s_CachedLists->Add(cached);
-            slot.components = cached;
-        }
-        return slot.components;
+        return SlotComponents(s_ComponentCache->Slot(rect));
     }
     ComponentList* components = ComponentListPool::Get();
     rect->GetComponents<Component>(components);
@@ -358,22 +401,7 @@ Transil::List<Transform*>* LayoutRebuilder::CachedChildrenOf(RectTransform* rect
 
 Transil::List<Transform*>* LayoutRebuilder::ChildrenOf(RectTransform* rect)
 {
-    CacheSlot& slot = s_ComponentCache->Slot(rect);
-    if (slot.children == nullptr) {
-        TransformList* children;
-        if (s_FreeChildren->Count() > 0) {
-            children = s_FreeChildren->get_Item(s_FreeChildren->Count() - 1);
-            s_FreeChildren->RemoveAt(s_FreeChildren->Count() - 1);
-        } else {
-            children = TransformList::New();
-        }
-        const int32_t count = rect->get_childCount();
-        for (int32_t i = 0; i < count; ++i)
-            children->Add(rect->GetChild(i));
-        s_CachedChildren->Add(children);
-        slot.children = children;
-    }
-    return slot.children;
+    return SlotChildren(s_ComponentCache->Slot(rect));
 }
 
 void LayoutRebuilder::ReturnComponents(ComponentList* components)
