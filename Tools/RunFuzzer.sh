@@ -28,7 +28,8 @@ targets=(SerializedFileFuzzer MainDataFuzzer LevelFileFuzzer ShaderParserFuzzer 
          FontDataFuzzer WebArchiveFuzzer MovieDecodeFuzzer AudioDecodeFuzzer MixerConstantFuzzer
          SerializedFileDumpFuzzer SdfFontGenerationFuzzer SdfFontAssetFuzzer SheetDescriptionFuzzer BitmapTextFuzzer
          TouchScriptFuzzer CofferReaderFuzzer CookedMeshFuzzer SaveRecordFuzzer ImportTextFuzzer ContentListFuzzer
-         LightingObjectsFuzzer KinetraBlobFuzzer MeadowSystemFieldsFuzzer UIFieldsFuzzer TerrainDataFuzzer GIDataFileFuzzer)
+         LightingObjectsFuzzer KinetraBlobFuzzer MeadowSystemFieldsFuzzer MeadowSnapshotFuzzer UIFieldsFuzzer TerrainDataFuzzer
+         GIDataFileFuzzer)
 
 # The executable of a target, the helper targets its seeds need, whether leaks count, the time one input may
 # take and libFuzzer options of its own.
@@ -145,6 +146,10 @@ describe_target() {
       ;;
     MeadowSystemFieldsFuzzer)
       executable="$build/Packages/Meadow/MeadowSystemFieldsFuzzer"
+      helpers=()
+      ;;
+    MeadowSnapshotFuzzer)
+      executable="$build/Packages/Meadow/MeadowSnapshotFuzzer"
       helpers=()
       ;;
     UIFieldsFuzzer)
@@ -305,6 +310,8 @@ seed_target() {
     SheetDescriptionFuzzer) cp "$root"/Packages/SpriteToolkit/Fuzz/Seeds/* "$corpus"/ ;;
     # Systems of settings alone and systems stored with their particles (fitting, short, absent, not-a-number).
     MeadowSystemFieldsFuzzer) cp "$root"/Packages/Meadow/Fuzz/Seeds/* "$corpus"/ ;;
+    # Snapshots stored whole, short, absent or not-a-number, loaded into a system born on a state.
+    MeadowSnapshotFuzzer) cp "$root"/Packages/Meadow/Fuzz/SnapshotSeeds/* "$corpus"/ ;;
     BitmapTextFuzzer) cp "$root"/Packages/SpriteToolkit/Fuzz/BitmapTextSeeds/* "$corpus"/ ;;
     TouchScriptFuzzer) cp "$root"/Runtime/Platform/iOS/Fuzz/TouchScriptSeeds/* "$corpus"/ ;;
     # Save files of every collection shape, an obfuscated record, an older-form header and a zero terminator.

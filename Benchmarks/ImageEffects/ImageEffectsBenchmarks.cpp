@@ -9,6 +9,15 @@
 //   BM_ImageEffect_SunShafts/1136 (depth mask, Normal) against BM_BareGLChain_SunShafts/1136: at most 1.25x; the
 //   depth is a fixed texture set as the global "_CameraDepthTexture" (no camera renders here).
 //   BM_ImageEffect_FastBloom/1136 (Low, two iterations) against BM_BareGLChain_FastBloom/1136: at most 1.25x.
+//   BM_ImageEffect_CameraMotionBlur/1136 (Reconstruction, max velocity 8, the camera turned by two degrees since the
+//   frame it remembers) against BM_BareGLChain_CameraMotionBlur/1136: at most 1.3x.
+//   BM_ImageEffect_DepthOfField/1136 (DepthOfField34, High blurriness, OnlyBackground, no bokeh) against
+//   BM_BareGLChain_DepthOfField/1136: at most 1.3x.
+//   BM_ImageEffect_DepthOfFieldScatter/1136 (the disc blur, High samples) against
+//   BM_BareGLChain_DepthOfFieldScatter/1136: at most 1.25x.
+// The depth effects read the same fixed depth texture, set as the global "_CameraDepthTexture", and a camera's
+// depth values (near 0.3, far 1000) in the device's built-ins; the values an effect computes from its camera
+// (curves, matrices) are read from the effect once it has run, and handed to the bare chain.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/GLESBenchmarkDevice.h"
 #include "Benchmarks/Common/ObjectSystemSetup.h"
@@ -16,7 +25,10 @@
 
 #include "Packages/ImageEffects/Bloom.h"
 #include "Packages/ImageEffects/BlurEffects.h"
+#include "Packages/ImageEffects/CameraMotionBlur.h"
 #include "Packages/ImageEffects/ColorEffects.h"
+#include "Packages/ImageEffects/DepthOfField34.h"
+#include "Packages/ImageEffects/DepthOfFieldScatter.h"
 #include "Packages/ImageEffects/FastBloom.h"
 #include "Packages/ImageEffects/SunShafts.h"
 
@@ -307,19 +319,21 @@ std::vector<unsigned char>& BarePicture(const char* name)
 
 void RunEffect(benchmark::State& state, VE::TransilBehaviour* effect,
                void (*render)(VE::TransilBehaviour*, VE::RenderTexture*, VE::RenderTexture*), const char* name,
-               void (*bareFrame)(), int tolerance = 1)
+               void (*bareFrame)(), int tolerance = 1, VE::RenderTexture* source = nullptr)
 {
     EffectsRig& rig = Rig();
     if (BarePicture(name).empty()) {
         bareFrame();
         GetGfxDevice().InvalidateState();
     }
-    render(effect, rig.source, rig.destination);
+    if (source == nullptr)
+        source = rig.source;
+    render(effect, source, rig.destination);
     glFinish();
     if (!SamePicture(state, rig.DestinationPixels(), BarePicture(name), tolerance))
         return;
     for (auto _ : state) {
-        render(effect, rig.source, rig.destination);
+        render(effect, source, rig.destination);
         glFinish();
     }
     GetGfxDevice().InvalidateState();
@@ -581,6 +595,27 @@ std::vector<unsigned char> DepthPixels()
     return pixels;
 }
 
+// The fixed depth as the global "_CameraDepthTexture", made once.
+void SetFixedDepthTexture()
+{
+    static const bool made = [] {
+        const std::vector<unsigned char> pixels = DepthPixels();
+        auto* depth = Transil::New<VE::Texture2D>(kWidth, kHeight, VE::Texture2D::kFormatARGB32, false);
+        auto* texels = Transil::Array<VE::Color32>::New(kWidth * kHeight);
+        for (int i = 0; i < kWidth * kHeight; ++i)
+            (*texels)[i] =
+                VE::Color32{pixels[size_t(i) * 4], pixels[size_t(i) * 4 + 1], pixels[size_t(i) * 4 + 2], 255};
+        depth->SetPixels32(texels);
+        depth->Apply();
+        Transil::GCHandleNew(depth);
+        Tessary::GetGlobalProperties()->sheet.SetTexture(
+            FastPropertyName::FromString("_CameraDepthTexture"),
+            static_cast<::Texture*>(GetInstanceIDMap()->FindObject(depth->GetInstanceID())));
+        return true;
+    }();
+    (void)made;
+}
+
 void BareSunShaftsFrame()
 {
     static const std::string text = ReadText(VEXIL_IMAGE_EFFECTS_SHADERS "/SunShaftsComposite.shader");
@@ -645,18 +680,7 @@ void BM_ImageEffect_SunShafts(benchmark::State& state)
         return;
     }
     static CameraFx::SunShafts* shafts = [&] {
-        const std::vector<unsigned char> pixels = DepthPixels();
-        auto* depth = Transil::New<VE::Texture2D>(kWidth, kHeight, VE::Texture2D::kFormatARGB32, false);
-        auto* texels = Transil::Array<VE::Color32>::New(kWidth * kHeight);
-        for (int i = 0; i < kWidth * kHeight; ++i)
-            (*texels)[i] =
-                VE::Color32{pixels[size_t(i) * 4], pixels[size_t(i) * 4 + 1], pixels[size_t(i) * 4 + 2], 255};
-        depth->SetPixels32(texels);
-        depth->Apply();
-        Transil::GCHandleNew(depth);
-        Tessary::GetGlobalProperties()->sheet.SetTexture(
-            FastPropertyName::FromString("_CameraDepthTexture"),
-            static_cast<::Texture*>(GetInstanceIDMap()->FindObject(depth->GetInstanceID())));
+        SetFixedDepthTexture();
         auto* effect = rig.holder->AddComponent<CameraFx::SunShafts>();
         effect->sunShaftsShader = rig.EffectShader("SunShaftsComposite.shader");
         effect->simpleClearShader = rig.EffectShader("SimpleClear.shader");
@@ -744,5 +768,360 @@ void BM_ImageEffect_FastBloom(benchmark::State& state)
 }
 BENCHMARK(BM_ImageEffect_FastBloom)->Arg(kWidth)->Unit(benchmark::kMicrosecond);
 VEXIL_BENCHMARK_RATIO("BM_ImageEffect_FastBloom/1136", "BM_BareGLChain_FastBloom/1136", 1.25);
+
+// ---- The depth effects' shared pieces ----
+
+// A copy of the rig's source of the depths of field's own: they write their circle of confusion into its alpha,
+// which the others' source must not get.
+VE::RenderTexture* DepthEffectSource()
+{
+    static VE::RenderTexture* source = [] {
+        auto* texture = static_cast<VE::RenderTexture*>(Transil::NewObject(VE::RenderTexture::StaticClass()));
+        texture->Ctor(kWidth, kHeight, 0, 0);
+        VE::Graphics::Blit(Rig().source, texture);
+        Transil::GCHandleNew(texture);
+        return texture;
+    }();
+    return source;
+}
+
+// A camera's depth values (near 0.3, far 1000) in the device's built-ins, as a rendering camera leaves them, and
+// the fixed depth texture: both chains read the same.
+void SetDepthBuiltins()
+{
+    const float nearClip = 0.3f, farClip = 1000.0f;
+    BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+    values.SetVectorParam(kShaderVecProjectionParams, Vector4f(1.0f, nearClip, farClip, 1.0f / farClip));
+    const float x = 1.0f - farClip / nearClip, y = farClip / nearClip;
+    values.SetVectorParam(kShaderVecProjectionParams + 2, Vector4f(x, y, x / farClip, y / farClip));
+    SetFixedDepthTexture();
+}
+
+std::array<float, 4> BuiltinVector(int index)
+{
+    const Vector4f& v = GetGfxDevice().GetBuiltinParamValues().GetVectorParam(index);
+    return {v.x, v.y, v.z, v.w};
+}
+
+std::array<float, 4> AsArray(const VE::Vector4& v) { return {v.x, v.y, v.z, v.w}; }
+
+// A target of two half floats a texel, point-sampled: the motion blur's velocity and tile textures.
+struct BareHalfTarget : BareTarget {
+    BareHalfTarget(int w, int h) : BareTarget(w, h)
+    {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RG16F, w, h, 0, GL_RG, GL_HALF_FLOAT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+};
+
+// A pass with its uniforms by name: vectors, floats, matrices (column-major) and textures on units from 1 up.
+struct BarePassValues {
+    std::vector<std::pair<const char*, std::array<float, 4>>> vectors;
+    std::vector<std::pair<const char*, float>> floats;
+    std::vector<std::pair<const char*, const float*>> matrices;
+    std::vector<std::pair<const char*, const BareTarget*>> textures;
+};
+
+void DrawValuesPass(const BareProgram& program, const BareTarget& from, const BareTarget& to,
+                    const BarePassValues& values)
+{
+    glUseProgram(program.program);
+    for (const auto& [name, value] : values.vectors)
+        glUniform4fv(glGetUniformLocation(program.program, name), 1, value.data());
+    for (const auto& [name, value] : values.floats)
+        glUniform1f(glGetUniformLocation(program.program, name), value);
+    for (const auto& [name, value] : values.matrices)
+        glUniformMatrix4fv(glGetUniformLocation(program.program, name), 1, GL_FALSE, value);
+    int unit = 1;
+    for (const auto& [name, texture] : values.textures) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, texture->texture);
+        glUniform1i(glGetUniformLocation(program.program, name), unit);
+        ++unit;
+    }
+    DrawPass(program, from, to);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+// ---- Camera motion blur: Reconstruction, max velocity 8, velocity, tile and neighbour maxima, the gather ----
+
+// The effect on the rig's camera, run once over a still camera (the frame it remembers) and then turned by two
+// degrees about y: from then on every frame blurs by the same turn.
+CameraFx::CameraMotionBlur* MotionBlurEffect()
+{
+    static CameraFx::CameraMotionBlur* blur = [] {
+        EffectsRig& rig = Rig();
+        SetDepthBuiltins();
+        auto* effect = rig.holder->AddComponent<CameraFx::CameraMotionBlur>();
+        effect->shader = rig.EffectShader("CameraMotionBlur.shader");
+        effect->filterType = CameraFx::MotionBlurFilter::Reconstruction;
+        effect->maxVelocity = 8.0f;
+        effect->OnRenderImage(rig.source, rig.destination);
+        rig.holder->get_transform()->set_eulerAngles(VE::Vector3{0.0f, 2.0f, 0.0f});
+        effect->OnRenderImage(rig.source, rig.destination);
+        GetGfxDevice().InvalidateState();
+        return effect;
+    }();
+    return blur;
+}
+
+void BareCameraMotionBlurFrame()
+{
+    static const std::string text = ReadText(VEXIL_IMAGE_EFFECTS_SHADERS "/CameraMotionBlur.shader");
+    static const BareProgram velocity(PassProgram(text, 0));
+    static const BareProgram tileMax(PassProgram(text, 2));
+    static const BareProgram neighbourMax(PassProgram(text, 3));
+    static const BareProgram reconstruction(PassProgram(text, 4));
+    static const std::vector<unsigned char> pixels = SourcePixels();
+    static const std::vector<unsigned char> depthPixels = DepthPixels();
+    static const BareTarget source(kWidth, kHeight, pixels.data());
+    static const BareTarget depth(kWidth, kHeight, depthPixels.data());
+    static const BareHalfTarget vel(kWidth, kHeight);
+    static const BareHalfTarget tiles(kWidth / 8, kHeight / 8);
+    static const BareHalfTarget neighbours(kWidth / 8, kHeight / 8);
+    static const BareTarget target(kWidth, kHeight);
+    // The effect's matrices once it has seen the turn.
+    static const std::array<VE::Matrix4x4, 2> matrices = [] {
+        CameraFx::CameraMotionBlur* effect = MotionBlurEffect();
+        return std::array<VE::Matrix4x4, 2>{VE::Matrix4x4::Inverse(effect->currentViewProjMat),
+                                            effect->prevViewProjMat};
+    }();
+    const float* invViewProj = &matrices[0].m00;
+    const float* prevViewProj = &matrices[1].m00;
+    BareState bareState;
+    const float v = 8.0f;
+    DrawValuesPass(velocity, source, vel,
+                   {{},
+                    {{"_VelocityScale", 0.375f}, {"_MaxVelocity", v}},
+                    {{"_InvViewProj", invViewProj}, {"_PrevViewProj", prevViewProj}},
+                    {{"_CameraDepthTexture", &depth}}});
+    DrawValuesPass(tileMax, vel, tiles, {{}, {{"_MaxRadiusOrKInPaper", v}}, {}, {}});
+    DrawValuesPass(neighbourMax, tiles, neighbours, {});
+    DrawValuesPass(reconstruction, source, target,
+                   {{},
+                    {{"_MaxVelocity", v}, {"_MinVelocity", 0.1f}, {"_SoftZDistance", 0.005f}},
+                    {},
+                    {{"_VelTex", &vel}, {"_NeighbourMaxTex", &neighbours}}});
+    glFinish();
+    if (BarePicture("CameraMotionBlur").empty())
+        BarePicture("CameraMotionBlur") = ReadFramebufferPixels(target.framebuffer, kWidth, kHeight);
+}
+
+void BM_BareGLChain_CameraMotionBlur(benchmark::State& state)
+{
+    if (!Rig().ok) {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    for (auto _ : state)
+        BareCameraMotionBlurFrame();
+    GetGfxDevice().InvalidateState();
+}
+BENCHMARK(BM_BareGLChain_CameraMotionBlur)->Arg(kWidth)->Unit(benchmark::kMicrosecond);
+
+void BM_ImageEffect_CameraMotionBlur(benchmark::State& state)
+{
+    if (!Rig().ok) {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    RunEffect(
+        state, MotionBlurEffect(),
+        [](VE::TransilBehaviour* effect, VE::RenderTexture* from, VE::RenderTexture* to) {
+            static_cast<CameraFx::CameraMotionBlur*>(effect)->OnRenderImage(from, to);
+        },
+        "CameraMotionBlur", &BareCameraMotionBlurFrame);
+}
+BENCHMARK(BM_ImageEffect_CameraMotionBlur)->Arg(kWidth)->Unit(benchmark::kMicrosecond);
+VEXIL_BENCHMARK_RATIO("BM_ImageEffect_CameraMotionBlur/1136", "BM_BareGLChain_CameraMotionBlur/1136", 1.3);
+
+// ---- Depth of field: the circle of confusion, the medium and low layers, High blurriness, background only ----
+
+CameraFx::DepthOfField34* DepthOfFieldEffect()
+{
+    static CameraFx::DepthOfField34* dof = [] {
+        EffectsRig& rig = Rig();
+        SetDepthBuiltins();
+        auto* effect = rig.holder->AddComponent<CameraFx::DepthOfField34>();
+        effect->dofShader = rig.EffectShader("DepthOfField34.shader");
+        effect->dofBlurShader = rig.EffectShader("SeparableWeightedBlurDof34.shader");
+        effect->bluriness = CameraFx::DofBlurriness::High;
+        effect->quality = CameraFx::Dof34QualitySetting::OnlyBackground;
+        effect->bokeh = false;
+        effect->OnRenderImage(DepthEffectSource(), rig.destination);
+        GetGfxDevice().InvalidateState();
+        return effect;
+    }();
+    return dof;
+}
+
+void BareDepthOfFieldFrame()
+{
+    static const std::string text = ReadText(VEXIL_IMAGE_EFFECTS_SHADERS "/DepthOfField34.shader");
+    static const std::string blurText = ReadText(VEXIL_IMAGE_EFFECTS_SHADERS "/SeparableWeightedBlurDof34.shader");
+    static const BareProgram compose(PassProgram(text, 0));
+    static const BareProgram coc(PassProgram(text, 3));
+    static const BareProgram downsample(PassProgram(text, 6));
+    static const BareProgram bigBlur(PassProgram(blurText, 0));
+    static const BareProgram layers(PassProgram(blurText, 3));
+    static const BareProgram lightBlur(PassProgram(blurText, 4));
+    static const BareProgram copy(PassProgram(ReadText(VEXIL_BUILTIN_DATA_DIR "/Internal-BlitCopy.shader"), 0));
+    static const std::vector<unsigned char> pixels = SourcePixels();
+    static const std::vector<unsigned char> depthPixels = DepthPixels();
+    static const BareTarget source(kWidth, kHeight, pixels.data());
+    static const BareTarget depth(kWidth, kHeight, depthPixels.data());
+    static const BareTarget sourceCopy(kWidth, kHeight);
+    static const BareTarget medium(kWidth / 2, kHeight / 2);
+    static const BareTarget mediumTmp(kWidth / 2, kHeight / 2);
+    static const BareTarget finalDefocus(kWidth / 2, kHeight / 2);
+    static const BareTarget low(kWidth / 4, kHeight / 4);
+    static const BareTarget lowTmp(kWidth / 4, kHeight / 4);
+    static const BareTarget target(kWidth, kHeight);
+    static const std::array<float, 4> curves = AsArray(
+        DepthOfFieldEffect()->dofMaterial->GetVector(VE::Shader::PropertyToID(Transil::String::New("_CurveParams"))));
+    BareState bareState;
+    const std::array<float, 4> zbuffer = BuiltinVector(kShaderVecProjectionParams + 2);
+    const std::array<float, 4> projection = BuiltinVector(kShaderVecProjectionParams);
+    const std::array<float, 4> invFull{1.0f / float(kWidth), 1.0f / float(kHeight), 0.0f, 0.0f};
+    const std::array<float, 4> invMedium{1.0f / float(medium.width), 1.0f / float(medium.height), 0.0f, 0.0f};
+    const std::array<float, 4> invLow{1.0f / float(low.width), 1.0f / float(low.height), 0.0f, 0.0f};
+    const float s = 1.75f / 512.0f;
+    const float sx = 1.75f / (float(kWidth) / float(kHeight)) / 512.0f;
+    auto offsets = [](float x, float y) { return BarePassValues{{{"offsets", {x, y, 0.0f, 0.0f}}}}; };
+    // The circle of confusion into the source's alpha, through a copy.
+    DrawPass(copy, source, sourceCopy);
+    DrawValuesPass(coc, sourceCopy, source,
+                   {{{"_CurveParams", curves},
+                     {"_InvRenderTargetSize", invFull},
+                     {"_ZBufferParams", zbuffer},
+                     {"_ProjectionParams", projection}},
+                    {{"_ForegroundBlurExtrude", 1.15f}},
+                    {},
+                    {{"_CameraDepthTexture", &depth}}});
+    DrawValuesPass(downsample, source, medium, {{{"_InvRenderTargetSize", invMedium}}});
+    DrawValuesPass(lightBlur, medium, mediumTmp, offsets(0.0f, s));
+    DrawValuesPass(lightBlur, mediumTmp, medium, offsets(sx, 0.0f));
+    DrawValuesPass(downsample, medium, low, {{{"_InvRenderTargetSize", invLow}}});
+    DrawValuesPass(bigBlur, low, lowTmp, offsets(0.0f, s));
+    DrawValuesPass(bigBlur, lowTmp, low, offsets(sx, 0.0f));
+    DrawValuesPass(bigBlur, low, lowTmp, offsets(sx, s));
+    DrawValuesPass(bigBlur, lowTmp, low, offsets(sx, -s));
+    DrawValuesPass(layers, low, finalDefocus, {{}, {}, {}, {{"_TapLow", &low}, {"_TapMedium", &medium}}});
+    DrawValuesPass(compose, source, target, {{}, {}, {}, {{"_TapLowBackground", &finalDefocus}}});
+    glFinish();
+    if (BarePicture("DepthOfField").empty())
+        BarePicture("DepthOfField") = ReadFramebufferPixels(target.framebuffer, kWidth, kHeight);
+}
+
+void BM_BareGLChain_DepthOfField(benchmark::State& state)
+{
+    if (!Rig().ok) {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    for (auto _ : state)
+        BareDepthOfFieldFrame();
+    GetGfxDevice().InvalidateState();
+}
+BENCHMARK(BM_BareGLChain_DepthOfField)->Arg(kWidth)->Unit(benchmark::kMicrosecond);
+
+void BM_ImageEffect_DepthOfField(benchmark::State& state)
+{
+    if (!Rig().ok) {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    RunEffect(
+        state, DepthOfFieldEffect(),
+        [](VE::TransilBehaviour* effect, VE::RenderTexture* from, VE::RenderTexture* to) {
+            static_cast<CameraFx::DepthOfField34*>(effect)->OnRenderImage(from, to);
+        },
+        "DepthOfField", &BareDepthOfFieldFrame, 1, DepthEffectSource());
+}
+BENCHMARK(BM_ImageEffect_DepthOfField)->Arg(kWidth)->Unit(benchmark::kMicrosecond);
+VEXIL_BENCHMARK_RATIO("BM_ImageEffect_DepthOfField/1136", "BM_BareGLChain_DepthOfField/1136", 1.3);
+
+// ---- Scatter depth of field: the circle into alpha, the disc blur at half size with High samples, the upsample ----
+
+CameraFx::DepthOfFieldScatter* ScatterEffect()
+{
+    static CameraFx::DepthOfFieldScatter* dof = [] {
+        EffectsRig& rig = Rig();
+        SetDepthBuiltins();
+        auto* effect = rig.holder->AddComponent<CameraFx::DepthOfFieldScatter>();
+        effect->dofHdrShader = rig.EffectShader("DepthOfFieldScatter.shader");
+        effect->blurType = CameraFx::ScatterBlurType::DiscBlur;
+        effect->blurSampleCount = CameraFx::ScatterSampleCount::High;
+        effect->OnRenderImage(DepthEffectSource(), rig.destination);
+        GetGfxDevice().InvalidateState();
+        return effect;
+    }();
+    return dof;
+}
+
+void BareDepthOfFieldScatterFrame()
+{
+    static const std::string text = ReadText(VEXIL_IMAGE_EFFECTS_SHADERS "/DepthOfFieldScatter.shader");
+    static const BareProgram coc(PassProgram(text, 0));
+    static const BareProgram down(PassProgram(text, 6));
+    static const BareProgram disc(PassProgram(text, 17));
+    static const BareProgram upsample(PassProgram(text, 18));
+    static const BareProgram copy(PassProgram(ReadText(VEXIL_BUILTIN_DATA_DIR "/Internal-BlitCopy.shader"), 0));
+    static const std::vector<unsigned char> pixels = SourcePixels();
+    static const std::vector<unsigned char> depthPixels = DepthPixels();
+    static const BareTarget source(kWidth, kHeight, pixels.data());
+    static const BareTarget depth(kWidth, kHeight, depthPixels.data());
+    static const BareTarget sourceCopy(kWidth, kHeight);
+    static const BareTarget low(kWidth / 2, kHeight / 2);
+    static const BareTarget low2(kWidth / 2, kHeight / 2);
+    static const BareTarget target(kWidth, kHeight);
+    static const std::array<float, 4> curves = AsArray(
+        ScatterEffect()->dofHdrMaterial->GetVector(VE::Shader::PropertyToID(Transil::String::New("_CurveParams"))));
+    BareState bareState;
+    const std::array<float, 4> zbuffer = BuiltinVector(kShaderVecProjectionParams + 2);
+    const float width = 2.0f;
+    const float scale = float(kWidth) / float(low2.width) * width;
+    DrawPass(copy, source, sourceCopy);
+    DrawValuesPass(
+        coc, sourceCopy, source,
+        {{{"_CurveParams", curves}, {"_ZBufferParams", zbuffer}}, {}, {}, {{"_CameraDepthTexture", &depth}}});
+    DrawPass(down, source, low);
+    DrawValuesPass(disc, low, low2, {{{"_Offsets", {0.0f, width, 0.1f, width}}}});
+    DrawValuesPass(upsample, source, target,
+                   {{{"_Offsets", {scale, scale, scale, scale}}}, {}, {}, {{"_LowRez", &low2}}});
+    glFinish();
+    if (BarePicture("DepthOfFieldScatter").empty())
+        BarePicture("DepthOfFieldScatter") = ReadFramebufferPixels(target.framebuffer, kWidth, kHeight);
+}
+
+void BM_BareGLChain_DepthOfFieldScatter(benchmark::State& state)
+{
+    if (!Rig().ok) {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    for (auto _ : state)
+        BareDepthOfFieldScatterFrame();
+    GetGfxDevice().InvalidateState();
+}
+BENCHMARK(BM_BareGLChain_DepthOfFieldScatter)->Arg(kWidth)->Unit(benchmark::kMicrosecond);
+
+void BM_ImageEffect_DepthOfFieldScatter(benchmark::State& state)
+{
+    if (!Rig().ok) {
+        state.SkipWithError("no OpenGL ES device");
+        return;
+    }
+    RunEffect(
+        state, ScatterEffect(),
+        [](VE::TransilBehaviour* effect, VE::RenderTexture* from, VE::RenderTexture* to) {
+            static_cast<CameraFx::DepthOfFieldScatter*>(effect)->OnRenderImage(from, to);
+        },
+        "DepthOfFieldScatter", &BareDepthOfFieldScatterFrame, 1, DepthEffectSource());
+}
+BENCHMARK(BM_ImageEffect_DepthOfFieldScatter)->Arg(kWidth)->Unit(benchmark::kMicrosecond);
+VEXIL_BENCHMARK_RATIO("BM_ImageEffect_DepthOfFieldScatter/1136", "BM_BareGLChain_DepthOfFieldScatter/1136", 1.25);
 
 }  // namespace

@@ -402,10 +402,13 @@ struct BareConvolveDraw {
     }
 };
 
+// Point or trilinear filtering over the mip chain, as the engine sets a texture with mipmaps: the passes read a
+// level of their choice (a filter without mipmaps would read level 0 whatever the level asked).
 void SetBareCubeFilter(GLuint texture, bool trilinear)
 {
     glBindTexture(GL_TEXTURE_CUBE_MAP, texture);
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER,
+                    trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, trilinear ? GL_LINEAR : GL_NEAREST);
 }
 

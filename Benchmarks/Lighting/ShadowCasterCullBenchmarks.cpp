@@ -2,7 +2,8 @@
 // nodes, culled through the seam the camera's cull calls (the lights, their caster planes, one job batch per
 // light, the combine steps, waited for): with 0 workers against one plain loop over the same nodes and lights
 // doing the same caster filter and plane, sphere or frustum test into a plain array; and with the default
-// workers, whose speed-up over 0 workers per thread is the counter Efficiency.
+// workers, whose speed-up over 0 workers per thread is the counter Efficiency (the 0-worker cull timed again just
+// before, in the same run).
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/ObjectSystemSetup.h"
 #include "Runtime/Foundation/JobScheduler.h"
@@ -21,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <random>
@@ -28,6 +30,7 @@
 
 namespace {
 
+// The jobs machinery with 0 workers against the plain loop.
 VEXIL_BENCHMARK_RATIO("BM_CullShadowCasters_Serial/20000", "BM_PlainCasterBoundsLoop/20000", 1.3);
 
 template <class T>
@@ -157,10 +160,24 @@ void RunShadowCasterCull(benchmark::State& state, int32_t workers)
         state.SkipWithError("quality settings class not registered (run this file's benchmarks alone)");
         return;
     }
-    DestroyJobScheduler();
-    CreateJobScheduler(workers);
     CullResults results;
     scene.Prepare(results);
+    DestroyJobScheduler();
+    if (workers != 0) {
+        // The serial reference of the efficiency, measured here just before: the program runs the benchmarks in a
+        // random order, so the serial benchmark's own figure may come later (or from other conditions).
+        CreateJobScheduler(0);
+        CullShadowBenchCasters(results);
+        const auto serialStart = std::chrono::steady_clock::now();
+        int64_t serialRuns = 0;
+        for (; serialRuns < 64; ++serialRuns)
+            benchmark::DoNotOptimize(CullShadowBenchCasters(results));
+        RecordBenchmarkSerialTime(
+            "CullShadowCastersHere",
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - serialStart).count() / double(serialRuns));
+        DestroyJobScheduler();
+    }
+    CreateJobScheduler(workers);
     size_t casters = CullShadowBenchCasters(results);  // warm-up: the records' and lists' storage
     const BenchmarkWallClock clock;
     for (auto _ : state) {
@@ -170,10 +187,8 @@ void RunShadowCasterCull(benchmark::State& state, int32_t workers)
     }
     const double perIteration = clock.SecondsPerIteration(state);
     const int threads = GetJobScheduler()->GetWorkerCount() + 1;
-    if (workers == 0)
-        RecordBenchmarkSerialTime("CullShadowCasters", perIteration);
-    else
-        ReportBenchmarkEfficiency(state, "CullShadowCasters", perIteration, threads);
+    if (workers != 0)
+        ReportBenchmarkEfficiency(state, "CullShadowCastersHere", perIteration, threads);
     state.counters["casters"] = double(casters);
     state.counters["threads"] = double(threads);
     state.SetItemsProcessed(state.iterations() * state.range(0) * int64_t(results.shadowedLights.size()));

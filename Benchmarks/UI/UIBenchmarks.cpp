@@ -14,6 +14,12 @@
 //   exit and enter), against
 //   BM_PlainRectHitLoop/1000, the same rectangles' world corners read through RectTransform.GetWorldCorners, the
 //   point tested against each in C++ and the hits sorted by depth. Goal: at most 3x, no collected-heap bytes.
+// - BM_InputFieldTyping/200: a focused single-line input field on the on-screen keyboard path, one character
+//   appended to the keyboard's text per iteration (back to one character after 200), then the field's LateUpdate
+//   (the keyboard's text taken in, the label window measured by the field's generator) and the registry's rebuild
+//   (the label's own generator and vertices, the caret mesh), against
+//   BM_TextPopulate/200, the same label strings given to one TextGenerator.Populate with the label's settings.
+//   Goal: at most 3x.
 // bytes_allocated counts the collected-heap bytes per iteration.
 #include "Benchmarks/Common/AllocationCounter.h"
 #include "Benchmarks/Common/BenchmarkRatio.h"
@@ -26,6 +32,8 @@
 #include "Packages/UI/EventSystems/ExecuteEvents.h"
 #include "Packages/UI/EventSystems/InputModules.h"
 #include "Packages/UI/Graphics/Image.h"
+#include "Packages/UI/InputField/InputField.h"
+#include "Packages/UI/Text/Text.h"
 
 #include "Runtime/Canvas/Canvas.h"
 #include "Runtime/Mesh/MeshRegistration.h"
@@ -36,6 +44,11 @@
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Rendering/RenderingRegistration.h"
 #include "Runtime/Player/ScreenManager.h"
+#include "Runtime/ScriptingAPI/TouchScreenKeyboard.h"
+#include "Runtime/Text/Font.h"
+#include "Runtime/Text/TextRegistration.h"
+#include "Runtime/TextureObjects/Texture2D.h"
+#include "Runtime/TextureObjects/TextureObjectsRegistration.h"
 
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -52,6 +65,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace UIBench {
@@ -83,6 +99,51 @@ namespace {
 using namespace VexilEngine;
 using namespace VexilEngine::EventSystems;
 
+// The on-screen keyboard the typing benchmark types into: the platform's keyboard calls answered here.
+struct BenchKeyboard {
+    bool active = false;
+    std::u16string text;
+};
+BenchKeyboard s_Keyboard;
+using KeyboardArguments = VexilEngine::TouchScreenKeyboard_InternalConstructorHelperArguments;
+void KeyboardOpen(TouchScreenKeyboard* self, KeyboardArguments*, Transil::String* text, Transil::String*)
+{
+    self->m_Ptr = &s_Keyboard;
+    s_Keyboard.active = true;
+    s_Keyboard.text = text != nullptr ? std::u16string(text->View()) : std::u16string();
+}
+void KeyboardDestroy(TouchScreenKeyboard* self) { self->m_Ptr = nullptr; }
+Transil::String* KeyboardGetText(TouchScreenKeyboard*)
+{
+    return Transil::String::NewUtf16(s_Keyboard.text.data(), int32_t(s_Keyboard.text.size()));
+}
+void KeyboardSetText(TouchScreenKeyboard*, Transil::String* value)
+{
+    s_Keyboard.text = value != nullptr ? std::u16string(value->View()) : std::u16string();
+}
+void KeyboardSetHideInput(bool) {}
+bool KeyboardActive(TouchScreenKeyboard* self) { return self->m_Ptr != nullptr && s_Keyboard.active; }
+void KeyboardSetActive(TouchScreenKeyboard*, bool value) { s_Keyboard.active = value; }
+bool KeyboardNever(TouchScreenKeyboard*) { return false; }
+template <class F>
+void RegisterKeyboardCall(const char* name, F* function)
+{
+    RegisterInternalCall(name, reinterpret_cast<const void*>(function));
+}
+void RegisterBenchKeyboard()
+{
+    RegisterKeyboardCall("VexilEngine.TouchScreenKeyboard::TouchScreenKeyboard_InternalConstructorHelper",
+                         KeyboardOpen);
+    RegisterKeyboardCall("VexilEngine.TouchScreenKeyboard::Destroy", KeyboardDestroy);
+    RegisterKeyboardCall("VexilEngine.TouchScreenKeyboard::get_text", KeyboardGetText);
+    RegisterKeyboardCall("VexilEngine.TouchScreenKeyboard::set_text", KeyboardSetText);
+    RegisterKeyboardCall("VexilEngine.TouchScreenKeyboard::set_hideInput", KeyboardSetHideInput);
+    RegisterKeyboardCall("VexilEngine.TouchScreenKeyboard::get_active", KeyboardActive);
+    RegisterKeyboardCall("VexilEngine.TouchScreenKeyboard::set_active", KeyboardSetActive);
+    RegisterKeyboardCall("VexilEngine.TouchScreenKeyboard::get_done", KeyboardNever);
+    RegisterKeyboardCall("VexilEngine.TouchScreenKeyboard::get_wasCanceled", KeyboardNever);
+}
+
 }  // namespace
 
 // Shared with the program's other files (LayoutBenchmarks.cpp).
@@ -100,8 +161,13 @@ void StartEngineOnce()
         RegisterShaderAssetClassLifecycles();
         RegisterMeshClassLifecycles();
         RegisterRenderingClassLifecycles();
+        RegisterTextureObjectClassLifecycles();
         RegisterCanvasClassLifecycles();
+        RegisterTextClassLifecycles();
     });
+    TextRenderingPrivate::Font::InitializeClass();
+    // Over the headless player's keyboard calls, before any is first called.
+    RegisterBenchKeyboard();
     InstallShaderAssetHooks();
     auto* mapper = MakeBenchmarkManager<ScriptMapper>();
     GetManagerContext().SetManager(ManagerContext::kScriptMapper, mapper);
@@ -380,6 +446,154 @@ void BM_PlainRectHitLoop(benchmark::State& state)
 BENCHMARK(BM_PlainRectHitLoop)->Arg(1000);
 
 VEXIL_BENCHMARK_RATIO("BM_UIEventFrame/1000", "BM_PlainRectHitLoop/1000", 3.0);
+
+// DejaVu Sans (the built-in font's face) at size 16 over a 512 x 512 atlas.
+Font* BenchFont()
+{
+    static Font* s_Font = nullptr;
+    if (s_Font != nullptr)
+        return s_Font;
+    using NativeFont = TextRenderingPrivate::Font;
+    auto* font = static_cast<NativeFont*>(
+        CreateObjectFromClassID(NativeFont::GetClassIDStatic(), 0, kMemFont, kCreateObjectDefault));
+    font->Reset();
+    font->m_ConvertCase = NativeFont::kDynamicFont;
+    font->m_FontSize = 16;
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    font->m_FontData.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    font->m_FontNames = {"Arial"};
+    auto* atlas = static_cast<::Texture2D*>(
+        CreateObjectFromClassID(::Texture2D::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
+    atlas->Reset();
+    atlas->InitTexture(512, 512, kTexFormatAlpha8, 0);
+    font->m_Texture = atlas;
+    font->AwakeFromLoad(0);
+    s_Font = static_cast<Font*>(GetOrCreateScriptingObject(font));
+    Transil::GCHandleNew(s_Font);
+    return s_Font;
+}
+
+// The keyboard's texts of 1 to count characters: a repeating sentence.
+std::vector<std::u16string> TypedTexts(int count)
+{
+    const std::u16string sentence = u"The quick brown fox jumps over the lazy dog. ";
+    std::vector<std::u16string> texts;
+    std::u16string text;
+    for (int i = 0; i < count; ++i) {
+        text.push_back(sentence[size_t(i) % sentence.size()]);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// An overlay canvas with one single-line input field 3000 units wide (every label fits), focused on the keyboard
+// path, its caret drawn.
+struct FieldCanvas {
+    ScreenManager screen;
+    GameObject* root = nullptr;
+    VexilEngine::UI::InputField* field = nullptr;
+    VexilEngine::UI::Text* label = nullptr;
+
+    FieldCanvas()
+    {
+        screen.SetSize(1000.0f, 1000.0f);
+        SetScreenManager(&screen);
+        TouchScreenKeyboard::SetSupportedForTests(1);
+        root = Transil::New<GameObject>(Transil::String::New("Canvas"));
+        root->AddComponent<RectTransform>();
+        auto* canvas = root->AddComponent<Canvas>();
+        reinterpret_cast<::UI::Canvas*>(canvas->GetCachedPtr())->SetRenderMode(0);
+        auto* go = Transil::New<GameObject>(Transil::String::New("Field"));
+        go->AddComponent<RectTransform>();
+        go->get_transform()->SetParent(root->get_transform(), false);
+        Transil::Cast<RectTransform>(go->get_transform())->set_sizeDelta(Vector2{3000.0f, 30.0f});
+        go->SetActive(false);
+        field = go->AddComponent<VexilEngine::UI::InputField>();
+        auto* labelObject = Transil::New<GameObject>(Transil::String::New("Label"));
+        labelObject->AddComponent<RectTransform>();
+        labelObject->get_transform()->SetParent(go->get_transform(), false);
+        Transil::Cast<RectTransform>(labelObject->get_transform())->set_sizeDelta(Vector2{3000.0f, 30.0f});
+        label = labelObject->AddComponent<VexilEngine::UI::Text>();
+        label->set_font(BenchFont());
+        label->set_supportRichText(false);
+        field->set_textComponent(label);
+        field->set_shouldHideMobileInput(true);
+        field->set_caretBlinkRate(0.0f);
+        go->SetActive(true);
+        field->ActivateInputField();
+        field->LateUpdate();
+        Canvas::SendWillRenderCanvases();
+    }
+    ~FieldCanvas()
+    {
+        VexilEngine::Object::DestroyImmediate(root);
+        Canvas::SendWillRenderCanvases();
+        Transil::Heap::RunPendingFinalizers();
+        TouchScreenKeyboard::SetSupportedForTests(-1);
+        VexilEngine::UI::InputField::ResetForTests();
+        SetScreenManager(nullptr);
+    }
+};
+
+void BM_InputFieldTyping(benchmark::State& state)
+{
+    StartEngineOnce();
+    FieldCanvas scene;
+    if (!scene.field->get_isFocused() || !s_Keyboard.active)
+        state.SkipWithError("the field did not take the keyboard");
+    const std::vector<std::u16string> texts = TypedTexts(int(state.range(0)));
+    size_t next = 0;
+    auto type = [&] {
+        s_Keyboard.text = texts[next];
+        next = (next + 1) % texts.size();
+        scene.field->LateUpdate();
+        Canvas::SendWillRenderCanvases();
+    };
+    for (size_t i = 0; i < texts.size(); ++i)
+        type();
+    if (Transil::String::ToUtf8(scene.label->get_text()).size() != texts.back().size())
+        state.SkipWithError("the label does not show the typed text");
+    AllocationCounter counter;
+    for (auto _ : state)
+        type();
+    counter.Report(state);
+}
+BENCHMARK(BM_InputFieldTyping)->Arg(200);
+
+void BM_TextPopulate(benchmark::State& state)
+{
+    StartEngineOnce();
+    FieldCanvas scene;
+    std::vector<Transil::String*> strings;
+    auto* holder = Transil::List<Transil::String*>::New(int32_t(state.range(0)));
+    for (const std::u16string& text : TypedTexts(int(state.range(0)))) {
+        strings.push_back(Transil::String::NewUtf16(text.data(), int32_t(text.size())));
+        holder->Add(strings.back());
+    }
+    Transil::GCHandleNew(holder);
+    const TextGenerationSettings settings =
+        scene.label->GetGenerationSettings(scene.label->get_rectTransform()->get_rect().get_size());
+    auto* generator = Transil::New<TextGenerator>();
+    generator->Ctor();
+    Transil::GCHandleNew(generator);
+    size_t next = 0;
+    auto populate = [&] {
+        const bool ok = generator->Populate(strings[next], settings);
+        next = (next + 1) % strings.size();
+        return ok;
+    };
+    for (size_t i = 0; i < strings.size(); ++i)
+        populate();
+    if (generator->get_characterCountVisible() <= 0)
+        state.SkipWithError("the generator laid out nothing");
+    AllocationCounter counter;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(populate());
+    counter.Report(state);
+}
+BENCHMARK(BM_TextPopulate)->Arg(200);
+
+VEXIL_BENCHMARK_RATIO("BM_InputFieldTyping/200", "BM_TextPopulate/200", 3.0);
 
 }  // namespace
 }  // namespace UIBench

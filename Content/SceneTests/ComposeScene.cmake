@@ -10,8 +10,11 @@
 #                      GameObject on)
 #   "assets": [...]    objects added to sharedassets0 after its own; the scene names them with
 #                      "file": "sharedassets0.assets"
+#   "secondScene": [...]  the second scene (build level 1, the file "level0"), in place of the built-in one
 #   "shaders": ["Lit.shader", ...]  shared test shaders (Content/SceneTests/Shaders) the scene's assets read
 #                      with {"fromFile": ...}, copied beside its sources in place of a copy of its own
+#   "levels": [{"objects": [...]}, ...]  further scenes, written as level1.json, level2.json, ... with their
+#                      paths added to the build settings' levels
 #   "generated": "<folder>"  the build's content in <GENERATED>/<folder> (-DGENERATED=<build>/Content): its
 #                      pictures copied in, the objects of its *.objects.json added to the first scene after the
 #                      scene's own (the sprite toolkit's bitmap fonts, Tools/BitmapFontGenerator)
@@ -160,4 +163,48 @@ if(NOT no_assets)
   file(READ ${OUT}/sharedassets0.json shared)
   append_array(shared "${scene}" assets objects)
   file(WRITE ${OUT}/sharedassets0.json "${shared}")
+endif()
+
+# level0: the second scene, in place of the built-in one.
+string(JSON second_type ERROR_VARIABLE no_second TYPE "${scene}" secondScene)
+if(NOT no_second)
+  file(READ ${OUT}/level0.json level)
+  string(JSON second GET "${scene}" secondScene)
+  string(JSON level SET "${level}" objects "${second}")
+  file(WRITE ${OUT}/level0.json "${level}")
+endif()
+
+# "levels": [{"objects": [...]}, ...]: further scenes of the build after the built-in ones, the first written as
+# level1 (build-settings level 2, "Level1" by name), the next as level2, ...; each one's path joins the build
+# settings' levels, so that a scene's scripts load them by name or index.
+string(JSON level_count ERROR_VARIABLE no_levels LENGTH "${scene}" levels)
+if(NOT no_levels AND level_count GREATER 0)
+  file(READ ${OUT}/mainData.json main)
+  string(JSON main_count LENGTH "${main}" objects)
+  math(EXPR main_last "${main_count} - 1")
+  set(settings_at -1)
+  foreach(i RANGE ${main_last})
+    string(JSON class GET "${main}" objects ${i} class)
+    if(class STREQUAL "BuildSettings")
+      set(settings_at ${i})
+      break()
+    endif()
+  endforeach()
+  if(settings_at LESS 0)
+    message(FATAL_ERROR "${SCENE}/Scene.json adds levels, but mainData holds no BuildSettings")
+  endif()
+  string(JSON built_levels LENGTH "${main}" objects ${settings_at} fields levels)
+  math(EXPR last "${level_count} - 1")
+  foreach(i RANGE ${last})
+    math(EXPR number "${built_levels} - 1 + ${i}")
+    string(JSON level_objects_type ERROR_VARIABLE no_level_objects TYPE "${scene}" levels ${i} objects)
+    if(no_level_objects OR NOT level_objects_type STREQUAL "ARRAY")
+      message(FATAL_ERROR "${SCENE}/Scene.json: level ${i} of \"levels\" holds no \"objects\" array")
+    endif()
+    string(JSON level_objects GET "${scene}" levels ${i} objects)
+    file(WRITE ${OUT}/level${number}.json "{\"output\": \"level${number}\", \"objects\": ${level_objects}}\n")
+    math(EXPR at "${built_levels} + ${i}")
+    string(JSON main SET "${main}" objects ${settings_at} fields levels ${at} "\"Assets/Scenes/Level${number}.scene\"")
+  endforeach()
+  file(WRITE ${OUT}/mainData.json "${main}")
 endif()

@@ -4,7 +4,8 @@
 // instead. Each area above the framework owns one table and installs it once, as the program starts (its
 // AreaHooks.cpp: Profile/ProfileHooks.cpp, Run/RunHooks.cpp, Hub/HubHooks.cpp); an area below calls the table's
 // entries. Every entry carries its default, the answer of a scene without that area, so a caller never meets a null
-// entry. A null entry given to a Set call keeps the one installed.
+// entry. A null entry given to a Set call keeps the one installed. An object of an area above is handed through these
+// tables as its engine base (a behaviour, or a script record); the area's own entries cast it back to its class.
 #include "Game/Framework/GameEnums.h"
 
 #include "Runtime/ScriptingAPI/VectorMath.h"
@@ -20,6 +21,7 @@ namespace VexilEngine {
 struct Component;
 struct GameObject;
 struct Transform;
+struct TransilBehaviour;
 }  // namespace VexilEngine
 
 namespace Game {
@@ -27,16 +29,9 @@ namespace Game {
 struct ClosableGui;
 struct Dungeon;
 struct GameResetter;
-struct GoConfirmer;
-struct HexlyScroller;
 struct MainInputManager;
-struct PlayerData;
-struct PreflightRunner;
 struct Quest;
 struct Repository;
-struct SettingsScreen;
-struct ThePlayer;
-struct TileMatch;
 
 // A line of a content check, the checker's own log.
 using AreaProblemLog = void (*)(const std::string& line);
@@ -52,16 +47,18 @@ struct ProfileHooks {
     void (*readSettings)() = [] {};
     // The profile in play: the one saved last, or a fresh one.
     void (*initPlayer)() = [] {};
-    // The scene's player object (null: none) and the record it plays (raises NullReferenceException for none).
-    ThePlayer* (*player)() = []() -> ThePlayer* { return nullptr; };
-    PlayerData* (*recordOf)(ThePlayer* player) = [](ThePlayer*) -> PlayerData* { return nullptr; };
-    // The dungeons a profile has unlocked and the quests it stores with their completion (null: none).
-    Transil::List<Transil::String*>* (*unlockedDungeons)(PlayerData* profile) =
-        [](PlayerData*) -> Transil::List<Transil::String*>* { return nullptr; };
-    Transil::Dictionary<int32_t, bool>* (*storedQuests)(PlayerData* profile) =
-        [](PlayerData*) -> Transil::Dictionary<int32_t, bool>* { return nullptr; };
-    // A profile's currency of the four the player bar shows.
-    int32_t (*currency)(PlayerData* profile, CurrencyType type) = [](PlayerData*, CurrencyType) { return 0; };
+    // The scene's player object (null: none) and the profile record it plays (raises NullReferenceException for
+    // none).
+    VexilEngine::TransilBehaviour* (*player)() = []() -> VexilEngine::TransilBehaviour* { return nullptr; };
+    Transil::Object* (*recordOf)(VexilEngine::TransilBehaviour* player) =
+        [](VexilEngine::TransilBehaviour*) -> Transil::Object* { return nullptr; };
+    // The dungeons a profile record has unlocked and the quests it stores with their completion (null: none).
+    Transil::List<Transil::String*>* (*unlockedDungeons)(Transil::Object* profile) =
+        [](Transil::Object*) -> Transil::List<Transil::String*>* { return nullptr; };
+    Transil::Dictionary<int32_t, bool>* (*storedQuests)(Transil::Object* profile) =
+        [](Transil::Object*) -> Transil::Dictionary<int32_t, bool>* { return nullptr; };
+    // A profile record's currency of the four the player bar shows.
+    int32_t (*currency)(Transil::Object* profile, CurrencyType type) = [](Transil::Object*, CurrencyType) { return 0; };
     // The gear compiled from the owned upgrades of the profile in play: compiled again, its stat lines, its name;
     // a spell's name compiled from its base type. Without the player object they raise NullReferenceException.
     void (*compileGear)(AreaGear gear) = [](AreaGear) {};
@@ -86,15 +83,16 @@ struct ProfileHooks {
     bool (*awaySelect)(ClosableGui* open) = [](ClosableGui*) { return false; };
     // A rightward swipe over an object: a quest card leaves the dungeon select.
     void (*swipedRight)(VexilEngine::GameObject* hit) = [](VexilEngine::GameObject*) {};
-    // A new settings screen from its prefab, on the camera rig ("CameraParent") when there is one; `placed` is its
-    // transform (null without the profile).
-    SettingsScreen* (*openSettings)(SettingsScreen* prefab, VexilEngine::Transform*& placed) =
-        [](SettingsScreen*, VexilEngine::Transform*& placed) -> SettingsScreen* {
+    // A new settings screen from its prefab (the profile's screen behaviour), on the camera rig ("CameraParent")
+    // when there is one; `placed` is its transform (null without the profile).
+    VexilEngine::TransilBehaviour* (*openSettings)(VexilEngine::TransilBehaviour* prefab,
+                                                   VexilEngine::Transform*& placed) =
+        [](VexilEngine::TransilBehaviour*, VexilEngine::Transform*& placed) -> VexilEngine::TransilBehaviour* {
         placed = nullptr;
         return nullptr;
     };
     // Whether a settings screen still exists.
-    bool (*settingsAlive)(SettingsScreen* screen) = [](SettingsScreen*) { return false; };
+    bool (*settingsAlive)(VexilEngine::TransilBehaviour* screen) = [](VexilEngine::TransilBehaviour*) { return false; };
 };
 
 // Installed by the run (Run/RunHooks.cpp).
@@ -108,10 +106,12 @@ struct RunHooks {
     // when the object is no board piece.
     bool (*boardFingerDown)(MainInputManager* input, VexilEngine::GameObject* hit) =
         [](MainInputManager*, VexilEngine::GameObject*) { return false; };
-    // Whether the input's line slider still exists; it follows the finger, and settles when the finger lifts.
-    bool (*sliderAlive)(HexlyScroller* slider) = [](HexlyScroller*) { return false; };
-    void (*slideTo)(HexlyScroller* slider, VexilEngine::Vector3 at) = [](HexlyScroller*, VexilEngine::Vector3) {};
-    void (*endSlide)(HexlyScroller* slider) = [](HexlyScroller*) {};
+    // Whether the input's line slider (the run's slider behaviour) still exists; it follows the finger, and settles
+    // when the finger lifts.
+    bool (*sliderAlive)(VexilEngine::TransilBehaviour* slider) = [](VexilEngine::TransilBehaviour*) { return false; };
+    void (*slideTo)(VexilEngine::TransilBehaviour* slider, VexilEngine::Vector3 at) = [](VexilEngine::TransilBehaviour*,
+                                                                                         VexilEngine::Vector3) {};
+    void (*endSlide)(VexilEngine::TransilBehaviour* slider) = [](VexilEngine::TransilBehaviour*) {};
     // The handlers of a quest's objective, by its index, on the run's events.
     void (*questHandlers)(Quest* quest) = [](Quest*) {};
     // The scene's run modifiers start (a scene without them raises NullReferenceException).
@@ -124,8 +124,8 @@ struct RunHooks {
     int32_t (*maxQuests)(VexilEngine::Component* screen) = [](VexilEngine::Component*) { return 0; };
     // Pauses or resumes the run's actions.
     void (*pauseRun)(bool paused) = [](bool) {};
-    // The tiles one match holds.
-    int32_t (*matchedTiles)(TileMatch* match) = [](TileMatch*) { return 0; };
+    // The tiles the matches of a tile-match event's record hold together (0 for a record without matches).
+    int32_t (*matchedTiles)(Transil::Object* matchEvent) = [](Transil::Object*) { return 0; };
 };
 
 // Installed by the hub (Hub/HubHooks.cpp).
@@ -140,10 +140,9 @@ struct HubHooks {
     void (*boatTapped)() = [] {};
     // Whether the departure or the flight plays.
     bool (*finaleRunning)() = [] { return false; };
-    // The departure from its prefab.
-    PreflightRunner* (*startPreflight)(PreflightRunner* prefab) = [](PreflightRunner*) -> PreflightRunner* {
-        return nullptr;
-    };
+    // The departure from its prefab (the hub's departure behaviour).
+    VexilEngine::TransilBehaviour* (*startPreflight)(VexilEngine::TransilBehaviour* prefab) =
+        [](VexilEngine::TransilBehaviour*) -> VexilEngine::TransilBehaviour* { return nullptr; };
     // The boats' checks of the scene; the count of problems.
     int32_t (*checkBoats)(AreaProblemLog problem) = [](AreaProblemLog) { return 0; };
     // The station screen open in the hub (null: none); none open any more.
@@ -153,8 +152,9 @@ struct HubHooks {
     void (*dockAt)(Dungeon* dungeon) = [](Dungeon*) {};
     // The voyage made ready to sail.
     void (*readyVoyage)() = [] {};
-    // The flight's confirmation from its prefab, at a place.
-    void (*confirmFlight)(GoConfirmer* prefab, VexilEngine::Vector3 at) = [](GoConfirmer*, VexilEngine::Vector3) {};
+    // The flight's confirmation from its prefab (the hub's confirmation behaviour), at a place.
+    void (*confirmFlight)(VexilEngine::TransilBehaviour* prefab,
+                          VexilEngine::Vector3 at) = [](VexilEngine::TransilBehaviour*, VexilEngine::Vector3) {};
 };
 
 const ProfileHooks& ProfileArea();

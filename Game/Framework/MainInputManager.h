@@ -17,15 +17,14 @@ namespace Game {
 
 struct EventArgs;
 struct FingerTappable;
-struct HexlyScroller;
-struct SettingsScreen;
 
 struct MainInputManager : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(MainInputManager);
     // Every handler returns at once while set (the game's flows own it).
     TRANSIL_DECLARE_FIELD(bool, ForceNoInput, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(SettingsScreen*, SettingsPrefab, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(SettingsScreen*, CurrentSettingsScreen, .Flags(Transil::kFieldPublic));
+    // The profile's settings screen: its prefab and the one open (the profile's hooks make and test it).
+    TRANSIL_DECLARE_FIELD(VexilEngine::TransilBehaviour*, SettingsPrefab, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::TransilBehaviour*, CurrentSettingsScreen, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(bool, inOverworld, .Flags(Transil::kFieldPublic));
     // Blocks pan, pinch, wheel zoom and empty-tap feedback (the hub's screens own it; a seek sets it).
     TRANSIL_DECLARE_FIELD(bool, DisablePan, .Flags(Transil::kFieldPublic));
@@ -34,7 +33,8 @@ struct MainInputManager : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(float, ZoomFactor, .Flags(Transil::kFieldPublic));
     // Set when a pinch starts; blocks drag panning until no finger touches the screen.
     TRANSIL_DECLARE_FIELD(bool, dragBlocker, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(HexlyScroller*, LiveHexlyScroller, .Flags(Transil::kFieldPublic));
+    // The run's line slider following the finger (the run's hooks make, move and settle it).
+    TRANSIL_DECLARE_FIELD(VexilEngine::TransilBehaviour*, LiveHexlyScroller, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, CameraParent, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, minPanOver, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, maxPanOver, .Flags(Transil::kFieldPublic));

@@ -201,7 +201,7 @@ TEST_F(InputTest, EscapeClosesTheOpenScreenThenOpensTheSettingsThenDoesNothing)
     Frame();
     ReleaseKey(27);
     Frame();
-    SettingsScreen* settings = m_Input->CurrentSettingsScreen;
+    auto* settings = Transil::Cast<SettingsScreen>(m_Input->CurrentSettingsScreen);
     ASSERT_TRUE(VexilEngine::Object::op_Implicit(settings));
     EXPECT_EQ(settings->get_transform()->get_parent(), m_Rig->get_transform());
     EXPECT_EQ(settings->get_transform()->get_localPosition(), (Vector3{0, 0, 50}));

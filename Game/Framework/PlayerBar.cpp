@@ -192,17 +192,17 @@ PlayerBar* PlayerBar::Get()
 
 namespace {
 
-int32_t BarGold(PlayerData* d) { return ProfileArea().currency(d, CurrencyType::Gold); }
-int32_t BarDust(PlayerData* d) { return ProfileArea().currency(d, CurrencyType::Dust); }
-int32_t BarPower(PlayerData* d) { return ProfileArea().currency(d, CurrencyType::Power); }
-int32_t BarThought(PlayerData* d) { return ProfileArea().currency(d, CurrencyType::Thought); }
+int32_t BarGold(Transil::Object* d) { return ProfileArea().currency(d, CurrencyType::Gold); }
+int32_t BarDust(Transil::Object* d) { return ProfileArea().currency(d, CurrencyType::Dust); }
+int32_t BarPower(Transil::Object* d) { return ProfileArea().currency(d, CurrencyType::Power); }
+int32_t BarThought(Transil::Object* d) { return ProfileArea().currency(d, CurrencyType::Thought); }
 
 }  // namespace
 
 void PlayerBar::Start()
 {
     PlayerToWatch = ProfileArea().player();
-    PlayerData* data = ProfileArea().recordOf(PlayerToWatch);
+    Transil::Object* data = ProfileArea().recordOf(PlayerToWatch);
     CurrentGoldAmount = BarGold(data);
     ExtensionMethods::SetTextInt(GoldText, CurrentGoldAmount);
     GoldGradient = GoldText->get_colorGradient();
@@ -219,7 +219,7 @@ void PlayerBar::Start()
 
 void PlayerBar::Update()
 {
-    PlayerData* data = ProfileArea().recordOf(PlayerToWatch);
+    Transil::Object* data = ProfileArea().recordOf(PlayerToWatch);
     if (CurrentGoldAmount != BarGold(data) && !steppingGold)
         StartCoroutine(StepGoldAmount());
     if (CurrentDustAmount != BarDust(data) && !steppingDust)
@@ -231,7 +231,7 @@ void PlayerBar::Update()
 }
 
 Transil::Enumerator PlayerBar::StepAmount(int32_t* shown, SdfTextMesh* text, bool* stepping,
-                                          int32_t (*target)(PlayerData*))
+                                          int32_t (*target)(Transil::Object* profile))
 {
     *stepping = true;
     const float timeToStep = 1.0f;

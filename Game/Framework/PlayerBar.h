@@ -16,8 +16,6 @@
 namespace Game {
 
 struct FingerTappable;
-struct PlayerData;
-struct ThePlayer;
 
 struct CurrencyDisplay : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(CurrencyDisplay);
@@ -66,7 +64,8 @@ struct CurrencyButton : VexilEngine::TransilBehaviour {
 
 struct PlayerBar : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(PlayerBar);
-    TRANSIL_DECLARE_FIELD(ThePlayer*, PlayerToWatch, .Flags(Transil::kFieldPublic));
+    // The scene's player object, whose profile record the bar shows (the profile's hooks read it).
+    TRANSIL_DECLARE_FIELD(VexilEngine::TransilBehaviour*, PlayerToWatch, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(int32_t, CurrentGoldAmount, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SpriteToolkit::sk2dSprite*, GoldIcon, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(SdfText::SdfTextMesh*, GoldText, .Flags(Transil::kFieldPublic));
@@ -104,7 +103,7 @@ struct PlayerBar : VexilEngine::TransilBehaviour {
 private:
     // One second's count of a shown amount to the profile's, which is read again at every step.
     Transil::Enumerator StepAmount(int32_t* shown, SdfText::SdfTextMesh* text, bool* stepping,
-                                   int32_t (*target)(PlayerData*));
+                                   int32_t (*target)(Transil::Object* profile));
 };
 
 struct QuickTextFlash : VexilEngine::TransilBehaviour {

@@ -10,17 +10,16 @@
 
 namespace Game {
 
-struct ArtifactFoundData;
-struct ChestOpenData;
-struct CurrencyGainedData;
-struct DoruzaroreData;
-struct DungeonCompleteData;
-struct ItemUsedData;
-struct MobKilledData;
-struct MobStatusChangeData;
-struct ShieldChangeData;
-struct TileMatchData;
-struct TrapTerminatedData;
+// A quest's handler of one kind of run event, handed the event's record (one record class per kind, the raiser's).
+using QuestEventHandler = Transil::Action<Transil::Object*>;
+
+// A handler whose body takes the record of its slot's kind, E (InvalidCastException for a record of another class).
+template <class E, class F>
+QuestEventHandler* QuestEventHandlerFor(F body)
+{
+    return Transil::NewDelegateFromLambda<QuestEventHandler>(
+        [body](Transil::Object* record) { body(Transil::Cast<E>(record)); });
+}
 
 using CurrencyRewards = Transil::Dictionary<CurrencyType, int32_t>;
 
@@ -49,17 +48,17 @@ struct Quest : Transil::Object {
     CONTENT_FIELD(bool, BossForce);
     CONTENT_FIELD(bool, EarlyBoss);
     CONTENT_FIELD(bool, UltraMythicForce);
-    CONTENT_FIELD(Transil::Action<MobKilledData*>*, OnMobKill);
-    CONTENT_FIELD(Transil::Action<DungeonCompleteData*>*, OnDungeonComplete);
-    CONTENT_FIELD(Transil::Action<ItemUsedData*>*, OnItemUsed);
-    CONTENT_FIELD(Transil::Action<CurrencyGainedData*>*, OnCurrencyGained);
-    CONTENT_FIELD(Transil::Action<ArtifactFoundData*>*, OnArtifactFound);
-    CONTENT_FIELD(Transil::Action<TileMatchData*>*, OnTileMatched);
-    CONTENT_FIELD(Transil::Action<ShieldChangeData*>*, OnShieldChange);
-    CONTENT_FIELD(Transil::Action<ChestOpenData*>*, OnChestOpen);
-    CONTENT_FIELD(Transil::Action<TrapTerminatedData*>*, OnTrapTerminated);
-    CONTENT_FIELD(Transil::Action<MobStatusChangeData*>*, OnMobStatusChange);
-    CONTENT_FIELD(Transil::Action<DoruzaroreData*>*, OnDoruzarore);
+    CONTENT_FIELD(QuestEventHandler*, OnMobKill);
+    CONTENT_FIELD(QuestEventHandler*, OnDungeonComplete);
+    CONTENT_FIELD(QuestEventHandler*, OnItemUsed);
+    CONTENT_FIELD(QuestEventHandler*, OnCurrencyGained);
+    CONTENT_FIELD(QuestEventHandler*, OnArtifactFound);
+    CONTENT_FIELD(QuestEventHandler*, OnTileMatched);
+    CONTENT_FIELD(QuestEventHandler*, OnShieldChange);
+    CONTENT_FIELD(QuestEventHandler*, OnChestOpen);
+    CONTENT_FIELD(QuestEventHandler*, OnTrapTerminated);
+    CONTENT_FIELD(QuestEventHandler*, OnMobStatusChange);
+    CONTENT_FIELD(QuestEventHandler*, OnDoruzarore);
 
     bool IsQuestComplete() { return IsComplete; }
     // p is not used.
@@ -70,16 +69,3 @@ struct Quest : Transil::Object {
 };
 
 }  // namespace Game
-
-// The handler slots' types, published by the event records' own file (Profile/QuestEvents.cpp).
-TRANSIL_PUBLISHED_TYPE(Transil::Action<Game::MobKilledData*>*);
-TRANSIL_PUBLISHED_TYPE(Transil::Action<Game::DungeonCompleteData*>*);
-TRANSIL_PUBLISHED_TYPE(Transil::Action<Game::ItemUsedData*>*);
-TRANSIL_PUBLISHED_TYPE(Transil::Action<Game::CurrencyGainedData*>*);
-TRANSIL_PUBLISHED_TYPE(Transil::Action<Game::ArtifactFoundData*>*);
-TRANSIL_PUBLISHED_TYPE(Transil::Action<Game::TileMatchData*>*);
-TRANSIL_PUBLISHED_TYPE(Transil::Action<Game::ShieldChangeData*>*);
-TRANSIL_PUBLISHED_TYPE(Transil::Action<Game::ChestOpenData*>*);
-TRANSIL_PUBLISHED_TYPE(Transil::Action<Game::TrapTerminatedData*>*);
-TRANSIL_PUBLISHED_TYPE(Transil::Action<Game::MobStatusChangeData*>*);
-TRANSIL_PUBLISHED_TYPE(Transil::Action<Game::DoruzaroreData*>*);

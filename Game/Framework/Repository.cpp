@@ -362,8 +362,8 @@ void Repository::FinalInit()
         RepositoryError("FinalInit before the content was read; nothing merged");
         return;
     }
-    ThePlayer* player = ProfileArea().player();
-    PlayerData* profile = player != nullptr ? ProfileArea().recordOf(player) : nullptr;
+    VexilEngine::TransilBehaviour* player = ProfileArea().player();
+    Transil::Object* profile = player != nullptr ? ProfileArea().recordOf(player) : nullptr;
     if (profile == nullptr)
         RepositoryWarn("no profile is loaded; the content starts as for a fresh one");
     AugmentDungeons(profile);
@@ -377,7 +377,7 @@ void Repository::FinalInit()
     Initialised = true;
 }
 
-void Repository::AugmentDungeons(PlayerData* profile)
+void Repository::AugmentDungeons(Transil::Object* profile)
 {
     DungeonTemplate* first = nullptr;
     if (DungeonTemplates->TryGetValue(String::New("Pyramid"), first))
@@ -397,7 +397,7 @@ void Repository::AugmentDungeons(PlayerData* profile)
     }
 }
 
-void Repository::AugmentQuests(PlayerData* profile)
+void Repository::AugmentQuests(Transil::Object* profile)
 {
     Transil::Dictionary<int32_t, bool>* stored = profile != nullptr ? ProfileArea().storedQuests(profile) : nullptr;
     if (stored == nullptr)

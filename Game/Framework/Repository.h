@@ -20,8 +20,6 @@ struct StaffTemplate;
 struct TileTemplate;
 struct WeaponTemplate;
 
-struct PlayerData;
-
 using TileTemplateMap = Transil::Dictionary<TileType, TileTemplate*>;
 using MobTemplateMap = Transil::Dictionary<Transil::String*, MobTemplate*>;
 using LootTemplateMap = Transil::Dictionary<Transil::String*, LootTemplate*>;
@@ -107,8 +105,9 @@ struct Repository : VexilEngine::TransilBehaviour {
     int32_t SafeInit();
     // Merges the profile's progress; nothing while Initialised, which it sets.
     void FinalInit();
-    void AugmentDungeons(PlayerData* profile);
-    void AugmentQuests(PlayerData* profile);
+    // The profile record's unlocked dungeons and stored quests (through the profile's hooks).
+    void AugmentDungeons(Transil::Object* profile);
+    void AugmentQuests(Transil::Object* profile);
     void AugmentDungeonTileGen();
     // The quest table (QuestTable.cpp): a new table of new quests and the 25 unlock indices.
     void LoadQuests();

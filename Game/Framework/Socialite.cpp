@@ -65,7 +65,7 @@ void Socialite::Start()
 void Socialite::impl_ReadyToReport(Transil::Object*, EventArgs*)
 {
     VexilEngine::Debug::Log(Transil::String::New("Server ready for socialite, reporting achievements"));
-    ThePlayer* player = ProfileArea().player();
+    VexilEngine::TransilBehaviour* player = ProfileArea().player();
     if (player == nullptr || ProfileArea().recordOf(player) == nullptr)
         return;
     // The finished achievements' names (the profile's AchievementsDone), in the map's order, would be reported

@@ -30,9 +30,9 @@ void HubBoatTapped()
         character->WakeUp();
 }
 
-PreflightRunner* HubStartPreflight(PreflightRunner* prefab)
+VexilEngine::TransilBehaviour* HubStartPreflight(VexilEngine::TransilBehaviour* prefab)
 {
-    auto* preflight = Object::Instantiate<PreflightRunner>(prefab);
+    auto* preflight = Object::Instantiate<PreflightRunner>(Transil::Cast<PreflightRunner>(prefab));
     if (VexilEngine::GameObject* parent = VexilEngine::GameObject::Find(Transil::String::New("CameraParent"));
         Object::op_Implicit(parent))
         preflight->get_transform()->set_parent(parent->get_transform());
@@ -71,7 +71,8 @@ const bool s_HubHooksInstalled = [] {
             },
         .readyVoyage = &HubReadyVoyage,
         .confirmFlight =
-            [](GoConfirmer* prefab, VexilEngine::Vector3 at) {
+            [](VexilEngine::TransilBehaviour* behaviour, VexilEngine::Vector3 at) {
+                auto* prefab = Transil::Cast<GoConfirmer>(behaviour);
                 if (Object::op_Implicit(prefab))
                     Object::Instantiate(prefab->get_gameObject(), at, VexilEngine::Quaternion::get_identity());
             },

@@ -31,8 +31,9 @@ bool ProfileStoredVolumes(float& music, float& sound)
     return true;
 }
 
-int32_t ProfileCurrency(PlayerData* profile, CurrencyType type)
+int32_t ProfileCurrency(Transil::Object* record, CurrencyType type)
 {
+    auto* profile = Transil::Cast<PlayerData>(record);
     switch (type) {
     case CurrencyType::Gold:
         return profile->CurrentGold;
@@ -142,9 +143,10 @@ void ProfileSwipedRight(VexilEngine::GameObject* hit)
         Object::FindObjectOfType<DungeonSelectGui>()->RemoveQuestFromDisplay(panel, true, false);
 }
 
-SettingsScreen* ProfileOpenSettings(SettingsScreen* prefab, VexilEngine::Transform*& placed)
+VexilEngine::TransilBehaviour* ProfileOpenSettings(VexilEngine::TransilBehaviour* prefab,
+                                                   VexilEngine::Transform*& placed)
 {
-    auto* screen = Object::Instantiate<SettingsScreen>(prefab);
+    auto* screen = Object::Instantiate<SettingsScreen>(Transil::Cast<SettingsScreen>(prefab));
     placed = screen->get_transform();
     if (VexilEngine::GameObject* rig = VexilEngine::GameObject::Find(String::New("CameraParent")); Alive(rig))
         placed->set_parent(rig->get_transform());
@@ -156,11 +158,14 @@ const bool s_ProfileHooksInstalled = [] {
         .storedVolumes = &ProfileStoredVolumes,
         .readSettings = [] { SaveGameManager::GetGameSettings(); },
         .initPlayer = [] { ThePlayer::Init(); },
-        .player = [] { return ThePlayer::Get(); },
-        .recordOf = [](ThePlayer* player) { return Transil::CheckNull(player)->data; },
-        .unlockedDungeons = [](PlayerData* profile) { return profile->DungeonsUnlocked; },
-        .storedQuests = [](PlayerData* profile) -> Transil::Dictionary<int32_t, bool>* {
-            return profile->completedQuests;
+        .player = []() -> VexilEngine::TransilBehaviour* { return ThePlayer::Get(); },
+        .recordOf = [](VexilEngine::TransilBehaviour* player) -> Transil::Object* {
+            return Transil::CheckNull(Transil::Cast<ThePlayer>(player))->data;
+        },
+        .unlockedDungeons =
+            [](Transil::Object* profile) { return Transil::Cast<PlayerData>(profile)->DungeonsUnlocked; },
+        .storedQuests = [](Transil::Object* profile) -> Transil::Dictionary<int32_t, bool>* {
+            return Transil::Cast<PlayerData>(profile)->completedQuests;
         },
         .currency = &ProfileCurrency,
         .compileGear = &ProfileCompileGear,
@@ -174,7 +179,8 @@ const bool s_ProfileHooksInstalled = [] {
         .awaySelect = &ProfileAwaySelect,
         .swipedRight = &ProfileSwipedRight,
         .openSettings = &ProfileOpenSettings,
-        .settingsAlive = [](SettingsScreen* screen) { return Alive(screen); },
+        .settingsAlive =
+            [](VexilEngine::TransilBehaviour* screen) { return Alive(Transil::Cast<SettingsScreen>(screen)); },
     });
     return true;
 }();

@@ -14,17 +14,4 @@ TRANSIL_DEFINE_CLASS(TrapTerminatedData, "", "TrapTerminatedData", "Game", Trans
 TRANSIL_DEFINE_CLASS(MobStatusChangeData, "", "MobStatusChangeData", "Game", Transil::Object) {}
 TRANSIL_DEFINE_CLASS(DoruzaroreData, "", "DoruzaroreData", "Game", Transil::Object) {}
 
-// For the quest's handler slots (Framework/Quest.h names the records only).
-TRANSIL_PUBLISH_TYPE(Transil::Action<MobKilledData*>*);
-TRANSIL_PUBLISH_TYPE(Transil::Action<DungeonCompleteData*>*);
-TRANSIL_PUBLISH_TYPE(Transil::Action<ItemUsedData*>*);
-TRANSIL_PUBLISH_TYPE(Transil::Action<CurrencyGainedData*>*);
-TRANSIL_PUBLISH_TYPE(Transil::Action<ArtifactFoundData*>*);
-TRANSIL_PUBLISH_TYPE(Transil::Action<TileMatchData*>*);
-TRANSIL_PUBLISH_TYPE(Transil::Action<ShieldChangeData*>*);
-TRANSIL_PUBLISH_TYPE(Transil::Action<ChestOpenData*>*);
-TRANSIL_PUBLISH_TYPE(Transil::Action<TrapTerminatedData*>*);
-TRANSIL_PUBLISH_TYPE(Transil::Action<MobStatusChangeData*>*);
-TRANSIL_PUBLISH_TYPE(Transil::Action<DoruzaroreData*>*);
-
 }  // namespace Game

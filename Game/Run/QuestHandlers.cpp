@@ -25,9 +25,9 @@ bool QuestNamed(String* name, const char* literal) { return String::Equals(name,
 void QuestDone(Quest* q) { q->SetComplete(true); }
 
 template <class E, class F>
-Transil::Action<E*>* QuestHandler(Quest* q, F body)
+QuestEventHandler* QuestHandler(Quest* q, F body)
 {
-    return Transil::NewDelegateFromLambda<Transil::Action<E*>>([q, body](E* e) { body(q, Transil::CheckNull(e)); });
+    return QuestEventHandlerFor<E>([q, body](E* e) { body(q, Transil::CheckNull(e)); });
 }
 
 int32_t QuestTileCount(TileMatch* match)

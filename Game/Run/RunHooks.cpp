@@ -6,6 +6,7 @@
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/ScriptShortcuts.h"
+#include "Game/Profile/QuestEvents.h"
 #include "Game/Run/Board/SpecialTiles.h"
 #include "Game/Run/Board/TheGrid.h"
 #include "Game/Run/Board/Tile.h"
@@ -50,17 +51,18 @@ bool RunBoardFingerDown(MainInputManager* input, GameObject* hit)
         return true;
     }
     if (auto* tile = hit->GetComponent<Tile>(); Alive(tile)) {
-        input->LiveHexlyScroller =
-            Object::Instantiate<HexlyScroller>(Ref<RunPrefabs>(RunPrefabs::Get())->HexlyScroller);
+        auto* slider = Object::Instantiate<HexlyScroller>(Ref<RunPrefabs>(RunPrefabs::Get())->HexlyScroller);
+        input->LiveHexlyScroller = slider;
         const Vector3 at = tile->get_transform()->get_position();
-        input->LiveHexlyScroller->GoWith(at, tile, at);
+        slider->GoWith(at, tile, at);
         return true;
     }
     return false;
 }
 
-void RunEndSlide(HexlyScroller* slider)
+void RunEndSlide(VexilEngine::TransilBehaviour* behaviour)
 {
+    auto* slider = Transil::Cast<HexlyScroller>(behaviour);
     if (MainInputManager::s_NoOpCompletion == nullptr)
         MainInputManager::s_NoOpCompletion = Transil::NewDelegateFromLambda<Transil::Action<>>([] {});
     slider->Terminate(MainInputManager::s_NoOpCompletion);
@@ -123,8 +125,10 @@ const bool s_RunHooksInstalled = [] {
                 return run != nullptr && run->dead;
             },
         .boardFingerDown = &RunBoardFingerDown,
-        .sliderAlive = [](HexlyScroller* slider) { return Alive(slider); },
-        .slideTo = [](HexlyScroller* slider, Vector3 at) { slider->UpdatePosition(at); },
+        .sliderAlive =
+            [](VexilEngine::TransilBehaviour* slider) { return Alive(Transil::Cast<HexlyScroller>(slider)); },
+        .slideTo = [](VexilEngine::TransilBehaviour* slider,
+                      Vector3 at) { Transil::Cast<HexlyScroller>(slider)->UpdatePosition(at); },
         .endSlide = &RunEndSlide,
         .questHandlers = &QuestHandlersOf,
         .initFilter = [] { Ref<Filter>(Filter::Get())->Init(); },
@@ -137,8 +141,13 @@ const bool s_RunHooksInstalled = [] {
                     run->ActionPause = paused;
             },
         .matchedTiles =
-            [](TileMatch* match) {
-                return match != nullptr && match->matchedTiles != nullptr ? match->matchedTiles->Count() : 0;
+            [](Transil::Object* record) {
+                auto* data = Transil::Cast<TileMatchData>(record);
+                int32_t tiles = 0;
+                if (data != nullptr && data->info != nullptr)
+                    for (TileMatch* match : *data->info)
+                        tiles += match != nullptr && match->matchedTiles != nullptr ? match->matchedTiles->Count() : 0;
+                return tiles;
             },
     });
     return true;

@@ -3,7 +3,9 @@
 // OpenGL ES levels: each one's settings of no strength leave the frame (within 1), the values and sizes its frame
 // hands its materials and temporaries, and every temporary back within the frame.
 #include "Packages/ImageEffects/ContrastEnhance.h"
+#include "Packages/ImageEffects/DepthOfField34.h"
 #include "Packages/ImageEffects/DepthOfFieldScatter.h"
+#include "Packages/ImageEffects/EffectHelpers.h"
 #include "Packages/ImageEffects/FastBloom.h"
 #include "Packages/ImageEffects/FisheyeAndEdges.h"
 #include "Packages/ImageEffects/GlobalFog.h"
@@ -467,6 +469,173 @@ TEST_P(FrameFilterTest, TheScatterDepthOfFieldClampsItsSettingsAndKeepsTheFocalP
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FrameFilterTest, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) { return "GLES" + std::to_string(info.param); });
+
+// The older depth of field on a perspective camera that sees the picture as the orthographic one does (the
+// picture's quad 2 wide at distance 5 fills the view).
+class OlderDepthOfFieldTest : public FrameFilterTest {
+protected:
+    CameraFx::DepthOfField34* AddDepthOfField()
+    {
+        m_Camera->set_orthographic(false);
+        m_Camera->set_fieldOfView(2.0f * std::atan(0.2f) * 180.0f / 3.14159265f);
+        GivePictureDepth();
+        RunFrames(1);
+        m_Bare = Frame();
+        auto* dof = AddEffect<CameraFx::DepthOfField34>();
+        dof->dofShader = EffectShader("DepthOfField34.shader");
+        dof->dofBlurShader = EffectShader("SeparableWeightedBlurDof34.shader");
+        dof->bokehShader = EffectShader("Bokeh34.shader");
+        dof->bokehTexture = FlatNoise(8, 255);
+        return dof;
+    }
+    // Frames of the effect as it is set: the pool steady, the last frame returned.
+    Picture SteadyFrame()
+    {
+        m_Pool.clear();
+        RunFrames(3);
+        ExpectPoolSteady();
+        return Frame();
+    }
+    Picture m_Bare;
+};
+
+TEST_P(OlderDepthOfFieldTest, KeepsTheFocalPlaneSharpAndBlursWhatLiesBehindIt)
+{
+    auto* dof = AddDepthOfField();
+    // Focused on the picture: sharp; the smoothness raised to its least, the curves' reciprocals sent.
+    dof->focalPoint = 5.0f;
+    dof->smoothness = 0.05f;
+    EXPECT_LE(MiddleDifference(SteadyFrame(), m_Bare), 1);
+    EXPECT_EQ(int(m_Camera->get_depthTextureMode()) & 1, 1);
+    EXPECT_FLOAT_EQ(dof->smoothness, 0.1f);
+    EXPECT_FLOAT_EQ(dof->focalStartCurve, dof->focalDistance01 * 0.1f);
+    Vector4 curves = dof->dofMaterial->GetVector(Id("_CurveParams"));
+    EXPECT_FLOAT_EQ(curves.x, 1.0f / dof->focalStartCurve);
+    EXPECT_FLOAT_EQ(curves.y, 1.0f / dof->focalEndCurve);
+    EXPECT_FLOAT_EQ(curves.w, dof->focalDistance01);
+    // The advanced mode sends its curves as they are.
+    dof->simpleTweakMode = false;
+    dof->focalZDistance = 5.0f;
+    dof->focalZStartCurve = 3.0f;
+    dof->focalZEndCurve = 4.0f;
+    dof->focalSize = 2.0f;
+    RunFrames(1);
+    curves = dof->dofMaterial->GetVector(Id("_CurveParams"));
+    EXPECT_FLOAT_EQ(curves.x, 3.0f);
+    EXPECT_FLOAT_EQ(curves.y, 4.0f);
+    EXPECT_FLOAT_EQ(curves.z, 1.0f / (m_Camera->get_farClipPlane() - m_Camera->get_nearClipPlane()));
+    dof->simpleTweakMode = true;
+    dof->focalSize = 0.0f;
+
+    // Focused in front of the picture: the picture blurs, more with more passes. Low ends on its horizontal
+    // pass, High on the last diagonal of the hexagon, above High on one more horizontal pass.
+    dof->focalPoint = 1.0f;
+    const float s = dof->maxBlurSpread / 512.0f;
+    std::vector<Picture> blurred;
+    for (auto blur : {CameraFx::DofBlurriness::Low, CameraFx::DofBlurriness::High, CameraFx::DofBlurriness::VeryHigh}) {
+        SCOPED_TRACE(int(blur));
+        dof->bluriness = blur;
+        blurred.push_back(SteadyFrame());
+        EXPECT_GT(MiddleDifference(blurred.back(), m_Bare), 10);
+        const Vector4 offsets = dof->dofBlurMaterial->GetVector(Id("offsets"));
+        EXPECT_FLOAT_EQ(offsets.x, s);
+        EXPECT_FLOAT_EQ(offsets.y, blur == CameraFx::DofBlurriness::High ? -s : 0.0f);
+    }
+    EXPECT_GT(MiddleDifference(blurred[0], blurred[1]), 0);
+    EXPECT_GT(MiddleDifference(blurred[1], blurred[2]), 0);
+    dof->visualize = true;
+    EXPECT_GT(MiddleDifference(SteadyFrame(), blurred[2]), 10);
+    dof->visualize = false;
+
+    // Low resolution works at a half and a quarter of the frame.
+    RenderIntoTexture(1000, 600);
+    RunFrames(1);
+    EXPECT_TRUE(TextureOfSizeExists(500, 300));
+    EXPECT_TRUE(TextureOfSizeExists(250, 150));
+    EXPECT_EQ(m_Pool.back().inUse, 0u);
+    m_Camera->set_targetTexture(nullptr);
+
+    dof->set_enabled(false);
+    EXPECT_FALSE(CameraFx::Quads::HasMeshes());
+}
+
+TEST_P(OlderDepthOfFieldTest, BlursTheForegroundOnlyWithAFocusBeyondTheNearPlane)
+{
+    auto* dof = AddDepthOfField();
+    dof->focalPoint = m_Camera->get_nearClipPlane();
+    const Picture background = SteadyFrame();
+    const size_t backgroundTextures = PoolTextures();
+    // A focus at or before the near plane: no foreground pass, the background's picture and work textures.
+    dof->quality = CameraFx::Dof34QualitySetting::BackgroundAndForeground;
+    EXPECT_EQ(SteadyFrame().MaxDifference(background), 0);
+    EXPECT_EQ(PoolTextures(), backgroundTextures);
+    // Focused behind the picture: the foreground pass blurs it, through one more frame-sized texture.
+    dof->focalPoint = 10.0f;
+    const Picture foreground = SteadyFrame();
+    EXPECT_GT(MiddleDifference(foreground, m_Bare), 10);
+    EXPECT_EQ(PoolTextures(), backgroundTextures + 1);
+    dof->visualize = true;
+    EXPECT_GT(MiddleDifference(SteadyFrame(), foreground), 10);
+    dof->visualize = false;
+    // Without the foreground pass, the picture in front of the focus stays.
+    dof->quality = CameraFx::Dof34QualitySetting::OnlyBackground;
+    EXPECT_LE(MiddleDifference(SteadyFrame(), m_Bare), 1);
+}
+
+TEST_P(OlderDepthOfFieldTest, DrawsBokehQuadsWhereItsDestinationIsBlurred)
+{
+    auto* dof = AddDepthOfField();
+    dof->focalPoint = 1.0f;
+    dof->bokeh = true;
+    dof->bokehThreshholdContrast = 0.0f;
+    dof->bokehThreshholdLuminance = 0.0f;
+    dof->bokehIntensity = 1.0f;
+    // Foreground bokeh without the foreground pass: none drawn.
+    dof->bokehDestination = CameraFx::BokehDestination::Foreground;
+    SteadyFrame();
+    EXPECT_FALSE(CameraFx::Quads::HasMeshes());
+    ASSERT_TRUE(dof->bokehSupport);
+    // On the background: one quad per texel of the spot texture (a quarter of the frame), the grids kept.
+    dof->bokehDestination = CameraFx::BokehDestination::Background;
+    RunFrames(1);
+    const Picture withBokeh = Frame();
+    ASSERT_TRUE(CameraFx::Quads::HasMeshes());
+    EXPECT_EQ(CameraFx::Quads::currentQuads, (kSize / 4) * (kSize / 4));
+    auto* meshes = CameraFx::Quads::meshes;
+    const Picture steady = SteadyFrame();
+    EXPECT_EQ(CameraFx::Quads::meshes, meshes);
+    EXPECT_EQ(steady.MaxDifference(withBokeh), 0);
+    dof->bokeh = false;
+    EXPECT_GT(MiddleDifference(SteadyFrame(), withBokeh), 0);
+
+    // A bokeh divider of 0 from a scene counts as 1.
+    dof->bokeh = true;
+    dof->bokehDownsample = 0;
+    EXPECT_EQ(SteadyFrame().MaxDifference(withBokeh), 0);
+    dof->bokehDownsample = 1000;
+    SteadyFrame();
+    EXPECT_EQ(CameraFx::Quads::currentQuads, 1);
+    dof->set_enabled(false);
+    EXPECT_FALSE(CameraFx::Quads::HasMeshes());
+}
+
+TEST_P(OlderDepthOfFieldTest, WithoutItsShaderTurnsOffAndKeepsNoTemporary)
+{
+    auto* dof = AddDepthOfField();
+    RunFrames(1);
+    dof->dofShader = nullptr;
+    ConsoleCapture console;
+    m_Pool.clear();
+    RunFrames(3);
+    EXPECT_EQ(console.Count("Missing shader in Main Camera (DepthOfField34)"), 1);
+    EXPECT_FALSE(dof->get_enabled());
+    // The frame that met the absent material gave its work textures back.
+    for (const PoolCounts& counts : m_Pool)
+        EXPECT_EQ(counts.inUse, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, OlderDepthOfFieldTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "GLES" + std::to_string(info.param); });
 
 }  // namespace

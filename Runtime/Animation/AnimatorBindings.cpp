@@ -384,6 +384,14 @@ AnimatorGenericBindingConstant* BuildConstant(const AnimationSetBindings& set, T
             const SInt32 node = FindID(ids, idCount, binding.path);
             if (node < 0 || size_t(node) >= defaultPose->m_X.size())
                 continue;
+            // Without transforms the skeleton pose is written from the values through these indices.
+            if (defaults->skeletonValueIndex != nullptr &&
+                UInt32(node) < SkeletonCount(avatar->m_AvatarSkeleton.Get())) {
+                SkeletonValueIndex& entry = defaults->skeletonValueIndex[node];
+                (binding.channel == kTransformChannelPosition   ? entry.position
+                 : binding.channel == kTransformChannelRotation ? entry.rotation
+                                                                : entry.scale) = channelIndex;
+            }
             float value[4];
             PoseValue(defaultPose->m_X[size_t(node)], binding.channel, value);
             StoreChannelDefault(*BindingDefaultValues(defaults), binding.channel, channelIndex, value);

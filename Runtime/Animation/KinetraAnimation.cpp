@@ -15,6 +15,8 @@ using namespace animation_internal;
 
 namespace {
 
+AnimatorSkeletonHooks s_AnimatorSkeletonHooks;
+
 // A renderer binding seen through IAnimationBinding: the bound word travels in the value index.
 class RendererBindingAdapter final : public IAnimationBinding {
 public:
@@ -105,6 +107,19 @@ void FreeRendererAdapters()
 }
 
 }  // namespace
+
+void SetAnimatorSkeletonHooks(const AnimatorSkeletonHooks& hooks) { s_AnimatorSkeletonHooks = hooks; }
+
+bool KinetraAnimation::GetSkeletonIndices(Object& animator, const UInt32* hashes, size_t count, UInt16* indices)
+{
+    return s_AnimatorSkeletonHooks.getSkeletonIndices != nullptr &&
+           s_AnimatorSkeletonHooks.getSkeletonIndices(animator, hashes, count, indices);
+}
+
+JobGroupRef* KinetraAnimation::GetJobFence(Object& animator)
+{
+    return s_AnimatorSkeletonHooks.getJobFence != nullptr ? s_AnimatorSkeletonHooks.getJobFence(animator) : nullptr;
+}
 
 KinetraAnimation::~KinetraAnimation() = default;
 

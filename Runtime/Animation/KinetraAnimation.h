@@ -7,10 +7,20 @@
 
 class Renderer;
 
+// What the animators answer the module's skeleton queries with: the Animator class fills it when it initializes
+// and empties it at its clean-up; empty, no animator skins from its skeleton.
+struct AnimatorSkeletonHooks {
+    bool (*getSkeletonIndices)(Object& animator, const UInt32* hashes, size_t count, UInt16* indices) = nullptr;
+    JobGroupRef* (*getJobFence)(Object& animator) = nullptr;
+};
+void SetAnimatorSkeletonHooks(const AnimatorSkeletonHooks& hooks);
+
 class KinetraAnimation : public IAnimation {
 public:
     ~KinetraAnimation() override;
+    bool GetSkeletonIndices(Object& animator, const UInt32* hashes, size_t count, UInt16* indices) override;
     void RegisterCustomBinding(int classID, int customBindingType, IAnimationBinding* binding) override;
+    JobGroupRef* GetJobFence(Object& animator) override;
 };
 
 // Module start-up and clean-up (the engine's module lists run them; tests run them directly). A second

@@ -156,9 +156,14 @@ void Animator::InitializeClass()
     RegisterMessageHandler(id, kOnDidModifyAvatar, &AnimatorOnAssetModified, kMessageParameterNone);
     RegisterMessageHandler(id, kOnDidAddComponent, &AnimatorOnComponentAdded, 2);
     CreateAnimatorManager();
+    InstallSkeletonHooks(true);
 }
 
-void Animator::CleanupClass() { DestroyAnimatorManager(); }
+void Animator::CleanupClass()
+{
+    InstallSkeletonHooks(false);
+    DestroyAnimatorManager();
+}
 
 void Animator::AwakeFromLoad(int awakeMode)
 {
@@ -271,9 +276,8 @@ void Animator::Bind()
     if (controller == nullptr || m_AvatarConstant == nullptr)
         return;
     controller->GetUserList().AddUser(m_ControllerLink);
-    auto* asset = dynamic_cast<AnimatorController*>(controller);
     m_ControllerConstant = controller->GetAsset();
-    m_SetBindings = asset != nullptr ? asset->GetAnimationSetBindings() : nullptr;
+    m_SetBindings = m_ControllerConstant != nullptr ? controller->GetAnimationSetBindings() : nullptr;
     if (m_SetBindings == nullptr || m_SetBindings->animationSet == nullptr || m_ControllerConstant == nullptr)
         return;
     m_Bindings =
@@ -332,10 +336,12 @@ void Animator::Unbind()
 void Animator::InstantiateBehaviours()
 {
     m_BehaviourInstances.clear();
-    auto* controller = dynamic_cast<AnimatorController*>(static_cast<RuntimeAnimatorController*>(m_Controller));
-    if (controller == nullptr)
+    RuntimeAnimatorController* controller = m_Controller;
+    const std::vector<PPtr<TransilBehaviour>>* behaviours =
+        controller != nullptr && controller->GetAsset() != nullptr ? controller->GetBehaviours() : nullptr;
+    if (behaviours == nullptr)
         return;
-    for (const PPtr<TransilBehaviour>& reference : controller->GetStateMachineBehaviours()) {
+    for (const PPtr<TransilBehaviour>& reference : *behaviours) {
         SInt32 id = reference.GetInstanceID();
         TransilBehaviour* behaviour = reference;
         if (behaviour != nullptr && !IsSharedBetweenAnimators(*behaviour)) {
@@ -679,8 +685,8 @@ bool Animator::FindStateInfoForState(int layer, UInt32 fullPathHash, AnimatorSta
 
 const StateMachineBehaviourVectorDescription* Animator::GetBehaviourDescription() const
 {
-    auto* controller = dynamic_cast<AnimatorController*>(static_cast<RuntimeAnimatorController*>(m_Controller));
-    return controller != nullptr ? &controller->GetStateMachineBehaviourVectorDescription() : nullptr;
+    RuntimeAnimatorController* controller = m_Controller;
+    return controller != nullptr && controller->GetAsset() != nullptr ? controller->GetBehaviourTable() : nullptr;
 }
 
 bool Animator::DispatchBehaviourMessage(UInt32 stateKey, SInt32 layer, UInt32 messageID, const AnimatorStateInfo* state,
@@ -823,6 +829,7 @@ void Animator::EvaluateJob()
                                                  m_ControllerConstant, m_SetBindings->animationSet);
     kinetra::EvaluateLayers(m_Bindings->defaults->evaluation, *m_Block.input, *m_Block.output, *m_Block.memory,
                             *m_Block.workspace, *m_Block.clipMemory);
+    EvaluateRootMotionJob();
 }
 
 namespace {
@@ -895,6 +902,11 @@ void Animator::ApplyRootMotionToTransform()
     }
     if (!IsInitialized())
         return;
+    if (!handled && m_ApplyRootMotion) {
+        SendAnimatorMoveBuiltin();
+        if (!IsInitialized())
+            return;
+    }
     if (!handled && m_HasTransformHierarchy && m_Block.output->m_DynamicValuesOutput != nullptr &&
         HasRootTransformValues(*m_Bindings, m_ApplyRootMotion))
         WriteRootTransformValues(*m_Bindings, *m_Block.output->m_DynamicValuesOutput, own, m_ApplyRootMotion);
@@ -925,7 +937,12 @@ void Animator::WriteBackJob()
     if (workspace == nullptr || !workspace->m_WriteBackRequested)
         return;
     workspace->m_WriteBackRequested = false;
-    if (m_HasTransformHierarchy && m_Block.output->m_DynamicValuesOutput != nullptr && m_BindingRoot != nullptr)
+    if (!m_HasTransformHierarchy) {
+        WriteSkeletonPoseOutput();
+        return;
+    }
+    WriteHumanSkeletonPose();
+    if (m_Block.output->m_DynamicValuesOutput != nullptr && m_BindingRoot != nullptr)
         WriteTransformBindings(*m_Bindings, *m_Block.output->m_DynamicValuesOutput, *m_BindingRoot);
 }
 
@@ -945,6 +962,8 @@ void Animator::WriteBackOnMainThread(float delta)
     }
     if (m_HasTransformHierarchy && m_BindingRoot != nullptr)
         NotifyTransformChanges(*m_BindingRoot);
+    else if (!m_HasTransformHierarchy)
+        WriteExposedTransformsOnMainThread();
     if (m_Block.memory != nullptr && delta != 0)
         m_Block.memory->m_FirstEval = false;
 }

@@ -8,6 +8,9 @@
 // set by their name hash; the controller's state machine behaviours are cloned per animator and receive the state
 // messages. Main thread, except the jobs of the passes, which touch only their own animator.
 #include "Runtime/Animation/AnimatorBindings.h"
+#include "Runtime/Animator/AvatarPlayback.h"
+#include "Runtime/Foundation/Quaternion.h"
+#include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Kinetra/Allocator.h"
 #include "Runtime/Kinetra/ControllerMemory.h"
@@ -24,6 +27,7 @@ class Renderer;
 class RuntimeAnimatorController;
 class Transform;
 class TransilBehaviour;
+struct SkinPoseJobData;
 struct StateMachineBehaviourVectorDescription;
 
 // The state info of a layer's state as scripts read it (the script value type has these fields in this order).
@@ -63,6 +67,10 @@ enum AnimatorUpdateMode : int {
     kUpdateFixedDelta = 1,
     kUpdateUnscaledDelta = 2,
 };
+
+// The skinning pose job: a mesh's bone matrices from its animator's global skeleton pose (bind poses, and the log
+// "no animated pose. thread failure.", without one); frees the data.
+void ComputeAnimatorSkinMatricesJob(SkinPoseJobData* data);
 
 // The name hash of parameters and states: CRC-32 of the UTF-8 bytes; 0 for null.
 SInt32 AnimatorStringToHash(const char* name);
@@ -141,6 +149,32 @@ public:
     // Before an evaluation out of the passes: the next second pass is the first.
     void MarkFirstEvaluation();
 
+    // Humanoid, root motion and IK (AnimatorHumanoid.cpp). The root-motion step of the evaluation job, the
+    // built-in motion handed to a body or controller (the transform set when none takes it), and the second
+    // pass's human steps with the OnAnimatorIK callbacks of the IK layers.
+    bool IsHumanAvatar() const;
+    void EvaluateRootMotionJob();
+    void SendAnimatorMoveBuiltin();
+    const kinetra::float4& GetDeltaPosition() const { return m_DeltaPosition; }
+    // Second pass: the IK and write-back requests with the first-IK flag, for the first step.
+    void RequestHumanPass();
+    void HumanPrepareJob();
+    void IKJob();
+    // Layer layer's IK callbacks when it has an IK pass (requests set), else no IK and no write-back this step.
+    void PrepareIKLayer(int layer);
+    void SendAnimatorIK(int layer);
+    // The skeleton pose of an animator without a transform hierarchy (AnimatorSkeleton.cpp): each bone path
+    // hash's avatar node (false for an animator keeping its hierarchy, or, with an error naming the avatar, when
+    // one is missing), its job fence (the pose work skinning waits for), the global pose (the written one when
+    // ready, else a temporary of the default pose at the avatar transform, released with ReleaseTemporaryPose).
+    bool GetSkeletonIndices(const UInt32* hashes, size_t count, UInt16* indices);
+    JobGroupRef& GetJobFence() { return m_JobFence; }
+    const kinetra::SkeletonPose* GetGlobalSkeletonPose(kinetra::SkeletonPose*& temporary);
+    static void ReleaseTemporaryPose(kinetra::SkeletonPose* temporary);
+    static void InstallSkeletonHooks(bool install);
+    // The recorder of the animator's memory (nothing records while no one prepares its storage).
+    AvatarPlayback& GetPlayback() { return m_Playback; }
+
     RuntimeAnimatorController* GetRuntimeAnimatorController() const;
     void SetRuntimeAnimatorController(RuntimeAnimatorController* controller);
     Avatar* GetAvatar() const;
@@ -194,5 +228,10 @@ private:
     UserListNode m_AvatarLink;
     UserListNode m_ControllerLink;
     std::vector<AnimationClip*> m_AnimationClips;
-    bool m_ClipsHaveEvents = false;  // some clip of m_AnimationClips has events
+    bool m_ClipsHaveEvents = false;   // some clip of m_AnimationClips has events
+    kinetra::float4 m_DeltaPosition;  // the frame's root motion displacement (world space)
+    AvatarPlayback m_Playback{kMemAnimation};
+    void WriteHumanSkeletonPose();
+    void WriteSkeletonPoseOutput();
+    void WriteExposedTransformsOnMainThread();
 };

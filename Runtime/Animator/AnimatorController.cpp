@@ -62,7 +62,7 @@ void RuntimeAnimatorController::NotifyUsers()
 void RuntimeAnimatorController::UpdateClipLinks()
 {
     m_ClipLinks.Clear();
-    const std::vector<PPtr<AnimationClip>>& clips = GetAnimationClips();
+    const std::vector<PPtr<AnimationClip>> clips = CopyAnimationClips();
     m_ClipLinks.Reserve(clips.size());
     for (const PPtr<AnimationClip>& clip : clips) {
         if (AnimationClip* resolved = clip)
@@ -132,6 +132,14 @@ void AnimatorController::SetConstant(kinetra::ControllerConstant* constant, UInt
     m_Controller = constant;
     m_ControllerSize = size;
     ValidateConstant();
+}
+
+void AnimatorController::SetConstantToWrite(kinetra::ControllerConstant* constant, UInt32 size)
+{
+    m_AnimationSet = nullptr;
+    m_Bindings = nullptr;
+    m_Controller = constant;
+    m_ControllerSize = size;
 }
 
 void AnimatorController::AwakeFromLoad(int awakeMode)

@@ -18,6 +18,7 @@
 
 class AnimationClip;
 class TransilBehaviour;
+struct StateMachineBehaviourVectorDescription;
 
 class RuntimeAnimatorController : public NamedObject {
     VEXIL_DECLARE_OBJECT_CLASS(RuntimeAnimatorController, NamedObject)
@@ -34,6 +35,12 @@ public:
     // The text of a name ID; "" when the table has none.
     virtual std::string StringFromID(UInt32 id) const = 0;
     virtual bool GetMultiThreadedStateMachine() const = 0;
+    // The clips' shared value layout (null without one), and the state machine behaviours with their table.
+    virtual const AnimationSetBindings* GetAnimationSetBindings() const = 0;
+    virtual const std::vector<PPtr<TransilBehaviour>>* GetBehaviours() const = 0;
+    virtual const StateMachineBehaviourVectorDescription* GetBehaviourTable() const = 0;
+    // The clips the controller links to (an override controller's override clips, resolved or not).
+    virtual std::vector<PPtr<AnimationClip>> CopyAnimationClips() const { return GetAnimationClips(); }
 
     UserList& GetUserList() { return m_Users; }
     UserList& GetClipLinks() { return m_ClipLinks; }
@@ -116,10 +123,17 @@ public:
     const kinetra::ControllerConstant* GetAsset() const override { return m_Controller; }
     const kinetra::AnimationSet* GetAnimationSet() const override { return m_AnimationSet; }
     // The clips' shared value layout; null until the after-load.
-    const AnimationSetBindings* GetAnimationSetBindings() const { return m_Bindings; }
+    const AnimationSetBindings* GetAnimationSetBindings() const override { return m_Bindings; }
+    const std::vector<PPtr<TransilBehaviour>>* GetBehaviours() const override { return &m_StateMachineBehaviours; }
+    const StateMachineBehaviourVectorDescription* GetBehaviourTable() const override
+    {
+        return &m_StateMachineBehaviourVectorDescription;
+    }
     const std::vector<PPtr<AnimationClip>>& GetAnimationClips() const override { return m_AnimationClips; }
     std::string StringFromID(UInt32 id) const override;
     bool GetMultiThreadedStateMachine() const override { return m_MultiThreadedStateMachine; }
+    // False keeps the state machines on the main thread, where they report sub-state machines to behaviours.
+    void SetMultiThreadedStateMachine(bool value) { m_MultiThreadedStateMachine = value; }
 
     const std::vector<PPtr<TransilBehaviour>>& GetStateMachineBehaviours() const { return m_StateMachineBehaviours; }
     const StateMachineBehaviourVectorDescription& GetStateMachineBehaviourVectorDescription() const
@@ -129,6 +143,9 @@ public:
     kinetra::memory::ChainedAllocator& GetBlobAllocator() { return m_Allocator; }
     // Takes a constant built in the blob allocator (a builder's output): validated like a read one.
     void SetConstant(kinetra::ControllerConstant* constant, UInt32 size);
+    // Takes a constant as a file would hold it, unchecked: only to be written (the data builder's deliberately
+    // damaged test content); a read of what is written validates it as any read does.
+    void SetConstantToWrite(kinetra::ControllerConstant* constant, UInt32 size);
 
     static void InitializeClass();
 

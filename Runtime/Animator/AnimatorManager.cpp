@@ -7,6 +7,7 @@
 #include "Runtime/Player/PlayerFrameCallbacks.h"
 #include "Runtime/Player/TimeManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -18,6 +19,8 @@ constexpr size_t kStackJobEntries = (1999 - 15) / sizeof(JobFunctionAndData);
 
 void EvaluationJob(void* animator) { static_cast<Animator*>(animator)->EvaluateJob(); }
 void WriteBackJobCallback(void* animator) { static_cast<Animator*>(animator)->WriteBackJob(); }
+void HumanPrepareJobCallback(void* animator) { static_cast<Animator*>(animator)->HumanPrepareJob(); }
+void IKJobCallback(void* animator) { static_cast<Animator*>(animator)->IKJob(); }
 
 // Runs function over every animator of the list that is still initialized, on the workers, and waits.
 void RunAnimatorJobs(const dynamic_array<Animator*>& animators, JobFunc* function)
@@ -104,17 +107,44 @@ void FirstPass(Animator* const* animators, size_t count, float delta, float unsc
     }
 }
 
+// The human animators' steps of the second pass: preparation, a first IK and write-back, then per IK layer the
+// OnAnimatorIK callbacks on the main thread followed by IK and write-back on the workers.
+void HumanSecondPass(const dynamic_array<Animator*>& human, UInt32 ikLayers)
+{
+    if (human.empty())
+        return;
+    RunAnimatorJobs(human, &HumanPrepareJobCallback);
+    RunAnimatorJobs(human, &IKJobCallback);
+    RunAnimatorJobs(human, &WriteBackJobCallback);
+    for (UInt32 layer = 0; layer < ikLayers; ++layer) {
+        for (Animator* animator : human) {
+            if (animator->IsBound())
+                animator->PrepareIKLayer(int(layer));
+        }
+        RunAnimatorJobs(human, &IKJobCallback);
+        RunAnimatorJobs(human, &WriteBackJobCallback);
+    }
+}
+
 void SecondPass(Animator* const* animators, size_t count, float delta, float unscaledDelta)
 {
     dynamic_array<Animator*> selected(kMemTempAlloc);
+    dynamic_array<Animator*> human(kMemTempAlloc);
     selected.reserve(count);
+    UInt32 ikLayers = 0;
     for (size_t i = 0; i < count; ++i) {
         Animator* animator = animators[i];
         if (animator->EnsureBound() && animator->IsVisible()) {
             animator->RequestWriteBack();
             selected.push_back(animator);
+            if (animator->IsHumanAvatar()) {
+                animator->RequestHumanPass();
+                human.push_back(animator);
+                ikLayers = std::max(ikLayers, UInt32(animator->GetLayerCount()));
+            }
         }
     }
+    HumanSecondPass(human, ikLayers);
     RunAnimatorJobs(selected, &WriteBackJobCallback);
     ImmediateDestroyForbiddenScope forbid;
     for (Animator* animator : selected) {

@@ -2,6 +2,7 @@
 
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
+#include "Runtime/Animator/AnimatorOverrideController.h"
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Objects/ClassRegistry.h"
 
@@ -13,6 +14,9 @@ void RegisterAnimatorClassLifecycles()
                                nullptr, nullptr, nullptr);
     SetClassLifecycleCallbacks(AnimatorController::GetClassIDStatic(), &AnimatorController::RegisterClass,
                                &AnimatorController::InitializeClass, nullptr, nullptr);
+    SetClassLifecycleCallbacks(AnimatorOverrideController::GetClassIDStatic(),
+                               &AnimatorOverrideController::RegisterClass, &AnimatorOverrideController::InitializeClass,
+                               nullptr, nullptr);
     SetClassLifecycleCallbacks(Animator::GetClassIDStatic(), &Animator::RegisterClass, &Animator::InitializeClass,
                                nullptr, &Animator::CleanupClass);
 }

@@ -6,7 +6,10 @@
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Animator/AnimatorManager.h"
 #include "Runtime/Animator/TestSupport/AnimatorTestModule.h"
+#include "Runtime/Foundation/BaseAllocator.h"
 #include "Runtime/Foundation/JobScheduler.h"
+#include "Runtime/Foundation/MemoryLabel.h"
+#include "Runtime/Foundation/MemorySystem.h"
 #include "Runtime/Kinetra/ClipBuilder.h"
 #include "Runtime/Kinetra/ControllerBuilder.h"
 #include "Runtime/Mesh/MeshRenderer.h"
@@ -14,8 +17,14 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/PlayerClockHooks.h"
+#include "Runtime/Player/PlayerFrameCallbacks.h"
+#include "Runtime/Player/PlayerHooks.h"
+#include "Runtime/Player/TestSupport/PlayerTestModule.h"
+#include "Runtime/Player/TimeManager.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Renderers/TestSupport/RenderersTestModule.h"
 #include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
@@ -24,7 +33,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,6 +158,120 @@ protected:
     EngineTestScope m_Engine;
     std::vector<SInt32> m_Made;
     Transform* m_Child = nullptr;
+};
+
+#if !VEXIL_MALLOC_PASSTHROUGH
+// Counts, label by label, the labelled allocations made while it lives: each label's allocator is stood in for by
+// one that counts and forwards (every request of up to 16-byte alignment reaches the label's allocator through
+// it). TempAlloc, the calling thread's stack, is left alone: the frame passes' temporary lists live there.
+class LabelAllocationCounter {
+public:
+    LabelAllocationCounter()
+    {
+        // Every stand-in is made before the first goes in: the counter's own allocations are not counted.
+        for (int label = 0; label < kMemLabelCount; ++label) {
+            BaseAllocator* allocator = LabelFastPath::g_Entries[label].allocator;
+            if (label != kMemTempAlloc && allocator != nullptr)
+                m_Counting[label] = std::make_unique<Counting>(allocator);
+        }
+        for (int label = 0; label < kMemLabelCount; ++label) {
+            if (m_Counting[label] != nullptr)
+                LabelFastPath::g_Entries[label].allocator = m_Counting[label].get();
+        }
+    }
+    ~LabelAllocationCounter() { Stop(); }
+    // Puts the labels' own allocators back; the counts stay.
+    void Stop()
+    {
+        for (int label = 0; label < kMemLabelCount; ++label) {
+            if (m_Counting[label] != nullptr)
+                LabelFastPath::g_Entries[label].allocator = m_Counting[label]->target;
+        }
+    }
+    LabelAllocationCounter(const LabelAllocationCounter&) = delete;
+    LabelAllocationCounter& operator=(const LabelAllocationCounter&) = delete;
+
+    bool Counts(MemoryLabel label) const { return m_Counting[label] != nullptr; }
+    // "label: n" for each label that allocated, or "" (after Stop).
+    std::string Report() const
+    {
+        std::string text;
+        for (int label = 0; label < kMemLabelCount; ++label) {
+            if (m_Counting[label] != nullptr && m_Counting[label]->count.load() != 0)
+                text += std::string(GetMemoryLabelName(MemoryLabel(label))) + ": " +
+                        std::to_string(m_Counting[label]->count.load()) + "\n";
+        }
+        return text;
+    }
+
+private:
+    struct Counting : BaseAllocator {
+        explicit Counting(BaseAllocator* to) : BaseAllocator("counting"), target(to) {}
+        void* Allocate(size_t size, size_t alignment) override
+        {
+            ++count;
+            return target->Allocate(size, alignment);
+        }
+        void* Reallocate(void* pointer, size_t size, size_t alignment) override
+        {
+            ++count;
+            return target->Reallocate(pointer, size, alignment);
+        }
+        void Deallocate(void* pointer) override { target->Deallocate(pointer); }
+        bool DeallocateIfOwned(void* pointer) override { return target->DeallocateIfOwned(pointer); }
+        bool Contains(const void* pointer) override { return target->Contains(pointer); }
+        size_t GetPtrSize(const void* pointer) override { return target->GetPtrSize(pointer); }
+        BaseAllocator* target;
+        std::atomic<int> count{0};
+    };
+    std::unique_ptr<Counting> m_Counting[kMemLabelCount];
+};
+
+// The memory system set up as the player sets it up (the labels' allocators, the main thread's stack), for this
+// suite's process alone.
+class AnimatorAllocationTest : public AnimatorTest {
+protected:
+    void SetUp() override
+    {
+        MemorySystem::Get().InitializeThreadTempAllocator(0);
+        AnimatorTest::SetUp();
+    }
+};
+#endif
+
+double s_AnimatorVirtualNow = 0.0;
+double AnimatorVirtualClock() { return s_AnimatorVirtualNow; }
+
+// The player's time manager on a virtual clock, for the frame slots' own deltas.
+class AnimatorTimeTest : public AnimatorTest {
+protected:
+    void SetUp() override
+    {
+        m_Engine.Start({Module::Objects, Module::Player, Module::Renderers, Module::Meshes, Module::MeshRenderers,
+                        Module::Animation, Module::Animator});
+        s_AnimatorVirtualNow = 10.0;
+        SetPlayerClockHooks({.getTimeSinceStartup = AnimatorVirtualClock});
+        m_Time = static_cast<TimeManager*>(
+            CreateObjectFromClassID(TimeManager::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        m_Time->AwakeFromLoad(4);
+        GetManagerContext().SetManager(ManagerContext::kTimeManager, m_Time);
+    }
+    void TearDown() override
+    {
+        GetManagerContext().SetManager(ManagerContext::kTimeManager, nullptr);
+        DeleteObject(m_Time);
+        ResetPlayerHooks();
+        AnimatorTest::TearDown();
+    }
+    // One frame of the given real time: the time manager's update, then the normal slots.
+    void Frame(double seconds)
+    {
+        s_AnimatorVirtualNow += seconds;
+        m_Time->Update();
+        GetPlayerFrameCallbacks().slots[kFrameCallbackAnimatorsPass1]();
+        GetPlayerFrameCallbacks().slots[kFrameCallbackAnimatorsPass2]();
+    }
+    TimeManager* m_Time = nullptr;
 };
 
 // The stored layout of version 2: whether it animates physics decides the update mode.
@@ -425,3 +550,153 @@ TEST_F(AnimatorTest, BehaviourRangesPastTheirListsEndThere)
     Step(animator, 0.1f);  // no behaviour instances: the passes send nothing
     EXPECT_TRUE(animator.IsInitialized());
 }
+
+// With time stopped (scale 0) the normal slots still run while real time advances: an unscaled animator by the
+// real delta, the others by 0 (their state machines still take transitions); a frame in which no real time passes
+// runs nothing.
+TEST_F(AnimatorTimeTest, WithTimeStoppedTheNormalPassesRunByTheRealDeltaOrByZero)
+{
+    ASSERT_NE(GetPlayerFrameCallbacks().slots[kFrameCallbackAnimatorsPass1], nullptr);
+    AnimatorController& controller = MakeController();
+    Animator& scaled = MakeAnimator(&controller);
+    Transform* scaledChild = m_Child;
+    Animator& unscaled = MakeAnimator(&controller);
+    Transform* unscaledChild = m_Child;
+    unscaled.m_UpdateMode = kUpdateUnscaledDelta;
+    for (int f = 0; f < 3; ++f)
+        Frame(0.02);
+    // Running time: each moves by its own delta of the frame.
+    float scaledStart = scaledChild->GetLocalPosition().x;
+    float unscaledStart = unscaledChild->GetLocalPosition().x;
+    Frame(0.02);
+    EXPECT_NEAR(scaledChild->GetLocalPosition().x - scaledStart, m_Time->GetDeltaTime(), 1e-5f);
+    EXPECT_NEAR(unscaledChild->GetLocalPosition().x - unscaledStart, float(m_Time->GetUnscaledDeltaTime()), 1e-5f);
+    EXPECT_GT(m_Time->GetDeltaTime(), 0.0f);
+    scaledStart = scaledChild->GetLocalPosition().x;
+    unscaledStart = unscaledChild->GetLocalPosition().x;
+
+    m_Time->SetTimeScale(0);
+    Frame(0.1);
+    EXPECT_EQ(m_Time->GetDeltaTime(), 0.0f);
+    EXPECT_NEAR(m_Time->GetUnscaledDeltaTime(), 0.1, 1e-6);
+    EXPECT_NEAR(scaledChild->GetLocalPosition().x, scaledStart, 1e-6f) << "moved by 0";
+    EXPECT_NEAR(unscaledChild->GetLocalPosition().x, unscaledStart + 0.1f, 1e-4f) << "moved by the real delta";
+
+    // No real time: nothing runs, so the trigger waits.
+    ASSERT_EQ(scaled.SetTrigger(SInt32(NameHash("Go"))), kAnimatorSetOK);
+    Frame(0);
+    bool go = false;
+    EXPECT_EQ(scaled.GetBool(SInt32(NameHash("Go")), go), kAnimatorSetOK);
+    EXPECT_TRUE(go) << "no pass ran";
+    EXPECT_NEAR(unscaledChild->GetLocalPosition().x, unscaledStart + 0.1f, 1e-4f);
+
+    // Real time again: the stopped animator's pass of delta 0 takes the transition and writes Hold's value.
+    Frame(0.1);
+    EXPECT_EQ(scaled.GetBool(SInt32(NameHash("Go")), go), kAnimatorSetOK);
+    EXPECT_FALSE(go);
+    EXPECT_NEAR(scaledChild->GetLocalPosition().x, 5.0f, 1e-4f);
+    EXPECT_NEAR(unscaledChild->GetLocalPosition().x, unscaledStart + 0.2f, 1e-4f);
+}
+
+// Once bound, an animator of the whole-engine scene's kind of controller (a state machine of a clip and a 1D tree of
+// three clips on a float, an any-state transition on a trigger, an override layer masked to one transform at
+// weight 0.5) evaluates 600 frames, through its transitions and back, without one labelled allocation.
+#if !VEXIL_MALLOC_PASSTHROUGH
+TEST_F(AnimatorAllocationTest, SixHundredFramesAfterBindingAllocateNothing)
+{
+    auto* controller = static_cast<AnimatorController*>(
+        CreateObjectFromClassID(AnimatorController::GetClassIDStatic(), 0, kMemAnimation, kCreateObjectDefault));
+    m_Made.push_back(controller->GetInstanceID());
+    kinetra::ControllerDescription description;
+    description.parameters = {{"Speed", kinetra::kFloatType}, {"Wave", kinetra::kTriggerType}};
+    kinetra::LayerDescription base;
+    base.name = "Base";
+    kinetra::StateDescription idle;
+    idle.name = "Idle";
+    idle.motion.clip = 0;
+    kinetra::TransitionDescription toMove;
+    toMove.destination = "Move";
+    toMove.conditions.push_back({kinetra::kConditionGreater, "Speed", 0.1f});
+    idle.transitions.push_back(toMove);
+    kinetra::StateDescription move;
+    move.name = "Move";
+    move.motion.parameter = "Speed";
+    for (int c = 0; c < 3; ++c) {
+        kinetra::MotionDescription child;
+        child.clip = c;
+        move.motion.children.push_back(child);
+        move.motion.thresholds.push_back(0.5f * float(c));
+    }
+    kinetra::TransitionDescription toIdle;
+    toIdle.destination = "Idle";
+    toIdle.conditions.push_back({kinetra::kConditionLess, "Speed", 0.1f});
+    move.transitions.push_back(toIdle);
+    kinetra::StateDescription wave;
+    wave.name = "Wave";
+    wave.motion.clip = 3;
+    kinetra::TransitionDescription back;
+    back.destination = "Idle";
+    back.hasExitTime = true;
+    back.exitTime = 1;
+    wave.transitions.push_back(back);
+    base.states = {idle, move, wave};
+    kinetra::TransitionDescription toWave;
+    toWave.destination = "Wave";
+    toWave.duration = 0.1f;
+    toWave.conditions.push_back({kinetra::kConditionIf, "Wave", 0});
+    base.anyStateTransitions.push_back(toWave);
+    kinetra::LayerDescription upper;
+    upper.name = "Upper";
+    upper.defaultWeight = 0.5f;
+    upper.mask = {{"child", 1.0f}};
+    kinetra::StateDescription lean;
+    lean.name = "Lean";
+    lean.motion.clip = 4;
+    upper.states = {lean};
+    description.layers = {base, upper};
+    std::string error;
+    const kinetra::BuiltController built =
+        kinetra::BuildControllerConstant(description, controller->GetBlobAllocator(), &error);
+    ASSERT_NE(built.constant, nullptr) << error;
+    const PPtr<AnimationClip> clips[] = {MakeClip(0, 0), MakeClip(0, 1), MakeClip(0, 2), MakeClip(3, 4),
+                                         MakeClip(-1, -1)};
+    for (SInt32 leaf : built.leafClips)
+        controller->m_AnimationClips.push_back(clips[leaf]);
+    controller->SetConstant(built.constant, 4096);
+    controller->AwakeFromLoad(kDefaultAwakeFromLoad);
+    Animator& animator = MakeAnimator(controller);
+    ASSERT_TRUE(animator.IsInitialized());
+    Step(animator, 1.0f / 60);  // binds and evaluates the first frame
+
+    AnimatorStateInfo state;
+    bool waved = false;
+    LabelAllocationCounter counter;
+    ASSERT_TRUE(counter.Counts(kMemAnimation)) << "the labels' allocators are set up";
+    for (int frame = 2; frame <= 600; ++frame) {
+        if (frame == 20)
+            animator.SetFloat(SInt32(NameHash("Speed")), 0.6f);
+        if (frame == 50)
+            animator.SetTrigger(SInt32(NameHash("Wave")));
+        if (frame == 300)
+            animator.SetFloat(SInt32(NameHash("Speed")), 0.0f);
+        Step(animator, 1.0f / 60);
+        if (animator.GetStateInfo(0, 0, state) && UInt32(state.m_FullPath) == NameHash("Base.Wave"))
+            waved = true;
+    }
+    counter.Stop();
+    const std::string allocations = counter.Report();
+    EXPECT_EQ(allocations, "") << "labelled allocations in 599 frames";
+    EXPECT_TRUE(waved) << "the frames went through the any-state transition";
+    ASSERT_TRUE(animator.GetStateInfo(0, 0, state));
+    EXPECT_EQ(UInt32(state.m_FullPath), NameHash("Base.Idle")) << "and back, with the speed down again";
+
+    // The count sees the animator's own memory: binding again allocates under the animation label.
+    MessageData data;
+    controller->GetUserList().SendMessage(kOnDidModifyAnimatorController, data);
+    LabelAllocationCounter rebind;
+    Step(animator, 1.0f / 60);
+    rebind.Stop();
+    EXPECT_TRUE(animator.IsInitialized());
+    EXPECT_NE(rebind.Report().find(GetMemoryLabelName(kMemAnimation)), std::string::npos) << rebind.Report();
+}
+#endif

@@ -1,6 +1,7 @@
 #include "Runtime/Kinetra/ControllerBuilder.h"
 
 #include "Runtime/Foundation/Crc32.h"
+#include "Runtime/Kinetra/HumanPoseOps.h"
 
 #include <cmath>
 #include <cstring>
@@ -219,6 +220,8 @@ public:
         state.m_TagID = source.tag.empty() ? 0 : Name(source.tag);
         state.m_Speed = source.speed;
         state.m_Loop = source.loop;
+        state.m_Mirror = source.mirror;
+        state.m_IKOnFeet = source.ikOnFeet;
         BlobArray<SInt32> trees;
         trees.Resize(1, m_Allocator);
         BlobArray<LeafInfoConstant> leaves;
@@ -286,6 +289,7 @@ public:
             layer.m_DefaultWeight = source.defaultWeight;
             layer.m_LayerBlendingMode = source.blendingMode;
             layer.m_IKPass = source.ikPass;
+            layer.m_BodyMask = FullHumanPoseMask();  // every human part: a humanoid layer poses the whole body
             layer.m_Binding = UInt32(l);
             layer.m_SkeletonMask = m_Allocator.Construct<SkeletonMask>();
             layer.m_SkeletonMask->m_Data.Resize(source.mask.size(), m_Allocator);

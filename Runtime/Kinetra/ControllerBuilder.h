@@ -52,6 +52,8 @@ struct StateDescription {
     bool loop = true;
     MotionDescription motion;  // no clip and no children: an empty state
     std::vector<TransitionDescription> transitions;
+    bool mirror = false;   // a human clip's pose mirrored left to right
+    bool ikOnFeet = true;  // a human's feet held on the clip's foot goals by the IK
 };
 
 struct LayerDescription {

@@ -1,5 +1,7 @@
 #include "Runtime/Kinetra/ControllerMemory.h"
 
+#include "Runtime/Kinetra/RootMotion.h"
+
 namespace kinetra {
 
 namespace {
@@ -8,6 +10,14 @@ bool HasNodes(const Skeleton* skeleton) { return skeleton != nullptr && skeleton
 
 // A human whose skeleton has nodes.
 bool HasHumanSkeleton(const AvatarConstant* avatar) { return avatar != nullptr && IsHumanAvatar(*avatar); }
+
+// Root motion is evaluated for a human, a root-motion bone or an animation set with motion or root curves.
+bool NeedsMotion(const EvaluationBindings& bindings)
+{
+    const AvatarConstant* avatar = bindings.m_Avatar;
+    return HasHumanSkeleton(avatar) || (avatar != nullptr && avatar->m_RootMotionBoneIndex != -1) ||
+           (bindings.m_AnimationSet != nullptr && bindings.m_AnimationSet->m_HasRootMotion);
+}
 
 UInt32 LeafCapacity(const AnimationSet* set) { return set != nullptr ? set->m_MaxBlendCount : 2; }
 
@@ -64,6 +74,8 @@ void CreateBlendingState(BlendingState& state, const EvaluationBindings& binding
     state.m_DynamicValuesBlendingMask = CreateValueArrayMask(bindings.m_BoundValues, allocator);
     if (HasHumanSkeleton(bindings.m_Avatar))
         state.m_HumanPoseBlending = allocator.Construct<HumanPose>();
+    if (NeedsMotion(bindings))
+        state.m_MotionBlending = allocator.Construct<MotionOutput>();
 }
 
 void DestroyBlendingState(BlendingState& state, memory::Allocator& allocator)
@@ -71,6 +83,7 @@ void DestroyBlendingState(BlendingState& state, memory::Allocator& allocator)
     DestroyValueArray(state.m_DynamicValuesBlending.Get(), allocator);
     DestroyValueArrayMask(state.m_DynamicValuesBlendingMask.Get(), allocator);
     allocator.Deallocate(state.m_HumanPoseBlending.Get());
+    allocator.Deallocate(state.m_MotionBlending.Get());
     state = BlendingState();
 }
 
@@ -217,8 +230,15 @@ void DestroyLeafOutputs(LeafOutputs* outputs, memory::Allocator& allocator)
 {
     if (outputs == nullptr)
         return;
-    for (UInt32 i = 0; i < outputs->m_Count; ++i)
+    for (UInt32 i = 0; i < outputs->m_Count; ++i) {
         DestroyValueArray(outputs->m_Values[i], allocator);
+        if (outputs->m_Motions != nullptr)
+            allocator.Deallocate(outputs->m_Motions[i]);
+        if (outputs->m_Poses != nullptr)
+            allocator.Deallocate(outputs->m_Poses[i]);
+    }
+    allocator.Deallocate(outputs->m_Motions);
+    allocator.Deallocate(outputs->m_Poses);
     allocator.Deallocate(outputs->m_Values);
     allocator.Deallocate(outputs->m_Weights);
     allocator.Deallocate(outputs);
@@ -267,6 +287,8 @@ AvatarOutput* CreateAvatarOutput(const EvaluationBindings& bindings, bool hasTra
         output->m_HumanPoseBaseOutput = allocator.Construct<HumanPose>();
         output->m_HumanPoseOutput = allocator.Construct<HumanPose>();
     }
+    if (NeedsMotion(bindings))
+        output->m_MotionOutput = allocator.Construct<MotionOutput>();
     return output;
 }
 
@@ -278,6 +300,7 @@ void DestroyAvatarOutput(AvatarOutput* output, memory::Allocator& allocator)
     DestroySkeletonPose(output->m_SkeletonPoseOutput, allocator);
     allocator.Deallocate(output->m_HumanPoseBaseOutput);
     allocator.Deallocate(output->m_HumanPoseOutput);
+    allocator.Deallocate(output->m_MotionOutput);
     allocator.Deallocate(output);
 }
 
@@ -405,9 +428,24 @@ ControllerWorkspace* CreateControllerWorkspace(const EvaluationBindings& binding
         }
     }
     workspace->m_LeafOutputs = CreateLeafOutputs(bindings.m_BoundValues, capacity, allocator);
+    if (LeafOutputs* pool = workspace->m_LeafOutputs) {
+        // One motion and, for a human, one pose per pool slot.
+        if (NeedsMotion(bindings)) {
+            pool->m_Motions = allocator.ConstructArray<MotionOutput*>(pool->m_Count);
+            for (UInt32 i = 0; pool->m_Motions != nullptr && i < pool->m_Count; ++i)
+                pool->m_Motions[i] = allocator.Construct<MotionOutput>();
+        }
+        if (HasHumanSkeleton(bindings.m_Avatar)) {
+            pool->m_Poses = allocator.ConstructArray<HumanPose*>(pool->m_Count);
+            for (UInt32 i = 0; pool->m_Poses != nullptr && i < pool->m_Count; ++i)
+                pool->m_Poses[i] = allocator.Construct<HumanPose>();
+        }
+    }
     workspace->m_LayerResult.m_DynamicValuesBlending = CreateValueArray(bindings.m_BoundValues, allocator);
     if (HasHumanSkeleton(bindings.m_Avatar))
         workspace->m_LayerResult.m_HumanPoseBlending = allocator.Construct<HumanPose>();
+    if (NeedsMotion(bindings))
+        workspace->m_LayerResult.m_MotionBlending = allocator.Construct<MotionOutput>();
     workspace->m_StartValues = CreateValueArray(bindings.m_BoundValues, allocator);
     workspace->m_StopValues = CreateValueArray(bindings.m_BoundValues, allocator);
     const UInt64 records = UInt64(controller.m_LayerArray.m_Count) * capacity;
@@ -436,6 +474,7 @@ void DestroyControllerWorkspace(ControllerWorkspace* workspace, memory::Allocato
     DestroyLeafOutputs(workspace->m_LeafOutputs, allocator);
     DestroyValueArray(workspace->m_LayerResult.m_DynamicValuesBlending.Get(), allocator);
     allocator.Deallocate(workspace->m_LayerResult.m_HumanPoseBlending.Get());
+    allocator.Deallocate(workspace->m_LayerResult.m_MotionBlending.Get());
     DestroyValueArray(workspace->m_StartValues, allocator);
     DestroyValueArray(workspace->m_StopValues, allocator);
     allocator.Deallocate(workspace->m_EvaluatedClips);
@@ -545,11 +584,18 @@ void CopyBlendingStates(MemoryBlockLayout& layout, const BlendingState* source, 
             if (pose != nullptr)
                 *pose = *stored;
         }
+        MotionOutput* motion = nullptr;
+        if (const MotionOutput* stored = source[i].m_MotionBlending.Get()) {
+            motion = layout.Take<MotionOutput>(1);
+            if (motion != nullptr)
+                *motion = *stored;
+        }
         if (states == nullptr)
             continue;
         states[i].m_DynamicValuesBlending = values;
         states[i].m_DynamicValuesBlendingMask = mask;
         states[i].m_HumanPoseBlending = pose;
+        states[i].m_MotionBlending = motion;
         states[i].m_BlendFactor = source[i].m_BlendFactor;
     }
 }

@@ -151,6 +151,10 @@ bool MakeAvatarHuman(AvatarConstant& avatar, const SInt32* boneNodes, const SInt
     SkeletonPoseComputeGlobal(*skeleton, *defaults, *global);
     const xform body = ComputeBodyX(*human, *global);
     human->m_RootX.q = body.q;
+    // The human scale is the body centre's height over the root in the default pose: clips keep the body and
+    // the motion in units of it, so one clip moves characters of any size by their own proportions.
+    const float height = body.t.y - global->m_X[0].t.y;
+    human->m_Scale = height > 1e-4f ? height : 1.0f;
 
     if (!avatar.m_HumanSkeletonIndexArray.Resize(count, allocator) ||
         !avatar.m_HumanSkeletonReverseIndexArray.Resize(count, allocator)) {

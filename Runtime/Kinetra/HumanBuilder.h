@@ -4,7 +4,8 @@
 // the x axis along the bone (toward its first child, or away from its parent at a leaf), so that zero muscles give
 // the default pose and the twist turns about the bone; each axis spans one radian either way (swing, then twist),
 // and the bone's length is the distance to that child (a quarter of the parent's at a leaf). The human's root
-// rotation is the default pose's body orientation, so a pose of zero muscles faces its root.
+// rotation is the default pose's body orientation, so a pose of zero muscles faces its root, and its scale the
+// body centre's height over the root in that pose (1 when not above it), the unit of a clip's body and motion.
 #include "Runtime/Kinetra/AvatarConstant.h"
 
 #include <string>

@@ -272,9 +272,15 @@ void EvaluateHumanIK(const AvatarConstant& avatar, HumanPose& pose, SkeletonPose
     leftFootX = pose.m_GoalArray[0].m_X;
     rightFootX = pose.m_GoalArray[1].m_X;
     if (firstIK) {
-        SkeletonPoseComputeGlobal(skeleton, local, global);
-        for (int g = 0; g < 4; ++g)
+        // Only the four middle bones' globals are read: their chains up to the root, not the whole pose.
+        static const int kMiddleBones[4] = {kBoneLeftLowerLeg, kBoneRightLowerLeg, kBoneLeftLowerArm,
+                                            kBoneRightLowerArm};
+        for (int g = 0; g < 4; ++g) {
+            const SInt32 middle = HumanBoneNode(human, kMiddleBones[g]);
+            if (middle >= 0)
+                SkeletonPoseComputeGlobalChain(skeleton, local, global, middle, 0);
             pose.m_GoalArray[size_t(g)].m_HintT = GoalMiddleBonePosition(human, global, g);
+        }
     }
     for (HumanGoal& goal : pose.m_GoalArray.items) {
         goal.m_WeightT = 0;

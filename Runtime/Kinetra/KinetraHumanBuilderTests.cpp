@@ -91,3 +91,22 @@ TEST(KinetraHumanBuilder, IncompleteOrAmbiguousDescriptionsAreRefused)
         EXPECT_TRUE(generic.avatar->m_Human.IsNull()) << "unchanged";
     }
 }
+
+TEST(KinetraHumanBuilder, TheHumanScaleIsTheBodyCentreHeightOverTheRoot)
+{
+    // The same tree at twice the size, and raised off the origin: the scale doubles and ignores the root's place.
+    float scales[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        GenericHumanoid generic;
+        SkeletonPose* pose = generic.shape.human->m_SkeletonPose.Get();
+        for (UInt32 n = 1; n < generic.shape.skeleton->m_NodeCount; ++n)
+            pose->m_X[n].t = math::Scale(pose->m_X[n].t, float(i + 1));
+        pose->m_X[0].t = {0, 3.0f * float(i), 0, 0};
+        std::string error;
+        ASSERT_TRUE(MakeAvatarHuman(*generic.avatar, generic.bones, nullptr, nullptr, generic.shape.blobs, &error))
+            << error;
+        scales[i] = generic.avatar->m_Human->m_Scale;
+    }
+    EXPECT_GT(scales[0], 0.5f);
+    EXPECT_NEAR(scales[1], 2 * scales[0], 1e-4f);
+}

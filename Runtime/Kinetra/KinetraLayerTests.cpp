@@ -352,8 +352,8 @@ TEST(ControllerMemory, PoseBlocksFollowTheAvatar)
 {
     memory::ChainedAllocator blobs(4096);
     memory::KinetraAllocator heap(kMemAnimation);
-    // A generic avatar with a root-motion bone: the two root-motion poses; its output pose only without a
-    // transform hierarchy; no human blocks.
+    // A generic avatar with a root-motion bone: the two root-motion poses and a motion output; its output pose
+    // only without a transform hierarchy; no human blocks.
     AvatarConstant avatar;
     avatar.m_AvatarSkeleton = CreateSkeleton(3, 0, blobs);
     avatar.m_RootMotionSkeleton = CreateSkeleton(2, 0, blobs);
@@ -370,7 +370,7 @@ TEST(ControllerMemory, PoseBlocksFollowTheAvatar)
         AvatarOutput* output = CreateAvatarOutput(bindings, hierarchy, heap);
         EXPECT_EQ(output->m_SkeletonPoseOutput != nullptr, !hierarchy);
         EXPECT_EQ(output->m_HumanPoseOutput, nullptr);
-        EXPECT_EQ(output->m_MotionOutput, nullptr);
+        EXPECT_NE(output->m_MotionOutput, nullptr);
         DestroyAvatarOutput(output, heap);
     }
     // No avatar: nothing but the records.

@@ -1,5 +1,7 @@
 #include "Runtime/Kinetra/LayerEvaluation.h"
 
+#include "Runtime/Kinetra/LayerMotion.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -23,12 +25,6 @@ SInt32 ReadIntTable(const AnimationSetClip& record, SInt32 stride, float value)
     SInt32 entry;
     std::memcpy(&entry, static_cast<const UInt8*>(record.m_IntValueTable) + offset, sizeof(entry));
     return entry;
-}
-
-void SetMask(BlobArray<bool>& mask, size_t j, bool value)
-{
-    if (j < mask.size())
-        mask[j] = value;
 }
 
 const StateMachineMemory* LayerMachineMemory(const LayerContext& context, const LayerConstant& layer)
@@ -67,72 +63,65 @@ void AppendClipInfo(LayerContext& context, const EvaluatedClipInfo& info)
 
 }  // namespace
 
+namespace {
+
+// One typed array of the target from the sampled values: each value from its curve (read is given the curve
+// number) or, without one, from the source. The arrays' items are reached through plain pointers taken once.
+template <class T, class Read>
+void ClipValuesIntoArray(const BlobArray<T>& sourceArray, const SInt16* indices, BlobArray<T>& targetArray,
+                         BlobArray<bool>& maskArray, bool unboundIsWritten, Read read)
+{
+    T* const target = targetArray.data();
+    const size_t count = targetArray.size();
+    const T* const source = sourceArray.data();
+    const size_t sourceCount = sourceArray.size();
+    bool* const mask = maskArray.data();
+    const size_t maskCount = maskArray.size();
+    for (size_t j = 0; j < count; ++j) {
+        const SInt32 c = CurveOf(indices, j);
+        if (c < 0) {
+            if (j < sourceCount)
+                target[j] = source[j];
+            if (j < maskCount)
+                mask[j] = unboundIsWritten;
+            continue;
+        }
+        target[j] = read(c);
+        if (j < maskCount)
+            mask[j] = true;
+    }
+}
+
+}  // namespace
+
 void ClipValuesToValueArray(const ValueArray& source, const float* values, UInt32 count, const AnimationSetClip& record,
                             SInt32 intTableStride, ValueArray& target, ValueArrayMask& leafMask, bool unboundIsWritten)
 {
     // The number of components of a curve run that lie inside the sampled values.
     const auto fits = [&](SInt32 curve, UInt32 width) { return UInt64(UInt32(curve)) + width <= count; };
-    for (size_t j = 0; j < target.m_PositionValues.size(); ++j) {
-        const SInt32 c = CurveOf(record.m_PositionIndices, j);
-        if (c < 0) {
-            if (j < source.m_PositionValues.size())
-                target.m_PositionValues[j] = source.m_PositionValues[j];
-            SetMask(leafMask.m_PositionValues, j, unboundIsWritten);
-            continue;
-        }
-        const UInt32 k = UInt32(c);
-        target.m_PositionValues[j] = {ReadCurve(values, count, k), ReadCurve(values, count, k + 1),
-                                      ReadCurve(values, count, k + 2), 0};
-        SetMask(leafMask.m_PositionValues, j, true);
-    }
-    for (size_t j = 0; j < target.m_QuaternionValues.size(); ++j) {
-        const SInt32 c = CurveOf(record.m_RotationIndices, j);
-        if (c < 0) {
-            if (j < source.m_QuaternionValues.size())
-                target.m_QuaternionValues[j] = source.m_QuaternionValues[j];
-            SetMask(leafMask.m_QuaternionValues, j, unboundIsWritten);
-            continue;
-        }
-        const UInt32 k = UInt32(c);
-        target.m_QuaternionValues[j] =
-            fits(c, 4) ? float4{values[k], values[k + 1], values[k + 2], values[k + 3]} : float4{0, 0, 0, 1};
-        SetMask(leafMask.m_QuaternionValues, j, true);
-    }
-    for (size_t j = 0; j < target.m_ScaleValues.size(); ++j) {
-        const SInt32 c = CurveOf(record.m_ScaleIndices, j);
-        if (c < 0) {
-            if (j < source.m_ScaleValues.size())
-                target.m_ScaleValues[j] = source.m_ScaleValues[j];
-            SetMask(leafMask.m_ScaleValues, j, unboundIsWritten);
-            continue;
-        }
-        const UInt32 k = UInt32(c);
-        target.m_ScaleValues[j] = {ReadCurve(values, count, k), ReadCurve(values, count, k + 1),
-                                   ReadCurve(values, count, k + 2), 1};
-        SetMask(leafMask.m_ScaleValues, j, true);
-    }
-    for (size_t j = 0; j < target.m_FloatValues.size(); ++j) {
-        const SInt32 c = CurveOf(record.m_FloatIndices, j);
-        if (c < 0) {
-            if (j < source.m_FloatValues.size())
-                target.m_FloatValues[j] = source.m_FloatValues[j];
-            SetMask(leafMask.m_FloatValues, j, unboundIsWritten);
-            continue;
-        }
-        target.m_FloatValues[j] = ReadCurve(values, count, UInt32(c));
-        SetMask(leafMask.m_FloatValues, j, true);
-    }
-    for (size_t j = 0; j < target.m_IntValues.size(); ++j) {
-        const SInt32 c = CurveOf(record.m_IntIndices, j);
-        if (c < 0) {
-            if (j < source.m_IntValues.size())
-                target.m_IntValues[j] = source.m_IntValues[j];
-            SetMask(leafMask.m_IntValues, j, unboundIsWritten);
-            continue;
-        }
-        target.m_IntValues[j] = UInt32(c) < count ? ReadIntTable(record, intTableStride, values[c]) : 0;
-        SetMask(leafMask.m_IntValues, j, true);
-    }
+    ClipValuesIntoArray(source.m_PositionValues, record.m_PositionIndices, target.m_PositionValues,
+                        leafMask.m_PositionValues, unboundIsWritten, [&](SInt32 c) {
+                            const UInt32 k = UInt32(c);
+                            return float4{ReadCurve(values, count, k), ReadCurve(values, count, k + 1),
+                                          ReadCurve(values, count, k + 2), 0};
+                        });
+    ClipValuesIntoArray(
+        source.m_QuaternionValues, record.m_RotationIndices, target.m_QuaternionValues, leafMask.m_QuaternionValues,
+        unboundIsWritten, [&](SInt32 c) {
+            const UInt32 k = UInt32(c);
+            return fits(c, 4) ? float4{values[k], values[k + 1], values[k + 2], values[k + 3]} : float4{0, 0, 0, 1};
+        });
+    ClipValuesIntoArray(source.m_ScaleValues, record.m_ScaleIndices, target.m_ScaleValues, leafMask.m_ScaleValues,
+                        unboundIsWritten, [&](SInt32 c) {
+                            const UInt32 k = UInt32(c);
+                            return float4{ReadCurve(values, count, k), ReadCurve(values, count, k + 1),
+                                          ReadCurve(values, count, k + 2), 1};
+                        });
+    ClipValuesIntoArray(source.m_FloatValues, record.m_FloatIndices, target.m_FloatValues, leafMask.m_FloatValues,
+                        unboundIsWritten, [&](SInt32 c) { return ReadCurve(values, count, UInt32(c)); });
+    ClipValuesIntoArray(
+        source.m_IntValues, record.m_IntIndices, target.m_IntValues, leafMask.m_IntValues, unboundIsWritten,
+        [&](SInt32 c) { return UInt32(c) < count ? ReadIntTable(record, intTableStride, values[c]) : 0; });
 }
 
 void ClipStartStopValues(const ClipMuscleConstant& clip, const AnimationSetClip& record, const ValueArrayMask& leafMask,
@@ -190,6 +179,7 @@ void AddBlendingStateAsLeaf(LayerContext& context, const BlendingState& stored, 
     ValueArrayCopy(*values, *slot);
     if (const ValueArrayMask* mask = stored.m_DynamicValuesBlendingMask.Get())
         OrValueArrayMask(*context.workspace->m_LayerMask, *mask);
+    AddBlendingStateMotionAsLeaf(context, stored);
     context.workspace->m_LeafOutputs->m_Weights[context.poolCount++] = weight;
 }
 
@@ -234,6 +224,14 @@ void EvaluateStateLeaves(LayerContext& context, const StateOutput& state, float 
         float u = 0, cycle = 0;
         float clipTime = ComputeClipTime(constant->m_LoopTime, reverse, state.m_Time, constant->m_StartTime,
                                          constant->m_StopTime, cycleOffset, u, cycle);
+        LeafTimeInput time;
+        time.m_CurrentTime = state.m_Time;
+        time.m_PreviousTime = state.m_PreviousTime;
+        time.m_TimeScale = timeScale;
+        time.m_Mirror = leaves->m_Mirror != nullptr && leaves->m_Mirror[k];
+        time.m_CycleOffset = leaves->m_CycleOffset[k];
+        if (memory != nullptr)
+            EvaluateLeafMotionBeforeSampling(context, *constant, *memory, time);
         UInt32 sampled = 0;
         if (clip != nullptr && memory != nullptr && clipOutput != nullptr) {
             EvaluateClip(*clip, clipTime, *memory, *clipOutput);
@@ -248,6 +246,10 @@ void EvaluateStateLeaves(LayerContext& context, const StateOutput& state, float 
         const bool loopBlend = constant->m_LoopTime && constant->m_LoopBlend;
         if (context.additive || loopBlend)
             ClipStartStopValues(*constant, record, leafMask, *workspace.m_StartValues, *workspace.m_StopValues);
+        if (memory != nullptr)
+            EvaluateLeafMotionAfterSampling(context, *constant, *memory, time,
+                                            clipOutput != nullptr ? clipOutput->values : nullptr, sampled, *slot,
+                                            leafMask);
         if (context.additive)
             ValueArraySubtract(*workspace.m_StartValues, *slot, leafMask);
         if (loopBlend)  // the end of the loop meets its start
@@ -318,6 +320,7 @@ UInt32 EvaluateLayer(LayerContext& context, bool& directWrite)
         if (blending.m_DynamicValuesBlendingMask.Get() != nullptr &&
             interrupted.m_DynamicValuesBlendingMask.Get() != nullptr)
             CopyValueArrayMask(*interrupted.m_DynamicValuesBlendingMask, *blending.m_DynamicValuesBlendingMask);
+        CaptureInterruptedMotion(context, blending, interrupted);
     }
     const UInt32 motionSet = layer->m_StateMachineMotionSetIndex;
     const auto hasLeaves = [&](const StateOutput& state) {
@@ -365,13 +368,13 @@ UInt32 EvaluateLayer(LayerContext& context, bool& directWrite)
     }
     if (ValueArrayMask* keptMask = blending.m_DynamicValuesBlendingMask.Get())
         SetValueArrayMask(*keptMask, true);
+    BlendLayerMotion(context, n, blending);
     return n;
 }
 
 void EvaluateLayers(const EvaluationBindings& bindings, const AvatarInput& input, AvatarOutput& output,
                     AvatarMemory& memory, AvatarWorkspace& workspace, AnimationSetMemory& clipMemory)
 {
-    (void)input;
     ControllerMemory* controllerMemory = memory.m_ControllerMemory.Get();
     ControllerWorkspace* controllerWorkspace = workspace.m_ControllerWorkspace;
     ValueArray* out = output.m_DynamicValuesOutput;
@@ -384,6 +387,7 @@ void EvaluateLayers(const EvaluationBindings& bindings, const AvatarInput& input
     ValueArrayMask& untouched = *controllerWorkspace->m_UntouchedMask;
     SetValueArrayMask(untouched, true);
     controllerWorkspace->m_EvaluatedClipCount = 0;
+    BeginLayerMotion(bindings, output);
     const float* layerWeights = controllerMemory->m_LayerWeights.Get();
 
     for (UInt32 i = 0; controllerMemory->m_StateMachineCount != 0 && i < controllerMemory->m_LayerCount &&
@@ -410,8 +414,10 @@ void EvaluateLayers(const EvaluationBindings& bindings, const AvatarInput& input
         context.layerIndex = i;
         context.additive = layer->m_LayerBlendingMode == 1;
         context.outputValues = i == 0 ? out : nullptr;
+        context.input = &input;
+        context.humanReference = workspace.m_HumanPoseWs;
         bool directWrite = false;
-        EvaluateLayer(context, directWrite);
+        const UInt32 leaves = EvaluateLayer(context, directWrite);
 
         ValueArrayMask& layerMask = *controllerWorkspace->m_LayerMask;
         if (set.m_LayerMasks != nullptr && i < set.m_LayerCount && set.m_LayerMasks[i] != nullptr)
@@ -423,6 +429,7 @@ void EvaluateLayers(const EvaluationBindings& bindings, const AvatarInput& input
             ValueArrayLayerMix(*bindings.m_DefaultValues, *controllerWorkspace->m_LayerResult.m_DynamicValuesBlending,
                                layerMask, context.additive, *out, untouched, weight);
         }
+        MixLayerMotionAndPose(bindings, *layer, i, leaves, weight, *controllerWorkspace, output);
     }
     if (bindings.m_DefaultValues != nullptr)
         ValueArrayCopyByMask(*bindings.m_DefaultValues, *out, untouched);
@@ -432,6 +439,7 @@ void EvaluateLayers(const EvaluationBindings& bindings, const AvatarInput& input
         set.m_ValueToBoundValue != nullptr && set.m_ValueCount == controller.m_Values->m_ValueArray.m_Count)
         ValueArrayCopyByDestinationMap(*bindings.m_BoundValues, *out, *controller.m_Values, *parameters,
                                        set.m_ValueToBoundValue);
+    FinishLayerMotion(bindings, input, output, memory, workspace);
 }
 
 }  // namespace kinetra

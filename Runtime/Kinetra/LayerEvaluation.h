@@ -5,7 +5,8 @@
 // an interrupted transition's stored mixture joins as one leaf; the pool is blended into the layer's result,
 // kept as its blending state, and mixed over the lower layers as an override or additive layer under the layer's
 // mask. Values no layer wrote take their defaults, and parameters driven by a curve take the evaluated value.
-// Generic animated values only: root motion and human poses are not evaluated here. Nothing here allocates.
+// With motion evaluated (LayerMotion.h) each leaf also gives its root motion and, for a human, its human pose,
+// blended and mixed beside the values. Nothing here allocates.
 #include "Runtime/Kinetra/ControllerMemory.h"
 
 namespace kinetra {
@@ -23,6 +24,8 @@ struct LayerContext {
     bool additive = false;
     ValueArray* outputValues = nullptr;  // layer 0 only: its first leaf is sampled straight into them
     UInt32 poolCount = 0;
+    const AvatarInput* input = nullptr;   // the target and velocity settings of the motion (null: none)
+    HumanPose* humanReference = nullptr;  // an additive human layer's start pose is made here
 };
 
 // Returns the number of leaves the layer blended; directWrite is set when its one full-weight leaf was sampled

@@ -1,5 +1,7 @@
 #include "Runtime/Kinetra/Skeleton.h"
 
+#include "Runtime/Kinetra/KinetraMath.h"
+
 #include <cmath>
 
 namespace kinetra {
@@ -12,10 +14,8 @@ float4 SkMul(const float4& a, const float4& b) { return {a.x * b.x, a.y * b.y, a
 float4 SkDiv(const float4& a, const float4& b) { return {a.x / b.x, a.y / b.y, a.z / b.z, a.w / b.w}; }
 float4 SkScale(const float4& a, float s) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }
 float4 SkConjugate(const float4& q) { return {-q.x, -q.y, -q.z, q.w}; }
-float4 SkNormalize(const float4& q)
-{
-    return SkScale(q, 1.0f / std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w));
-}
+// Unit length through the reciprocal square root estimate and two Newton steps (a zero quaternion: the identity).
+float4 SkNormalize(const float4& q) { return math::Normalize(q); }
 float4 SkQuatMul(const float4& a, const float4& b)
 {
     return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
@@ -172,11 +172,25 @@ void SkeletonPoseComputeGlobal(const Skeleton& skeleton, const SkeletonPose& loc
 {
     if (skeleton.m_NodeCount == 0 || !PosesHold(skeleton, local, global))
         return;
-    global.m_X[0] = local.m_X[0];
-    for (SInt32 i = 1; i < SInt32(skeleton.m_NodeCount); ++i) {
-        const SInt32 parent = ParentBelow(skeleton, i);
-        global.m_X[size_t(i)] =
-            parent < 0 ? local.m_X[size_t(i)] : ComposeXform(global.m_X[size_t(parent)], local.m_X[size_t(i)]);
+    // The arrays' addresses once (every pass of a humanoid's frame runs this several times).
+    const Node* nodes = skeleton.m_Node.Get();
+    const xform* in = local.m_X.data();
+    xform* out = global.m_X.data();
+    out[0] = in[0];
+    const SInt32 count = SInt32(skeleton.m_NodeCount);
+    for (SInt32 i = 1; i < count; ++i) {
+        const SInt32 parent = nodes[i].m_ParentId;
+        if (parent < 0 || parent >= i) {
+            out[i] = in[i];
+            continue;
+        }
+        const xform& p = out[parent];
+        const xform& l = in[i];
+        xform g;
+        g.t = SkAdd(p.t, SkRotate(p.q, SkMul(p.s, l.t)));
+        g.q = SkNormalize(SkQuatMul(p.q, l.q));
+        g.s = SkMul(p.s, l.s);
+        out[i] = g;
     }
 }
 

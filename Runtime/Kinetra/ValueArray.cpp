@@ -81,9 +81,12 @@ void CopyValueItemsByMask(const BlobArray<T>& source, BlobArray<T>& destination,
     size_t count = destination.size();
     count = source.size() < count ? source.size() : count;
     count = mask.size() < count ? mask.size() : count;
+    T* const to = destination.data();
+    const T* const from = source.data();
+    const bool* const flags = mask.data();
     for (size_t i = 0; i < count; ++i) {
-        if (mask[i] != inverted)
-            destination[i] = source[i];
+        if (flags[i] != inverted)
+            to[i] = from[i];
     }
 }
 
@@ -260,8 +263,10 @@ void CombineValueArrayMasks(ValueArrayMask& destination, const ValueArrayMask& s
 {
     const auto pair = [&](BlobArray<bool>& to, const BlobArray<bool>& from) {
         const size_t count = to.size() < from.size() ? to.size() : from.size();
+        bool* const target = to.data();
+        const bool* const source = from.data();
         for (size_t i = 0; i < count; ++i)
-            to[i] = combine(to[i], from[i]);
+            target[i] = combine(target[i], source[i]);
     };
     pair(destination.m_IntValues, source.m_IntValues);
     pair(destination.m_FloatValues, source.m_FloatValues);
@@ -343,6 +348,31 @@ void ValueArrayCopyByInverseMask(const ValueArray& source, ValueArray& destinati
     CopyValueItemsByMask(source.m_IntValues, destination.m_IntValues, mask.m_IntValues, true);
 }
 
+namespace {
+
+// The inputs' items of one typed array, reached through plain pointers taken once per blend (for up to 16
+// inputs; more go through their arrays, as nothing may be allocated here).
+template <class T>
+class BlendSources {
+public:
+    BlendSources(const ValueArray* const* inputs, size_t count, BlobArray<T> ValueArray::*field)
+        : m_Inputs(inputs), m_Field(field), m_Direct(count <= kInline)
+    {
+        for (size_t j = 0; m_Direct && j < count; ++j)
+            m_Items[j] = (inputs[j]->*field).data();
+    }
+    const T& Get(size_t j, size_t i) const { return m_Direct ? m_Items[j][i] : (m_Inputs[j]->*m_Field)[i]; }
+
+private:
+    static constexpr size_t kInline = 16;
+    const ValueArray* const* m_Inputs;
+    BlobArray<T> ValueArray::*m_Field;
+    bool m_Direct;
+    const T* m_Items[kInline] = {};
+};
+
+}  // namespace
+
 void ValueArrayBlend(const ValueArray* defaults, ValueArray& out, const ValueArray* const* inputs, const float* weights,
                      size_t count, const ValueArrayMask& mask)
 {
@@ -352,46 +382,65 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& out, const ValueArr
     const bool fill = defaults != nullptr && total < 1.0f;
     const float rest = 1.0f - total;
 
-    const auto blendVectors = [&](BlobArray<float4> ValueArray::*field, const BlobArray<bool>& flags) {
-        BlobArray<float4>& target = out.*field;
-        for (size_t i = 0; i < MaskedCount(target.size(), flags); ++i) {
+    const auto blendVectors = [&](BlobArray<float4> ValueArray::*field, const BlobArray<bool>& flagArray) {
+        BlobArray<float4>& targetArray = out.*field;
+        const size_t n = MaskedCount(targetArray.size(), flagArray);
+        if (n == 0)
+            return;
+        float4* const target = targetArray.data();
+        const bool* const flags = flagArray.data();
+        const BlendSources<float4> sources(inputs, count, field);
+        const float4* const fallback = fill ? (defaults->*field).data() : nullptr;
+        for (size_t i = 0; i < n; ++i) {
             if (!flags[i])
                 continue;
             float4 sum;
             for (size_t j = 0; j < count; ++j)
-                sum = Add(sum, Scale((inputs[j]->*field)[i], weights[j]));
+                sum = Add(sum, Scale(sources.Get(j, i), weights[j]));
             if (fill)
-                sum = Add(sum, Scale((defaults->*field)[i], rest));
+                sum = Add(sum, Scale(fallback[i], rest));
             target[i] = sum;
         }
     };
     blendVectors(&ValueArray::m_PositionValues, mask.m_PositionValues);
     blendVectors(&ValueArray::m_ScaleValues, mask.m_ScaleValues);
 
-    for (size_t i = 0; i < MaskedCount(out.m_FloatValues.size(), mask.m_FloatValues); ++i) {
-        if (!mask.m_FloatValues[i])
-            continue;
-        float sum = 0;
-        for (size_t j = 0; j < count; ++j)
-            sum += weights[j] * inputs[j]->m_FloatValues[i];
-        if (fill)
-            sum += rest * defaults->m_FloatValues[i];
-        out.m_FloatValues[i] = sum;
+    if (const size_t n = MaskedCount(out.m_FloatValues.size(), mask.m_FloatValues)) {
+        float* const target = out.m_FloatValues.data();
+        const bool* const flags = mask.m_FloatValues.data();
+        const BlendSources<float> sources(inputs, count, &ValueArray::m_FloatValues);
+        const float* const fallback = fill ? defaults->m_FloatValues.data() : nullptr;
+        for (size_t i = 0; i < n; ++i) {
+            if (!flags[i])
+                continue;
+            float sum = 0;
+            for (size_t j = 0; j < count; ++j)
+                sum += weights[j] * sources.Get(j, i);
+            if (fill)
+                sum += rest * fallback[i];
+            target[i] = sum;
+        }
     }
 
-    for (size_t i = 0; i < MaskedCount(out.m_QuaternionValues.size(), mask.m_QuaternionValues); ++i) {
-        if (!mask.m_QuaternionValues[i])
-            continue;
-        float4 sum;
-        for (size_t j = 0; j < count; ++j) {
-            const float4& q = inputs[j]->m_QuaternionValues[i];
-            sum = Add(sum, std::signbit(Dot(sum, q)) ? Scale(q, -weights[j]) : Scale(q, weights[j]));
+    if (const size_t n = MaskedCount(out.m_QuaternionValues.size(), mask.m_QuaternionValues)) {
+        float4* const target = out.m_QuaternionValues.data();
+        const bool* const flags = mask.m_QuaternionValues.data();
+        const BlendSources<float4> sources(inputs, count, &ValueArray::m_QuaternionValues);
+        const float4* const fallback = fill ? defaults->m_QuaternionValues.data() : nullptr;
+        for (size_t i = 0; i < n; ++i) {
+            if (!flags[i])
+                continue;
+            float4 sum;
+            for (size_t j = 0; j < count; ++j) {
+                const float4& q = sources.Get(j, i);
+                sum = Add(sum, std::signbit(Dot(sum, q)) ? Scale(q, -weights[j]) : Scale(q, weights[j]));
+            }
+            if (fill) {
+                const float4& q = fallback[i];
+                sum = Add(sum, std::signbit(Dot(sum, q)) ? Scale(q, -rest) : Scale(q, rest));
+            }
+            target[i] = Normalize(sum);
         }
-        if (fill) {
-            const float4& q = defaults->m_QuaternionValues[i];
-            sum = Add(sum, std::signbit(Dot(sum, q)) ? Scale(q, -rest) : Scale(q, rest));
-        }
-        out.m_QuaternionValues[i] = Normalize(sum);
     }
 
     if (count == 0)
@@ -410,14 +459,20 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& out, const ValueArr
 void ValueArrayLayerMix(const ValueArray& defaults, const ValueArray& input, const ValueArrayMask& layerMask,
                         bool additive, ValueArray& out, ValueArrayMask& untouched, float weight)
 {
-    const auto mixVectors = [&](BlobArray<float4> ValueArray::*field, const BlobArray<bool>& flags,
-                                BlobArray<bool>& fresh, bool rotation) {
-        BlobArray<float4>& target = out.*field;
-        for (size_t i = 0; i < MaskedCount(MaskedCount(target.size(), flags), fresh); ++i) {
+    const auto mixVectors = [&](BlobArray<float4> ValueArray::*field, const BlobArray<bool>& flagArray,
+                                BlobArray<bool>& freshArray, bool rotation) {
+        BlobArray<float4>& targetArray = out.*field;
+        const size_t n = MaskedCount(MaskedCount(targetArray.size(), flagArray), freshArray);
+        float4* const target = targetArray.data();
+        const bool* const flags = flagArray.data();
+        bool* const fresh = freshArray.data();
+        const float4* const defaultValues = (defaults.*field).data();
+        const float4* const inputValues = (input.*field).data();
+        for (size_t i = 0; i < n; ++i) {
             if (!flags[i])
                 continue;
-            const float4 base = fresh[i] ? (defaults.*field)[i] : target[i];
-            const float4 value = (input.*field)[i];
+            const float4 base = fresh[i] ? defaultValues[i] : target[i];
+            const float4 value = inputValues[i];
             if (!rotation) {
                 if (additive)
                     target[i] = Add(base, Scale(value, weight));
@@ -439,20 +494,27 @@ void ValueArrayLayerMix(const ValueArray& defaults, const ValueArray& input, con
     mixVectors(&ValueArray::m_QuaternionValues, layerMask.m_QuaternionValues, untouched.m_QuaternionValues, true);
     mixVectors(&ValueArray::m_ScaleValues, layerMask.m_ScaleValues, untouched.m_ScaleValues, false);
 
-    for (size_t i = 0;
-         i < MaskedCount(MaskedCount(out.m_FloatValues.size(), layerMask.m_FloatValues), untouched.m_FloatValues);
-         ++i) {
-        if (!layerMask.m_FloatValues[i])
-            continue;
-        const float base = untouched.m_FloatValues[i] ? defaults.m_FloatValues[i] : out.m_FloatValues[i];
-        const float value = input.m_FloatValues[i];
-        if (additive)
-            out.m_FloatValues[i] = value * weight + base;
-        else if (weight < 1.0f)
-            out.m_FloatValues[i] = value * weight + (1.0f - weight) * base;
-        else
-            out.m_FloatValues[i] = value;
-        untouched.m_FloatValues[i] = false;
+    {
+        const size_t n =
+            MaskedCount(MaskedCount(out.m_FloatValues.size(), layerMask.m_FloatValues), untouched.m_FloatValues);
+        float* const target = out.m_FloatValues.data();
+        const bool* const flags = layerMask.m_FloatValues.data();
+        bool* const fresh = untouched.m_FloatValues.data();
+        const float* const defaultValues = defaults.m_FloatValues.data();
+        const float* const inputValues = input.m_FloatValues.data();
+        for (size_t i = 0; i < n; ++i) {
+            if (!flags[i])
+                continue;
+            const float base = fresh[i] ? defaultValues[i] : target[i];
+            const float value = inputValues[i];
+            if (additive)
+                target[i] = value * weight + base;
+            else if (weight < 1.0f)
+                target[i] = value * weight + (1.0f - weight) * base;
+            else
+                target[i] = value;
+            fresh[i] = false;
+        }
     }
     for (size_t i = 0;
          i < MaskedCount(MaskedCount(out.m_IntValues.size(), layerMask.m_IntValues), untouched.m_IntValues); ++i) {

@@ -187,10 +187,22 @@ bool LightProbes::GetInterpolatedSH(const Vector3f& position, int32_t& hint, Vec
     }
     const ProbeTetrahedron& cell = m_Tetrahedra[size_t(hint)];
     const float weights[4] = {coordinates.x, coordinates.y, coordinates.z, coordinates.w};
-    for (int k = 0; k < 3; ++k)
-        AddProbeSH(int(cell.indices[k]), weights[k], realtimeScale, sh);
-    if (cell.fourth >= 0)
-        AddProbeSH(cell.fourth, weights[3], realtimeScale, sh);
+    const size_t baked = m_BakedCoefficients.size();
+    if (m_RealtimeData == nullptr && cell.indices[0] < baked && cell.indices[1] < baked && cell.indices[2] < baked &&
+        size_t(cell.fourth) < baked) {
+        // The common case, baked probes only and an inner cell: its four probes blended in one pass.
+        const float* a = m_BakedCoefficients[cell.indices[0]].sh;
+        const float* b = m_BakedCoefficients[cell.indices[1]].sh;
+        const float* c = m_BakedCoefficients[cell.indices[2]].sh;
+        const float* d = m_BakedCoefficients[size_t(cell.fourth)].sh;
+        for (int k = 0; k < 27; ++k)
+            sh.sh[k] = a[k] * weights[0] + b[k] * weights[1] + c[k] * weights[2] + d[k] * weights[3];
+    } else {
+        for (int k = 0; k < 3; ++k)
+            AddProbeSH(int(cell.indices[k]), weights[k], realtimeScale, sh);
+        if (cell.fourth >= 0)
+            AddProbeSH(cell.fourth, weights[3], realtimeScale, sh);
+    }
     // Converted once, after the blend: the conversion is not linear.
     if (GetActiveColorSpace() == kGammaColorSpace)
         SHConvertLinearToGamma(sh);
@@ -271,8 +283,10 @@ bool GetRendererLightProbeSH(BaseRenderer& renderer, const Vector3f& boundsCentr
     if (usage != 1)
         return false;
     Vector3f position = boundsCentre;
-    if (Transform* anchor = renderer.GetProbeAnchor())
-        position = anchor->GetPosition();
+    const PPtr<Transform> anchorPointer = renderer.GetProbeAnchor();
+    if (!anchorPointer.IsNull())
+        if (Transform* anchor = anchorPointer)
+            position = anchor->GetPosition();
     int32_t hint = renderer.GetLightProbeSearchHint();
     SphericalHarmonicsL2 blended;
     const bool found = settings->GetLightProbeSH(position, hint, blended);

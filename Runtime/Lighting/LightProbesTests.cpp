@@ -363,6 +363,12 @@ TEST_F(LightProbesTest, ProbeSetTablesAndRealtimeData)
     SHAddFirstOrderScaled(expected, right[8], 0.5f);
     EXPECT_FLOAT_EQ(sh.sh[0], expected.sh[0]);
     EXPECT_NE(sh.sh[0], CubeProbeSH(8).sh[0]);
+    // The blend in a cell takes the realtime part too: at the centre probe, its SH with its realtime record.
+    int32_t hint = -1;
+    Vector4f coordinates;
+    float t = 0.0f;
+    ASSERT_TRUE(probes->GetInterpolatedSH(probes->m_Positions[8], hint, coordinates, t, sh, 0.5f));
+    EXPECT_NEAR(sh.sh[0], expected.sh[0], 1e-4f);
     EXPECT_FALSE(probes->SetRealtimeProbeData(nullptr, 0));  // null only detaches from an empty set
     LightProbes empty;
     EXPECT_TRUE(empty.SetRealtimeProbeData(nullptr, 0));

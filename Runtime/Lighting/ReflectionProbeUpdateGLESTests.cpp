@@ -2,10 +2,14 @@
 // renders a scene with a differently coloured wall in each of the six directions into the probe's pooled cube,
 // the mip chain is convolved with the built-in cube shaders and the result copied into the probe's realtime
 // texture. Rendered over three frames (faces, convolution, finish) it matches one rendered at once, level by
-// level; a request's target texture takes the result in place of the realtime texture.
+// level; a request's target texture takes the result in place of the realtime texture. The sky's reflection
+// renders the sky alone into every face, render textures forced on meanwhile.
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Lighting/CubemapUtilities.h"
 #include "Runtime/Lighting/ReflectionProbes.h"
+#include "Runtime/Lighting/SkyboxDrawing.h"
+#include "Runtime/Renderers/SceneCulling.h"
+#include "Runtime/Rendering/SkyboxHooks.h"
 #include "Runtime/Rendering/TestSupport/CameraSceneGLESTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +96,8 @@ protected:
         CameraSceneTest::s_OverlayCamera = nullptr;
         m_Probes.reset();
         ReleaseCubeUtilityBuffers();
+        ResetSeamTable<SkyboxHooks>();
+        ReleaseSkyboxBuffers();
         GetManagerContext().SetManager(ManagerContext::kQualitySettings, nullptr);
         GLESTest::TearDown();
     }
@@ -223,6 +229,115 @@ TEST_F(ReflectionProbeUpdateGLESTest, ARequestAgainMidUpdateGivesTheBorrowedPair
         m_Probes->ExecutePending();  // the earlier request's steps, their pair gone
     EXPECT_EQ(m_Probes->GetQueuedCount(), 0u);
     EXPECT_EQ(m_Probes->GetTexturePoolSize(), 1u);
+}
+
+// One pass of the sky's flat colour; the sky's shader has six of it, one a face.
+const char kFlatSkyPass[] = R"(Pass { ZTest Always ZWrite Off Cull Off
+Program "vp" { SubProgram "gles " { Bind "vertex" Vertex "!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+out lowp vec4 fragColor;
+void main() { fragColor = vec4(0.25, 0.5, 0.75, 1.0); }
+#endif
+" } } } )";
+
+// What each render of the probe camera saw: the forced render-texture count, whether the probe scope was open,
+// and whether its cull kept none of a full list of renderers.
+struct ProbeCameraRun {
+    int forcedRenderTextures = 0;
+    bool probeScope = false;
+    bool culledEverything = false;
+};
+std::vector<ProbeCameraRun>* s_ProbeCameraRuns = nullptr;
+Vexil::Material* s_FlatSky = nullptr;
+
+void RecordProbeCameraRun(Camera& camera, CameraCullResults& results)
+{
+    ProbeCameraRun run;
+    run.forcedRenderTextures = RenderTexture::GetForcedEnableCount();
+    run.probeScope = ReflectionProbeRenderScope::Active();
+    if (const CustomCullingCallback cull = results.scene.parameters.customCull) {
+        int32_t indices[4] = {0, 1, 2, 3};
+        IndexList visible;
+        visible.indices = indices;
+        visible.size = visible.reservedSize = 4;
+        cull(nullptr, nullptr, visible, results.scene.parameters.customCullData);
+        run.culledEverything = visible.size == 0;
+    }
+    if (s_ProbeCameraRuns != nullptr)
+        s_ProbeCameraRuns->push_back(run);
+    CameraSceneTest::RenderWithOverlay(camera, results);
+}
+
+TEST_F(ReflectionProbeUpdateGLESTest, TheSkyReflectionRendersTheSkyAloneIntoEveryFace)
+{
+    std::string source = "Shader \"Test/FlatSky\" { SubShader { ";
+    for (int face = 0; face < 6; ++face)
+        source += kFlatSkyPass;
+    source += "} Fallback Off }";
+    Shader* sky = MaterialTest::MakeShader(source);
+    ASSERT_TRUE(sky->IsSupported());
+    s_FlatSky = Vexil::Material::CreateWithShader(sky, 0);
+    SetSkyboxHooks({.skyboxMaterial = [](const Camera&) { return s_FlatSky; },
+                    .drawSkyboxForCamera = [](Vexil::Material& material,
+                                              const Camera& camera) { DrawSkybox(&material, camera); }});
+    std::vector<ProbeCameraRun> runs;
+    s_ProbeCameraRuns = &runs;
+    SetCameraRenderLoopForTests(&RecordProbeCameraRun);
+
+    auto* target = Make<RenderTexture>(RenderTexture::GetClassIDStatic());
+    target->SetWidth(kProbeSize);
+    target->SetHeight(kProbeSize);
+    target->SetDimension(kTexDimCUBE);
+    target->SetDepthFormat(kDepthFormatNone);
+    ASSERT_TRUE(target->Create());
+    Camera* camera = m_Probes->GetCamera();
+    camera->GetGameObject().GetTransformPtr()->SetPosition(Vector3f(3, 4, 5));
+    camera->SetClearFlags(kClearSolidColor);
+    EXPECT_TRUE(m_Probes->RenderSkyReflection(*target));
+    EXPECT_EQ(RenderTexture::GetForcedEnableCount(), 0);
+    EXPECT_FALSE(ReflectionProbeRenderScope::Active());
+
+    // From the origin, clearing to the sky, one render a face, each with render textures forced on and every
+    // renderer culled away.
+    EXPECT_EQ(camera->GetGameObject().GetTransformPtr()->GetPosition(), Vector3f(0, 0, 0));
+    EXPECT_EQ(camera->GetClearFlags(), UInt32(kClearSkybox));
+    ASSERT_EQ(runs.size(), 6u);
+    for (const ProbeCameraRun& run : runs) {
+        EXPECT_GT(run.forcedRenderTextures, 0);
+        EXPECT_TRUE(run.probeScope);
+        EXPECT_TRUE(run.culledEverything);
+    }
+    for (int face = 0; face < 6; ++face) {
+        const std::vector<Pixel> pixels = LevelPixels(*target, 0, face);
+        for (const Pixel& pixel : pixels)
+            ExpectPixel(pixel, ToPixel(0.25f, 0.5f, 0.75f), 1);
+    }
+
+    // A probe's render forces render textures on too, and keeps its renderers.
+    runs.clear();
+    ReflectionProbe& probe = AddRealtimeProbe();
+    m_Probes->RequestRender(probe, kReflectionProbeNoTimeSlicing, 0, 0);
+    m_Probes->ExecutePending();
+    ASSERT_EQ(runs.size(), 6u);
+    for (const ProbeCameraRun& run : runs) {
+        EXPECT_GT(run.forcedRenderTextures, 0);
+        EXPECT_FALSE(run.culledEverything);
+    }
+    EXPECT_EQ(RenderTexture::GetForcedEnableCount(), 0);
+
+    // A target that is not a cube is refused.
+    auto* flat = Make<RenderTexture>(RenderTexture::GetClassIDStatic());
+    flat->SetWidth(8);
+    flat->SetHeight(8);
+    EXPECT_FALSE(m_Probes->RenderSkyReflection(*flat));
+
+    SetCameraRenderLoopForTests(&CameraSceneTest::RenderWithOverlay);
+    s_ProbeCameraRuns = nullptr;
 }
 
 }  // namespace

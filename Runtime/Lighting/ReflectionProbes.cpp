@@ -17,6 +17,7 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Renderers/BaseRenderer.h"
 #include "Runtime/Renderers/PerObjectShaderProperties.h"
+#include "Runtime/Renderers/SceneCulling.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/TextureObjects/RenderTexture.h"
 #include "Runtime/TextureObjects/BuiltinTextures.h"
@@ -105,6 +106,9 @@ bool ProbeTexturesSRGB(const ReflectionProbe& probe)
 {
     return GetActiveColorSpace() == kLinearColorSpace && !probe.hdr;
 }
+
+// The sky reflection's culling: no renderer stays visible.
+void CullEverything(const SceneNode*, const AABB*, IndexList& visible, void*) { visible.size = 0; }
 
 void CopyProbeSlot(ReflectionProbeBlendInfo& slot, const AABB& bounds, const ReflectionProbeShaderData& data)
 {
@@ -449,7 +453,7 @@ void ReflectionProbes::RenderFaces(ReflectionProbe& probe, int faceMask)
     RenderTexture* target = probe.currentTextures != nullptr ? ResolveRenderTexture(probe.currentTextures->a) : nullptr;
     Camera* camera = GetCamera();
     if (target != nullptr && camera != nullptr)
-        RenderReflectionProbeFaces(*camera, probe, *target, faceMask);
+        RenderReflectionProbeFaces(*camera, &probe, *target, faceMask);
     if (oneBounce)
         RebuildProbeData();
 }
@@ -579,8 +583,9 @@ void ReflectionProbes::ReleaseRenderTextures(ProbeRenderTextures* textures)
         textures->free = true;
 }
 
-void RenderReflectionProbeFaces(Camera& camera, const ReflectionProbe& probe, RenderTexture& target, int faceMask)
+void RenderReflectionProbeFaces(Camera& camera, const ReflectionProbe* probe, RenderTexture& target, int faceMask)
 {
+    RenderTextureForcedEnableScope renderTexturesOn;
     if ((faceMask & 63) == 63)
         target.DiscardContents(true, false);
     target.DiscardContents(false, true);
@@ -591,32 +596,41 @@ void RenderReflectionProbeFaces(Camera& camera, const ReflectionProbe& probe, Re
     camera.SetOrthographic(false);
     ReflectionProbeRenderScope rendering;
 
+    if (probe == nullptr) {
+        // The sky alone: from the origin, every renderer culled away.
+        cameraTransform->SetPosition(Vector3f(0, 0, 0));
+        camera.SetClearFlags(kClearSkybox);
+        camera.SetAspect(1.0f);
+        camera.RenderToCubemap(&target, faceMask, reinterpret_cast<void*>(&CullEverything), nullptr);
+        return;
+    }
+
     QualitySettings* quality = GetQualitySettingsPtr();
     const bool haveQuality = quality != nullptr && !quality->GetQualitySettings().empty();
     const float savedShadowDistance = haveQuality ? quality->GetShadowDistance() : 0.0f;
     if (haveQuality)
-        quality->SetShadowDistance(probe.shadowDistance);
-    camera.SetNear(probe.nearClip);
-    camera.SetFar(probe.farClip);
-    camera.SetClearFlags(UInt32(probe.clearFlags));
-    camera.SetCullingMask(UInt32(probe.cullingMask));
+        quality->SetShadowDistance(probe->shadowDistance);
+    camera.SetNear(probe->nearClip);
+    camera.SetFar(probe->farClip);
+    camera.SetClearFlags(UInt32(probe->clearFlags));
+    camera.SetCullingMask(UInt32(probe->cullingMask));
     // The background as 8-bit channels with an opaque alpha.
     auto channel = [](float value) { return float(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)) / 255.0f; };
-    const ColorRGBAf& background = probe.backgroundColor;
+    const ColorRGBAf& background = probe->backgroundColor;
     camera.SetBackgroundColor(ColorRGBAf(channel(background.r), channel(background.g), channel(background.b), 1.0f));
-    camera.SetOcclusionCulling(probe.useOcclusionCulling);
+    camera.SetOcclusionCulling(probe->useOcclusionCulling);
 
-    if (probe.type == kReflectionProbePlanar && probe.transform != nullptr) {
+    if (probe->type == kReflectionProbePlanar && probe->transform != nullptr) {
         // The probe's axes without its scale: it looks back along its third axis from its near plane.
-        const Matrix4x4f axes = QuaternionToMatrix4x4(probe.transform->GetRotation());
-        const Vector3f position = probe.transform->GetPosition();
+        const Matrix4x4f axes = QuaternionToMatrix4x4(probe->transform->GetRotation());
+        const Vector3f position = probe->transform->GetPosition();
         const Vector3f axisY(axes.Get(0, 1), axes.Get(1, 1), axes.Get(2, 1));
         const Vector3f axisZ(axes.Get(0, 2), axes.Get(1, 2), axes.Get(2, 2));
-        const Vector3f scale = probe.transform->GetLossyScale();
+        const Vector3f scale = probe->transform->GetLossyScale();
         const float size = std::max(scale.y, 0.01f);
         Quaternionf rotation = Quaternionf::identity();
         LookRotationToQuaternion(-axisZ, -axisY, rotation);
-        cameraTransform->SetPositionAndRotation(position + axisZ * probe.nearClip, rotation);
+        cameraTransform->SetPositionAndRotation(position + axisZ * probe->nearClip, rotation);
         camera.SetOrthographic(true);
         camera.SetOrthographicSize(size);
         camera.SetAspect(std::max(scale.x, 0.01f) / size);
@@ -625,12 +639,23 @@ void RenderReflectionProbeFaces(Camera& camera, const ReflectionProbe& probe, Re
         camera.RenderStandalone(2, 0, nullptr);
         camera.SetTargetTexture(nullptr);
     } else {
-        cameraTransform->SetPosition(probe.GetPosition());
+        cameraTransform->SetPosition(probe->GetPosition());
         camera.SetAspect(1.0f);
         camera.RenderToCubemap(&target, faceMask);
     }
     if (haveQuality)
         quality->SetShadowDistance(savedShadowDistance);
+}
+
+bool ReflectionProbes::RenderSkyReflection(RenderTexture& target)
+{
+    if (target.GetDimension() != kTexDimCUBE)
+        return false;
+    Camera* camera = GetCamera();
+    if (camera == nullptr)
+        return false;
+    RenderReflectionProbeFaces(*camera, nullptr, target, 63);
+    return true;
 }
 
 void ToReflectionProbeState(const ReflectionProbeBlendResult& result, ReflectionProbeState& state)

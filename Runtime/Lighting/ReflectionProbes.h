@@ -161,6 +161,10 @@ public:
     // Test seam: the steps run so far, by type.
     const std::vector<ProbeUpdateCommand>& GetExecutedCommands() const { return m_Executed; }
 
+    // The sky's reflection: the six faces of the cube target rendered through the probe camera from the sky alone
+    // (no renderer drawn). False for a target that is not a cube or without a camera.
+    bool RenderSkyReflection(RenderTexture& target);
+
     // The hidden "Reflection Probes Camera" (made on first use, disabled: only the probes render it).
     Camera* GetCamera();
     // A free pair of the probe's configuration from the pool, or a new one; given back by ReleaseRenderTextures.
@@ -192,8 +196,9 @@ private:
 
 // The probe's faces of the mask rendered into the cube target through the camera from the probe's position with
 // its clip planes, clear flags, background, culling mask and shadow distance (a planar probe: its planar view into
-// a 2D target).
-void RenderReflectionProbeFaces(Camera& camera, const ReflectionProbe& probe, RenderTexture& target, int faceMask);
+// a 2D target); no probe: the sky alone, from the origin with every renderer culled away. Render textures are
+// forced on and the sky shows no sun colour meanwhile.
+void RenderReflectionProbeFaces(Camera& camera, const ReflectionProbe* probe, RenderTexture& target, int faceMask);
 
 // The probe's texture decode values: the texture's encoding, its colour space in linear colour space, the
 // intensity; a missing texture decodes as encoding 0 at intensity 1.

@@ -9,6 +9,8 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshDrawing.h"
 #include "Runtime/Mesh/SkinMeshInfo.h"
+#include "Runtime/Mesh/SkinPoseJob.h"
+#include "Runtime/Objects/AnimationBinding.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
@@ -27,6 +29,8 @@
 #include <memory>
 
 namespace {
+
+constexpr int kAnimatorClassIDForSkinning = 95;
 // The cloth pass's job: the deformation only; the renderer hands the result over and frees the record.
 void DeformSkinnedMeshForCloth(void* info) { DeformSkinnedMesh(*static_cast<SkinMeshInfo*>(info)); }
 
@@ -344,7 +348,9 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(UInt32 flags)
         info->bonesPerVertex = GetBonesPerVertex();
         info->boneInfluences = mesh->GetBoneWeights(info->bonesPerVertex);
         const Matrix4x4f rootInverse = GetActualRootBone().GetWorldToLocalMatrixNoScale();
-        if (!CalculateSkinMatrices(rootInverse, info->boneMatrices, bones)) {
+        const bool fromSkeleton = m_Bones.empty() && !m_SkeletonIndices.empty();
+        if (fromSkeleton ? !CalculateSkeletonSkinMatrices(info->boneMatrices, bones)
+                         : !CalculateSkinMatrices(rootInverse, info->boneMatrices, bones)) {
             FreeSkinMeshInfo(info);
             return nullptr;
         }
@@ -607,11 +613,67 @@ bool SkinnedMeshRenderer::BindToAnimatorSkeleton()
         return false;
     VEXIL_FAIL_IF_OBJECT_V(mesh->GetBoneNameHashes().size() != mesh->GetBindPose().size(), mesh->GetInstanceID(), false,
                            "Bones do not match bindpose.");
-    // Skeleton poses come from the animation module's animators; this engine has none, so there is no binding.
-    return !m_SkeletonIndices.empty();
+    // The skeleton of the nearest animator above that has no transform hierarchy of its own.
+    IAnimation* animation = GetKinetraAnimationInterface();
+    Object* animator = nullptr;
+    for (Transform* t = GetGameObject().GetTransformPtr(); t != nullptr && animator == nullptr; t = t->GetParent()) {
+        if (Vexil::GameObject* owner = t->GetGameObjectPtr())
+            animator = owner->FindComponentDerivedFrom(kAnimatorClassIDForSkinning);
+    }
+    const dynamic_array<UInt32>& hashes = mesh->GetBoneNameHashes();
+    if (animation == nullptr || animator == nullptr || hashes.empty())
+        return false;
+    m_SkeletonIndices.resize_uninitialized(hashes.size());
+    if (!animation->GetSkeletonIndices(*animator, hashes.data(), hashes.size(), m_SkeletonIndices.data())) {
+        ClearSkeletonBinding();
+        return false;
+    }
+    UInt16 root = 0;
+    const UInt32 rootHash = mesh->GetRootBoneNameHash();
+    m_SkeletonRootIndex = rootHash != 0 && animation->GetSkeletonIndices(*animator, &rootHash, 1, &root) ? root : 0;
+    m_SkeletonAnimator = animator->GetInstanceID();
+    return true;
 }
 
-void SkinnedMeshRenderer::ClearSkeletonBinding() { m_SkeletonIndices.clear(); }
+bool SkinnedMeshRenderer::CalculateSkeletonSkinMatrices(Matrix4x4f* out, int count)
+{
+    if (count < 1 || size_t(count) > m_SkeletonIndices.size())
+        return false;
+    Object* animator = PPtr<Object>::FromInstanceID(m_SkeletonAnimator);
+    const AnimatorPoseJobFunction job = GetAnimatorPoseJob();
+    const Matrix4x4f* bindPoses = m_CachedMesh != nullptr ? m_CachedMesh->GetBindPose().data() : nullptr;
+    if (animator == nullptr || job == nullptr) {
+        // No animator to pose it: the bind pose.
+        for (int i = 0; i < count; ++i) {
+            if (bindPoses != nullptr)
+                out[i] = bindPoses[i];
+            else
+                out[i].SetIdentity();
+        }
+        return true;
+    }
+    // The animator's pending pose work is done before its pose is read.
+    if (IAnimation* animation = GetKinetraAnimationInterface()) {
+        if (JobGroupRef* fence = animation->GetJobFence(*animator); fence != nullptr && !fence->IsEmpty())
+            WaitForJobGroup(*fence);
+    }
+    auto* data = new SkinPoseJobData();
+    data->animator = animator;
+    data->boneIndices = m_SkeletonIndices.data();
+    data->rootIndex = m_SkeletonRootIndex;
+    data->boneCount = count;
+    data->bindPoses = bindPoses;
+    data->matrices = out;
+    job(data);
+    return true;
+}
+
+void SkinnedMeshRenderer::ClearSkeletonBinding()
+{
+    m_SkeletonIndices.clear();
+    m_SkeletonRootIndex = 0;
+    m_SkeletonAnimator = 0;
+}
 
 bool SkinnedMeshRenderer::CalculateBoneWorldMatrices(Matrix4x4f* out, int count)
 {

@@ -93,9 +93,13 @@ public:
     // The same under the bones brought into the root's local space (scale included).
     bool CalculateRootLocalSkinnedBounds(MinMaxAABB& out);
 
-    // The animator skeleton binding; without an animation module there is none.
+    // The skeleton of the nearest animator above without a transform hierarchy: each bone's node in it, found
+    // by the mesh's bone name hashes through the animation module (none without the module, an animator, or when
+    // a bone is missing); the matrices then come from the animator's pose through the pose job.
     bool BindToAnimatorSkeleton();
     void ClearSkeletonBinding();
+    bool CalculateSkeletonSkinMatrices(Matrix4x4f* out, int count);
+    const dynamic_array<UInt16>& GetSkeletonIndices() const { return m_SkeletonIndices; }
 
     // The frame pass: skins every renderer of the skin list whose having no cloth equals nonClothPass; the
     // recorded renderers go to outList when given.
@@ -142,6 +146,8 @@ private:
     dynamic_array<PPtr<Transform>> m_Bones;
     PPtr<Transform> m_RootBone;
     dynamic_array<UInt16> m_SkeletonIndices;
+    SInt32 m_SkeletonRootIndex = 0;
+    SInt32 m_SkeletonAnimator = 0;  // instance ID
     UInt32 m_BlendShapeChannelCount = 0;
     dynamic_array<float> m_BlendShapeWeights;
     AABB m_AABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));

@@ -10,3 +10,7 @@ std::string IAnimationBinding::SerializedPropertyPathToCurveAttribute(Object*, c
 std::string IAnimationBinding::CurveAttributeToSerializedPath(const BoundCurve&) const { return std::string(); }
 
 IAnimation::~IAnimation() = default;
+
+bool IAnimation::GetSkeletonIndices(Object&, const UInt32*, size_t, UInt16*) { return false; }
+
+JobGroupRef* IAnimation::GetJobFence(Object&) { return nullptr; }

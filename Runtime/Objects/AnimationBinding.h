@@ -2,6 +2,7 @@
 // How the animation system reaches properties owned by other modules: each module registers an
 // IAnimationBinding for a class and a custom binding type through the animation interface (IAnimation), which
 // is installed by the animation module and null until it exists.
+#include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 
 #include <string>
@@ -48,6 +49,12 @@ public:
 class IAnimation {
 public:
     virtual ~IAnimation();
+    // The avatar skeleton node of each bone path hash of an animator without a transform hierarchy, in order;
+    // false (with an error naming the avatar when a bone is missing) for an animator that keeps its hierarchy or
+    // whose avatar lacks a bone: the mesh then skins from its bone transforms.
+    virtual bool GetSkeletonIndices(Object& animator, const UInt32* hashes, size_t count, UInt16* indices);
     // Registers binding for the curves of classID marked with customBindingType.
     virtual void RegisterCustomBinding(int classID, int customBindingType, IAnimationBinding* binding) = 0;
+    // The animator's pending skin jobs (its job fence); null for an object that is no animator.
+    virtual JobGroupRef* GetJobFence(Object& animator);
 };

@@ -50,6 +50,8 @@ public:
     {
         return m_IsActiveCached != kActiveUnknown ? m_IsActiveCached != 0 : ComputeActiveInHierarchy();
     }
+    // Where that cache sits (past the object's first line): the behaviour passes fetch it ahead of their calls.
+    const void* GetActiveCacheAddress() const { return &m_IsActiveCached; }
     void SetActive(bool active);
     void Activate();
     void Deactivate(int operation);

@@ -83,8 +83,14 @@ TouchScreenKeyboard* TouchScreenKeyboard::Open(Transil::String* text, int32_t ke
     return Open(text, keyboardType, autocorrection, multiline, false, false, Transil::String::New(""));
 }
 
+int32_t TouchScreenKeyboard::s_SupportedForTests = -1;
+
+void TouchScreenKeyboard::SetSupportedForTests(int32_t value) { s_SupportedForTests = value; }
+
 bool TouchScreenKeyboard::get_isSupported()
 {
+    if (s_SupportedForTests >= 0)
+        return s_SupportedForTests != 0;
     // Bit (platform - 8) of 0x4E009: 8, 11, 21, 22, 23 and 26.
     uint32_t offset = static_cast<uint32_t>(Application::get_platform()) - 8u;
     return offset <= 18u && ((0x4E009u >> offset) & 1u) != 0;

@@ -50,8 +50,12 @@ struct TouchScreenKeyboard : Transil::Object {
     static TouchScreenKeyboard* Open(Transil::String* text, int32_t keyboardType, bool autocorrection, bool multiline,
                                      bool secure);
     static TouchScreenKeyboard* Open(Transil::String* text, int32_t keyboardType, bool autocorrection, bool multiline);
-    // True for the platform values 8, 11, 21, 22, 23 and 26.
+    // True for the platform values 8, 11, 21, 22, 23 and 26, unless a test switched the answer.
     static bool get_isSupported();
+    // The tests' switch: 0 or 1 makes isSupported answer false or true on any platform; -1 (the start) asks the
+    // platform again.
+    static void SetSupportedForTests(int32_t value);
+    static int32_t s_SupportedForTests;
 
     Transil::String* get_text();
     void set_text(Transil::String* value);

@@ -2,6 +2,7 @@
 // side of the AnimationEvent an event method receives.
 #include "Runtime/ScriptingBindings/Internal/BindingSupport.h"
 
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
 #include "Runtime/Foundation/LogAssert.h"

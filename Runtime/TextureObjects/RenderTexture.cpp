@@ -149,6 +149,18 @@ void RenderTexture::MainThreadCleanup()
 
 bool RenderTexture::IsEnabled() { return GetGraphicsCaps().hasRenderToTexture; }
 
+namespace {
+int s_RenderTextureForcedEnableCount = 0;
+}
+
+void RenderTexture::AdjustForcedEnableCount(bool raise)
+{
+    s_RenderTextureForcedEnableCount += raise ? 1 : -1;
+    VEXIL_ASSERT(s_RenderTextureForcedEnableCount >= 0);
+}
+
+int RenderTexture::GetForcedEnableCount() { return s_RenderTextureForcedEnableCount; }
+
 size_t RenderTexture::ListedCount()
 {
     size_t count = 0;

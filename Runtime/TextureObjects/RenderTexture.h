@@ -121,6 +121,11 @@ public:
     static void SetSRGBWrite(RenderTexture* texture);
     // Whether the device can render into textures at all.
     static bool IsEnabled();
+    // The count of renders that need render textures whatever would turn them off (a reflection probe's faces):
+    // raised (true) and lowered (false) in pairs, by RenderTextureForcedEnableScope. Nothing in this player turns
+    // them off, so the count only says that such a render is running.
+    static void AdjustForcedEnableCount(bool raise);
+    static int GetForcedEnableCount();
     // The back buffer becomes active and every listed render texture gives its surfaces up.
     static void ReleaseAll();
     // Test seam: the listed render textures.
@@ -170,3 +175,12 @@ void RenderTexture::Transfer(TransferFunction& transfer)
     transfer.AlignTo4();
     transfer.Transfer(m_TextureSettings, "m_TextureSettings");
 }
+
+// Render textures forced on while the scope lives.
+class RenderTextureForcedEnableScope {
+public:
+    RenderTextureForcedEnableScope() { RenderTexture::AdjustForcedEnableCount(true); }
+    ~RenderTextureForcedEnableScope() { RenderTexture::AdjustForcedEnableCount(false); }
+    RenderTextureForcedEnableScope(const RenderTextureForcedEnableScope&) = delete;
+    RenderTextureForcedEnableScope& operator=(const RenderTextureForcedEnableScope&) = delete;
+};

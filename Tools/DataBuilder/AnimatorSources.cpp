@@ -34,7 +34,9 @@ public:
 
     bool Read(const JsonValue& json, kinetra::ControllerDescription& out)
     {
-        if (!Keys(json, kAnimatorControllerKey, {"parameters", "layers"}))
+        if (!Keys(json, kAnimatorControllerKey, {"parameters", "layers", "damage"}))
+            return false;
+        if (json.HasMember("damage") && !Damage(json["damage"]))
             return false;
         const JsonValue* parameters = Array(json, "parameters", kAnimatorControllerKey);
         const JsonValue* layers = Array(json, "layers", kAnimatorControllerKey);
@@ -58,6 +60,9 @@ public:
     }
 
     const std::string& Error() const { return m_Error; }
+    // The damage asked for: a layer whose state machine index is written as given (-1: none asked).
+    SInt32 DamagedLayer() const { return m_DamagedLayer; }
+    UInt32 DamagedStateMachineIndex() const { return m_DamagedStateMachineIndex; }
 
 private:
     static std::string Index(const std::string& path, rapidjson::SizeType i)
@@ -299,9 +304,10 @@ private:
 
     bool State(const JsonValue& json, const std::string& path, kinetra::StateDescription& out)
     {
-        if (!Keys(json, path, {"name", "tag", "speed", "loop", "motion", "transitions"}) ||
+        if (!Keys(json, path, {"name", "tag", "speed", "loop", "mirror", "ikOnFeet", "motion", "transitions"}) ||
             !String(json, "name", path, out.name, true) || !String(json, "tag", path, out.tag, false) ||
-            !Float(json, "speed", path, out.speed) || !Bool(json, "loop", path, out.loop))
+            !Float(json, "speed", path, out.speed) || !Bool(json, "loop", path, out.loop) ||
+            !Bool(json, "mirror", path, out.mirror) || !Bool(json, "ikOnFeet", path, out.ikOnFeet))
             return false;
         if (json.HasMember("motion") && !Motion(json["motion"], path + ".motion", out.motion, 0))
             return false;
@@ -342,7 +348,24 @@ private:
         return Transitions(json, "anyStateTransitions", path, out.anyStateTransitions);
     }
 
+    // {"layer": i, "stateMachineIndex": n}: test content only, checked against the layers once they are read.
+    bool Damage(const JsonValue& json)
+    {
+        const std::string path = std::string(kAnimatorControllerKey) + ".damage";
+        if (!Keys(json, path, {"layer", "stateMachineIndex"}))
+            return false;
+        if (!json.HasMember("layer") || !json["layer"].IsInt() || json["layer"].GetInt() < 0)
+            return Fail(path + ".layer", "expects a layer index");
+        if (!json.HasMember("stateMachineIndex") || !json["stateMachineIndex"].IsUint())
+            return Fail(path + ".stateMachineIndex", "expects an unsigned 32-bit index");
+        m_DamagedLayer = json["layer"].GetInt();
+        m_DamagedStateMachineIndex = json["stateMachineIndex"].GetUint();
+        return true;
+    }
+
     static constexpr int kMaximumTreeDepth = 16;
+    SInt32 m_DamagedLayer = -1;
+    UInt32 m_DamagedStateMachineIndex = 0;
     size_t m_ClipCount;
     std::string m_Error;
 };
@@ -563,8 +586,20 @@ bool ApplyAnimatorControllerContent(AnimatorController& controller, const rapidj
     controller.m_AnimationClips.clear();
     for (const SInt32 leaf : built.leafClips)
         controller.m_AnimationClips.push_back(table[size_t(leaf)]);
-    controller.SetConstant(built.constant, UInt32(size));
     controller.m_TOS = built.names;
+    if (reader.DamagedLayer() < 0) {
+        controller.SetConstant(built.constant, UInt32(size));
+        return true;
+    }
+    // Deliberately damaged test content: written as asked, refused by every read of it.
+    if (size_t(reader.DamagedLayer()) >= built.constant->m_LayerArray.m_Count) {
+        error = std::string(kAnimatorControllerKey) + ".damage.layer: the controller has " +
+                std::to_string(built.constant->m_LayerArray.m_Count) + " layers";
+        return false;
+    }
+    built.constant->m_LayerArray[size_t(reader.DamagedLayer())]->m_StateMachineIndex =
+        reader.DamagedStateMachineIndex();
+    controller.SetConstantToWrite(built.constant, UInt32(size));
     return true;
 }
 

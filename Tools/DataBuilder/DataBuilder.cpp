@@ -636,6 +636,11 @@ void Build::ApplyFields(size_t fileIndex, SourceObject& entry)
     // The content keys go past the layout.
     rapidjson::Document layoutFields;
     layoutFields.SetObject();
+    // A mesh's blend shapes name its vertices, which its content may give: they are read after it, or their
+    // check against a mesh of no vertices yet would drop them.
+    rapidjson::Document shapeFields;
+    shapeFields.SetObject();
+    const bool isMesh = dynamic_cast<Mesh*>(&object) != nullptr;
     bool hasContent = false;
     for (auto member = entry.fields->MemberBegin(); member != entry.fields->MemberEnd(); ++member) {
         // The script reference is the "script" key's: a reference given as a field would leave the file's
@@ -647,6 +652,10 @@ void Build::ApplyFields(size_t fileIndex, SourceObject& entry)
         }
         if (IsContentKey(object, member->name.GetString()))
             hasContent = true;
+        else if (isMesh && strcmp(member->name.GetString(), "m_Shapes") == 0)
+            shapeFields.AddMember(rapidjson::Value(member->name, shapeFields.GetAllocator()),
+                                  rapidjson::Value(member->value, shapeFields.GetAllocator()),
+                                  shapeFields.GetAllocator());
         else
             layoutFields.AddMember(rapidjson::Value(member->name, layoutFields.GetAllocator()),
                                    rapidjson::Value(member->value, layoutFields.GetAllocator()),
@@ -656,6 +665,8 @@ void Build::ApplyFields(size_t fileIndex, SourceObject& entry)
         return;
     if (hasContent)
         ApplyContent(object, *entry.fields);
+    if (shapeFields.MemberCount() != 0)
+        ApplyLayoutFields(object, shapeFields, entry.scriptClass);
 }
 
 bool Build::ApplyLayoutFields(Object& object, const rapidjson::Value& fields, Transil::Class* scriptClass)

@@ -3,6 +3,7 @@
 #include "Tools/DataBuilder/DataBuilder.h"
 
 #include "Runtime/Animation/AnimationRegistration.h"
+#include "Runtime/Animation/KinetraAnimation.h"
 #include "Runtime/Animator/AnimatorRegistration.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioRegistration.h"
@@ -68,6 +69,10 @@ void StartDataBuilderEngine(int argc, char** argv)
     ParseCommandLine(argc, argv);
     RegisterDataBuilderClassLifecycles();
     InstallRuntimeHooks();
+    // The animation module's binding registry, up before the classes start as in the programs: the custom
+    // bindings the other classes register (blend shapes, renderer colours) name a clip's curves of them.
+    InitializeAnimationModule();
+    InstallRendererAnimationBindingHooks(nullptr);
     InitializeClassRegistry();
     RunClassInitializeCallbacks();
     if (!StartDataBuilderScripting())
@@ -91,6 +96,7 @@ void StopDataBuilderEngine()
 {
     StopDataBuilderScripting();
     RunClassCleanupCallbacks();
+    CleanupAnimationModule();
     RunRegisteredCleanupFunctions();
     DestroyFileSystemRegistry();
     MemorySystem::Get().EndOfFrame(1);

@@ -1937,6 +1937,42 @@ TEST_F(DataBuilderTest, AnimatorSourcesBecomeAControllerConstantAndAGenericAvata
     EXPECT_EQ(skeleton.m_Node.Get()[2].m_ParentId, 1);
 }
 
+// A deliberately damaged controller (test content): written with the layer's state machine index as asked, it
+// reads back as an empty controller with one error naming it and the field; its undamaged twin reads whole.
+TEST_F(DataBuilderTest, ADamagedControllerIsWrittenAsAskedAndReadsBackEmpty)
+{
+    const std::string layers = R"("layers": [{"name": "Base", "states": [{"name": "Idle"}, {"name": "Move"}]},
+        {"name": "Upper", "states": [{"name": "Wave"}]}])";
+    WriteSource("damaged.json", R"({"output": "damaged.assets", "objects": [
+      {"class": "AnimatorController", "name": "Whole", "pathID": 301, "fields": {"m_Name": "Whole",
+        "controller": {)" + layers + R"(}}},
+      {"class": "AnimatorController", "name": "Broken", "pathID": 302, "fields": {"m_Name": "Broken",
+        "controller": {"damage": {"layer": 1, "stateMachineIndex": 2}, )" +
+                                    layers + R"(}}}]})");
+    {
+        LogCapture log;
+        ASSERT_TRUE(BuildDataFolder(m_Sources, m_Output)) << log.Stop();
+        EXPECT_EQ(log.Stop(), "") << "the builder writes it without a word";
+    }
+    const std::string path = OutputPath("damaged.assets");
+    LogCapture log;
+    AnimatorController* whole = Load<AnimatorController>(path, 301);
+    AnimatorController* broken = Load<AnimatorController>(path, 302);
+    const std::string text = log.Stop();
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(broken, nullptr);
+    ASSERT_NE(whole->GetAsset(), nullptr);
+    EXPECT_EQ(whole->GetAsset()->m_LayerArray.size(), 2u);
+    ASSERT_NE(broken->GetAsset(), nullptr);
+    EXPECT_EQ(broken->GetAsset()->m_LayerArray.size(), 0u) << "empty: no layers";
+    EXPECT_EQ(broken->GetAsset()->m_Values.Get(), nullptr) << "and no values";
+    EXPECT_EQ(LogCapture::CountOccurrences(text, "is damaged"), 1) << text;
+    EXPECT_EQ(LogCapture::CountOccurrences(
+                  text, "The AnimatorController 'Broken' is damaged (m_LayerArray[1].m_StateMachineIndex points"),
+              1)
+        << text;
+}
+
 // Human curves (the animator's float curves on the root named as human curves) reach the muscle constant's slot
 // table by clip curve number, and the human pose a sample gives holds their values; the others have no slot.
 TEST_F(DataBuilderTest, HumanCurvesOfAMuscleClipFillItsSlotTable)
@@ -2113,6 +2149,11 @@ TEST_F(DataBuilderTest, AnimatorSourcesThatDoNotBuildAreRefused)
          R"({"gameObject": "R", "children": [{"gameObject": "Hips"}]}, {"class": "Avatar", "name": "A", "fields":
              {"avatarRoot": {"ref": "R"}, "human": {"Hips": "Hips"}}})",
          "a.json: object 'A' (Avatar): human: the human bone Spine is required"},
+        {"damage to a layer the controller lacks",
+         controller + R"({"controller": {"damage": {"layer": 1, "stateMachineIndex": 0}, )" + oneState + "}}}",
+         prefix + ".damage.layer: the controller has 1 layers"},
+        {"damage without its index", controller + R"({"controller": {"damage": {"layer": 0}, )" + oneState + "}}}",
+         prefix + ".damage.stateMachineIndex: expects an unsigned 32-bit index"},
         {"an avatar root that is not a reference", R"({"class": "Avatar", "name": "A", "fields": {"avatarRoot": 3}})",
          "a.json: object 'A' (Avatar): field 'avatarRoot': expects {\"ref\": <game object or transform>}, not a "
          "number"},
@@ -2123,4 +2164,30 @@ TEST_F(DataBuilderTest, AnimatorSourcesThatDoNotBuildAreRefused)
         WriteSource("a.json", R"({"output": "out", "objects": [)" + c.fields + "]}");
         ExpectRefused(c.message);
     }
+}
+
+// A mesh's blend shapes given as fields stay beside the vertices its content keys give.
+TEST_F(DataBuilderTest, AMeshKeepsItsBlendShapesBesideItsContent)
+{
+    WriteSource("shapes.json", R"({"output": "shapes.assets", "objects": [
+      {"class": "Mesh", "name": "Face", "pathID": 401, "fields": {"m_Name": "Face",
+        "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "triangles": [0, 1, 2],
+        "m_Shapes": {"vertices": [{"vertex": {"x": 0, "y": 0.5, "z": 0}, "normal": {"x": 0, "y": 0, "z": 0},
+                                   "tangent": {"x": 0, "y": 0, "z": 0}, "index": 2}],
+                     "shapes": [{"firstVertex": 0, "vertexCount": 1, "hasNormals": false, "hasTangents": false}],
+                     "channels": [{"name": "Smile", "nameHash": 3276483595, "frameIndex": 0, "frameCount": 1}],
+                     "fullWeights": [100]}}}]})");
+    LogCapture log;
+    ASSERT_TRUE(BuildDataFolder(m_Sources, m_Output)) << log.Stop();
+    EXPECT_EQ(log.Stop(), "");
+    Mesh* mesh = Load<Mesh>(OutputPath("shapes.assets"), 401);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->GetVertexCount(), 3u);
+    const BlendShapeData& shapes = mesh->GetBlendShapeData();
+    ASSERT_EQ(shapes.GetChannelCount(), 1);
+    EXPECT_STREQ(shapes.GetChannelName(0), "Smile");
+    EXPECT_EQ(shapes.GetChannelIndexFromHash(3276483595u), 0);
+    ASSERT_EQ(shapes.vertices.size(), 1u);
+    EXPECT_EQ(shapes.vertices[0].index, 2u);
+    EXPECT_FLOAT_EQ(shapes.vertices[0].vertex.y, 0.5f);
 }

@@ -1176,5 +1176,101 @@ for (int i = 0; i < 8; ++i)
 FRAG = vec4((sum / 8.0).rgb, c.a);"""},
         {'uniforms': MB_U, 'body': MB_GATHER % ('TEX2D(_NeighbourMaxTex, uv).rg', 12, 12,
                                                 'v * t + vec2(-v.y, v.x) * 0.25 * sin(float(i) * 2.39996)')}])
+DOF34_PRELUDE = DEPTH01 + """
+// The depth as a fraction of the clip range from the near plane, the focal distance's measure.
+float clip01(float d) {
+    return (linear01(d) * _ProjectionParams.z - _ProjectionParams.y) / (_ProjectionParams.z - _ProjectionParams.y);
+}
+float backCoc(float d) {
+    return clamp((d - _CurveParams.w - _CurveParams.z) * _CurveParams.y, 0.0, 1.0);
+}
+float frontCoc(float d) {
+    return clamp((_CurveParams.w - _CurveParams.z - d) * _CurveParams.x, 0.0, 1.0);
+}
+"""
+DOF34_U = ['sampler2D _CameraDepthTexture', 'highp vec4 _ZBufferParams', 'highp vec4 _ProjectionParams', 'highp vec4 _CurveParams',
+           'highp vec4 _InvRenderTargetSize', 'highp float _ForegroundBlurExtrude', 'highp vec4 _Threshhold']
+DOF34_SHOW = 'vec4 c = TEX2D(_MainTex, uv);\nFRAG = vec4(mix(c.rgb * 0.25, %s, c.a), 1.0);'
+dof34_passes = {
+    0: {'extra': ['sampler2D _TapLowBackground'], 'body': """vec4 c = TEX2D(_MainTex, uv);
+vec4 low = TEX2D(_TapLowBackground, uv);
+FRAG = vec4(mix(c.rgb, low.rgb, c.a), c.a);"""},
+    1: {'body': DOF34_SHOW % 'vec3(0.0, 0.5, 1.0)'},
+    2: {'body': DOF34_SHOW % 'vec3(1.0, 0.5, 0.0)'},
+    3: {'body': 'vec4 c = TEX2D(_MainTex, uv);\n'
+                'FRAG = vec4(c.rgb, backCoc(clip01(TEX2D(_CameraDepthTexture, uv).r)));'},
+    4: {'extra': ['sampler2D _TapLowForeground'], 'body': """vec4 c = TEX2D(_MainTex, uv);
+vec4 fg = TEX2D(_TapLowForeground, uv);
+float blend = clamp(max(c.a, fg.a * _ForegroundBlurExtrude), 0.0, 1.0);
+FRAG = vec4(mix(c.rgb, fg.rgb, blend), c.a);"""},
+    5: {'body': 'vec4 c = TEX2D(_MainTex, uv);\n'
+                'FRAG = vec4(c.rgb, frontCoc(clip01(TEX2D(_CameraDepthTexture, uv).r)));'},
+    6: {'body': """vec2 o = _InvRenderTargetSize.xy * 0.25;
+FRAG = (TEX2D(_MainTex, uv + o) + TEX2D(_MainTex, uv - o) + TEX2D(_MainTex, uv + vec2(o.x, -o.y)) +
+        TEX2D(_MainTex, uv - vec2(o.x, -o.y))) * 0.25;"""},
+    8: {'state': 'Blend One One', 'body': 'FRAG = vec4(TEX2D(_MainTex, uv).rgb, 0.0);'},
+    11: {'body': """vec4 c = TEX2D(_MainTex, uv);
+vec2 o = _InvRenderTargetSize.xy * 3.0;
+vec3 around = (TEX2D(_MainTex, uv + o).rgb + TEX2D(_MainTex, uv - o).rgb +
+               TEX2D(_MainTex, uv + vec2(o.x, -o.y)).rgb + TEX2D(_MainTex, uv - vec2(o.x, -o.y)).rgb) * 0.25;
+float l = dot(c.rgb, %s);
+float spot = step(_Threshhold.x, l - dot(around, %s)) * step(_Threshhold.y, l);
+FRAG = vec4(c.rgb * spot * c.a, spot * c.a);""" % (LUMA, LUMA)},
+}
+shader('DepthOfField34.shader', 'Hidden/Dof/DepthOfField34',
+       'The older depth of field\'s passes. The circles of confusion at depth d, a fraction of the clip range from\n'
+       'the near plane as the focal distance is (focal distance\n'
+       '_CurveParams.w, half the focus range .z): behind (d - w - z) * .y, in front (w - z - d) * .x, both clamped\n'
+       'to 0..1. 3 the one behind into alpha, 5 the one in front; 0 the blurred background _TapLowBackground\n'
+       'blended over the image by its alpha, 4 the blurred foreground _TapLowForeground by the larger of the\n'
+       'alpha and its own alpha times _ForegroundBlurExtrude; 2 and 1 the two shown in orange and blue over the\n'
+       'darkened image; 6 a four-tap downsample; 8 the bokeh added; 11 the bokeh spots: pixels brighter than\n'
+       '_Threshhold.y and by .x than their surroundings, weighted by their circle. A pixel of circle 0 keeps its\n'
+       'colour in 0 and 4. The others copy.',
+       ['_TapLowBackground ("Background", 2D) = "black" {}', '_TapLowForeground ("Foreground", 2D) = "black" {}'],
+       [{'uniforms': DOF34_U + dof34_passes[i].get('extra', []), 'prelude': DOF34_PRELUDE,
+         'state': dof34_passes[i].get('state'), 'body': dof34_passes[i]['body']} if i in dof34_passes else
+        {'body': COPY} for i in range(12)])
+
+DOF34_TAPS = """vec2 o = offsets.xy;
+vec4 c = TEX2D(_MainTex, uv);
+vec4 sum = c * 0.4;
+float weight = 0.4;
+for (int i = 1; i <= 3; ++i) {
+    float w = 0.2 - float(i) * 0.05;
+    vec4 a = TEX2D(_MainTex, uv + o * float(i));
+    vec4 b = TEX2D(_MainTex, uv - o * float(i));
+%s
+}
+FRAG = sum / weight;"""
+DOF34_WEIGHTED = """    sum += (a * a.a + b * b.a) * w;
+    weight += (a.a + b.a) * w;"""
+DOF34_PLAIN = """    sum += (a + b) * w;
+    weight += 2.0 * w;"""
+shader('SeparableWeightedBlurDof34.shader', 'Hidden/Dof/SeparableWeightedBlurDof34',
+       'The older depth of field\'s blurs along offsets (texture coordinates): 0 and 4 seven taps, each neighbour\n'
+       'weighted by its circle of confusion in alpha, so that sharp pixels do not bleed into the blur; 1 and 2 seven\n'
+       'plain taps, which spread the foreground\'s circle too; 3 the medium layer _TapMedium with the low layer\n'
+       '_TapLow blended over it by twice the medium layer\'s circle.',
+       ['_TapLow ("Low", 2D) = "black" {}', '_TapMedium ("Medium", 2D) = "black" {}',
+        '_TapHigh ("High", 2D) = "black" {}'],
+       [{'uniforms': ['highp vec4 offsets'], 'body': DOF34_TAPS % DOF34_WEIGHTED},
+        {'uniforms': ['highp vec4 offsets'], 'body': DOF34_TAPS % DOF34_PLAIN},
+        {'uniforms': ['highp vec4 offsets'], 'body': DOF34_TAPS % DOF34_PLAIN},
+        {'uniforms': ['sampler2D _TapLow', 'sampler2D _TapMedium'], 'body': """vec4 medium = TEX2D(_TapMedium, uv);
+vec4 low = TEX2D(_TapLow, uv);
+FRAG = vec4(mix(medium.rgb, low.rgb, clamp(medium.a * 2.0, 0.0, 1.0)), medium.a);"""},
+        {'uniforms': ['highp vec4 offsets'], 'body': DOF34_TAPS % DOF34_WEIGHTED}])
+
+shader('Bokeh34.shader', 'Hidden/Dof/Bokeh34',
+       'The older depth of field\'s bokeh: one quad per texel of _Source (the spots), centred on it and _ArScale.xy\n'
+       'wide in clip space, textured with the shape _MainTex and the spot\'s colour times _Intensity, added.',
+       ['_Source ("Spots", 2D) = "black" {}'],
+       [{'state': 'Blend One One', 'taps': 2, 'uniforms': ['sampler2D _Source', 'highp float _Intensity'],
+         'vs': {'out': ['vec2 uv', 'vec2 cell'], 'uniforms': ['highp vec4 _ArScale'], 'body': """uv = _glesMultiTexCoord0.xy;
+cell = _glesMultiTexCoord1.xy;
+gl_Position = vec4(_glesVertex.xy + (uv - 0.5) * _ArScale.xy, 0.0, 1.0);"""},
+         'body': """vec4 spot = TEX2D(_Source, cell);
+FRAG = vec4(TEX2D(_MainTex, uv).rgb * spot.rgb * _Intensity, 0.0);"""}])
 # ---- more shaders above this line ----
 write_asset_list()

@@ -1,6 +1,7 @@
 // The lit test shader of the scene tests: the forward path's base pass ("FORWARDBASE": the ambient and the lights
 // folded into the harmonics, up to four vertex lights under "VERTEXLIGHT_ON", the main directional light per pixel)
-// and its additive pass ("FORWARDADD": one point, spot or directional light per draw); the vertex-lit path's pass
+// and its additive pass ("FORWARDADD": one point, spot or directional light per draw, a point or directional one with
+// its cookie under "POINT_COOKIE" or "DIRECTIONAL_COOKIE"); the vertex-lit path's pass
 // ("Vertex": the device's light slots per vertex); the light pre-pass path's "PrePassBase" (the normal) and
 // "PrePassFinal" (the light buffer and the ambient); the shadow maps' "ShadowCaster" (the depth, or a point
 // light's distance under "SHADOWS_CUBE"); the deferred path's "Deferred" (the G-buffer, the ambient share
@@ -13,7 +14,8 @@
 // share is scaled by how much of it the map lets through, 1 - strength in full shadow.
 // A face of albedo A lit by the ambient C and a directional light of colour L at angle t shows A x (C + L x cos t);
 // a point or spot light adds A x L x cos t x falloff(d^2 / range^2) with the attenuation ramp's falloff, a spot
-// light's also scaled by its cookie's alpha where the cone projects the point (per vertex in the vertex-lit pass, with the device's quadratic attenuation 1 / (1 + 25 d^2 / range^2) and nothing beyond the
+// light's also scaled by its cookie's alpha where the cone projects the point, a point light's by its cube cookie's
+// alpha along the direction to the point, a directional cookie's by the alpha where its matrix maps the point (per vertex in the vertex-lit pass, with the device's quadratic attenuation 1 / (1 + 25 d^2 / range^2) and nothing beyond the
 // range); fog blends towards its colour by the distance along the view. The pre-pass and deferred paths keep an LDR
 // camera's light as exp2(-light) in 8-bit targets, so their faces show the same light through that rounding. Each sub-program is its pass's one body behind the #define
 // lines of its variant, written by MakeLitShader.py beside it: change the bodies or the variants there.
@@ -10245,8 +10247,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -10287,6 +10291,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -10296,6 +10304,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -10341,8 +10352,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -10383,6 +10396,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -10392,6 +10409,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -10437,8 +10457,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -10479,6 +10501,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -10488,6 +10514,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -10533,8 +10562,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -10575,6 +10606,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -10584,6 +10619,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -10643,8 +10681,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -10715,6 +10755,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -10724,6 +10768,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -10784,8 +10831,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -10856,6 +10905,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -10865,6 +10918,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -10925,8 +10981,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -10997,6 +11055,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -11006,6 +11068,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -11066,8 +11131,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -11138,6 +11205,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -11147,6 +11218,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -11191,8 +11265,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -11233,6 +11309,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -11242,6 +11322,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -11287,8 +11370,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -11329,6 +11414,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -11338,6 +11427,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -11383,8 +11475,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -11425,6 +11519,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -11434,6 +11532,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -11479,8 +11580,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -11521,6 +11624,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -11530,6 +11637,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -11589,8 +11699,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -11652,6 +11764,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -11661,6 +11777,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -11721,8 +11840,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -11784,6 +11905,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -11793,6 +11918,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -11853,8 +11981,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -11916,6 +12046,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -11925,6 +12059,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -11985,8 +12122,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -12048,6 +12187,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -12057,6 +12200,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -12117,8 +12263,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -12180,6 +12328,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -12189,6 +12341,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -12250,8 +12405,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -12313,6 +12470,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -12322,6 +12483,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -12383,8 +12547,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -12446,6 +12612,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -12455,6 +12625,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -12516,8 +12689,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -12579,6 +12754,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -12588,6 +12767,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -12632,8 +12814,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -12674,6 +12858,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -12683,6 +12871,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -12728,8 +12919,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -12770,6 +12963,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -12779,6 +12976,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -12824,8 +13024,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -12866,6 +13068,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -12875,6 +13081,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -12920,8 +13129,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -12962,6 +13173,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -12971,6 +13186,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -13030,8 +13248,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -13093,6 +13313,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -13102,6 +13326,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -13162,8 +13389,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -13225,6 +13454,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -13234,6 +13467,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -13294,8 +13530,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -13357,6 +13595,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -13366,6 +13608,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -13426,8 +13671,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -13489,6 +13736,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -13498,6 +13749,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -13558,8 +13812,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -13621,6 +13877,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -13630,6 +13890,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -13691,8 +13954,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -13754,6 +14019,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -13763,6 +14032,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -13824,8 +14096,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -13887,6 +14161,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -13896,6 +14174,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -13957,8 +14238,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -14020,6 +14303,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -14029,6 +14316,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -14088,8 +14378,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -14139,6 +14431,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -14148,6 +14444,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -14208,8 +14507,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -14259,6 +14560,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -14268,6 +14573,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -14328,8 +14636,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -14379,6 +14689,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -14388,6 +14702,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -14448,8 +14765,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -14499,6 +14818,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -14508,6 +14831,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -14519,15 +14845,17 @@ void main()
 "
             }
             SubProgram "gles " {
-                Keywords { "POINT" }
+                Keywords { "POINT_COOKIE" }
                 Bind "vertex" Vertex
                 Bind "normal" Normal
-"!!GLES3#version 300 es
-#define IN_V in
-#define OUT_V out
-#define IN_F in
-#define TEX2D texture
-#define POINT 1
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define POINT_COOKIE 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
 IN_V highp vec3 _glesNormal;
@@ -14551,8 +14879,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -14593,6 +14923,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -14602,6 +14936,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -14613,15 +14950,17 @@ void main()
 "
             }
             SubProgram "gles " {
-                Keywords { "POINT" "FOG_LINEAR" }
+                Keywords { "POINT_COOKIE" "FOG_LINEAR" }
                 Bind "vertex" Vertex
                 Bind "normal" Normal
-"!!GLES3#version 300 es
-#define IN_V in
-#define OUT_V out
-#define IN_F in
-#define TEX2D texture
-#define POINT 1
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define POINT_COOKIE 1
 #define FOG_LINEAR 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
@@ -14646,8 +14985,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -14688,6 +15029,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -14697,6 +15042,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -14708,15 +15056,17 @@ void main()
 "
             }
             SubProgram "gles " {
-                Keywords { "POINT" "FOG_EXP" }
+                Keywords { "POINT_COOKIE" "FOG_EXP" }
                 Bind "vertex" Vertex
                 Bind "normal" Normal
-"!!GLES3#version 300 es
-#define IN_V in
-#define OUT_V out
-#define IN_F in
-#define TEX2D texture
-#define POINT 1
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define POINT_COOKIE 1
 #define FOG_EXP 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
@@ -14741,8 +15091,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -14783,6 +15135,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -14792,6 +15148,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -14803,15 +15162,17 @@ void main()
 "
             }
             SubProgram "gles " {
-                Keywords { "POINT" "FOG_EXP2" }
+                Keywords { "POINT_COOKIE" "FOG_EXP2" }
                 Bind "vertex" Vertex
                 Bind "normal" Normal
-"!!GLES3#version 300 es
-#define IN_V in
-#define OUT_V out
-#define IN_F in
-#define TEX2D texture
-#define POINT 1
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define POINT_COOKIE 1
 #define FOG_EXP2 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
@@ -14836,8 +15197,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -14878,6 +15241,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -14887,6 +15254,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -14898,17 +15268,19 @@ void main()
 "
             }
             SubProgram "gles " {
-                Keywords { "POINT" "SHADOWS_CUBE" }
+                Keywords { "POINT_COOKIE" "SHADOWS_CUBE" }
                 Bind "vertex" Vertex
                 Bind "normal" Normal
-"!!GLES3#version 300 es
-#define IN_V in
-#define OUT_V out
-#define IN_F in
-#define TEX2D texture
-#define TEXCUBE texture
-#define SHADOW2D texture
-#define POINT 1
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define POINT_COOKIE 1
 #define SHADOWS_CUBE 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
@@ -14944,8 +15316,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -15016,6 +15390,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -15025,6 +15403,3085 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT_COOKIE" "SHADOWS_CUBE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define POINT_COOKIE 1
+#define SHADOWS_CUBE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT_COOKIE" "SHADOWS_CUBE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define POINT_COOKIE 1
+#define SHADOWS_CUBE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT_COOKIE" "SHADOWS_CUBE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define POINT_COOKIE 1
+#define SHADOWS_CUBE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define DIRECTIONAL_COOKIE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+#define SHADOW_ATTENUATION 1.0
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define DIRECTIONAL_COOKIE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+#define SHADOW_ATTENUATION 1.0
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define DIRECTIONAL_COOKIE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+#define SHADOW_ATTENUATION 1.0
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define DIRECTIONAL_COOKIE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+#define SHADOW_ATTENUATION 1.0
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_DEPTH 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_DEPTH" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_DEPTH 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_DEPTH" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_DEPTH" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_SCREEN 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_SCREEN 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_SCREEN 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#define TEXCUBE textureCube
+#define SHADOW2D shadow2DEXT
+#define PACKED_CUBE 1
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_SCREEN 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define POINT 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+#define SHADOW_ATTENUATION 1.0
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define POINT 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+#define SHADOW_ATTENUATION 1.0
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define POINT 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+#define SHADOW_ATTENUATION 1.0
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define POINT 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+#define SHADOW_ATTENUATION 1.0
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT" "SHADOWS_CUBE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define POINT 1
+#define SHADOWS_CUBE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -15083,8 +18540,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -15155,6 +18614,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -15164,6 +18627,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -15222,8 +18688,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -15294,6 +18762,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -15303,6 +18775,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -15361,8 +18836,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -15433,6 +18910,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -15442,6 +18923,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -15500,8 +18984,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -15579,6 +19065,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -15588,6 +19078,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -15647,8 +19140,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -15726,6 +19221,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -15735,6 +19234,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -15794,8 +19296,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -15873,6 +19377,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -15882,6 +19390,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -15941,8 +19452,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -16020,6 +19533,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -16029,6 +19546,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -16072,8 +19592,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -16114,6 +19636,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -16123,6 +19649,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -16167,8 +19696,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -16209,6 +19740,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -16218,6 +19753,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -16262,8 +19800,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -16304,6 +19844,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -16313,6 +19857,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -16357,8 +19904,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -16399,6 +19948,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -16408,6 +19961,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -16465,8 +20021,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -16528,6 +20086,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -16537,6 +20099,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -16595,8 +20160,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -16658,6 +20225,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -16667,6 +20238,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -16725,8 +20299,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -16788,6 +20364,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -16797,6 +20377,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -16855,8 +20438,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -16918,6 +20503,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -16927,6 +20516,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -16985,8 +20577,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -17048,6 +20642,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -17057,6 +20655,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -17116,8 +20717,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -17179,6 +20782,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -17188,6 +20795,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -17247,8 +20857,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -17310,6 +20922,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -17319,6 +20935,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -17378,8 +20997,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -17441,6 +21062,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -17450,6 +21075,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -17508,8 +21136,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -17577,6 +21207,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -17586,6 +21220,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -17645,8 +21282,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -17714,6 +21353,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -17723,6 +21366,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -17782,8 +21428,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -17851,6 +21499,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -17860,6 +21512,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -17919,8 +21574,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -17988,6 +21645,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -17997,6 +21658,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -18056,8 +21720,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -18125,6 +21791,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -18134,6 +21804,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -18194,8 +21867,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -18263,6 +21938,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -18272,6 +21951,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -18332,8 +22014,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -18401,6 +22085,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -18410,6 +22098,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -18470,8 +22161,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -18539,6 +22232,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -18548,6 +22245,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -18591,8 +22291,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -18633,6 +22335,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -18642,6 +22348,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -18686,8 +22395,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -18728,6 +22439,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -18737,6 +22452,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -18781,8 +22499,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -18823,6 +22543,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -18832,6 +22556,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -18876,8 +22603,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -18918,6 +22647,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -18927,6 +22660,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -18984,8 +22720,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -19047,6 +22785,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -19056,6 +22798,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -19114,8 +22859,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -19177,6 +22924,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -19186,6 +22937,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -19244,8 +22998,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -19307,6 +23063,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -19316,6 +23076,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -19374,8 +23137,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -19437,6 +23202,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -19446,6 +23215,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -19504,8 +23276,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -19567,6 +23341,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -19576,6 +23354,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -19635,8 +23416,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -19698,6 +23481,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -19707,6 +23494,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -19766,8 +23556,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -19829,6 +23621,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -19838,6 +23634,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -19897,8 +23696,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -19960,6 +23761,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -19969,6 +23774,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -20027,8 +23835,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -20096,6 +23906,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -20105,6 +23919,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -20164,8 +23981,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -20233,6 +24052,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -20242,6 +24065,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -20301,8 +24127,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -20370,6 +24198,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -20379,6 +24211,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -20438,8 +24273,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -20507,6 +24344,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -20516,6 +24357,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -20575,8 +24419,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -20644,6 +24490,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -20653,6 +24503,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -20713,8 +24566,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -20782,6 +24637,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -20791,6 +24650,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -20851,8 +24713,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -20920,6 +24784,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -20929,6 +24797,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -20989,8 +24860,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -21058,6 +24931,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -21067,6 +24944,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -21124,8 +25004,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -21175,6 +25057,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -21184,6 +25070,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -21242,8 +25131,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -21293,6 +25184,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -21302,6 +25197,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -21360,8 +25258,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -21411,6 +25311,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -21420,6 +25324,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -21478,8 +25385,10 @@ uniform lowp vec4 _Color;
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 uniform highp vec4 vexil_FogParams;
 // How much of the surface's colour is left at the distance: 1 without fog.
@@ -21529,6 +25438,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -21538,6 +25451,4848 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT_COOKIE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define POINT_COOKIE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+#define SHADOW_ATTENUATION 1.0
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT_COOKIE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define POINT_COOKIE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+#define SHADOW_ATTENUATION 1.0
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT_COOKIE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define POINT_COOKIE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+#define SHADOW_ATTENUATION 1.0
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT_COOKIE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define POINT_COOKIE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+#define SHADOW_ATTENUATION 1.0
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT_COOKIE" "SHADOWS_CUBE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define POINT_COOKIE 1
+#define SHADOWS_CUBE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT_COOKIE" "SHADOWS_CUBE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define POINT_COOKIE 1
+#define SHADOWS_CUBE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT_COOKIE" "SHADOWS_CUBE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define POINT_COOKIE 1
+#define SHADOWS_CUBE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT_COOKIE" "SHADOWS_CUBE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define POINT_COOKIE 1
+#define SHADOWS_CUBE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float lit = CubeTap(direction, distance);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT_COOKIE" "SHADOWS_CUBE" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define POINT_COOKIE 1
+#define SHADOWS_CUBE 1
+#define SHADOWS_SOFT 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float t = 2.0 * _ShadowOffsets3.x * length(direction);
+    highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
+                       CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
+                      0.25;
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT_COOKIE" "SHADOWS_CUBE" "SHADOWS_SOFT" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define POINT_COOKIE 1
+#define SHADOWS_CUBE 1
+#define SHADOWS_SOFT 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float t = 2.0 * _ShadowOffsets3.x * length(direction);
+    highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
+                       CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
+                      0.25;
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT_COOKIE" "SHADOWS_CUBE" "SHADOWS_SOFT" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define POINT_COOKIE 1
+#define SHADOWS_CUBE 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float t = 2.0 * _ShadowOffsets3.x * length(direction);
+    highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
+                       CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
+                      0.25;
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "POINT_COOKIE" "SHADOWS_CUBE" "SHADOWS_SOFT" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define POINT_COOKIE 1
+#define SHADOWS_CUBE 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp samplerCube _ShadowMapTexture;
+uniform highp vec4 _LightPositionRange;
+highp float CubeTap(highp vec3 direction, highp float distance)
+{
+#ifdef PACKED_CUBE
+    highp float stored =
+        dot(TEXCUBE(_ShadowMapTexture, direction), vec4(1.0, 1.0 / 255.0, 1.0 / 65025.0, 1.0 / 16581375.0));
+#else
+    highp float stored = TEXCUBE(_ShadowMapTexture, direction).r;
+#endif
+    return stored < distance ? 0.0 : 1.0;
+}
+highp float ShadowAttenuation()
+{
+    highp vec3 direction = shadowWorld - _LightPositionRange.xyz;
+    highp float distance = length(direction) * _LightPositionRange.w * 0.97;
+    highp float t = 2.0 * _ShadowOffsets3.x * length(direction);
+    highp float lit = (CubeTap(direction + vec3(t, t, t), distance) + CubeTap(direction + vec3(-t, -t, t), distance) +
+                       CubeTap(direction + vec3(-t, t, -t), distance) + CubeTap(direction + vec3(t, -t, -t), distance)) *
+                      0.25;
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define DIRECTIONAL_COOKIE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+#define SHADOW_ATTENUATION 1.0
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define DIRECTIONAL_COOKIE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+#define SHADOW_ATTENUATION 1.0
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define DIRECTIONAL_COOKIE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+#define SHADOW_ATTENUATION 1.0
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define DIRECTIONAL_COOKIE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+#define SHADOW_ATTENUATION 1.0
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_DEPTH" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_DEPTH 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_DEPTH" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_DEPTH 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_DEPTH" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_DEPTH" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_DEPTH 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_DEPTH" "SHADOWS_NATIVE" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = DepthTap(coord);
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_DEPTH" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_DEPTH" "SHADOWS_SOFT" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2D _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return TEX2D(_ShadowMapTexture, coord.xy).r < coord.z ? 0.0 : 1.0; }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_DEPTH" "SHADOWS_NATIVE" "SHADOWS_SOFT" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_DEPTH 1
+#define SHADOWS_NATIVE 1
+#define SHADOWS_SOFT 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp vec4 vexil_ShadowFadeCenterAndType;
+uniform highp mat4 vexil_MatrixV;
+highp float ShadowFade()
+{
+    highp float d = vexil_ShadowFadeCenterAndType.w > 0.5 ? distance(shadowWorld, vexil_ShadowFadeCenterAndType.xyz)
+                                                        : -(vexil_MatrixV * vec4(shadowWorld, 1.0)).z;
+    return clamp(d * _LightShadowData.z + _LightShadowData.w, 0.0, 1.0);
+}
+uniform highp vec4 _ShadowOffsets0;
+uniform highp vec4 _ShadowOffsets1;
+uniform highp vec4 _ShadowOffsets2;
+uniform highp vec4 _ShadowOffsets3;
+uniform highp sampler2DShadow _ShadowMapTexture;
+highp float DepthTap(highp vec3 coord) { return SHADOW2D(_ShadowMapTexture, coord); }
+uniform highp mat4 _World2Shadow;
+highp float ShadowAttenuation()
+{
+    highp vec4 shadowCoord = _World2Shadow * vec4(shadowWorld, 1.0);
+    highp vec3 coord = shadowCoord.xyz / shadowCoord.w;
+    highp float lit = (DepthTap(coord + vec3(_ShadowOffsets0.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets1.xy, 0.0)) +
+                       DepthTap(coord + vec3(_ShadowOffsets2.xy, 0.0)) + DepthTap(coord + vec3(_ShadowOffsets3.xy, 0.0))) *
+                      0.25;
+    return max(min(lit + ShadowFade(), 1.0), _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_SCREEN 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" "FOG_LINEAR" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_SCREEN 1
+#define FOG_LINEAR 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" "FOG_EXP" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_SCREEN 1
+#define FOG_EXP 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#else
+    highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#endif
+#endif
+    highp vec3 c = _Color.rgb * _LightColor0.rgb * (max(0.0, dot(n, toLight)) * atten * SHADOW_ATTENUATION);
+    FRAG = vec4(c * SurfaceLeft(fogCoord), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Keywords { "DIRECTIONAL_COOKIE" "SHADOWS_SCREEN" "FOG_EXP2" }
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#define TEXCUBE texture
+#define SHADOW2D texture
+#define DIRECTIONAL_COOKIE 1
+#define SHADOWS_SCREEN 1
+#define FOG_EXP2 1
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp mat4 vexil_MatrixV;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp float fogCoord;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+OUT_V highp vec3 shadowWorld;
+OUT_V highp vec4 shadowScreen;
+#endif
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    highp vec4 world = _Object2World * _glesVertex;
+#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)
+    shadowWorld = world.xyz;
+    shadowScreen = gl_Position;
+#endif
+    worldNormal = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldPosition = world.xyz;
+    fogCoord = -(vexil_MatrixV * world).z;
+}
+#endif
+#ifdef FRAGMENT
+#if defined(PACKED_CUBE) && defined(SHADOWS_NATIVE) && defined(SHADOWS_DEPTH)
+#extension GL_EXT_shadow_samplers : require
+#endif
+uniform lowp vec4 _Color;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp mat4 _LightMatrix0;
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
+uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
+#endif
+uniform highp vec4 vexil_FogParams;
+// How much of the surface's colour is left at the distance: 1 without fog.
+highp float SurfaceLeft(highp float z)
+{
+#if defined(FOG_LINEAR)
+    return clamp(z * vexil_FogParams.z + vexil_FogParams.w, 0.0, 1.0);
+#elif defined(FOG_EXP)
+    return clamp(exp2(-z * vexil_FogParams.y), 0.0, 1.0);
+#elif defined(FOG_EXP2)
+    highp float f = z * vexil_FogParams.x;
+    return clamp(exp2(-f * f), 0.0, 1.0);
+#else
+    return 1.0;
+#endif
+}
+uniform highp vec4 _LightShadowData;
+IN_F highp vec3 shadowWorld;
+IN_F highp vec4 shadowScreen;
+uniform highp sampler2D _ShadowMapTexture;
+highp float ShadowAttenuation()
+{
+    highp float lit = TEX2D(_ShadowMapTexture, shadowScreen.xy / shadowScreen.w * 0.5 + 0.5).r;
+    return max(lit, _LightShadowData.x);
+}
+#define SHADOW_ATTENUATION ShadowAttenuation()
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp float fogCoord;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+// The falloff with the squared distance over the squared range (the lights' attenuation ramp, as computed).
+highp float Falloff(highp float d)
+{
+    if (d >= 1.0)
+        return 0.0;
+    highp float value = 1.0 / (1.0 + 25.0 * d);
+    if (d > 0.64)
+        value *= 1.0 - (d - 0.64) / 0.36;
+    return value;
+}
+void main()
+{
+    highp vec3 n = normalize(worldNormal);
+#if defined(DIRECTIONAL)
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
+#else
+    highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
+    highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
+#if defined(SPOT)
+    // The cone through the light's cookie (the scene's soft round one when the light has none): the projected
+    // point lies within half a unit of the axis inside the cone, the cookie's centre on the axis; nothing behind.
+    highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
+    highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
+    highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif

@@ -18,6 +18,12 @@ SHADOW_API = {
 }
 SHADOW_KEYWORDS = ('SHADOWS_DEPTH', 'SHADOWS_CUBE', 'SHADOWS_SCREEN')
 
+# A point light's cookie is a cube map: its lookup where the variant has no shadow's defines.
+COOKIE_CUBE_API = {
+    2: '#define TEXCUBE textureCube\n',
+    3: '#define TEXCUBE texture\n',
+}
+
 # A shadowed receiver's world position and clip position (where the screen-space map is read), from the vertex.
 RECEIVER_GUARD = '#if defined(SHADOWS_DEPTH) || defined(SHADOWS_CUBE) || defined(SHADOWS_SCREEN)\n'
 RECEIVER_VERTEX_OUT = RECEIVER_GUARD + r'''OUT_V highp vec3 shadowWorld;
@@ -239,8 +245,10 @@ ADD_FRAGMENT = r'''#ifdef FRAGMENT
 uniform highp vec4 _WorldSpaceLightPos0;
 uniform highp vec4 _LightColor0;
 uniform highp mat4 _LightMatrix0;
-#if defined(SPOT)
+#if defined(SPOT) || defined(DIRECTIONAL_COOKIE)
 uniform lowp sampler2D _LightTexture0;
+#elif defined(POINT_COOKIE)
+uniform lowp samplerCube _LightTexture0;
 #endif
 ''' + FOG_FUNCTION + r'''@RECEIVER@
 IN_F highp vec3 worldNormal;
@@ -266,6 +274,10 @@ void main()
 #if defined(DIRECTIONAL)
     highp vec3 toLight = _WorldSpaceLightPos0.xyz;
     highp float atten = 1.0;
+#elif defined(DIRECTIONAL_COOKIE)
+    // The cookie laid across the light's direction: its matrix maps the point to the cookie's coordinates.
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp float atten = TEX2D(_LightTexture0, (_LightMatrix0 * vec4(worldPosition, 1.0)).xy).a;
 #else
     highp vec3 toLight = normalize(_WorldSpaceLightPos0.xyz - worldPosition);
     highp vec4 lightSpace = _LightMatrix0 * vec4(worldPosition, 1.0);
@@ -275,6 +287,9 @@ void main()
     highp vec2 across = lightSpace.xy / max(lightSpace.w, 0.000001);
     highp float cone = lightSpace.w > 0.0 ? TEX2D(_LightTexture0, across + 0.5).a : 0.0;
     highp float atten = cone * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
+#elif defined(POINT_COOKIE)
+    // The cube cookie looked up along the light-space direction to the point.
+    highp float atten = TEXCUBE(_LightTexture0, lightSpace.xyz).a * Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #else
     highp float atten = Falloff(dot(lightSpace.xyz, lightSpace.xyz));
 #endif
@@ -501,6 +516,8 @@ def subprogram(api, keywords, vertex, fragment, binds):
     if any(k in SHADOW_KEYWORDS for k in keywords):
         out += SHADOW_API[api]
     else:
+        if 'POINT_COOKIE' in keywords:
+            out += COOKIE_CUBE_API[api]
         # An unshadowed variant carries none of the receiver's code.
         for part in (RECEIVER_VERTEX_OUT, RECEIVER_VERTEX_MAIN, RECEIVER_EXTENSION):
             vertex, fragment = vertex.replace(part, ''), fragment.replace(part, '')
@@ -527,6 +544,7 @@ def depth_shadows(api):
 
 
 def light_shadows(light, api):
+    light = light.replace('_COOKIE', '')  # a cookie light is shadowed as its type is
     if light == 'POINT':
         return [(), ('SHADOWS_CUBE',)] + ([('SHADOWS_CUBE', 'SHADOWS_SOFT')] if api == 3 else [])
     return [()] + depth_shadows(api) + ([('SHADOWS_SCREEN',)] if light == 'DIRECTIONAL' else [])
@@ -538,7 +556,7 @@ def base_variants(api):
 
 
 def add_variants(api):
-    return [tuple(k for k in (light,) + shadow + (fog,) if k) for light in ('POINT', 'SPOT', 'DIRECTIONAL')
+    return [tuple(k for k in (light,) + shadow + (fog,) if k) for light in ('POINT', 'SPOT', 'DIRECTIONAL', 'POINT_COOKIE', 'DIRECTIONAL_COOKIE')
             for shadow in light_shadows(light, api) for fog in FOGS]
 
 
@@ -549,7 +567,8 @@ caster_variants = [('SHADOWS_DEPTH',), ('SHADOWS_CUBE',)]
 
 text = r'''// The lit test shader of the scene tests: the forward path's base pass ("FORWARDBASE": the ambient and the lights
 // folded into the harmonics, up to four vertex lights under "VERTEXLIGHT_ON", the main directional light per pixel)
-// and its additive pass ("FORWARDADD": one point, spot or directional light per draw); the vertex-lit path's pass
+// and its additive pass ("FORWARDADD": one point, spot or directional light per draw, a point or directional one with
+// its cookie under "POINT_COOKIE" or "DIRECTIONAL_COOKIE"); the vertex-lit path's pass
 // ("Vertex": the device's light slots per vertex); the light pre-pass path's "PrePassBase" (the normal) and
 // "PrePassFinal" (the light buffer and the ambient); the shadow maps' "ShadowCaster" (the depth, or a point
 // light's distance under "SHADOWS_CUBE"); the deferred path's "Deferred" (the G-buffer, the ambient share
@@ -562,7 +581,8 @@ text = r'''// The lit test shader of the scene tests: the forward path's base pa
 // share is scaled by how much of it the map lets through, 1 - strength in full shadow.
 // A face of albedo A lit by the ambient C and a directional light of colour L at angle t shows A x (C + L x cos t);
 // a point or spot light adds A x L x cos t x falloff(d^2 / range^2) with the attenuation ramp's falloff, a spot
-// light's also scaled by its cookie's alpha where the cone projects the point (per vertex in the vertex-lit pass, with the device's quadratic attenuation 1 / (1 + 25 d^2 / range^2) and nothing beyond the
+// light's also scaled by its cookie's alpha where the cone projects the point, a point light's by its cube cookie's
+// alpha along the direction to the point, a directional cookie's by the alpha where its matrix maps the point (per vertex in the vertex-lit pass, with the device's quadratic attenuation 1 / (1 + 25 d^2 / range^2) and nothing beyond the
 // range); fog blends towards its colour by the distance along the view. The pre-pass and deferred paths keep an LDR
 // camera's light as exp2(-light) in 8-bit targets, so their faces show the same light through that rounding. Each sub-program is its pass's one body behind the #define
 // lines of its variant, written by MakeLitShader.py beside it: change the bodies or the variants there.

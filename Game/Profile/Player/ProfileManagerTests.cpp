@@ -184,8 +184,8 @@ TEST_F(ProfileManagerTest, CurrenciesHaveNoLimitsAndNotifyOnlyWhenAsked)
     dungeon->CurrentlyIncludedQuests = Transil::List<Game::Quest*>::New();
     auto* quest = Transil::New<Game::Quest>();
     std::vector<std::string> heard;
-    quest->OnCurrencyGained = Transil::NewDelegateFromLambda<Transil::Action<Game::CurrencyGainedData*>>(
-        [&heard](Game::CurrencyGainedData* e) {
+    quest->OnCurrencyGained =
+        Game::QuestEventHandlerFor<Game::CurrencyGainedData>([&heard](Game::CurrencyGainedData* e) {
             heard.push_back(std::to_string(int(e->type)) + "x" + std::to_string(e->amount));
         });
     dungeon->CurrentlyIncludedQuests->Add(quest);

@@ -41,7 +41,7 @@ namespace {
 
 // Every included quest's handler in the slot, in list order.
 template <class E>
-void QuestBusDispatch(Transil::Action<E*>* Quest::*slot, E* data)
+void QuestBusDispatch(QuestEventHandler* Quest::*slot, E* data)
 {
     Dungeon* dungeon = Dungeon::GetCurrentDungeon();
     if (dungeon == nullptr || dungeon->CurrentlyIncludedQuests == nullptr)
@@ -52,7 +52,7 @@ void QuestBusDispatch(Transil::Action<E*>* Quest::*slot, E* data)
         Quest* quest = quests->get_Item(i);
         if (quest == nullptr)
             continue;
-        if (Transil::Action<E*>* handler = quest->*slot)
+        if (QuestEventHandler* handler = quest->*slot)
             handler->Invoke(data);
     }
 }
@@ -136,10 +136,7 @@ void QuestObserver::NotifyTileMatched(TileMatchData* data)
         heardTileCounts = Transil::List<int32_t>::New();
     }
     heardMatches->Add(data);
-    int32_t tiles = 0;
-    if (data != nullptr && data->info != nullptr)
-        for (TileMatch* match : *data->info)
-            tiles += RunArea().matchedTiles(match);
+    const int32_t tiles = data != nullptr ? RunArea().matchedTiles(data) : 0;
     heardTileCounts->Add(tiles);
     const std::string line = "NotifyTileMatched(" +
                              std::to_string(data != nullptr && data->info != nullptr ? data->info->Count() : 0) +

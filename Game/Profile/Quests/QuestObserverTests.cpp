@@ -63,27 +63,25 @@ protected:
         m_Names.push_back(name);
         auto note = [this, index](const char* event) { m_Heard.push_back(m_Names[index] + ":" + event); };
         using namespace Game;
-        quest->OnMobKill = Transil::NewDelegateFromLambda<Transil::Action<MobKilledData*>>(
-            [note](MobKilledData*) { note("MobKill"); });
-        quest->OnMobStatusChange = Transil::NewDelegateFromLambda<Transil::Action<MobStatusChangeData*>>(
+        quest->OnMobKill = Game::QuestEventHandlerFor<Game::MobKilledData>([note](MobKilledData*) { note("MobKill"); });
+        quest->OnMobStatusChange = Game::QuestEventHandlerFor<Game::MobStatusChangeData>(
             [note](MobStatusChangeData*) { note("MobStatusChange"); });
-        quest->OnArtifactFound = Transil::NewDelegateFromLambda<Transil::Action<ArtifactFoundData*>>(
-            [note](ArtifactFoundData*) { note("ArtifactFound"); });
-        quest->OnChestOpen = Transil::NewDelegateFromLambda<Transil::Action<ChestOpenData*>>(
-            [note](ChestOpenData*) { note("ChestOpen"); });
-        quest->OnCurrencyGained = Transil::NewDelegateFromLambda<Transil::Action<CurrencyGainedData*>>(
+        quest->OnArtifactFound =
+            Game::QuestEventHandlerFor<Game::ArtifactFoundData>([note](ArtifactFoundData*) { note("ArtifactFound"); });
+        quest->OnChestOpen =
+            Game::QuestEventHandlerFor<Game::ChestOpenData>([note](ChestOpenData*) { note("ChestOpen"); });
+        quest->OnCurrencyGained = Game::QuestEventHandlerFor<Game::CurrencyGainedData>(
             [note](CurrencyGainedData*) { note("CurrencyGained"); });
-        quest->OnTrapTerminated = Transil::NewDelegateFromLambda<Transil::Action<TrapTerminatedData*>>(
+        quest->OnTrapTerminated = Game::QuestEventHandlerFor<Game::TrapTerminatedData>(
             [note](TrapTerminatedData*) { note("TrapTerminated"); });
-        quest->OnTileMatched = Transil::NewDelegateFromLambda<Transil::Action<TileMatchData*>>(
-            [note](TileMatchData*) { note("TileMatched"); });
-        quest->OnItemUsed =
-            Transil::NewDelegateFromLambda<Transil::Action<ItemUsedData*>>([note](ItemUsedData*) { note("ItemUsed"); });
-        quest->OnShieldChange = Transil::NewDelegateFromLambda<Transil::Action<ShieldChangeData*>>(
-            [note](ShieldChangeData*) { note("ShieldChange"); });
-        quest->OnDoruzarore = Transil::NewDelegateFromLambda<Transil::Action<DoruzaroreData*>>(
-            [note](DoruzaroreData*) { note("Doruzarore"); });
-        quest->OnDungeonComplete = Transil::NewDelegateFromLambda<Transil::Action<DungeonCompleteData*>>(
+        quest->OnTileMatched =
+            Game::QuestEventHandlerFor<Game::TileMatchData>([note](TileMatchData*) { note("TileMatched"); });
+        quest->OnItemUsed = Game::QuestEventHandlerFor<Game::ItemUsedData>([note](ItemUsedData*) { note("ItemUsed"); });
+        quest->OnShieldChange =
+            Game::QuestEventHandlerFor<Game::ShieldChangeData>([note](ShieldChangeData*) { note("ShieldChange"); });
+        quest->OnDoruzarore =
+            Game::QuestEventHandlerFor<Game::DoruzaroreData>([note](DoruzaroreData*) { note("Doruzarore"); });
+        quest->OnDungeonComplete = Game::QuestEventHandlerFor<Game::DungeonCompleteData>(
             [note](DungeonCompleteData*) { note("DungeonComplete"); });
         return quest;
     }
@@ -212,8 +210,8 @@ TEST_F(QuestBusTest, ACurrencyGainIsHeardBeforeItIsAddedAndOnlyWithTheFlag)
     Game::ThePlayer* player = Game::ThePlayer::Get();
     auto* quest = Transil::New<Quest>();
     std::vector<std::string> heard;
-    quest->OnCurrencyGained = Transil::NewDelegateFromLambda<Transil::Action<Game::CurrencyGainedData*>>(
-        [&heard, player](Game::CurrencyGainedData* e) {
+    quest->OnCurrencyGained =
+        Game::QuestEventHandlerFor<Game::CurrencyGainedData>([&heard, player](Game::CurrencyGainedData* e) {
             heard.push_back(std::to_string(int(e->type)) + "x" + std::to_string(e->amount) + " with " +
                             std::to_string(player->data->CurrentGold));
         });

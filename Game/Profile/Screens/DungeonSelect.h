@@ -23,7 +23,6 @@ struct DungeonModifierTemplate;
 struct EventArgs;
 struct FancyCounter;
 struct FingerTappable;
-struct GoConfirmer;
 struct OfferingResult;
 struct Quest;
 struct Repository;
@@ -70,7 +69,8 @@ struct DungeonSelectGui : ClosableGui {
     TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, FakePravik, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(VexilEngine::AnimationClip*, switchAnim, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(bool, doneOneTime, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(GoConfirmer*, ConfirmerPrefab, .Flags(Transil::kFieldPublic));
+    // The hub's flight confirmation, made from this prefab by the hub's hooks.
+    TRANSIL_DECLARE_FIELD(VexilEngine::TransilBehaviour*, ConfirmerPrefab, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Transil::List<Quest*>*, nextQuests, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(int32_t, CurrentlyDisplayedQuests, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Transil::List<SingleQuestPanel*>*, currentQuestPanels, .Flags(Transil::kFieldPublic));

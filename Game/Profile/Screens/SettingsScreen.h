@@ -21,7 +21,6 @@ struct FingerTappable;
 struct GameResetter;
 struct GameSettings;
 struct LoadGameGui;
-struct PreflightRunner;
 struct SimpleButton;
 struct VersionPrefab;
 
@@ -48,7 +47,8 @@ struct StartNewGameConfirmer : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(StartNewGameConfirmer);
     TRANSIL_DECLARE_FIELD(FingerTappable*, ConfirmGo, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(FingerTappable*, CancelGo, .Flags(Transil::kFieldPublic));
-    TRANSIL_DECLARE_FIELD(PreflightRunner*, PreflightPrefab, .Flags(Transil::kFieldPublic));
+    // The hub's departure, started from this prefab by the hub's hooks.
+    TRANSIL_DECLARE_FIELD(VexilEngine::TransilBehaviour*, PreflightPrefab, .Flags(Transil::kFieldPublic));
 
     void Start();
     void Update() {}

@@ -159,12 +159,11 @@ TEST_F(TrapTest, TheQuestsHearOfADisarmOrADropButNotOfASilentDisarm)
     };
     static Heard heard;
     auto* quest = Transil::New<Quest>();
-    quest->OnTrapTerminated =
-        Transil::NewDelegateFromLambda<Transil::Action<TrapTerminatedData*>>([](TrapTerminatedData* data) {
-            ++heard.count;
-            heard.disarmed = data->wasDisarmed;
-            heard.reached = data->ReachedPlayer;
-        });
+    quest->OnTrapTerminated = Game::QuestEventHandlerFor<Game::TrapTerminatedData>([](TrapTerminatedData* data) {
+        ++heard.count;
+        heard.disarmed = data->wasDisarmed;
+        heard.reached = data->ReachedPlayer;
+    });
     m_Dungeon->CurrentlyIncludedQuests->Add(quest);
     const struct {
         const char* name;

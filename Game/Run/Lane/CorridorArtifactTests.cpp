@@ -113,7 +113,7 @@ TEST_F(CorridorArtifactTest, MatchesCountTheContractsDownToZeroAndOpenTheCrate)
     MakeDungeon(0, {{"Imp", 10}});
     Quest* quest = IncludeQuest(QuestType::Artifact, false, "Sling");
     std::string found;
-    quest->OnArtifactFound = Transil::NewDelegateFromLambda<Transil::Action<ArtifactFoundData*>>(
+    quest->OnArtifactFound = Game::QuestEventHandlerFor<Game::ArtifactFoundData>(
         [&found](ArtifactFoundData* data) { found = String::ToUtf8(data->ArtifactName); });
     CorridorArtifact* crate = MakeCrate("Sling");
     do {
@@ -142,10 +142,9 @@ TEST_F(CorridorArtifactTest, TheShieldShowsGainsLossesAndAFullShield)
     auto* shield = holder->AddComponent<CorridorShield>();
     std::vector<std::string> changes;
     Quest* quest = IncludeQuest(QuestType::Capture, false);
-    quest->OnShieldChange =
-        Transil::NewDelegateFromLambda<Transil::Action<ShieldChangeData*>>([&changes](ShieldChangeData* data) {
-            changes.push_back(std::to_string(data->OldShield) + ">" + std::to_string(data->NewShield));
-        });
+    quest->OnShieldChange = Game::QuestEventHandlerFor<Game::ShieldChangeData>([&changes](ShieldChangeData* data) {
+        changes.push_back(std::to_string(data->OldShield) + ">" + std::to_string(data->NewShield));
+    });
     shield->SetTo(3, 5);
     shield->SetTo(3, 5);  // no change: no event
     shield->SetTo(0, 5);

@@ -91,7 +91,7 @@ TEST_F(FingerDragTest, AFingerSlidesARowIntoAMatchThatIsHeardAndActed)
     Down(0, ScreenX(at.x), ScreenY(at.y));
     FramesAt60(1);
     ASSERT_NE(m_InputManager->LiveHexlyScroller, nullptr);
-    EXPECT_EQ(m_InputManager->LiveHexlyScroller->mainObject, sword);
+    EXPECT_EQ(Transil::Cast<HexlyScroller>(m_InputManager->LiveHexlyScroller)->mainObject, sword);
     Up(0);
     FramesAt60(1);
     ASSERT_TRUE(Settle());

@@ -52,6 +52,10 @@ int32_t MeadowC::processorCount = 0;
 int32_t MeadowC::activeThreads = 0;
 Transil::Random* MeadowC::random = nullptr;
 bool MeadowC::waitForJobs = false;
+ParticleCallbacks MeadowC::particleEventBirth{};
+ParticleCallbacks MeadowC::particleEventDeath{};
+ParticleCallbacks MeadowC::particleEventCollision{};
+ParticleCallbacks MeadowC::particleEventTime{};
 
 namespace {
 
@@ -106,6 +110,7 @@ void CalculateIfClaimed(MeadowParticlesC* s)
 void MeadowC::Ctor()
 {
     particleSystems = Transil::New<Transil::List<MeadowParticlesC*>>();
+    manipulators = Transil::New<Transil::List<ManipulatorObjectC*>>();
     paintMaxPositions = 10000;
     calculate = true;
     pixelFilterMode = PIXELMODEC::Pixel32;
@@ -134,6 +139,8 @@ void MeadowC::ResetStatics()
     Store(activeThreads, 0);
     random = nullptr;
     waitForJobs = false;
+    particleEventBirth.m_Delegate = particleEventDeath.m_Delegate = nullptr;
+    particleEventCollision.m_Delegate = particleEventTime.m_Delegate = nullptr;
     s_LoggedMissingManager = false;
     std::lock_guard<std::mutex> lock(s_JobsMutex);
     s_Queued = 0;
@@ -223,6 +230,10 @@ void MeadowC::Update()
     if (Load(reference) != this)
         return;
     SetTime();
+    for (int32_t i = 0; manipulators != nullptr && i < manipulators->get_Count(); ++i) {
+        if (ManipulatorObjectC* m = manipulators->get_Item(i))
+            m->Update();
+    }
     if (particleSystems->get_Count() == 0)
         return;
     hasActiveParticleSystems = hasLocalNoThreads = hasLocalOnePerSystem = hasLocalOneForAll = false;
@@ -260,10 +271,17 @@ void MeadowC::Update()
         }
         if (count == 0 || i >= count)
             return;
+        // Emissions that events of other systems raised last frame, before this system hands its records over.
+        if (Load(s->isDoneThread))
+            s->ApplyPendingEmissions();
         if (s->UpdateSystem() && i < particleSystems->get_Count() && particleSystems->get_Item(i) == s) {
             Store(s->isReadyForThreadedCalculations, s->PrepareThreadedCalculations());
             if (Load(s->hasActiveParticles)) {
                 hasActiveParticleSystems = true;
+                if (s->HasTurbulence())
+                    hasActiveTurbulence = true;
+                if (s->IsSkinnedWorldObjectReady())
+                    hasActiveSkinnedMeshes = true;
                 switch (s->threadMethod) {
                 case ThreadMethodLocal::NoThreads:
                     hasLocalNoThreads = true;
@@ -304,6 +322,77 @@ std::vector<int32_t> MeadowC::GroupSizes(int32_t count, int32_t threads)
     }
     return sizes;
 }
+
+bool MeadowC::HasEnabledGlobalManipulators()
+{
+    for (int32_t i = 0; manipulators != nullptr && i < manipulators->get_Count(); ++i) {
+        ManipulatorObjectC* m = manipulators->get_Item(i);
+        if (m != nullptr && m->enabled && m->transform != nullptr && m->transform->available)
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// Jobs over every system that follow the systems' calculations of the frame: each system's ticket is taken here,
+// on the main thread, so a job's turn on a system comes after the calculation claimed before it and after the jobs
+// queued before it, on any number of workers. One job walks every system, or (split) one job per system runs on
+// as many workers; the flag is set again when the last ends, and whatever ends a job, the tickets it holds are
+// served.
+template <class Work>
+void QueueFollowingJob(MeadowC* manager, bool& doneFlag, Work work, bool split = false)
+{
+    SystemList list = manager->particleSystems;
+    const int32_t count = list->get_Count();
+    auto* systems = Transil::Array<MeadowParticlesC*>::New(count);
+    auto* tickets = Transil::Array<int32_t>::New(count);
+    for (int32_t i = 0; i < count; ++i) {
+        MeadowParticlesC* s = list->get_Item(i);
+        (*systems)[i] = s;
+        (*tickets)[i] = s != nullptr ? s->TakeJobTicket() : 0;
+    }
+    bool* flag = &doneFlag;
+    const int32_t jobs = split ? count : 1;
+    if (jobs == 0) {
+        Store(*flag, true);
+        return;
+    }
+    auto* remaining = Transil::Array<int32_t>::New(1);
+    (*remaining)[0] = jobs;
+    for (int32_t job = 0; job < jobs; ++job) {
+        const int32_t first = split ? job : 0, last = split ? job + 1 : count;
+        MeadowC::RunAsync(nullptr, [manager, systems, tickets, flag, work, first, last, remaining] {
+            struct Done {
+                Transil::Array<MeadowParticlesC*>* systems;
+                Transil::Array<int32_t>* tickets;
+                bool* flag;
+                Transil::Array<int32_t>* remaining;
+                int32_t next, last;
+                ~Done()
+                {
+                    for (int32_t i = next; i < last; ++i) {
+                        if (MeadowParticlesC* s = (*systems)[i])
+                            s->SkipJobTicket((*tickets)[i]);
+                    }
+                    if (__atomic_sub_fetch(&(*remaining)[0], 1, __ATOMIC_ACQ_REL) == 0)
+                        Store(*flag, true);
+                }
+            } done{systems, tickets, flag, remaining, first, last};
+            for (; done.next < last;) {
+                const int32_t i = done.next++;
+                MeadowParticlesC* s = (*systems)[i];
+                if (s == nullptr)
+                    continue;
+                MeadowParticlesC::JobTurn turn(s, (*tickets)[i]);
+                if (Load(s->initialized) && !Load(s->isYieldRefreshing) && Load(s->hasActiveParticles))
+                    work(manager, s);
+            }
+        });
+    }
+}
+
+}  // namespace
 
 void MeadowC::ThreadAggregator()
 {
@@ -401,6 +490,25 @@ void MeadowC::ThreadAggregator()
         }
         break;
     }
+    if (HasEnabledGlobalManipulators() && Claim(isDoneThreadGlobalManipulators))
+        QueueFollowingJob(
+            this, isDoneThreadGlobalManipulators,
+            [](MeadowC* manager, MeadowParticlesC* s) {
+                MeadowParticlesC::GlobalManipulatorsOfSystem(s, manager->manipulators);
+            },
+            true);
+    // The skinning of the skinned sources in a job of its own follows the calculations (its vertices serve the
+    // next frame's).
+    if (hasActiveSkinnedMeshes && skinnedMeshThreadMethod != ThreadMethodComponent::InsideParticleCalculation &&
+        Claim(isDoneThreadSkinned))
+        QueueFollowingJob(this, isDoneThreadSkinned, [](MeadowC*, MeadowParticlesC* s) {
+            if (s->IsSkinnedWorldObjectReady() && s->skinnedWorldObject != nullptr)
+                s->skinnedWorldObject->Update();
+        });
+    if (hasActiveTurbulence && turbulenceThreadMethod == ThreadMethodComponent::OneForAll &&
+        Claim(isDoneThreadTurbulence))
+        QueueFollowingJob(this, isDoneThreadTurbulence,
+                          [](MeadowC*, MeadowParticlesC* s) { MeadowParticlesC::TurbulenceOfSystem(s); });
     if (threadMethod != ThreadMethod::NoThreads && Load(activeThreads) == 0)
         Store(activeThreads, 1);
     ++threadAggregatorRuns;
@@ -646,6 +754,23 @@ MeadowParticlesC* MeadowC::GetParticles(int32_t i)
         return nullptr;
     const int32_t count = manager->particleSystems->get_Count();
     return count == 0 ? nullptr : manager->particleSystems->get_Item(i % count);
+}
+
+ManipulatorObjectC* MeadowC::GetManipulator(int32_t i)
+{
+    MeadowC* manager = Load(reference);
+    if (manager == nullptr || i < 0 || manager->manipulators == nullptr)
+        return nullptr;
+    const int32_t count = manager->manipulators->get_Count();
+    return count == 0 ? nullptr : manager->manipulators->get_Item(i % count);
+}
+
+MeadowEventC* MeadowC::GetEvent(int32_t i, MeadowParticlesC* system)
+{
+    if (system == nullptr || i < 0 || system->events == nullptr)
+        return nullptr;
+    const int32_t count = system->events->get_Count();
+    return count == 0 ? nullptr : system->events->get_Item(i % count);
 }
 
 }  // namespace Meadow

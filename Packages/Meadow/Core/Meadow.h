@@ -33,6 +33,7 @@ struct MeadowC : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(ThreadMethodComponent, skinnedMeshThreadMethod, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(ThreadMethodComponent, turbulenceThreadMethod, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(int32_t, maxThreads, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(ManipulatorList, manipulators, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(bool, isDoneThread, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(bool, isDoneThreadLocal, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(bool, isDoneThreadSkinned, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
@@ -80,6 +81,18 @@ struct MeadowC : VexilEngine::TransilBehaviour {
     static Transil::Random* random;
     // Tests ask the manager to wait for its jobs at the start of each Update as on the virtual clock.
     static bool waitForJobs;
+    // The manager's callbacks of the events that send to it (static data: scanned by the collector).
+    static ParticleCallbacks particleEventBirth;
+    static ParticleCallbacks particleEventDeath;
+    static ParticleCallbacks particleEventCollision;
+    static ParticleCallbacks particleEventTime;
+    static void SendParticleEventBirth(MeadowEventParticle* eventParticle) { particleEventBirth.Raise(eventParticle); }
+    static void SendParticleEventDeath(MeadowEventParticle* eventParticle) { particleEventDeath.Raise(eventParticle); }
+    static void SendParticleEventCollision(MeadowEventParticle* eventParticle)
+    {
+        particleEventCollision.Raise(eventParticle);
+    }
+    static void SendParticleEventTime(MeadowEventParticle* eventParticle) { particleEventTime.Raise(eventParticle); }
 
     void Ctor();
     void OnEnable();
@@ -88,7 +101,7 @@ struct MeadowC : VexilEngine::TransilBehaviour {
     void OnDestroy();
     Transil::Enumerator InitializeMeadow();
     void ThreadAggregator();
-    bool HasEnabledGlobalManipulators() { return false; }
+    bool HasEnabledGlobalManipulators();
     bool IsDoneThread() { return Load(isDoneThread); }
     bool IsDoneThreadTurbulence() { return Load(isDoneThreadTurbulence); }
     bool IsDoneThreadSkinnedMeshes() { return Load(isDoneThreadSkinned); }
@@ -133,6 +146,9 @@ struct MeadowC : VexilEngine::TransilBehaviour {
     static int32_t ProcessorCount() { return processorCount; }
 
     // Helpers.
+    // An image's pixels, row after row (bilinear samples at the pixel corners when the manager asks for them); none
+    // for a missing or unreadable image (the latter logged once).
+    static Transil::Array<VexilEngine::Color32>* GetPixels(VexilEngine::Texture2D* image);
     static VexilEngine::Vector3 Offset(MEADOWORIGINC origin, int32_t imageWidth, int32_t imageHeight, float meshScale);
     static Vectors RandomVector3(int32_t length, VexilEngine::Vector3 min, VexilEngine::Vector3 max);
     static Floats RandomFloat(int32_t length, float min, float max);
@@ -172,9 +188,8 @@ struct MeadowC : VexilEngine::TransilBehaviour {
 
     // Lookups: an index is taken modulo the count; a negative index, an empty list or entry give none.
     static MeadowParticlesC* GetParticles(int32_t i);
-    // Manipulators and events come with their own types; until then there are none to find.
-    static Transil::Object* GetManipulator(int32_t i) { return nullptr; }
-    static Transil::Object* GetEvent(int32_t i, MeadowParticlesC* system) { return nullptr; }
+    static ManipulatorObjectC* GetManipulator(int32_t i);
+    static MeadowEventC* GetEvent(int32_t i, MeadowParticlesC* system);
 };
 
 }  // namespace Meadow

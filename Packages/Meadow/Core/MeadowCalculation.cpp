@@ -167,44 +167,167 @@ Vector3 CurveAt(Vector3AnimationCurveC* curve, float time, float scale)
     return curve != nullptr ? curve->EvaluateScaled(time, scale) : Vector3::get_zero();
 }
 
-// The source stage of one particle: its target position, direction and the source's movement. The Transform
-// source works here; the other sources' points come with their own types and leave the particle where it is.
+// The point of a source for particle p: its position P, its normal n and the source's point count L.
+struct SourcePoint {
+    Vector3 P, n;
+    Quaternion q;
+    int32_t L;
+};
+
+// The source stage of one particle: its target position, direction and the source's movement.
 [[gnu::always_inline]] inline void SourceStage(MeadowParticlesC* ps, PassArrays& a, int32_t p, Matrix4x4& m, float nl,
                                                float ts)
 {
-    if (ps->source == SOURCEC::Script)
+    const SOURCEC source = ps->source;
+    if (source == SOURCEC::Script)
+        return;
+    if (source == SOURCEC::SkinnedWorldObject && !ps->skinnedWorldObjectReady)
         return;
     if (!(a.rebirth[p] || ps->onlySourcePositioning || ps->onlyLifetimePositioning))
         return;
-    if (ps->source != SOURCEC::Transform)
-        return;
+    SourcePoint sp{Vector3{}, Vector3{0, 0, 1}, Quaternion::get_identity(), 0};
+    int32_t down = 1;
+    switch (source) {
+    case SOURCEC::State:
+        if (ParticleStateC* state = ps->stateOfPass) {
+            sp.P = state->GetPosition(p);
+            sp.n = state->GetNormal(p);
+            sp.L = state->positionLength;
+        }
+        break;
+    case SOURCEC::WorldObject:
+    case SOURCEC::SkinnedWorldObject: {
+        WorldObjectBaseC* object =
+            source == SOURCEC::WorldObject ? static_cast<WorldObjectBaseC*>(ps->worldObject) : ps->skinnedWorldObject;
+        Vectors vertices = object != nullptr ? object->vertexPositions : nullptr;
+        Vectors normals = object != nullptr ? object->normals : nullptr;
+        const int32_t V = vertices != nullptr ? vertices->Length() : 0;
+        if (V == 0)
+            return;
+        const int32_t nc = normals != nullptr ? normals->Length() : 0;
+        int32_t i = p % V;
+        if (source == SOURCEC::SkinnedWorldObject) {
+            down = ps->skinnedWorldObject->downResolution;
+            i = int32_t((int64_t(p) * down % V + V) % V);
+            sp.L = down > 0 ? V / down : 0;
+            sp.n = i < nc ? (*normals)[i] : Vector3{};
+        } else {
+            sp.L = V;
+            sp.n = nc > 0 ? (*normals)[p % nc] : Vector3{};
+        }
+        sp.P = (*vertices)[i];
+        break;
+    }
+    case SOURCEC::Paint:
+        if (PaintObjectC* paint = ps->paint) {
+            sp.P = paint->GetPosition(p);
+            sp.q = paint->GetRotation(p);
+            sp.n = paint->GetNormal(p);
+            sp.L = paint->positionLength;
+        }
+        break;
+    case SOURCEC::Projection:
+        if (ParticleProjectionC* projection = ps->projection) {
+            sp.P = projection->GetPosition(p);
+            sp.n = projection->GetNormal(p);
+            sp.L = projection->positionLength;
+        }
+        break;
+    default:
+        break;
+    }
+    auto direction = [&](Vector3 v) {
+        switch (source) {
+        case SOURCEC::Transform:
+            return ps->stRot * v;
+        case SOURCEC::Paint:
+            return sp.q * Vector3::Scale(sp.n, v);
+        case SOURCEC::Projection:
+            return Vector3::Scale(sp.n, v);
+        default:
+            return ps->stRot * Vector3::Scale(v, sp.n);
+        }
+    };
     a.previousTargetPosition[p] = a.targetPosition[p];
     if (ps->applyInitialLocalVelocity && !ps->onlyLifetimePositioning)
-        a.targetDirection[p] = ps->stRot * a.initialLocalVelocity[p];
+        a.targetDirection[p] = direction(a.initialLocalVelocity[p]);
     if (ps->onlyLifetimePositioning) {
         Vector3 l = CurveAt(ps->lifetimePositioning, nl * ts, ps->lifetimePositioningScale);
-        a.targetDirection[p] = ps->stRot * l;
+        a.targetDirection[p] = direction(l);
         if (ps->applyLifetimePositioningPositionScale)
-            a.targetDirection[p] = a.targetDirection[p] * CurveAt(ps->lifetimePositioningPositionScale, nl * ts);
+            a.targetDirection[p] = a.targetDirection[p] * CurveAt(ps->lifetimePositioningPositionScale,
+                                                                  source == SOURCEC::Transform ? nl * ts : nl);
     }
     const Vector3 o = ps->overflowOffset;
     const Vector3 s = a.scatterPosition[p];
+    const bool overflow = ps->overflow;
+    const OVERFLOWMODEC mode = ps->overflowMode;
+    const float k = sp.L > 0 ? float(p / sp.L) : 0.0f;
     Vector3 point;
-    if (!ps->overflow) {
-        point = ps->stPos + s;
-    } else {
-        switch (ps->overflowMode) {
-        case OVERFLOWMODEC::World:
+    switch (source) {
+    case SOURCEC::Transform:
+        if (!overflow)
+            point = ps->stPos + s;
+        else if (mode == OVERFLOWMODEC::World)
             point = ps->stPos + o * float(p) + s;
-            break;
-        default:
+        else
             point = TransformPoint(m, o * float(p)) + s;
-            break;
-        }
+        break;
+    case SOURCEC::State:
+    case SOURCEC::WorldObject:
+        if (!overflow)
+            point = TransformPoint(m, sp.P) + s;
+        else if (mode == OVERFLOWMODEC::World)
+            point = TransformPoint(m, sp.P) + o * k + s;
+        else if (mode == OVERFLOWMODEC::SourcePoint)
+            point = TransformPoint(m, sp.P + Vector3::Scale(o, sp.n) * k) + s;
+        else
+            point = TransformPoint(m, sp.P + o * k) + s;
+        break;
+    case SOURCEC::SkinnedWorldObject:
+    case SOURCEC::Projection:
+        if (!overflow)
+            point = sp.P + s;
+        else if (mode == OVERFLOWMODEC::World)
+            point = sp.P + o * k + s;
+        else if (mode == OVERFLOWMODEC::SourcePoint)
+            point = sp.P + Vector3::Scale(source == SOURCEC::Projection ? ps->stDir : o, sp.n) * k + s;
+        else
+            point = sp.P + ps->stDir * k + s;
+        break;
+    case SOURCEC::Paint:
+        if (!overflow)
+            point = sp.P + s;
+        else if (mode == OVERFLOWMODEC::World)
+            point = sp.P + o * k + s;
+        else if (mode == OVERFLOWMODEC::SourcePoint)
+            point = sp.P + sp.q * (Vector3::Scale(sp.n, o) * k) + s;
+        else
+            point = sp.P + (sp.q * o) * k + s;
+        break;
+    default:
+        return;
     }
     a.targetPosition[p] = point;
-    if (ps->localSpace && ps->applyLocalSpaceMovementCompensation)
+    if (source != SOURCEC::Projection && ps->localSpace && ps->applyLocalSpaceMovementCompensation)
         a.localSpaceMovementCompensation[p] = a.targetPosition[p] - a.previousTargetPosition[p];
+}
+
+// The colour of a particle from its source.
+[[gnu::always_inline]] inline Color SourceColor(MeadowParticlesC* ps, int32_t p)
+{
+    switch (ps->source) {
+    case SOURCEC::State:
+        if (ps->stateReadyForTextureColor && ps->stateOfPass != nullptr)
+            return ToFloats(ps->stateOfPass->GetColor(p));
+        return Color::get_white();
+    case SOURCEC::Paint:
+        return ps->paint != nullptr ? ToFloats(ps->paint->GetColor(p)) : Color::get_white();
+    case SOURCEC::Projection:
+        return ps->projection != nullptr ? ToFloats(ps->projection->GetColor(p)) : Color::get_white();
+    default:
+        return Color::get_white();
+    }
 }
 
 // Counts the passes of one system at once (the tests' check that no two overlap).
@@ -260,6 +383,10 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
     const int32_t n = ps->particleCache != nullptr ? ps->particleCache->Length() : 0;
     if (!Fits(cache->lifetimeSubtraction, n))
         SetLifetimeSubtraction(ps);
+    // The skinned vertices inside the calculation, when the manager skins there.
+    if (ps->source == SOURCEC::SkinnedWorldObject && ps->skinnedWorldObjectReady && ps->skinnedWorldObject != nullptr &&
+        (manager->skinnedMeshThreadMethod == ThreadMethodComponent::InsideParticleCalculation))
+        ps->skinnedWorldObject->Update();
     PassArrays a;
     if (n != n0 || !GatherArrays(ps, n, a)) {
         Store(ps->threadHadNoActiveParticles, false);
@@ -299,6 +426,17 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
     const bool k_applyTimeScale = ps->applyLifetimePositioningTimeScale;
     const bool k_randomLifetime = ps->lifetimeValueMethod == VALUEMETHOD::RandomBetweenTwoValues;
     ManipulatorList const k_manipulators = ps->manipulators;
+    const bool k_hasEvent = ps->hasEvent;
+    const bool k_hasTimerEvent = ps->hasTimerEvent;
+    MeadowC* const k_manager = Load(MeadowC::reference);
+    const ThreadMethodComponent k_turbulenceMethod =
+        k_manager != nullptr ? k_manager->turbulenceThreadMethod : ThreadMethodComponent::InsideParticleCalculation;
+    const bool k_turbulenceInside =
+        ps->HasTurbulence() && k_turbulenceMethod == ThreadMethodComponent::InsideParticleCalculation;
+    if (ps->HasTurbulence() && ps->turbulenceSimplex == nullptr)
+        ps->turbulenceSimplex = Transil::New<SimplexNoise>();
+    const float k_turbulenceScale =
+        ps->velocityScale != 0.0f ? ps->turbulenceScale / ps->velocityScale : ps->turbulenceScale;
     for (int32_t p = 0; p < n; ++p) {
         // A count change or a refresh (seen every 32 particles) ends the pass without touching the new arrays.
         if ((p & 31) == 0 && (Load(ps->particleCount) != n || Load(ps->isYieldRefreshing))) {
@@ -353,7 +491,21 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                 working = GradientAt(k_lifetimeColor, nl);
                 break;
             default:
-                working = k_source == SOURCEC::Script ? ToFloats(a.scriptedColor[p]) : GradientAt(k_lifetimeColor, nl);
+                switch (k_source) {
+                case SOURCEC::Script:
+                    working = ToFloats(a.scriptedColor[p]);
+                    break;
+                case SOURCEC::State:
+                    working = ps->stateReadyForTextureColor ? SourceColor(ps, p) : GradientAt(k_lifetimeColor, nl);
+                    break;
+                case SOURCEC::Paint:
+                case SOURCEC::Projection:
+                    working = SourceColor(ps, p);
+                    break;
+                default:
+                    working = GradientAt(k_lifetimeColor, nl);
+                    break;
+                }
                 if (k_sourceUsesLifetimeAlpha)
                     working.a = std::clamp(GradientAt(k_lifetimeColor, nl).a, 0.0f, working.a);
                 break;
@@ -431,6 +583,10 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                 v = v - k_gravity * k_t;
                 if (k_applyLifetimeVelocity)
                     v = v + CurveAt(ps->lifetimeVelocity, nl, ps->lifetimeVelocityScale) * k_t;
+                if (k_turbulenceInside)
+                    Turbulence(ps, ps->turbulenceSimplex, p, k_t, ps->turbulenceType, ps->turbulenceTimeScale,
+                               k_turbulenceScale, ps->turbulenceStrength, ps->turbulenceApplyLifetimeStrength,
+                               ps->turbulenceLifetimeStrength);
                 if (!IsZero(v)) {
                     if (v.get_sqrMagnitude() > maxSpeedSquared)
                         v = Vector3::NormalizeValue(v) * k_maxVelocity;  // ClampMagnitude, inline
@@ -475,6 +631,8 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
             if (a.life[p] > 0.0f)
                 record.set_rotation(a.rotation[p]);
             a.previousParticlePosition[p] = a.position[p];
+            if (k_hasTimerEvent)
+                ps->SendEvent(EVENTTYPEC::Time, p);
         }
         if (hidden) {
             a.position[p] = parking;
@@ -495,6 +653,8 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                 if (ps->loopExceededOnParticle == -1)
                     ps->loopExceededOnParticle = p;
             }
+            if (k_hasEvent && !a.isNonBirthed[p])
+                SendDeathEvents(ps, p);
             if (g < a.birth[p] + a.birthDelay[p] || ps->loopExceeded || k_source == SOURCEC::Script || !k_emit) {
                 ps->InactivateParticle(p);
             } else if (!a.changedByPropertyDeath[p] || g > a.death[p]) {
@@ -507,6 +667,8 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
             a.life[p] = r * ownLifetime;
             record.m_Lifetime = std::clamp(lifetime - a.life[p], 0.1f, std::max(ownLifetime, 0.1f));
             if (k_randomLifetime && a.life[p] > ownLifetime) {
+                if (k_hasEvent && !a.isNonBirthed[p])
+                    SendDeathEvents(ps, p);
                 a.position[p] = parking;
                 record.m_Size = 0.0f;
             }
@@ -528,6 +690,10 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
     }
     Store(ps->threadHadNoActiveParticles, noActive);
     ps->cameFromNonEmissionFrame = false;
+    // The system's own turbulence job follows its pass on the same worker (what a pool of 0 workers does when
+    // the pass queues it), so that it always comes before the jobs queued after the pass.
+    if (ps->HasTurbulence() && k_turbulenceMethod == ThreadMethodComponent::OnePerSystem)
+        TurbulenceOfSystem(ps);
 }
 
 void MeadowParticlesC::Rebirth(MeadowParticlesC* ps, int32_t p, Transil::Random* random)
@@ -655,6 +821,32 @@ void MeadowParticlesC::Rebirth(MeadowParticlesC* ps, int32_t p, Transil::Random*
         (*ids)[p] = 0;
     if (Fits(c->manipulatorId, n))
         (*c->manipulatorId)[p] = 0;
+    if (ps->events != nullptr && ps->events->get_Count() > 0 && rebirth)
+        ps->SendEvent(EVENTTYPEC::Birth, p);
+    if (ps->hasEventManipulatorLocal || ps->hasEventManipulatorGlobal)
+        ps->SendManipulatorBirthEvents(p);
+}
+
+void MeadowParticlesC::SendManipulatorBirthEvents(int32_t p)
+{
+    const Vector3 source = (*meadowCache->targetPosition)[p];
+    auto births = [this, p, source](ManipulatorList list) {
+        if (list == nullptr)
+            return;
+        for (int32_t i = 0; i < list->get_Count(); ++i) {
+            ManipulatorObjectC* m = list->get_Item(i);
+            if (m == nullptr || !m->trackParticles || !m->sendEventBirth || m->transform == nullptr ||
+                !m->Contains(source, m->transform->position))
+                continue;
+            Transil::Lock lock(m);
+            UpdateEventParticle(m->manipulatorEventParticle, p);
+            m->SendParticleEventBirth();
+        }
+    };
+    if (hasEventManipulatorLocal)
+        births(manipulators);
+    if (MeadowC* manager = Load(MeadowC::reference); hasEventManipulatorGlobal && manager != nullptr)
+        births(manager->manipulators);
 }
 
 void MeadowParticlesC::InactivateParticle(int32_t particleId)

@@ -1,10 +1,11 @@
 // Manipulators: the transform snapshot, the volume tests and filters, the forces, the tracking lists and clones.
 #include "Packages/Meadow/Core/MeadowManipulators.h"
 
-#include "Packages/Meadow/Core/MeadowParticles.h"
+#include "Packages/Meadow/Core/Meadow.h"
 
 #include "Platform/Transil/Monitor.h"
 
+#include <algorithm>
 #include <cmath>
 
 using VexilEngine::Quaternion;
@@ -88,6 +89,12 @@ MEADOW_MANIPULATOR_RECORD(ManipulatorObjectC, "ManipulatorObjectC")
     TRANSIL_METHOD(AddNonAffectedParticle);
     TRANSIL_METHOD(RemoveNonAffectedParticle);
     TRANSIL_METHOD(ContainsNonAffectedParticle);
+    TRANSIL_METHOD(SendParticleEventEnter);
+    TRANSIL_METHOD(SendParticleEventExit);
+    TRANSIL_METHOD(SendParticleEventBirth);
+    TRANSIL_METHOD(SendParticleEventDeath);
+    TRANSIL_METHOD(SendParticleEventCollision);
+    TRANSIL_METHOD(GetParticles);
     TRANSIL_METHOD(Clone);
 }
 
@@ -180,6 +187,7 @@ void ManipulatorObjectC::Ctor()
     sendEventsUnfolded = false;
     particles = Transil::New<Transil::List<ManipulatorParticle*>>();
     nonAffectedParticles = Transil::New<Transil::List<ManipulatorParticle*>>();
+    manipulatorEventParticle = Transil::New<MeadowEventParticle>();
 }
 
 void ManipulatorObjectC::Update()
@@ -187,7 +195,13 @@ void ManipulatorObjectC::Update()
     if (transform == nullptr || !transform->Update() || !enabled)
         return;
     manipulatorId = transform->instanceID;
-    if (!trackParticles && particles != nullptr && particles->get_Count() > 0) {
+    if (trackParticles) {
+        initializedEventEnter = static_cast<bool>(particleEventEnter);
+        initializedEventExit = static_cast<bool>(particleEventExit);
+        initializedEventBirth = static_cast<bool>(particleEventBirth);
+        initializedEventDeath = static_cast<bool>(particleEventDeath);
+        initializedEventCollision = static_cast<bool>(particleEventCollision);
+    } else if (particles != nullptr && particles->get_Count() > 0) {
         Transil::Lock lock(this);
         particles->Clear();
     }
@@ -371,9 +385,41 @@ void MeadowParticlesC::CalculateManipulator(MeadowParticlesC* ps, ManipulatorObj
                                             Vector3 particlePosition, Vector3 manipulatorPosition,
                                             float manipulatorDistance, bool localSpace)
 {
+    if (m != nullptr && m->willAffect)
+        CalculateManipulatorOn(ps, m, p, t, life, particlePosition, manipulatorPosition, manipulatorDistance,
+                               localSpace);
+}
+
+void MeadowParticlesC::GlobalManipulatorsOfSystem(MeadowParticlesC* ps, ManipulatorList list)
+{
+    MeadowCache* c = ps->meadowCache;
+    const int32_t n = Load(ps->particleCount);
+    Vectors local = ps->globalManipulatorPositions;
+    Bools affected = ps->globalManipulatorAffected;
+    if (list == nullptr || c == nullptr || local == nullptr || affected == nullptr || !Fits(c->position, n) ||
+        !Fits(c->life, n))
+        return;
+    // The manipulators as this system's preparation saw them: their count, layer test and local positions.
+    const int32_t count = std::min(std::min(list->get_Count(), local->Length()), affected->Length());
+    const float t = Load(MeadowC::globalDeltaTime);
+    for (int32_t p = 0; p < n; ++p) {
+        for (int32_t i = 0; i < count; ++i) {
+            ManipulatorObjectC* m = list->get_Item(i);
+            if (m == nullptr || m->transform == nullptr || !(*affected)[i])
+                continue;
+            const Vector3 mPos = ps->localSpace ? (*local)[i] : m->transform->position;
+            const Vector3 P = (*c->position)[p];
+            CalculateManipulatorOn(ps, m, p, t, (*c->life)[p], P, mPos, m->DistanceArgument(P, mPos), ps->localSpace);
+        }
+    }
+}
+
+void MeadowParticlesC::CalculateManipulatorOn(MeadowParticlesC* ps, ManipulatorObjectC* m, int32_t p, float t,
+                                              float life, Vector3 particlePosition, Vector3 manipulatorPosition,
+                                              float manipulatorDistance, bool localSpace)
+{
     // The cheap rejections first: a strength of exactly 0 does nothing at all.
-    if (m == nullptr || !m->enabled || m->transform == nullptr || !m->transform->available || m->strength == 0.0f ||
-        !m->willAffect)
+    if (m == nullptr || !m->enabled || m->transform == nullptr || !m->transform->available || m->strength == 0.0f)
         return;
     if (m->applyLifetimeFilter && !m->LifetimeFilter(life, ps->lifetime))
         return;
@@ -399,15 +445,26 @@ void MeadowParticlesC::CalculateManipulator(MeadowParticlesC* ps, ManipulatorObj
             return;
     }
     if (m->trackParticles) {
+        // The list, the record and the callbacks under the manipulator's monitor: a global manipulator is
+        // reached by several systems' workers at once.
+        Transil::Lock lock(m);
         const bool listed = m->ContainsParticle(ps->particleSystemId, p);
         if (inside && !listed) {
             if (Fits(c->manipulatorId, n))
                 (*c->manipulatorId)[p] = m->manipulatorId;
             m->AddParticle(ps->particleSystemId, p);
+            if (m->sendEventEnter) {
+                ps->UpdateEventParticle(m->manipulatorEventParticle, p);
+                m->SendParticleEventEnter();
+            }
         } else if (!inside && listed) {
             if (Fits(c->manipulatorId, n))
                 (*c->manipulatorId)[p] = 0;
             m->RemoveParticle(ps->particleSystemId, p);
+            if (m->sendEventExit) {
+                ps->UpdateEventParticle(m->manipulatorEventParticle, p);
+                m->SendParticleEventExit();
+            }
         }
     }
     const bool noForce = Fits(c->noForce, n) && (*c->noForce)[p];
@@ -446,6 +503,73 @@ void MeadowParticlesC::RemoveParticleProtection(int32_t particle)
     if (c != nullptr && c->excludeFromManipulatorId != nullptr && particle >= 0 &&
         particle < c->excludeFromManipulatorId->Length())
         (*c->excludeFromManipulatorId)[particle] = 0;
+}
+
+MeadowEventParticle* ManipulatorObjectC::GetParticle(int32_t index)
+{
+    Transil::Lock lock(this);
+    if (particles == nullptr || index < 0 || index >= particles->get_Count())
+        return nullptr;
+    ManipulatorParticle* entry = particles->get_Item(index);
+    return entry != nullptr ? GetParticle(entry->particleSystemId, entry->particleId) : nullptr;
+}
+
+MeadowEventParticle* ManipulatorObjectC::GetParticle(int32_t particleSystemId, int32_t particleId)
+{
+    auto* record = Transil::New<MeadowEventParticle>();
+    MeadowC* manager = Load(MeadowC::reference);
+    if (manager == nullptr || manager->particleSystems == nullptr || particleSystemId < 0 ||
+        particleSystemId >= manager->particleSystems->get_Count())
+        return record;
+    if (MeadowParticlesC* system = manager->particleSystems->get_Item(particleSystemId))
+        system->UpdateEventParticle(record, particleId);
+    return record;
+}
+
+Transil::List<MeadowEventParticle*>* ManipulatorObjectC::GetParticles()
+{
+    auto* list = Transil::New<Transil::List<MeadowEventParticle*>>();
+    Transil::Lock lock(this);
+    MeadowC* manager = Load(MeadowC::reference);
+    if (particles == nullptr || manager == nullptr || manager->particleSystems == nullptr)
+        return list;
+    for (int32_t i = 0; i < particles->get_Count(); ++i) {
+        ManipulatorParticle* entry = particles->get_Item(i);
+        if (entry == nullptr || entry->particleSystemId < 0 ||
+            entry->particleSystemId >= manager->particleSystems->get_Count())
+            continue;
+        if (MeadowParticlesC* system = manager->particleSystems->get_Item(entry->particleSystemId)) {
+            system->UpdateEventParticle(manipulatorEventParticle, entry->particleId);
+            list->Add(manipulatorEventParticle->Clone());
+        }
+    }
+    return list;
+}
+
+void ManipulatorObjectC::SendParticleEventEnter()
+{
+    if (initializedEventEnter)
+        particleEventEnter.Raise(manipulatorEventParticle);
+}
+void ManipulatorObjectC::SendParticleEventExit()
+{
+    if (initializedEventExit)
+        particleEventExit.Raise(manipulatorEventParticle);
+}
+void ManipulatorObjectC::SendParticleEventBirth()
+{
+    if (initializedEventBirth)
+        particleEventBirth.Raise(manipulatorEventParticle);
+}
+void ManipulatorObjectC::SendParticleEventDeath()
+{
+    if (initializedEventDeath)
+        particleEventDeath.Raise(manipulatorEventParticle);
+}
+void ManipulatorObjectC::SendParticleEventCollision()
+{
+    if (initializedEventCollision)
+        particleEventCollision.Raise(manipulatorEventParticle);
 }
 
 ManipulatorObjectC* ManipulatorObjectC::Clone()

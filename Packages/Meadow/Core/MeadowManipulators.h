@@ -3,6 +3,8 @@
 // push or swirl the velocity of the particles inside them and can keep a list of those particles. A transform
 // snapshot (MeadowTransformC) is taken on the main thread, so the calculation on the pool's workers reads plain
 // values only. Script-layer code: it reaches the engine through the scripting API.
+#include "Packages/Meadow/Core/MeadowEvents.h"
+
 #include "Runtime/ScriptingAPI/ColorTypes.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/GeometryMath.h"
@@ -122,8 +124,8 @@ struct ManipulatorPropertyC : Transil::Object {
 };
 using ManipulatorProperties = Transil::List<ManipulatorPropertyC*>*;
 
-// One manipulator. The events and the callbacks of the tracked particles come with their own types; until then
-// tracking raises no callback.
+// One manipulator. While it tracks particles, its callbacks are raised for the particles that enter, leave, are
+// born inside, die or collide (each with the manipulator's one record, filled under its monitor).
 struct ManipulatorObjectC : Transil::Object {
     TRANSIL_CLASS(ManipulatorObjectC);
     TRANSIL_DECLARE_FIELD(MANIPULATORTYPEC, type, .Flags(Transil::kFieldPublic));
@@ -157,6 +159,19 @@ struct ManipulatorObjectC : Transil::Object {
     TRANSIL_DECLARE_FIELD(bool, sendEventsUnfolded, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(ManipulatorParticles, particles, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(ManipulatorParticles, nonAffectedParticles, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(MeadowEventParticle*, manipulatorEventParticle,
+                          .Flags(Transil::kFieldPublic | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(bool, initializedEventEnter, .Flags(Transil::kFieldPublic | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(bool, initializedEventExit, .Flags(Transil::kFieldPublic | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(bool, initializedEventBirth, .Flags(Transil::kFieldPublic | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(bool, initializedEventDeath, .Flags(Transil::kFieldPublic | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(bool, initializedEventCollision,
+                          .Flags(Transil::kFieldPublic | Transil::kFieldNotSerialized));
+    TRANSIL_DECLARE_FIELD(ParticleCallbacks, particleEventEnter, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(ParticleCallbacks, particleEventExit, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(ParticleCallbacks, particleEventBirth, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(ParticleCallbacks, particleEventDeath, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(ParticleCallbacks, particleEventCollision, .Flags(Transil::kFieldPublic));
 
     void Ctor();
     // Main thread, once a frame: the transform's snapshot and the manipulator's id; tracking off empties the list.
@@ -185,6 +200,18 @@ struct ManipulatorObjectC : Transil::Object {
     bool RemoveNonAffectedParticle(int32_t particleSystemId, int32_t particleId);
     bool ContainsNonAffectedParticle(int32_t particleSystemId, int32_t particleId);
     int32_t TrackedCount();
+
+    // Queries for scripts (main thread): the tracked particle at an index (none for an index outside the list), a
+    // particle of a system, and copies of every tracked particle.
+    MeadowEventParticle* GetParticle(int32_t index);
+    MeadowEventParticle* GetParticle(int32_t particleSystemId, int32_t particleId);
+    Transil::List<MeadowEventParticle*>* GetParticles();
+    // Each calls its subscribers with manipulatorEventParticle when it has any (the caller holds the monitor).
+    void SendParticleEventEnter();
+    void SendParticleEventExit();
+    void SendParticleEventBirth();
+    void SendParticleEventDeath();
+    void SendParticleEventCollision();
 
     ManipulatorObjectC* Clone();
 };

@@ -9,7 +9,9 @@
 #include "Platform/Transil/Monitor.h"
 #include "Platform/Transil/String.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 using Transil::String;
 using VexilEngine::Debug;
@@ -153,6 +155,16 @@ TRANSIL_DEFINE_CLASS(MeadowParticlesC, "Meadow", "MeadowParticlesC", "Packages",
     b.Field<&MeadowParticlesC::collisionType>("collisionType").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::minCollisionDepth>("minCollisionDepth").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::maxCollisionDepth>("maxCollisionDepth").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::collisionMask>("collisionMask").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::colliders>("colliders").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::states>("states").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::projection>("projection").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::worldObject>("worldObject").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::skinnedWorldObject>("skinnedWorldObject").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::paint>("paint").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::snapshots>("snapshots").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::snapshotData>("snapshotData").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::stateOfPass>("stateOfPass").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     b.Field<&MeadowParticlesC::sourceTransform>("sourceTransform").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::meadowCache>("meadowCache").Flags(Transil::kFieldPublic);
     b.Field<&MeadowParticlesC::particleCache>("particleCache").Flags(Transil::kFieldPublic);
@@ -271,6 +283,22 @@ TRANSIL_DEFINE_CLASS(MeadowParticlesC, "Meadow", "MeadowParticlesC", "Packages",
     b.Field<&MeadowParticlesC::manipulatorEventCount>("manipulatorEventCount")
         .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     b.Field<&MeadowParticlesC::hasEvent>("hasEvent").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::events>("events").Flags(Transil::kFieldPublic);
+    b.Field<&MeadowParticlesC::eventParticle>("eventParticle")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::pendingEmissions>("pendingEmissions")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::pendingLock>("pendingLock").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::turbulenceSimplex>("turbulenceSimplex")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::jobTicketsTaken>("jobTicketsTaken")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::jobTicketsServed>("jobTicketsServed")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::globalManipulatorPositions>("globalManipulatorPositions")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::globalManipulatorAffected>("globalManipulatorAffected")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     b.Field<&MeadowParticlesC::hasTimerEvent>("hasTimerEvent")
         .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     b.Field<&MeadowParticlesC::particleTimescale>("particleTimescale")
@@ -411,6 +439,14 @@ void MeadowParticlesC::Ctor()
     velocityScale = 1.0f;
     lifetimeColors = Transil::New<Transil::List<MeadowGradientC*>>();
     manipulators = Transil::New<Transil::List<ManipulatorObjectC*>>();
+    events = Transil::New<Transil::List<MeadowEventC*>>();
+    eventParticle = Transil::New<MeadowEventParticle>();
+    pendingEmissions = Transil::New<Transil::List<MeadowPendingEmission*>>();
+    pendingLock = Transil::New<Transil::Object>();
+    turbulenceSimplex = nullptr;
+    globalManipulatorPositions = nullptr;
+    globalManipulatorAffected = nullptr;
+    jobTicketsTaken = jobTicketsServed = 0;
     colorSource = COLORSOURCEC::Source;
     sourceUsesLifetimeAlpha = false;
     applyLocalSpaceMovementCompensation = true;
@@ -443,6 +479,16 @@ void MeadowParticlesC::Ctor()
     collisionRadius = 1.0f;
     lifetimeLoss = 0.0f;
     bounciness = 0.5f;
+    collisionMask = 0;
+    colliders = Transil::New<Transil::List<MeadowColliderC*>>();
+    states = Transil::New<Transil::List<ParticleStateC*>>();
+    projection = nullptr;
+    worldObject = Transil::New<WorldObject>();
+    skinnedWorldObject = Transil::New<SkinnedWorldObject>();
+    paint = Transil::New<PaintObjectC>();
+    stateOfPass = nullptr;
+    snapshots = Transil::New<Transil::List<MeadowSave*>>();
+    snapshotData = nullptr;
     collisionType = COLLISIONTYPEC::Physics3D;
     minCollisionDepth = 0.0f;
     maxCollisionDepth = 0.0f;
@@ -743,6 +789,8 @@ void MeadowParticlesC::Start()
         return;
     if (get_gameObject()->get_activeInHierarchy() && get_gameObject()->get_activeSelf())
         StartCoroutine(Boot());
+    if (loadFromStart && snapshots != nullptr && snapshots->get_Count() > 0)
+        LoadSnapshot(loadFrom);
 }
 
 Transil::Enumerator MeadowParticlesC::Boot()
@@ -929,28 +977,10 @@ bool MeadowParticlesC::PrepareThreadedCalculations()
     renderModeStretch = particleSystemRenderer2 != nullptr &&
                         particleSystemRenderer2->get_renderMode() == VexilEngine::ParticleSystemRenderMode::Stretch;
     particleSystemInverseRotation = own->get_rotation();
-    if (emit) {
-        switch (source) {
-        case SOURCEC::Transform:
-            if (IsLive(sourceTransform)) {
-                stPos = sourceTransform->get_position();
-                stRot = sourceTransform->get_rotation();
-                stSca = sourceTransform->get_localScale();
-                if (localSpace && sourceTransform == own) {
-                    stPos = Vector3::get_zero();
-                    stRot = Quaternion::get_identity();
-                }
-            }
-            break;
-        case SOURCEC::Script:
-            break;
-        default:
-            // States, world objects, skinned meshes, paint and projections come with their own types: until
-            // then such a system has nothing to calculate.
-            return false;
-        }
-    }
     stateReadyForTextureColor = false;
+    stateOfPass = nullptr;
+    if (emit && !PrepareSource())
+        return false;
     hasEventManipulatorLocal = hasEventManipulatorGlobal = false;
     manipulatorEventCount = 0;
     // The local manipulators' snapshots, taken here so that the pass reads plain values only.
@@ -969,9 +999,33 @@ bool MeadowParticlesC::PrepareThreadedCalculations()
             }
         }
     }
+    // The global manipulators: each acts on the systems of the layers it affects.
+    if (MeadowC* manager = Load(MeadowC::reference); manager != nullptr && manager->manipulators != nullptr) {
+        const int32_t layer = particleSystemGameObject != nullptr ? particleSystemGameObject->get_layer() : 0;
+        const int32_t count = manager->manipulators->get_Count();
+        if (globalManipulatorPositions == nullptr || globalManipulatorPositions->Length() != count) {
+            globalManipulatorPositions = Transil::Array<Vector3>::New(count);
+            globalManipulatorAffected = Transil::Array<bool>::New(count);
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            ManipulatorObjectC* m = manager->manipulators->get_Item(i);
+            (*globalManipulatorAffected)[i] = false;
+            if (m == nullptr || m->transform == nullptr)
+                continue;
+            m->willAffect = layer >= 0 && layer < 32 && ((uint32_t(m->affects) >> layer) & 1u) != 0;
+            m->transform->SetLocalPosition(own);
+            (*globalManipulatorAffected)[i] = m->willAffect;
+            (*globalManipulatorPositions)[i] = m->transform->localPosition;
+            if (m->trackParticles) {
+                hasEventManipulatorGlobal = true;
+                ++manipulatorEventCount;
+            }
+        }
+    }
     hasSeveralManipulatorEvents = manipulatorEventCount > 1;
-    hasEvent = false;
-    hasTimerEvent = false;
+    PrepareEvents();
+    if (collision)
+        Collisions(this);
     if (syncPositionsOnMainThread) {
         if (particleCache == nullptr || meadowCache->position == nullptr ||
             particleCache->Length() != meadowCache->position->Length())
@@ -987,6 +1041,53 @@ void MeadowParticlesC::OnDestroy()
     MeadowC* manager = Load(MeadowC::reference);
     if (manager != nullptr && manager->particleSystems != nullptr)
         manager->particleSystems->Remove(this);
+}
+
+MeadowParticlesC::JobTurn::JobTurn(MeadowParticlesC* system, int32_t ticket) : m_System(system)
+{
+    // The calculation claimed before this job was queued, and the jobs with earlier tickets, come first.
+    for (int32_t spins = 0; Load(system->jobTicketsServed) != ticket || !Claim(system->isDoneThread); ++spins) {
+        if (spins > 64)
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        else
+            std::this_thread::yield();
+    }
+    Transil::MonitorEnter(system);
+}
+
+MeadowParticlesC::JobTurn::~JobTurn()
+{
+    Transil::MonitorExit(m_System);
+    Store(m_System->isDoneThread, true);
+    __atomic_add_fetch(&m_System->jobTicketsServed, 1, __ATOMIC_ACQ_REL);
+}
+
+void MeadowParticlesC::SkipJobTicket(int32_t ticket)
+{
+    while (Load(jobTicketsServed) != ticket)
+        std::this_thread::yield();
+    __atomic_add_fetch(&jobTicketsServed, 1, __ATOMIC_ACQ_REL);
+}
+
+void MeadowParticlesC::PrepareEvents()
+{
+    hasEvent = events != nullptr && events->get_Count() > 0;
+    hasTimerEvent = false;
+    if (!hasEvent)
+        return;
+    for (int32_t i = 0; i < events->get_Count(); ++i) {
+        MeadowEventC* e = events->get_Item(i);
+        if (e == nullptr)
+            continue;
+        e->Initialize();
+        if (e->initializedTarget && e->broadcastType != EVENTBROADCASTC::EventListeners &&
+            e->target->eventControlledBy != nullptr && !e->target->eventControlledBy->Contains(this))
+            e->target->eventControlledBy->Add(this);
+        if (e->eventType == EVENTTYPEC::Time &&
+            ((e->broadcastType != EVENTBROADCASTC::EventListeners && e->initializedTarget) ||
+             (e->broadcastType == EVENTBROADCASTC::EventListeners && e->initializedEvent)))
+            hasTimerEvent = e->UpdateTime();
+    }
 }
 
 bool ClaimForFrame(MeadowParticlesC* system)

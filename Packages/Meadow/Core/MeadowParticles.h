@@ -5,7 +5,11 @@
 // rebuild and lifetime timing (MeadowTiming.cpp), scripted emission and the per-system operations
 // (MeadowEmission.cpp), and the calculation pass with its source, rebirth and random steps (MeadowCalculation.cpp).
 // Script-layer code: it reaches the engine through the scripting API only.
+#include "Packages/Meadow/Core/MeadowCollisions.h"
 #include "Packages/Meadow/Core/MeadowManipulators.h"
+#include "Packages/Meadow/Core/MeadowSnapshots.h"
+#include "Packages/Meadow/Core/MeadowSources.h"
+#include "Packages/Meadow/Core/MeadowTurbulence.h"
 #include "Packages/Meadow/Core/MeadowValues.h"
 
 #include "Runtime/ScriptingAPI/ColorTypes.h"
@@ -82,6 +86,9 @@ struct MeadowCache : Transil::Object {
     TRANSIL_DECLARE_FIELD(Ints, excludeFromManipulatorId, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Bools, isMasked, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Floats, maskAlpha, .Flags(Transil::kFieldPublic));
+
+    // A copy of every array, all cut to the shortest one, every number finite.
+    MeadowCache* Clone();
 };
 
 // Flags and clocks that the main thread and the pool's workers both touch are read and written whole through
@@ -235,6 +242,17 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     COLLISIONTYPEC collisionType;
     float minCollisionDepth;
     float maxCollisionDepth;
+    int32_t collisionMask;
+    ColliderList colliders;
+    StateList states;
+    ParticleProjectionC* projection;
+    WorldObject* worldObject;
+    SkinnedWorldObject* skinnedWorldObject;
+    PaintObjectC* paint;
+    // The active state as the preparation took it (the pass reads this one, never the list).
+    ParticleStateC* stateOfPass;
+    SnapshotList snapshots;
+    MeadowCache* snapshotData;
     VexilEngine::Transform* sourceTransform;
     MeadowCache* meadowCache;
     Particles particleCache;
@@ -324,6 +342,16 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     int32_t loggedDamage;
     Transil::String* gameObjectName;
     int32_t passesRunning;
+    EventList events;
+    MeadowEventParticle* eventParticle;
+    PendingEmissions pendingEmissions;
+    Transil::Object* pendingLock;
+    SimplexNoise* turbulenceSimplex;
+    // The global manipulators as the preparation saw them for this system: local positions and layer tests.
+    Vectors globalManipulatorPositions;
+    Bools globalManipulatorAffected;
+    int32_t jobTicketsTaken;
+    int32_t jobTicketsServed;
 
     void Ctor();
 
@@ -379,6 +407,75 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     int32_t EmitProcedure(VexilEngine::Vector3 givePosition, VexilEngine::Vector3 giveVelocity,
                           VexilEngine::Color32 giveColor);
 
+    // Events (any thread; the caller holds the system's claim). The short forms of the dispatch forward to the
+    // full one (the two-argument form with the particle's velocity as the velocity before the event).
+    void UpdateEventParticle(MeadowEventParticle* eParticle, int32_t p);
+    void SendEvent(EVENTTYPEC eventType, int32_t p);
+    void SendEvent(EVENTTYPEC eventType, int32_t p, VexilEngine::Vector3 preEventVelocity)
+    {
+        SendEvent(eventType, p, preEventVelocity, nullptr, nullptr, nullptr);
+    }
+    void SendEvent(EVENTTYPEC eventType, int32_t p, VexilEngine::Vector3 preEventVelocity,
+                   VexilEngine::Transform* collisionTransform)
+    {
+        SendEvent(eventType, p, preEventVelocity, collisionTransform, nullptr, nullptr);
+    }
+    void SendEvent(EVENTTYPEC eventType, int32_t p, VexilEngine::Vector3 preEventVelocity,
+                   VexilEngine::Transform* collisionTransform, VexilEngine::Collider* collisionCollider)
+    {
+        SendEvent(eventType, p, preEventVelocity, collisionTransform, collisionCollider, nullptr);
+    }
+    void SendEvent(EVENTTYPEC eventType, int32_t p, VexilEngine::Vector3 preEventVelocity,
+                   VexilEngine::Transform* collisionTransform, VexilEngine::Collider2D* collisionCollider2D)
+    {
+        SendEvent(eventType, p, preEventVelocity, collisionTransform, nullptr, collisionCollider2D);
+    }
+    void SendEvent(EVENTTYPEC eventType, int32_t p, VexilEngine::Vector3 preEventVelocity,
+                   VexilEngine::Transform* collisionTransform, VexilEngine::Collider* collisionCollider,
+                   VexilEngine::Collider2D* collisionCollider2D);
+    static void SendDeathEvents(MeadowParticlesC* meadowParticles, int32_t p);
+    // The birth callbacks of the tracking manipulators whose volume holds the particle's source point.
+    void SendManipulatorBirthEvents(int32_t p);
+    // An event's emission into this system: kept (under its own lock) until ApplyPendingEmissions, which the
+    // manager runs on the main thread before the system's hand-over; they apply in the order of the source
+    // system and particle. The count applied.
+    void QueueEmission(int32_t sourceSystemId, int32_t p, int32_t eventIndex, VexilEngine::Vector3 position,
+                       VexilEngine::Vector3 velocity, VexilEngine::Color32 color);
+    int32_t ApplyPendingEmissions();
+    // Main thread, in the preparation: the events' targets and timers.
+    void PrepareEvents();
+
+    // Snapshots (main thread): saving and loading run as coroutines of the component.
+    void SaveSnapshot();
+    void SaveSnapshot(Transil::String* saveName);
+    // The snapshot index whose load was started (-1 for none).
+    int32_t LoadSnapshot(int32_t loadPointer);
+    int32_t LoadSnapshot(Transil::String* loadName);
+    Transil::Enumerator SaveRoutine(Transil::String* saveName);
+    Transil::Enumerator LoadRoutine(int32_t loadPointer);
+    Transil::Enumerator LoadTransition(int32_t loadPointer);
+    static float TransitionType(INDIVIDUALTRANSITIONTYPEC thisTransitionType, float t);
+    void CopyTo(MeadowParticlesC* meadowParticles);
+    void CopySaveDataTo(MeadowParticlesC* meadowParticles);
+    // A snapshot's hidden system: inactive, so it never registers nor updates; a child of the owner's object.
+    static MeadowParticlesC* NewHiddenSystem(MeadowParticlesC* owner);
+
+    // Sources (main thread).
+    static WorldObject* NewWorldObject(VexilEngine::Transform* meshTransform);
+    static SkinnedWorldObject* NewSkinnedWorldObject(VexilEngine::Transform* meshTransform);
+    static SkinnedWorldObject* NewSkinnedWorldObject(VexilEngine::Transform* meshTransform, int32_t downResolution);
+    static PaintObjectC* NewPaintObject(MeadowParticlesC* meadowParticles);
+    static ParticleProjectionC* NewProjectionObject(MeadowParticlesC* meadowParticles);
+    void RemoveState(int32_t i);
+    // The source's refresh of the preparation; false when the frame has nothing to calculate.
+    bool PrepareSource();
+
+    // The collision pass (main thread, in the preparation): false when it did not run (the system was held by a
+    // calculation or a job, or collisions are off).
+    static bool Collisions(MeadowParticlesC* meadowParticles);
+    // One collision's lifetime cost (at a loss of 1 or more the life ends).
+    void LoseLifetime(int32_t i);
+
     // Per-system operations.
     static void SetColor(MeadowParticlesC* meadowParticles, VexilEngine::Color color);
     static void SetAlpha(MeadowParticlesC* meadowParticles, float alpha);
@@ -431,6 +528,30 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     bool IsLocalSpace() { return localSpace; }
     float GetDeltaTime() { return t; }
     bool HasTurbulence();
+    // Adds the turbulence of particle p to its velocity (the lifetime strength always comes from the system's own
+    // settings; the last two arguments are not read).
+    static void Turbulence(MeadowParticlesC* meadowParticles, SimplexNoise* turbulenceSimplex, int32_t p, float t,
+                           TURBULENCETYPE turbulenceType, float turbulenceTimeScale, float turbulenceScale,
+                           float turbulenceStrength, bool turbulenceApplyLifetimeStrength,
+                           VexilEngine::AnimationCurve* turbulenceLifetimeStrength);
+    // The turbulence of every particle without noForce (the turbulence jobs).
+    static void TurbulenceOfSystem(MeadowParticlesC* meadowParticles);
+    // The global manipulators on every particle (the global-manipulator job).
+    static void GlobalManipulatorsOfSystem(MeadowParticlesC* meadowParticles, ManipulatorList manipulators);
+
+    // The turns of the jobs that follow a system's calculation (the global-manipulator and turbulence jobs): a
+    // ticket is taken on the main thread when the job is queued; the job's turn comes when every earlier ticket
+    // is served and the system is unclaimed, and it then holds the system's claim and monitor.
+    int32_t TakeJobTicket() { return __atomic_fetch_add(&jobTicketsTaken, 1, __ATOMIC_ACQ_REL); }
+    struct JobTurn {
+        JobTurn(MeadowParticlesC* system, int32_t ticket);
+        ~JobTurn();
+        JobTurn(const JobTurn&) = delete;
+        JobTurn& operator=(const JobTurn&) = delete;
+        MeadowParticlesC* m_System;
+    };
+    // Serves a ticket without work (a job that ended early still lets the later ones run).
+    void SkipJobTicket(int32_t ticket);
 
     // Manipulators (any thread for CalculateManipulator; the caller holds the system's claim). M is the
     // manipulator's position in the system's frame, d its distance argument (DistanceArgument), t the delta time.
@@ -438,6 +559,11 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
                                      float t, float life, VexilEngine::Vector3 particlePosition,
                                      VexilEngine::Vector3 manipulatorPosition, float manipulatorDistance,
                                      bool localSpace);
+    // The same for a manipulator that acts on the system (the caller has made the layer test).
+    static void CalculateManipulatorOn(MeadowParticlesC* meadowParticles, ManipulatorObjectC* thisManipulator,
+                                       int32_t p, float t, float life, VexilEngine::Vector3 particlePosition,
+                                       VexilEngine::Vector3 manipulatorPosition, float manipulatorDistance,
+                                       bool localSpace);
     // One property change on one particle; `contains` is whether the particle is inside the manipulator.
     static void PropertyManipulator(MeadowParticlesC* meadowParticles, ManipulatorObjectC* thisManipulator,
                                     ManipulatorPropertyC* thisManipulatorProperty, int32_t p, float t,

@@ -222,3 +222,42 @@ TEST_F(MeadowThreads, CurvesGradientsAndSlerpAreSafeOnEightWorkers)
 
 }  // namespace
 }  // namespace MeadowTest
+
+namespace MeadowTest {
+namespace {
+
+// What the turbulence and the box manipulators call on the pool's workers, on 8 at once: the Perlin noise and the
+// box test give what the main thread computes. (A snapshot's copy fills new curves from keys, which the engine
+// allows on the main thread only: it copies there.)
+TEST_F(MeadowThreads, PerlinNoiseAndBoxTestsAreSafeOnEightWorkers)
+{
+    Restart(8);
+    VexilEngine::Bounds box{};
+    box.Ctor(VexilEngine::Vector3{}, VexilEngine::Vector3{2, 2, 2});
+    std::vector<float> noiseAt(64);
+    for (int32_t i = 0; i < 64; ++i)
+        noiseAt[i] = VexilEngine::Mathf::PerlinNoise(float(i) * 0.37f, float(i) * 0.11f);
+    std::atomic<int32_t> wrong{0}, finished{0};
+    for (int32_t worker = 0; worker < 8; ++worker) {
+        auto* job = Transil::NewDelegateFromLambda<Transil::WaitCallback>(
+            [box, &noiseAt, &wrong, &finished, worker](Transil::Object*) {
+                for (int32_t round = 0; round < 50; ++round) {
+                    const int32_t i = (worker * 13 + round) % 64;
+                    if (VexilEngine::Mathf::PerlinNoise(float(i) * 0.37f, float(i) * 0.11f) != noiseAt[i])
+                        wrong.fetch_add(1);
+                    VexilEngine::Bounds b = box;
+                    if (!b.Contains(VexilEngine::Vector3{0.5f, -0.5f, 0.9f}) ||
+                        b.Contains(VexilEngine::Vector3{0, 1.5f, 0}))
+                        wrong.fetch_add(1);
+                }
+                finished.fetch_add(1);
+            });
+        Transil::ThreadPool::QueueUserWorkItem(job);
+    }
+    Transil::ThreadPool::WaitForIdle();
+    EXPECT_EQ(finished.load(), 8) << "a worker raised";
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+}  // namespace
+}  // namespace MeadowTest

@@ -7,6 +7,10 @@
 #include "Runtime/Objects/TestSupport/ObjectsTestModule.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Particles/TestSupport/ParticlesTestModule.h"
+#include "Runtime/Physics/PhysicsManager.h"
+#include "Runtime/Physics/TestSupport/PhysicsTestModule.h"
+#include "Runtime/Physics2D/Physics2DSettings.h"
+#include "Runtime/Physics2D/TestSupport/Physics2DTestModule.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
 #include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
@@ -42,7 +46,7 @@ void MeadowEngineTest::SetUp()
     Transil::ThreadPool::SetWorkerCount(Workers());
     m_Engine.Start({Module::Objects, Module::Scripting, Module::ScriptingBindings, Module::Player, Module::Renderers,
                     Module::Meshes, Module::MeshRenderers, Module::Textures, Module::TextureObjects, Module::Rendering,
-                    Module::Particles});
+                    Module::Particles, Module::Physics, Module::Physics2D});
     if (HasFatalFailure())
         return;
     m_Delayed = MakeEngineObject<DelayedCallManager>();
@@ -54,6 +58,13 @@ void MeadowEngineTest::SetUp()
     m_Time = MakeEngineObject<TimeManager>();
     m_Time->AwakeFromLoad(kDidLoadFromDisk);
     GetManagerContext().SetManager(ManagerContext::kTimeManager, m_Time);
+    auto* physics = static_cast<PhysicsManager*>(MakeEngineObjectOfClass(PhysicsManager::GetClassIDStatic()));
+    physics->AwakeFromLoad(kDefaultAwakeFromLoad);
+    GetManagerContext().SetManager(ManagerContext::kPhysicsManager, physics);
+    auto* settings2D = static_cast<Physics2DSettings*>(MakeEngineObjectOfClass(Physics2DSettings::GetClassIDStatic()));
+    settings2D->Reset();
+    settings2D->AwakeFromLoad(kDefaultAwakeFromLoad);
+    GetManagerContext().SetManager(ManagerContext::kPhysics2DSettings, settings2D);
     if (!BehaviourManagersExist())
         CreateBehaviourManagers();
     MeadowC::ResetStatics();

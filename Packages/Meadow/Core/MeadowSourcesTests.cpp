@@ -1,0 +1,277 @@
+// The point sources: image and mesh states (pixels kept, depth, scale and offset, wrapping, removal), projections
+// onto colliders, paint (limits, erasing, glued points), CPU skinning, and the source stage of the pass for each
+// source, with the empty and short arrays a damaged source can hold.
+#include "Packages/Meadow/Core/MeadowSources.h"
+#include "Packages/Meadow/Core/TestSupport/MeadowTestSupport.h"
+
+#include "Runtime/ScriptingAPI/PhysicsAPI.h"
+
+#include "Platform/Transil/String.h"
+
+using Meadow::MeadowC;
+using Meadow::MeadowParticlesC;
+using Meadow::PaintObjectC;
+using Meadow::ParticleProjectionC;
+using Meadow::ParticleStateC;
+using Meadow::SkinnedWorldObject;
+using Meadow::SOURCEC;
+using VexilEngine::Color32;
+using VexilEngine::Matrix4x4;
+using VexilEngine::Quaternion;
+using VexilEngine::Vector3;
+
+namespace MeadowTest {
+namespace {
+
+class MeadowSources : public MeadowEngineTest {
+protected:
+    VexilEngine::Texture2D* Image(int32_t w, int32_t h, std::vector<Color32> pixels)
+    {
+        auto* texture = Transil::New<VexilEngine::Texture2D>(w, h, VexilEngine::Texture2D::kFormatARGB32, false);
+        auto* colors = Transil::Array<Color32>::New(w * h);
+        for (int32_t i = 0; i < w * h; ++i)
+            (*colors)[i] = i < int32_t(pixels.size()) ? pixels[i] : Color32{255, 255, 255, 255};
+        texture->SetPixels32(colors);
+        texture->Apply();
+        return texture;
+    }
+};
+
+TEST_F(MeadowSources, AnImageStateKeepsItsOpaquePixelsAsAGrid)
+{
+    MeadowC* manager = MakeManager();
+    auto* state = Transil::New<ParticleStateC>();
+    EXPECT_EQ(state->GetPosition(3), Vector3::get_zero()) << "a new state has scale 0 and no points";
+    EXPECT_EQ(state->GetColor(3).r, 255) << "white without colours";
+    state->ConstructParticles(Image(4, 2, {}), 1.0f, Vector3{}, Transil::String::New("Grid"), nullptr);
+    ASSERT_EQ(state->positionLength, 8);
+    EXPECT_EQ(state->GetPosition(3), (Vector3{3, 0, 0}));
+    EXPECT_EQ(state->GetPosition(4), (Vector3{0, 1, 0}));
+    EXPECT_EQ(state->GetPosition(7), (Vector3{3, 1, 0}));
+    EXPECT_EQ(state->GetNormal(2), (Vector3{0, 0, 1}));
+    state->stateScale = 2.0f;
+    state->stateOffset = Vector3{1, 0, 0};
+    EXPECT_EQ(state->GetPosition(5), (Vector3{4, 2, 0}));
+    EXPECT_EQ(state->GetPosition(13), (Vector3{4, 2, 0})) << "wrapped";
+
+    // Transparent pixels are left out unless the manager builds them; a 1-pixel-wide image is a column.
+    const Color32 clear{10, 10, 10, 0}, red{255, 0, 0, 255};
+    state->ConstructParticles(Image(1, 4, {red, clear, red, red}), 1.0f, Vector3{}, nullptr, nullptr);
+    ASSERT_EQ(state->positionLength, 3);
+    EXPECT_EQ(state->GetPosition(1), (Vector3{0, 2, 0}));
+    EXPECT_EQ(state->GetColor(1).r, 255);
+    manager->buildZeroAlphaPixels = true;
+    state->ConstructParticles(Image(1, 4, {red, clear, red, red}), 1.0f, Vector3{}, nullptr, nullptr);
+    EXPECT_EQ(state->positionLength, 4);
+
+    // A depth pixel (255, 254, 254) counts 254.
+    state->stateDepthmap = Image(1, 4, {Color32{255, 254, 254, 255}, Color32{0, 0, 0, 255}});
+    state->SetDepthmap();
+    EXPECT_FLOAT_EQ(state->GetPosition(0).z, 254.0f * 1.0f / -255.0f);
+    EXPECT_EQ(state->GetPosition(1).z, 0.0f);
+
+    // Without its image the state has no points, and a depth map without points does nothing.
+    auto* empty = Transil::New<ParticleStateC>();
+    empty->stateName = Transil::String::New("Missing");
+    empty->Initialize();
+    EXPECT_TRUE(empty->initialized);
+    EXPECT_EQ(empty->positionLength, 0);
+    empty->stateDepthmap = state->stateDepthmap;
+    empty->SetDepthmap();
+    EXPECT_EQ(empty->GetPosition(-4), Vector3::get_zero());
+    // A clone has no points until it is built again.
+    ParticleStateC* copy = state->Clone();
+    EXPECT_FALSE(copy->initialized);
+    EXPECT_EQ(copy->positionLength, 4);
+    EXPECT_EQ(copy->GetPosition(2), Vector3::get_zero());
+}
+
+TEST_F(MeadowSources, RemovingAStateKeepsTheActiveOneAsDescribed)
+{
+    MakeManager();
+    MeadowParticlesC* system = MakeSystem("States", 4);
+    UntilInitialized();
+    for (int32_t i = 0; i < 4; ++i) {
+        auto* state = Transil::New<ParticleStateC>();
+        state->stateName = Transil::String::New(std::to_string(i).c_str());
+        system->states->Add(state);
+    }
+    std::vector<ParticleStateC*> before;
+    for (int32_t i = 0; i < 4; ++i)
+        before.push_back(system->states->get_Item(i));
+    system->activeState = 3;
+    system->RemoveState(3);
+    EXPECT_EQ(system->activeState, 2);
+    EXPECT_TRUE(before[2]->initialized);
+    EXPECT_EQ(system->states->get_Count(), 3);
+    system->activeState = 0;
+    system->RemoveState(0);
+    EXPECT_EQ(system->activeState, 0);
+    EXPECT_TRUE(before[0]->initialized);
+    EXPECT_EQ(system->states->get_Item(0), before[1]);
+}
+
+TEST_F(MeadowSources, AProjectionLandsOnTheColliderOrParksWhatMisses)
+{
+    MakeManager();
+    VexilEngine::GameObject* floor = MakeObject("Floor");
+    auto* box = floor->AddComponent<VexilEngine::BoxCollider>();
+    box->set_size(Vector3{2, 1, 2});
+    floor->get_transform()->set_position(Vector3{2, -0.5f, 3});
+    VexilEngine::GameObject* projector = MakeObject("Projector");
+    projector->get_transform()->set_position(Vector3{2, 10, 3});
+    projector->get_transform()->set_rotation(Quaternion::Euler(90.0f, 0.0f, 0.0f));  // looking down
+    auto* projection = Transil::New<ParticleProjectionC>();
+    projection->projectionTexture = Image(2, 1, {});
+    projection->projectionTransform = projector->get_transform();
+    projection->projectionScale = 5.0f;  // the second pixel lies 5 to the side: it misses
+    projection->surfaceOffset = 0.5f;
+    projection->Initialize();
+    ASSERT_EQ(projection->positionLength, 2);
+    projection->UpdateSource();
+    projection->Update();
+    EXPECT_TRUE(projection->HasProjection(0));
+    const Vector3 landed = projection->GetPosition(0);
+    EXPECT_NEAR(landed.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(landed.y, 0.5f, 1e-4f);
+    EXPECT_NEAR(landed.z, 3.0f, 1e-4f);
+    EXPECT_NEAR(projection->GetNormal(0).y, 1.0f, 1e-5f);
+    EXPECT_EQ(projection->GetParent(0), floor->get_transform());
+    EXPECT_FALSE(projection->HasProjection(1));
+    EXPECT_EQ(projection->GetPosition(1), (Vector3{0, -10000, 0}));
+    EXPECT_EQ(projection->GetNormal(1), (Vector3{0, 0, 1}));
+    EXPECT_EQ(projection->GetParent(1), nullptr);
+    EXPECT_EQ(projection->Clone()->GetPosition(3), projection->GetPosition(1));
+}
+
+TEST_F(MeadowSources, PaintKeepsTheNewestPointsErasesAndFollowsWhatItIsOn)
+{
+    MeadowC* manager = MakeManager();
+    manager->paintMaxPositions = 3;
+    auto* paint = Transil::New<PaintObjectC>();
+    paint->Initialize();
+    EXPECT_EQ(paint->GetPosition(2), Vector3::get_zero());
+    EXPECT_EQ(paint->GetColor(2).g, 255);
+    EXPECT_FALSE(paint->Erase(Vector3{}, 100.0f)) << "empty";
+    for (int32_t i = 0; i < 5; ++i)
+        EXPECT_EQ(paint->Paint(Vector3{float(i), 0, 0}, Vector3{0, 1, 0}, nullptr, Color32{1, 2, 3, 4}),
+                  std::min(i, 2));
+    ASSERT_EQ(paint->positionLength, 3);
+    EXPECT_EQ(paint->GetPosition(0), (Vector3{2, 0, 0}));
+    EXPECT_EQ(paint->GetPosition(7), (Vector3{3, 0, 0})) << "7 of 3 is point 1";
+    EXPECT_FALSE(paint->Erase(3)) << "the length itself";
+    EXPECT_FALSE(paint->Erase(-1));
+    EXPECT_TRUE(paint->Erase(Vector3{3.5f, 0, 0}, 0.6f));
+    EXPECT_EQ(paint->positionLength, 1);
+    paint->exceedMaxStopsPaint = true;
+    for (int32_t i = 0; i < 4; ++i)
+        paint->Paint(Vector3{float(i), 5, 0}, Vector3{0, 1, 0}, nullptr, Color32{});
+    EXPECT_EQ(paint->positionLength, 5) << "all kept";
+
+    // A point painted on a moving object follows it; one painted on nothing stays.
+    VexilEngine::GameObject* mover = MakeObject("Mover");
+    mover->get_transform()->set_position(Vector3{10, 0, 0});
+    paint->ClearPaint();
+    paint->Paint(Vector3{10, 1, 0}, Vector3{0, 1, 0}, mover->get_transform(), Color32{});
+    paint->Paint(Vector3{0, 1, 0}, Vector3{0, 1, 0}, nullptr, Color32{});
+    mover->get_transform()->set_position(Vector3{12, 0, 0});
+    paint->Update();
+    EXPECT_EQ(paint->GetPosition(0), (Vector3{12, 1, 0}));
+    EXPECT_EQ(paint->GetPosition(1), (Vector3{0, 1, 0}));
+    paint->RemoveNonParented();
+    EXPECT_EQ(paint->positionLength, 1);
+    VexilEngine::Object::DestroyImmediate(mover);
+    paint->RemoveNonParented();
+    EXPECT_EQ(paint->positionLength, 0);
+    EXPECT_EQ(paint->Clone()->paintPositions, nullptr) << "a clone of an empty paint has no list yet";
+}
+
+// A mesh of n vertices along x, each bound to bone 0 with weight 1 (the last also to a bone that does not exist).
+VexilEngine::Mesh* SkinnedMesh(int32_t n)
+{
+    auto* mesh = Transil::New<VexilEngine::Mesh>();
+    auto* vertices = Transil::Array<Vector3>::New(n);
+    auto* weights = Transil::Array<VexilEngine::BoneWeight>::New(n);
+    for (int32_t i = 0; i < n; ++i) {
+        (*vertices)[i] = Vector3{float(i), 0, 0};
+        (*weights)[i].set_weight0(1.0f);
+    }
+    (*weights)[n - 1].set_boneIndex1(7);
+    (*weights)[n - 1].set_weight1(0.5f);
+    mesh->set_vertices(vertices);
+    mesh->set_boneWeights(weights);
+    auto* poses = Transil::Array<Matrix4x4>::New(1);
+    (*poses)[0] = Matrix4x4::TRS(Vector3{0, -1, 0}, Quaternion::get_identity(), Vector3{1, 1, 1});
+    mesh->set_bindposes(poses);
+    return mesh;
+}
+
+TEST_F(MeadowSources, AVertexOfBoneZeroFollowsTheBoneTimesItsBindPose)
+{
+    MakeManager();
+    VexilEngine::GameObject* body = MakeObject("Body");
+    VexilEngine::GameObject* bone = MakeObject("Bone");
+    bone->get_transform()->set_position(Vector3{0, 3, 0});
+    bone->get_transform()->set_rotation(Quaternion::Euler(0, 0, 90));
+    auto* skin = body->AddComponent<VexilEngine::SkinnedMeshRenderer>();
+    skin->set_sharedMesh(SkinnedMesh(1000));
+    auto* bones = Transil::Array<VexilEngine::Transform*>::New(1);
+    (*bones)[0] = bone->get_transform();
+    skin->set_bones(bones);
+    SkinnedWorldObject* object = MeadowParticlesC::NewSkinnedWorldObject(body->get_transform(), 4);
+    ASSERT_TRUE(object->initialized);
+    EXPECT_EQ((*object->vertices)[5], Vector3::get_zero()) << "zero bone matrices until the first bone update";
+    object->BoneUpdate();
+    object->Update();
+    Matrix4x4 m = bone->get_transform()->get_localToWorldMatrix() * (*object->bindPoses)[0];
+    EXPECT_EQ((*object->vertices)[40], m.MultiplyPoint3x4(Vector3{40, 0, 0}));
+    EXPECT_TRUE(std::isfinite((*object->vertices)[999].x)) << "a bone outside the bones weighs nothing";
+
+    // Through the pass: particle 10 sits on vertex 40 with a down resolution of 4.
+    MeadowParticlesC* system = MakeSystem("Skinned", 20, [&](MeadowParticlesC* s) {
+        s->source = SOURCEC::SkinnedWorldObject;
+        s->skinnedWorldObject = object;
+        s->sorting = Meadow::SORTINGC::Burst;
+        s->lifetime = 10.0f;
+    });
+    UntilInitialized();
+    Frames(3);
+    MeadowC::WaitForJobs();
+    EXPECT_EQ((*system->meadowCache->targetPosition)[10], (*object->vertices)[40]);
+}
+
+TEST_F(MeadowSources, ThePassBirthsParticlesOnTheActiveStateAndOnPaintedPoints)
+{
+    MakeManager();
+    auto* state = Transil::New<ParticleStateC>();
+    state->stateTexture = Image(4, 2, {});
+    state->stateScale = 1.0f;
+    MeadowParticlesC* stateSystem = MakeSystem("From a state", 8, [&](MeadowParticlesC* s) {
+        s->source = SOURCEC::State;
+        s->sorting = Meadow::SORTINGC::Burst;
+        s->lifetime = 10.0f;
+        s->states->Add(state);
+    });
+    VexilEngine::GameObject* anchor = MakeObject("Anchor");
+    anchor->get_transform()->set_position(Vector3{0, 0, 5});
+    state->stateTransform = anchor->get_transform();
+    MeadowParticlesC* painted = MakeSystem("From paint", 6, [&](MeadowParticlesC* s) {
+        s->source = SOURCEC::Paint;
+        s->sorting = Meadow::SORTINGC::Burst;
+        s->lifetime = 10.0f;
+    });
+    PaintObjectC* paint = MeadowParticlesC::NewPaintObject(painted);
+    paint->Paint(Vector3{1, 2, 3}, Vector3{0, 1, 0}, nullptr, Color32{0, 255, 0, 255});
+    paint->Paint(Vector3{4, 5, 6}, Vector3{0, 1, 0}, nullptr, Color32{0, 255, 0, 255});
+    UntilInitialized();
+    Frames(3);
+    MeadowC::WaitForJobs();
+    ASSERT_TRUE(state->initialized);
+    EXPECT_EQ((*stateSystem->meadowCache->targetPosition)[6], (Vector3{2, 1, 5}));
+    EXPECT_EQ((*painted->meadowCache->targetPosition)[3], (Vector3{4, 5, 6}));
+    EXPECT_EQ((*painted->particleCache)[3].m_Color.g, 255) << "the point's colour";
+    EXPECT_EQ((*painted->particleCache)[3].m_Color.r, 0);
+}
+
+}  // namespace
+}  // namespace MeadowTest
