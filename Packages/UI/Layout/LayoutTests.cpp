@@ -62,9 +62,9 @@ protected:
     }
     static float WidthOf(Component* c) { return R(c)->get_rect().get_width(); }
     static float HeightOf(Component* c) { return R(c)->get_rect().get_height(); }
-    std::vector<Transform*> QueuedRoots()
+    std::vector<VexilEngine::Transform*> QueuedRoots()
     {
-        std::vector<Transform*> roots;
+        std::vector<VexilEngine::Transform*> roots;
         auto* queue = CanvasUpdateRegistry::get_instance()->m_LayoutRebuildQueue;
         for (int32_t i = 0; i < queue->Count(); ++i)
             if (auto* rebuilder = Transil::As<LayoutRebuilder>(queue->get_Item(i)))
@@ -76,7 +76,7 @@ protected:
 
 TEST_F(LayoutTest, TheHighestPriorityWithAValueWinsAndPreferredIsNeverBelowMinimum)
 {
-    Texture2D* texture = MakeTexture(120, 60, Color{1, 1, 1, 1});
+    VexilEngine::Texture2D* texture = MakeTexture(120, 60, Color{1, 1, 1, 1});
     auto* image = MakeGraphic<Image>("Image", m_Canvas->get_gameObject(), 0, 0, 10, 10);
     image->set_sprite(MakeSprite(texture, Rect{0, 0, 120, 60}));
     auto* element = image->get_gameObject()->AddComponent<LayoutElement>();
@@ -103,9 +103,9 @@ TEST_F(LayoutTest, TheHighestPriorityWithAValueWinsAndPreferredIsNeverBelowMinim
     }
     element->set_enabled(true);
     element->set_preferredWidth(200);
-    UI::ILayoutElement* source = nullptr;
+    VexilEngine::UI::ILayoutElement* source = nullptr;
     LayoutUtility::GetLayoutProperty(rect, LayoutUtility::Property::PreferredWidth, 0.0f, &source);
-    EXPECT_EQ(source, Transil::As<UI::ILayoutElement>(element));
+    EXPECT_EQ(source, Transil::As<VexilEngine::UI::ILayoutElement>(element));
     EXPECT_EQ(LayoutUtility::GetMinWidth(nullptr), 0.0f);
     EXPECT_FLOAT_EQ(LayoutUtility::GetPreferredHeight(rect), 60.0f);
     EXPECT_EQ(LayoutUtility::GetFlexibleWidth(rect), 0.0f);
@@ -124,7 +124,8 @@ TEST_F(LayoutTest, MarkingQueuesTheOutermostEnabledGroup)
 
     LayoutRebuilder::MarkLayoutForRebuild(R(leaf));
     LayoutRebuilder::MarkLayoutForRebuild(R(inner));
-    EXPECT_EQ(QueuedRoots(), std::vector<Transform*>{outer->get_transform()}) << "one rebuilder for the root";
+    EXPECT_EQ(QueuedRoots(), std::vector<VexilEngine::Transform*>{outer->get_transform()})
+        << "one rebuilder for the root";
     Layout();
     LayoutRebuilder::MarkLayoutForRebuild(R(loose));
     EXPECT_TRUE(QueuedRoots().empty()) << "no controller and no group above: nothing";
@@ -132,7 +133,8 @@ TEST_F(LayoutTest, MarkingQueuesTheOutermostEnabledGroup)
     outerGroup->set_enabled(false);
     Layout();
     LayoutRebuilder::MarkLayoutForRebuild(R(leaf));
-    EXPECT_EQ(QueuedRoots(), std::vector<Transform*>{inner->get_transform()}) << "a disabled group does not chain";
+    EXPECT_EQ(QueuedRoots(), std::vector<VexilEngine::Transform*>{inner->get_transform()})
+        << "a disabled group does not chain";
     Layout();
     EXPECT_TRUE(QueuedRoots().empty());
 }
@@ -158,7 +160,7 @@ TEST_F(LayoutTest, AHorizontalGroupSharesItsWidthByMinimumPreferredAndFlexibleSi
     for (const Case& c : cases) {
         GameObject* row = MakeRect("Row", m_Canvas->get_gameObject(), 0, 0, c.width, 50);
         auto* group = row->AddComponent<HorizontalLayoutGroup>();
-        group->set_childAlignment(TextAnchor::MiddleCenter);
+        group->set_childAlignment(VexilEngine::TextAnchor::MiddleCenter);
         group->set_childForceExpandWidth(c.forceExpand);
         group->set_spacing(c.spacing);
         LayoutElement* children[] = {Child(row, c.min, 100), Child(row, c.min, 50), Child(row, c.min, 50)};
