@@ -20,15 +20,15 @@
 
 namespace SceneTests {
 
-using namespace VexilEngine;
-using VexilEngine::UI::Image;
+// Names of the engine's script classes are brought in per function: the scene scripts compile in batches, where a
+// namespace-wide using would reach the other scenes' files.
 
-TRANSIL_DEFINE_CLASS(UIControlsLog, "SceneTests", "UIControlsLog", "SceneTests", TransilBehaviour)
+TRANSIL_DEFINE_CLASS(UIControlsLog, "SceneTests", "UIControlsLog", "SceneTests", VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(Update);
 }
 
-TRANSIL_DEFINE_CLASS(UIControlsScene, "SceneTests", "UIControlsScene", "SceneTests", TransilBehaviour)
+TRANSIL_DEFINE_CLASS(UIControlsScene, "SceneTests", "UIControlsScene", "SceneTests", VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(Awake);
     TRANSIL_METHOD(Start);
@@ -36,6 +36,8 @@ TRANSIL_DEFINE_CLASS(UIControlsScene, "SceneTests", "UIControlsScene", "SceneTes
 
 void UIControlsLog::Line(const std::string& what)
 {
+    using namespace VexilEngine;
+    using VexilEngine::UI::Image;
     const int32_t frame = Time::get_frameCount();
     if (frame > kLastLoggedFrame)
         return;
@@ -44,6 +46,8 @@ void UIControlsLog::Line(const std::string& what)
 
 void UIControlsLog::Update()
 {
+    using namespace VexilEngine;
+    using VexilEngine::UI::Image;
     EventSystems::EventSystem* system = EventSystems::EventSystem::get_current();
     GameObject* selected = system != nullptr ? system->get_currentSelectedGameObject() : nullptr;
     if (selected == m_LastSelected)
@@ -60,8 +64,10 @@ struct ControlCell {
 };
 constexpr ControlCell kWhiteCell{2}, kRedCell{22}, kGreenCell{42}, kBlueCell{62}, kYellowCell{82}, kGreyCell{102};
 
-Sprite* ControlSprite(Texture2D* atlas, ControlCell cell)
+VexilEngine::Sprite* ControlSprite(VexilEngine::Texture2D* atlas, ControlCell cell)
 {
+    using namespace VexilEngine;
+    using VexilEngine::UI::Image;
     Rect rect{cell.x, 14.0f, 16.0f, 16.0f};
     Vector2 pivot{0.5f, 0.5f};
     Vector4 borders{0.0f, 0.0f, 0.0f, 0.0f};
@@ -69,8 +75,11 @@ Sprite* ControlSprite(Texture2D* atlas, ControlCell cell)
 }
 
 // A rectangle under the parent: its lower left at (x, y) of the parent's lower left, size (w, h).
-RectTransform* ControlRect(const char* name, Transform* parent, float x, float y, float w, float h)
+VexilEngine::RectTransform* ControlRect(const char* name, VexilEngine::Transform* parent, float x, float y, float w,
+                                        float h)
 {
+    using namespace VexilEngine;
+    using VexilEngine::UI::Image;
     auto* go = Transil::New<GameObject>(Transil::String::New(name));
     go->AddComponent<RectTransform>();
     auto* rect = Transil::Cast<RectTransform>(go->get_transform());
@@ -83,16 +92,21 @@ RectTransform* ControlRect(const char* name, Transform* parent, float x, float y
     return rect;
 }
 
-Image* ControlImage(const char* name, Transform* parent, float x, float y, float w, float h, Sprite* sprite)
+VexilEngine::UI::Image* ControlImage(const char* name, VexilEngine::Transform* parent, float x, float y, float w,
+                                     float h, VexilEngine::Sprite* sprite)
 {
+    using namespace VexilEngine;
+    using VexilEngine::UI::Image;
     Image* image = ControlRect(name, parent, x, y, w, h)->get_gameObject()->AddComponent<Image>();
     image->set_sprite(sprite);
     return image;
 }
 
 // A rectangle stretched over its parent.
-RectTransform* Stretched(RectTransform* rect)
+VexilEngine::RectTransform* Stretched(VexilEngine::RectTransform* rect)
 {
+    using namespace VexilEngine;
+    using VexilEngine::UI::Image;
     rect->set_anchorMin(Vector2{0.0f, 0.0f});
     rect->set_anchorMax(Vector2{1.0f, 1.0f});
     rect->set_sizeDelta(Vector2{0.0f, 0.0f});
@@ -111,6 +125,8 @@ std::string Number(float value)
 
 void UIControlsScene::Awake()
 {
+    using namespace VexilEngine;
+    using VexilEngine::UI::Image;
     Texture2D* atlas = m_Atlas;
     Transform* root = m_Canvas->get_transform();
     auto* scaler = m_Canvas->get_gameObject()->AddComponent<UI::CanvasScaler>();
@@ -215,6 +231,8 @@ void UIControlsScene::Awake()
 
 void UIControlsScene::Start()
 {
+    using namespace VexilEngine;
+    using VexilEngine::UI::Image;
     if (EventSystems::EventSystem* system = EventSystems::EventSystem::get_current())
         system->SetSelectedGameObject(m_Button->get_gameObject());
 }
