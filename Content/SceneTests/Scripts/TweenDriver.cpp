@@ -96,7 +96,8 @@ void TweenDriver::Follow(FollowedMove& move, GameObject* object, const char* nam
     float expected = move.steps == 0 ? move.start : (p < 1.0f ? EaseOutExpo(move.start, move.goal, p) : move.goal);
     Debug::Log(String::New(("TweenDriver: " + std::string(name) + " x " + TweenNumberText(x)).c_str()));
     if (x != expected)
-        Fail(std::string(name) + " at x " + TweenNumberText(x) + " where the reference is " + TweenNumberText(expected));
+        Fail(std::string(name) + " at x " + TweenNumberText(x) + " where the reference is " +
+             TweenNumberText(expected));
     if (move.steps > 0 && p >= 1.0f)
         move.done = true;
     ++move.steps;
