@@ -144,6 +144,9 @@ void RegisterBenchKeyboard()
     RegisterKeyboardCall("VexilEngine.TouchScreenKeyboard::get_wasCanceled", KeyboardNever);
 }
 
+}  // namespace
+
+// Shared with the program's other files (LayoutBenchmarks.cpp).
 void StartEngineOnce()
 {
     static bool started = false;
@@ -180,6 +183,8 @@ void StartEngineOnce()
     if (!BehaviourManagersExist())
         CreateBehaviourManagers();
 }
+
+namespace {
 
 // A chain of depth + 1 levels, the handler on the top one; each level holds its transform and three behaviours.
 struct Chain {

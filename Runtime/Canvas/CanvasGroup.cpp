@@ -75,6 +75,18 @@ void CanvasGroup::SetIgnoreParentGroups(bool value)
     NotifyGroupChanged();
 }
 
+void CanvasGroup::SetInteractable(bool value)
+{
+    m_Interactable = value;
+    NotifyGroupChanged();
+}
+
+void CanvasGroup::SetBlocksRaycasts(bool value)
+{
+    m_BlocksRaycasts = value;
+    NotifyGroupChanged();
+}
+
 void CanvasGroup::NotifyGroupChanged()
 {
     if (!IsAttached() || !GetGameObject().IsActiveInHierarchy())

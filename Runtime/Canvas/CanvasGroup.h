@@ -30,6 +30,8 @@ public:
     bool GetBlocksRaycasts() const { return m_BlocksRaycasts; }
     bool GetIgnoreParentGroups() const { return m_IgnoreParentGroups; }
     void SetIgnoreParentGroups(bool value);
+    void SetInteractable(bool value);
+    void SetBlocksRaycasts(bool value);
     // "OnCanvasGroupChanged" to the game object's transform and all below, while active in the hierarchy.
     void NotifyGroupChanged();
 

@@ -36,7 +36,7 @@ float EaseOutExpo(float start, float end, float value)
     return (end - start) * (1.0f - float(std::pow(2.0, double(-10.0f * value)))) + start;
 }
 
-std::string Text(float value)
+std::string TweenNumberText(float value)
 {
     char text[32];
     std::snprintf(text, sizeof(text), "%.9g", double(value));
@@ -76,7 +76,7 @@ void TweenDriver::OnValue(float value)
 {
     ++m_Values;
     m_LastValue = value;
-    Debug::Log(String::New(("TweenDriver: value " + Text(value)).c_str()));
+    Debug::Log(String::New(("TweenDriver: value " + TweenNumberText(value)).c_str()));
 }
 
 void TweenDriver::Fail(const std::string& text)
@@ -94,9 +94,10 @@ void TweenDriver::Follow(FollowedMove& move, GameObject* object, const char* nam
         return;
     float p = move.sum / move.time;
     float expected = move.steps == 0 ? move.start : (p < 1.0f ? EaseOutExpo(move.start, move.goal, p) : move.goal);
-    Debug::Log(String::New(("TweenDriver: " + std::string(name) + " x " + Text(x)).c_str()));
+    Debug::Log(String::New(("TweenDriver: " + std::string(name) + " x " + TweenNumberText(x)).c_str()));
     if (x != expected)
-        Fail(std::string(name) + " at x " + Text(x) + " where the reference is " + Text(expected));
+        Fail(std::string(name) + " at x " + TweenNumberText(x) + " where the reference is " +
+             TweenNumberText(expected));
     if (move.steps > 0 && p >= 1.0f)
         move.done = true;
     ++move.steps;
@@ -116,12 +117,12 @@ void TweenDriver::LateUpdate()
         if (m_Moves[1].done)
             Fail("the slow tween has arrived at half speed");
         if (m_Real->get_transform()->get_position().x != 1.0f)
-            Fail("the real-time tween is at x " + Text(m_Real->get_transform()->get_position().x));
+            Fail("the real-time tween is at x " + TweenNumberText(m_Real->get_transform()->get_position().x));
         Vector3 scale = m_Grower->get_transform()->get_localScale();
         if (scale.x != 1.0f || scale.y != 1.0f || scale.z != 1.0f)
-            Fail("the grower's scale is " + Text(scale.x));
+            Fail("the grower's scale is " + TweenNumberText(scale.x));
         if (m_Values < 3 || m_LastValue != 1.0f)
-            Fail(std::to_string(m_Values) + " values, the last " + Text(m_LastValue));
+            Fail(std::to_string(m_Values) + " values, the last " + TweenNumberText(m_LastValue));
         if (m_Verdict != nullptr)
             m_Verdict->set_color(m_Failed ? Color{1, 0, 0, 1} : Color{0, 1, 0, 1});
         if (!m_Failed)

@@ -6,6 +6,8 @@
 #include "Runtime/ScriptingAPI/ScriptAttributes.h"
 #include "Runtime/ScriptingAPI/VectorMath.h"
 
+#include <cmath>
+
 TRANSIL_DEFINE_ENUM(VexilEngine::UI::Slider::Direction, "VexilEngine.UI", "Slider/Direction", "Packages")
 {
     b.Value("LeftToRight", 0);
@@ -216,6 +218,9 @@ void Slider::UpdateVisuals()
     m_Tracker.Clear();
     const int32_t axis = static_cast<int32_t>(get_axis());
     const float n = get_normalizedValue();
+    // Damaged bounds or value (not a number) leave the fill and the handle where they are.
+    if (!std::isfinite(n))
+        return;
     if (IsLive(m_FillContainerRect) && IsLive(m_FillRect)) {
         m_Tracker.Add(this, m_FillRect, static_cast<DrivenTransformProperties>(kSliderDrivenAnchors));
         Vector2 anchorMin{0.0f, 0.0f};

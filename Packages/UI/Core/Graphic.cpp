@@ -53,11 +53,6 @@ TRANSIL_DEFINE_INTERFACE(ILayoutElement, "VexilEngine.UI", "ILayoutElement", "Pa
     b.Declaration("get_layoutPriority", {}, Transil::TypeOf<int32_t>(), Transil::kMethodPublic);
 }
 
-TRANSIL_DEFINE_CLASS(LayoutRebuilder, "VexilEngine.UI", "LayoutRebuilder", "Packages", Transil::Object)
-{
-    TRANSIL_METHOD(MarkLayoutForRebuild);
-}
-
 Material* Graphic::s_DefaultUI = nullptr;
 Texture2D* Graphic::s_WhiteTexture = nullptr;
 VertexListPool* Graphic::s_VboPool = nullptr;

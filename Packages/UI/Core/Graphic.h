@@ -8,6 +8,7 @@
 #include "Packages/UI/Core/ColorTween.h"
 #include "Packages/UI/Core/ObjectPool.h"
 #include "Packages/UI/EventSystems/UIBehaviour.h"
+#include "Packages/UI/Layout/LayoutRebuilder.h"
 
 #include "Runtime/ScriptingAPI/ColorTypes.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -101,13 +102,6 @@ struct ILayoutElement : Transil::Object {
     float get_preferredHeight() { return Transil::CallInterface<float>(this, StaticClass(), "get_preferredHeight"); }
     float get_flexibleHeight() { return Transil::CallInterface<float>(this, StaticClass(), "get_flexibleHeight"); }
     int32_t get_layoutPriority() { return Transil::CallInterface<int32_t>(this, StaticClass(), "get_layoutPriority"); }
-};
-
-// The auto layout's entry for a rectangle whose size may have changed: with no layout controller above it there is
-// no layout root to queue, so nothing is queued.
-struct LayoutRebuilder : Transil::Object {
-    TRANSIL_CLASS(LayoutRebuilder);
-    static void MarkLayoutForRebuild(RectTransform* rect) {}
 };
 
 struct Graphic : EventSystems::UIBehaviour {

@@ -1,6 +1,8 @@
 // libFuzzer target of the UI graphics' serialized fields (Tools/RunFuzzer.sh UIFieldsFuzzer builds and runs it): the
-// runs of UIFieldsRun.h and UITextFieldsRun.h on an overlay canvas, the texts in DejaVu Sans. Whatever the bytes: no
-// crash, no hang, and no graphic's own vertex list above the canvas's limit.
+// runs of UIFieldsRun.h and UITextFieldsRun.h on an overlay canvas, the texts in DejaVu Sans, then the controls and
+// layout run of UIControlsFieldsRun.h on the same bytes. Whatever the bytes: no crash, no hang, no graphic's own
+// vertex list above the canvas's limit and no rectangle that is not a finite number.
+#include "Packages/UI/Fuzz/UIControlsFieldsRun.h"
 #include "Packages/UI/Fuzz/UIFieldsRun.h"
 #include "Packages/UI/Fuzz/UITextFieldsRun.h"
 
@@ -87,5 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!VexilEngine::UI::Fuzz::RunTextFields(s_Root, s_Font, data, size))
         __builtin_trap();
     VexilEngine::Canvas::SendWillRenderCanvases();
+    if (!VexilEngine::UI::Fuzz::RunControlFields(s_Root, data, size))
+        __builtin_trap();
     return 0;
 }

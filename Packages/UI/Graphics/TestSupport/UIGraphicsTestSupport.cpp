@@ -28,6 +28,7 @@ void ForgetGraphicsStatics()
     VexilEngine::UI::Graphic::ResetForTests();
     VexilEngine::UI::GraphicRaycaster::ResetForTests();
     VexilEngine::UI::StencilMaterial::ResetForTests();
+    VexilEngine::UI::LayoutRebuilder::ResetForTests();
     Canvas::willRenderCanvases.m_Delegate = nullptr;
 }
 
