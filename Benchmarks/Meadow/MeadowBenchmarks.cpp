@@ -7,7 +7,7 @@
 // - BM_MeadowFrame_Workers/10: the dispatch and calculations of one manager frame over 10 such systems,
 //   Automatic after its start-up phase, on the pool's default workers, waited for as on the virtual clock. Its
 //   counter Efficiency (Benchmarks/Common/BenchmarkRatio.h) is the speed-up over BM_MeadowFrame_NoThreads/10 (the
-//   same systems with thread method NoThreads, run first) divided by the threads used (workers plus the main
+//   same systems with thread method NoThreads, timed again just before its loop) divided by the threads used (workers plus the main
 //   thread). Goal: at least 0.5.
 // - BM_MeadowMainThread/10: the main thread's steps of 10 such systems on game objects beside engine particle
 //   systems (UpdateSystem with its hand-over of the records, PrepareThreadedCalculations), against
@@ -40,6 +40,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -270,6 +271,21 @@ void FillManager(MeadowC* manager, std::vector<MeadowParticlesC*>& systems)
         manager->particleSystems->Add(s);
 }
 
+// The serial reference of a workers benchmark, timed in place just before its loop (the benchmark program
+// interleaves its benchmarks, so the no-threads benchmark may run after it, or under other load): the pool with
+// no workers, one frame to warm up, then `runs` frames on the clock.
+template <class Frame>
+void RecordMeadowSerialTime(const char* key, int runs, Frame&& frame)
+{
+    Transil::ThreadPool::SetWorkerCount(0);
+    frame();
+    const auto start = std::chrono::steady_clock::now();
+    for (int run = 0; run < runs; ++run)
+        frame();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    RecordBenchmarkSerialTime(key, seconds / double(runs));
+}
+
 void BM_MeadowFrame_NoThreads(benchmark::State& state)
 {
     Start();
@@ -277,23 +293,22 @@ void BM_MeadowFrame_NoThreads(benchmark::State& state)
     MeadowC* manager = Manager(Meadow::ThreadMethod::NoThreads);
     std::vector<MeadowParticlesC*>& systems = FrameSystems(int32_t(state.range(0)));
     FillManager(manager, systems);
-    BenchmarkWallClock clock;
     for (auto _ : state)
         ManagerFrame(manager, systems);
-    RecordBenchmarkSerialTime("MeadowFrame", clock.SecondsPerIteration(state));
 }
 BENCHMARK(BM_MeadowFrame_NoThreads)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void BM_MeadowFrame_Workers(benchmark::State& state)
 {
     Start();
+    std::vector<MeadowParticlesC*>& systems = FrameSystems(int32_t(state.range(0)));
+    FillManager(Manager(Meadow::ThreadMethod::NoThreads), systems);
+    RecordMeadowSerialTime("MeadowFrame", 8, [&] { ManagerFrame(Manager(Meadow::ThreadMethod::NoThreads), systems); });
     Transil::ThreadPool::SetWorkerCount(-1);
     const int32_t workers = Transil::ThreadPool::WorkerCount();
     MeadowC* manager = Manager(Meadow::ThreadMethod::Automatic);
     MeadowC::processorCount = workers + 1;  // a group per worker
-    std::vector<MeadowParticlesC*>& systems = FrameSystems(int32_t(state.range(0)));
-    FillManager(manager, systems);
-    ManagerFrame(manager, systems);  // the workers started
+    ManagerFrame(manager, systems);         // the workers started
     BenchmarkWallClock clock;
     for (auto _ : state)
         ManagerFrame(manager, systems);
@@ -510,22 +525,23 @@ void BM_MeadowShapedFrame_NoThreads(benchmark::State& state)
     MeadowC* manager = Manager(Meadow::ThreadMethod::NoThreads);
     std::vector<MeadowParticlesC*>& systems = ShapedSystems(manager, int32_t(state.range(0)));
     FillManager(manager, systems);
-    BenchmarkWallClock clock;
     for (auto _ : state)
         ShapedFrame(manager, systems);
-    RecordBenchmarkSerialTime("MeadowShapedFrame", clock.SecondsPerIteration(state));
 }
 BENCHMARK(BM_MeadowShapedFrame_NoThreads)->Arg(10)->Unit(benchmark::kMillisecond);
 
 void BM_MeadowShapedFrame_Workers(benchmark::State& state)
 {
     Start();
+    std::vector<MeadowParticlesC*>& systems =
+        ShapedSystems(Manager(Meadow::ThreadMethod::NoThreads), int32_t(state.range(0)));
+    FillManager(Manager(Meadow::ThreadMethod::NoThreads), systems);
+    RecordMeadowSerialTime("MeadowShapedFrame", 4,
+                           [&] { ShapedFrame(Manager(Meadow::ThreadMethod::NoThreads), systems); });
     Transil::ThreadPool::SetWorkerCount(-1);
     const int32_t workers = Transil::ThreadPool::WorkerCount();
     MeadowC* manager = Manager(Meadow::ThreadMethod::Automatic);
     MeadowC::processorCount = workers + 1;
-    std::vector<MeadowParticlesC*>& systems = ShapedSystems(manager, int32_t(state.range(0)));
-    FillManager(manager, systems);
     ShapedFrame(manager, systems);
     BenchmarkWallClock clock;
     for (auto _ : state)
