@@ -1,13 +1,16 @@
 #include "Runtime/GI/GIModule.h"
 
 #include "Runtime/Foundation/InitCleanupHooks.h"
+#include "Runtime/GI/GIKit/GIKitRuntimeManager.h"
 #include "Runtime/GI/GISceneManager.h"
+#include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
 
 namespace GIModuleDetail {
 
 GISceneManager* s_SceneManager = nullptr;
+GIKitRuntimeManager* s_RuntimeManager = nullptr;
 bool s_HooksRegistered = false;
 
 void InitializeHook(void*) { InitializeGIModule(); }
@@ -56,9 +59,25 @@ PlayerLightingHooks GetGIPlayerLightingHooks()
     return hooks;
 }
 
-void InitializeGIModule() { CreateGISceneManager(); }
+void InitializeGIModule()
+{
+    CreateGISceneManager();
+    if (!GIModuleDetail::s_RuntimeManager)
+        GIModuleDetail::s_RuntimeManager = new GIKitRuntimeManager(GIModuleDetail::s_SceneManager);
+    SetGIKitInterface(GIModuleDetail::s_RuntimeManager);
+}
 
-void CleanupGIModule() { DestroyGISceneManager(); }
+void CleanupGIModule()
+{
+    SetGIKitInterface(nullptr);
+    delete GIModuleDetail::s_RuntimeManager;
+    GIModuleDetail::s_RuntimeManager = nullptr;
+    DestroyGISceneManager();
+}
+
+bool HasGIKitRuntimeManager() { return GIModuleDetail::s_RuntimeManager != nullptr; }
+
+GIKitRuntimeManager* GetGIKitRuntimeManager() { return GIModuleDetail::s_RuntimeManager; }
 
 bool HasGISceneManager() { return GIModuleDetail::s_SceneManager != nullptr; }
 

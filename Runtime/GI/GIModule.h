@@ -4,6 +4,7 @@
 // level-loaded notification and the clean-up reset. Main thread.
 #include "Runtime/Player/PlayerLightingHooks.h"
 
+class GIKitRuntimeManager;
 class GISceneManager;
 
 // Registers the module's init and clean-up hooks (once; later calls do nothing). A program calls it before the
@@ -13,8 +14,13 @@ void RegisterGIModule();
 // the level-loaded notification.
 PlayerLightingHooks GetGIPlayerLightingHooks();
 
+// Start: the registry, then the runtime manager (a client of it), published as the GI kit interface. Stop: the
+// same in reverse.
 void InitializeGIModule();
 void CleanupGIModule();
+
+bool HasGIKitRuntimeManager();
+GIKitRuntimeManager* GetGIKitRuntimeManager();
 
 bool HasGISceneManager();
 GISceneManager* GetGISceneManager();
