@@ -73,6 +73,8 @@ typename std::vector<T*>::iterator FindByGuid(std::vector<T*>& items, const Guid
 
 int RunWorkerStep(void* worker, int32_t)
 {
+    if (!worker)
+        return 0;  // an empty task
     SolveWork& work = *static_cast<SolveWork*>(worker);
     const size_t index = work.next.fetch_add(1, std::memory_order_relaxed);
     if (index >= work.rows.size())

@@ -21,7 +21,8 @@ struct WorkerTask {
     const std::atomic<bool>* stop;  // non-null and true: the worker stops stepping
     int32_t threadIndex;
 };
-// The kit's worker step: one piece of the task's work; 1 while more remains for this thread, else 0.
+// The kit's worker step: one piece of the task's work; 1 while more remains for this thread, else 0 (at once for
+// a null worker, an empty task).
 int RunWorkerStep(void* worker, int32_t threadIndex);
 
 // The engine's worker threads.
