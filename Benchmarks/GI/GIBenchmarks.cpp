@@ -6,6 +6,7 @@
 #include "Runtime/GI/GIKit/GIDataFiles.h"
 #include "Runtime/GI/GIKit/GIDataStore.h"
 #include "Runtime/GI/GIKit/HLRTManager.h"
+#include "Runtime/GI/GISceneManager.h"
 #include "Runtime/GI/TestSupport/GIDataWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <pthread.h>
 #include <string>
@@ -64,6 +66,49 @@ struct LevelFolder {
 };
 
 const char* const kSystemKinds[] = {"iws", "vis", "rsc", "taw", "rnt", "ecm"};
+
+// 100 fixed lights of the scene, as the light tracking reads them.
+std::vector<GILightRecord>& SceneLights()
+{
+    static std::vector<GILightRecord> lights = [] {
+        std::vector<GILightRecord> made(100);
+        for (size_t i = 0; i < made.size(); ++i) {
+            GILightRecord& light = made[i];
+            light.type = int32_t(i % 3);
+            light.lightmapping = 1;
+            light.localToWorld.SetIdentity();
+            light.localToWorld[12] = float(i);
+            light.localToWorld[14] = float(i % 7);
+            light.range = 10.0f + float(i);
+            light.spotAngle = 30.0f;
+            light.color[0] = light.color[1] = light.color[2] = light.color[3] = 1.0f;
+            light.intensity = 1.0f + float(i % 5);
+            light.instanceID = int32_t(i + 1);
+        }
+        return made;
+    }();
+    return lights;
+}
+
+void CollectSceneLights(int32_t mask, GILightSet& lights)
+{
+    for (const GILightRecord& light : SceneLights())
+        if (GILightMatchesMask(light.type, light.lightmapping, mask))
+            lights.push_back(GILightEntry{HashGILight(light), light.instanceID});
+}
+
+int32_t ReadBenchmarkGIMode() { return 1; }
+
+// A client with every phase whose late step runs the kit's update.
+class KitClient : public GISceneManagerClient {
+public:
+    explicit KitClient(HLRTManager& kit) : m_Kit(kit) {}
+    uint32_t GetUpdateFlags() const override { return 0x78; }
+    void UpdateLate() override { m_Kit.Update(); }
+
+private:
+    HLRTManager& m_Kit;
+};
 
 }  // namespace GIBenchmarkDetail
 
@@ -160,3 +205,71 @@ static void BM_PlainReadFiles(benchmark::State& state)
 }
 BENCHMARK(BM_PlainReadFiles)->Arg(64);
 VEXIL_BENCHMARK_RATIO("BM_GILoadLevel/64", "BM_PlainReadFiles/64", 2.0);
+
+// One frame of slot 28's phases with nothing changed: 100 lights hashed and their set compared, the environment
+// hash compared, and one kit update over 64 systems and 100 lights with nothing to solve.
+static void BM_GIUnchangedFrame(benchmark::State& state)
+{
+    CreateFileSystemRegistry();
+    {
+        GIBenchmarkDetail::LevelFolder level;
+        std::vector<gikit::RadSystemCore*> cores;
+        for (const GIDataWriter::System& system : level.systems) {
+            gikit::RadSystemCore* core = nullptr;
+            if (ReadGISystemCoreFile(core, level.folder, system.hash))
+                cores.push_back(core);
+        }
+        if (cores.size() != 64)
+            state.SkipWithError("the systems could not be read");
+        HLRTManager* kit = CreateHLRTManager(1, nullptr);
+        for (gikit::RadSystemCore* core : cores) {
+            gikit::CpuSystem* system = kit->AllocateSystem(core);
+            kit->AddSystem(system);
+            kit->SetUpdateCounter(system->GetGuid(), 0);
+        }
+        for (const GILightRecord& light : GIBenchmarkDetail::SceneLights()) {
+            gikit::InputLight input{};
+            input.intensity = light.intensity;
+            const Hash128 hash = HashGILight(light);
+            gikit::Guid guid;
+            memcpy(guid.words, hash.bytes, sizeof(guid.words));
+            kit->UpdateLight(guid, input);
+        }
+        GISceneManager registry(&GIBenchmarkDetail::ReadBenchmarkGIMode, &GIBenchmarkDetail::CollectSceneLights);
+        GIBenchmarkDetail::KitClient client(*kit);
+        registry.AddClient(&client);
+        registry.Update();  // the first frame takes the lights in
+        for (auto _ : state)
+            registry.Update();
+        registry.RemoveClient(&client);
+        kit->Clear();
+        kit->Release();
+        for (gikit::RadSystemCore* core : cores)
+            gikit::FreeObject(core);
+    }
+    DestroyArchiveFileSystem();
+    DestroyFileSystemRegistry();
+}
+BENCHMARK(BM_GIUnchangedFrame)->Name("BM_GIUnchangedFrame/64x100");
+
+// The plain form: the same 100 light records hashed with the same hash, and 64 stored 128-bit hashes compared.
+static void BM_PlainLightHashLoop(benchmark::State& state)
+{
+    const std::vector<GILightRecord>& lights = GIBenchmarkDetail::SceneLights();
+    std::vector<Hash128> stored(64);
+    for (size_t i = 0; i < stored.size(); ++i)
+        stored[i] = HashGILight(lights[i]);
+    std::vector<Hash128> current(stored);
+    for (auto _ : state) {
+        uint64_t sum = 0;
+        for (const GILightRecord& light : lights)
+            sum += HashGILight(light).bytes[0];
+        size_t equal = 0;
+        for (size_t i = 0; i < stored.size(); ++i)
+            equal += memcmp(stored[i].bytes, current[i].bytes, 16) == 0 ? 1 : 0;
+        benchmark::DoNotOptimize(sum);
+        benchmark::DoNotOptimize(equal);
+    }
+}
+BENCHMARK(BM_PlainLightHashLoop)->Name("BM_PlainLightHashLoop/64x100");
+VEXIL_BENCHMARK_RATIO("BM_GIUnchangedFrame/64x100", "BM_PlainLightHashLoop/64x100", 2.0);
