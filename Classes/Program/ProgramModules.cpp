@@ -4,6 +4,7 @@
 #include "Runtime/Animator/AnimatorRegistration.h"
 #include "Runtime/Audio/AudioModuleRegistration.h"
 #include "Runtime/Canvas/UIModule.h"
+#include "Runtime/GI/GIModule.h"
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GraphicsDeviceModule.h"
 #include "Runtime/ImmediateGUI/ImmediateGUIModule.h"
@@ -35,10 +36,7 @@ namespace {
 // entry filled later must leave this list (the test checks each one named here is still at its default).
 const std::set<std::string> kLeftAtDefault = {
     // Modules not built yet.
-    // Lighting and realtime GI: the built-in light records, lightmaps, the lights of every path.
-    "PlayerLightingHooks.isGIPresent",
-    "PlayerLightingHooks.cleanupGIRuntimeManagers",
-    "PlayerLightingHooks.loadLevelGIData",
+    // Realtime GI: the renderers' emission animation.
     "RendererAnimationBindingHooks.emissionColorChanged",
     // Terrain: billboard assets.
     "BillboardAssetHooks.resolveAsset",
@@ -99,8 +97,9 @@ void RegisterProgramModules()
     RegisterAnimationModule(RendererAnimationBindingHooks().emissionColorChanged);
     RegisterAnimatorClassLifecycles();
     RegisterParticlesModule();
-    // The realtime GI's entries of the player's lighting table: its defaults until the realtime GI exists.
-    RegisterLightingModule(PlayerLightingHooks());
+    // The realtime GI's entries of the player's lighting table: the GI module's registry.
+    RegisterGIModule();
+    RegisterLightingModule(GetGIPlayerLightingHooks());
     RegisterTerrainClassLifecycles();
     RegisterTextRenderingModule();
     RegisterUIModule();

@@ -1,6 +1,7 @@
 #include "Runtime/GI/GISceneManager.h"
 
 #include "Runtime/Lighting/LightmapSettings.h"
+#include "Runtime/Lighting/RenderSettings.h"
 
 #include <algorithm>
 
@@ -23,8 +24,29 @@ bool ClientRunsFirst(const GISceneManagerClient* a, const GISceneManagerClient* 
 
 GISceneManagerClient::~GISceneManagerClient() = default;
 
-GISceneManager::GISceneManager(GIModeReader readMode)
-    : m_Clients(kMemGI), m_ReadMode(readMode ? readMode : &GISceneManagerDetail::ReadLightmapSettingsGIMode)
+void GISceneManagerClient::Reset()
+{
+    m_LightSet.clear();
+    m_EnvironmentHash = GIEnvironmentHash{};
+}
+
+void GISceneManagerClient::ApplyLightChanges(const GILightChanges& changes)
+{
+    for (const GILightEntry& removed : changes.toRemove)
+        m_LightSet.erase(GetSortedGuidKey(removed));
+    for (const GILightEntry& added : changes.toAdd)
+        m_LightSet.push_back(added);
+}
+
+GIEnvironmentHash GISceneManagerClient::GetEnvironmentHash() const
+{
+    return ComputeGIEnvironmentHash(GetRenderSettingsPtr());
+}
+
+GISceneManager::GISceneManager(GIModeReader readMode, GILightCollector collectLights)
+    : m_Clients(kMemGI),
+      m_ReadMode(readMode ? readMode : &GISceneManagerDetail::ReadLightmapSettingsGIMode),
+      m_CollectLights(collectLights ? collectLights : &CollectGILights)
 {
 }
 
@@ -101,7 +123,13 @@ void GISceneManager::Update()
                 run(*client);
     };
     selected(kGIUpdateEarly, [](GISceneManagerClient& client) { client.UpdateEarly(); });
-    // Light tracking (kGIUpdateLightTracking) joins with the lights' change tracking.
+    selected(kGIUpdateLightTracking, [this](GISceneManagerClient& client) {
+        GILightSet lights;
+        m_CollectLights(client.GetLightMask(), lights);
+        GILightChanges changes;
+        if (CompareLightSets(client.GetLightSet(), lights, changes) > 0)
+            client.ApplyLightChanges(changes);
+    });
     selected(kGIUpdateEnvironmentTracking, [](GISceneManagerClient& client) {
         const GIEnvironmentHash hash = client.GetEnvironmentHash();
         if (!(hash == client.GetStoredEnvironmentHash()))

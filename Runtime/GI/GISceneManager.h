@@ -2,6 +2,7 @@
 // The registry of the realtime GI clients: it forwards level loads, resets and the per-frame phases to them in
 // their priority order, and tracks each client's environment hash. Main thread only.
 #include "Runtime/Foundation/DynamicArray.h"
+#include "Runtime/GI/GIChangeTracking.h"
 
 #include <climits>
 #include <cstdint>
@@ -17,15 +18,6 @@ enum : uint32_t {
 // The GI mode that suspends the gated notifications and the frame update.
 enum : int32_t { kGIModeSuspended = 2 };
 
-struct GIEnvironmentHash {
-    uint64_t first = 0;
-    uint64_t second = 0;
-};
-inline bool operator==(const GIEnvironmentHash& a, const GIEnvironmentHash& b)
-{
-    return a.first == b.first && a.second == b.second;
-}
-
 class GISceneManagerClient {
 public:
     GISceneManagerClient() = default;
@@ -39,16 +31,27 @@ public:
     virtual uint32_t GetUpdateFlags() const { return 0; }
 
     virtual void OnLevelLoaded(const char*) {}
-    virtual void Reset() {}
+    // Back to the starting state: no lights known, a zero environment hash.
+    virtual void Reset();
     virtual void OnEnterPlayMode() {}
     virtual void OnExitPlayMode() {}
     virtual void UpdateEarly() {}
     virtual void UpdateLate() {}
 
-    // The environment's hash as the client computes it; the registry stores a changed one with SetEnvironmentHash.
-    virtual GIEnvironmentHash GetEnvironmentHash() const { return GIEnvironmentHash{}; }
+    // The lightmapping values of the lights the client takes (a light with a bit outside is left out).
+    virtual int32_t GetLightMask() const { return 3; }
+    // Forgets every removed light's hash, then adds every added light.
+    virtual void ApplyLightChanges(const GILightChanges& changes);
+    const GILightSet& GetLightSet() const { return m_LightSet; }
+
+    // The environment's hash as the client computes it (the scene's render settings); the registry stores a
+    // changed one with SetEnvironmentHash.
+    virtual GIEnvironmentHash GetEnvironmentHash() const;
     virtual void SetEnvironmentHash(const GIEnvironmentHash& hash) { m_EnvironmentHash = hash; }
     const GIEnvironmentHash& GetStoredEnvironmentHash() const { return m_EnvironmentHash; }
+
+protected:
+    GILightSet m_LightSet;
 
 private:
     GIEnvironmentHash m_EnvironmentHash;
@@ -58,8 +61,10 @@ class GISceneManager {
 public:
     // The GI mode, re-read at every gated notification; null reads the scene's lightmap settings.
     typedef int32_t (*GIModeReader)();
+    // The scene's lights matching a mask; null collects from the light registry.
+    typedef void (*GILightCollector)(int32_t mask, GILightSet& lights);
 
-    explicit GISceneManager(GIModeReader readMode = nullptr);
+    explicit GISceneManager(GIModeReader readMode = nullptr, GILightCollector collectLights = nullptr);
     ~GISceneManager();
     GISceneManager(const GISceneManager&) = delete;
     GISceneManager& operator=(const GISceneManager&) = delete;
@@ -82,5 +87,6 @@ private:
 
     dynamic_array<GISceneManagerClient*> m_Clients;
     GIModeReader m_ReadMode;
+    GILightCollector m_CollectLights;
     int32_t m_GIMode = 1;
 };

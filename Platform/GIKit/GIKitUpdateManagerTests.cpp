@@ -1,0 +1,235 @@
+#include "Platform/GIKit/GIKitUpdateManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace GIKitUpdateManagerTest {
+
+// The writer's bytes laid out as the engine's reader does: magic, version, header, then each block.
+template <typename T>
+T* LoadObject(gikit::ByteBuffer buffer)
+{
+    T* object = static_cast<T*>(gikit::Allocate(sizeof(T), T::kAlignment, T::kTypeName));
+    *object = T{};
+    const uint8_t* at = buffer.data + 8;
+    memcpy(object->header, at, T::kHeaderSize);
+    at += T::kHeaderSize;
+    for (gikit::DataBlock& block : object->blocks) {
+        memcpy(&block.length, at + 4, 4);
+        at += 8;
+        if (block.length > 0) {
+            block.data = gikit::Allocate(size_t(block.length), 16, "block");
+            memcpy(block.data, at, size_t(block.length));
+            at += block.length;
+        }
+    }
+    gikit::FreeBuffer(buffer);
+    return object;
+}
+
+gikit::RadSystemCore* MakeCore(uint32_t id, int32_t width, int32_t height, int32_t environmentResolution = 8)
+{
+    gikit::SystemDescription description{{{id, 0, 0, 1}}, width, height, width, height, environmentResolution, 0};
+    return LoadObject<gikit::RadSystemCore>(gikit::WriteSystemCore(description));
+}
+
+std::vector<float> FlatEnvironment(float value)
+{
+    std::vector<float> texels(size_t(gikit::kEnvironmentTexelCount) * 4, value);
+    return texels;
+}
+
+// Threads of the test's own: each task on a std::thread, joined before Execute returns.
+class PlainThreadGroup : public gikit::IThreadGroup {
+public:
+    explicit PlainThreadGroup(int32_t count) : m_Count(count) {}
+    void Release() override { delete this; }
+    void StartThreads() override { ++m_Starts; }
+    void StopThreads() override {}
+    int32_t GetThreadCount() const override { return m_Count; }
+    void Execute(gikit::WorkerTask* tasks) override
+    {
+        std::vector<std::thread> threads;
+        for (int32_t i = 0; i < m_Count; ++i)
+            threads.emplace_back([task = tasks[i]] {
+                while (gikit::RunWorkerStep(task.worker, task.threadIndex) == 1) {}
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        ++m_Executes;
+    }
+
+    int32_t m_Count;
+    int m_Starts = 0;
+    int m_Executes = 0;
+};
+
+// Notes the threads its outputs are bound and committed on.
+class ThreadNotingSystem : public gikit::CpuSystem {
+public:
+    explicit ThreadNotingSystem(const gikit::RadSystemCore& core) : gikit::CpuSystem(core) {}
+    uint8_t* BindOutput() override
+    {
+        s_Threads.push_back(std::this_thread::get_id());
+        return gikit::CpuSystem::BindOutput();
+    }
+    void CommitUpdatedOutputs() override { s_Threads.push_back(std::this_thread::get_id()); }
+    static std::vector<std::thread::id> s_Threads;
+};
+std::vector<std::thread::id> ThreadNotingSystem::s_Threads;
+
+class NotingManager : public gikit::MultithreadCpuUpdateManager {
+public:
+    using gikit::MultithreadCpuUpdateManager::MultithreadCpuUpdateManager;
+
+protected:
+    gikit::CpuSystem* CreateSystem(const gikit::RadSystemCore& core) override { return new ThreadNotingSystem(core); }
+};
+
+const gikit::Guid kSky{{9, 9, 9, 9}};
+
+TEST(GIKitUpdateManager, QueuedCommandsApplyAtTheUpdateAndTheCounterLimitsTheSolves)
+{
+    gikit::RadSystemCore* core = MakeCore(1, 4, 2);
+    gikit::MultithreadCpuUpdateManager manager(gikit::UpdateManagerProperties{}, nullptr);
+    gikit::CpuSystem* system = manager.AllocateSystem(core);
+    ASSERT_NE(system, nullptr);
+    ASSERT_TRUE(manager.AddSystem(system));
+    const std::vector<uint8_t> grey(4 * 2 * 4, 128);
+    EXPECT_TRUE(manager.SetSystemAlbedoData(system->GetGuid(), grey.data()));
+    EXPECT_TRUE(manager.SetEnvironmentGuid(system->GetGuid(), kSky));
+
+    // No environment yet: nothing is solved.
+    manager.Update();
+    EXPECT_EQ(system->GetOwnPixels()[3], 0);
+
+    const std::vector<float> sky = FlatEnvironment(2.0f);
+    ASSERT_TRUE(manager.UpdateEnvironment(kSky, 8, sky.data()));
+    EXPECT_FALSE(manager.HasEnvironment(kSky));  // queued until the update
+    gikit::UpdateManagerWorkerProperties properties;
+    properties.indirectOutputScale = 1.0f;
+    properties.bounceScale = 1.0f;
+    ASSERT_TRUE(manager.SetWorkerProperties(properties));
+    ASSERT_TRUE(manager.SetUpdateCounter(system->GetGuid(), 1));
+    manager.Update();
+    EXPECT_TRUE(manager.HasEnvironment(kSky));
+    // 128/255 x 2 = 1.0039: RGBM m = ceil(1.0039 / 8 x 255) / 255 = 32/255, rgb = 1.0039 / (m x 8) x 255.
+    const uint8_t* texel = system->GetOwnPixels();
+    EXPECT_EQ(texel[3], 32);
+    EXPECT_EQ(texel[0], 255);
+    EXPECT_EQ(texel[0], texel[2]);
+
+    // The counter reached 0: a changed environment is not solved until the counter is set again.
+    const std::vector<float> brighter = FlatEnvironment(4.0f);
+    manager.UpdateEnvironment(kSky, 8, brighter.data());
+    manager.Update();
+    EXPECT_EQ(system->GetOwnPixels()[3], 32);
+    manager.MarkAllForUpdate();
+    manager.Update();
+    EXPECT_EQ(system->GetOwnPixels()[3], 64);
+
+    // A light adds colour x intensity x the first falloff entry.
+    gikit::InputLight light{};
+    light.color[0] = 1.0f;
+    light.intensity = 2.0f;
+    light.falloff[0] = 0.5f;
+    manager.UpdateLight(gikit::Guid{{5, 0, 0, 0}}, light);
+    manager.Update();
+    EXPECT_GT(system->GetOwnPixels()[0], system->GetOwnPixels()[1]);
+    EXPECT_EQ(manager.GetLightCount(), 1u);
+    manager.RemoveLight(gikit::Guid{{5, 0, 0, 0}});
+    manager.Flush();
+    EXPECT_EQ(manager.GetLightCount(), 0u);
+
+    EXPECT_TRUE(manager.RemoveSystem(system->GetGuid()));
+    EXPECT_FALSE(manager.HasSystem(system->GetGuid()));
+    manager.DestroyRemovedSystems();
+    gikit::FreeObject(core);
+}
+
+TEST(GIKitUpdateManager, RefusesWhatItCannotUse)
+{
+    const int64_t live = gikit::GetLiveAllocationCount();
+    gikit::RadSystemCore* core = MakeCore(1, 4, 4);
+    gikit::RadSystemCore* wrongResolution = MakeCore(2, 4, 4, 7);
+    {
+        gikit::MultithreadCpuUpdateManager manager(gikit::UpdateManagerProperties{}, nullptr);
+        EXPECT_EQ(manager.AllocateSystem(nullptr), nullptr);
+        EXPECT_EQ(manager.AllocateSystem(wrongResolution), nullptr);
+        gikit::CpuSystem* first = manager.AllocateSystem(core);
+        gikit::CpuSystem* duplicate = manager.AllocateSystem(core);
+        EXPECT_TRUE(manager.AddSystem(first));
+        EXPECT_FALSE(manager.AddSystem(duplicate));
+        delete duplicate;
+        const std::vector<float> sky = FlatEnvironment(1.0f);
+        EXPECT_FALSE(manager.UpdateEnvironment(kSky, 7, sky.data()));
+        EXPECT_FALSE(manager.UpdateEnvironment(kSky, 8, nullptr));
+        EXPECT_FALSE(manager.SetSystemAlbedoData(gikit::Guid{{7, 7, 7, 7}}, reinterpret_cast<const uint8_t*>("x")));
+        EXPECT_FALSE(manager.SetSystemAlbedoData(first->GetGuid(), nullptr));
+        EXPECT_FALSE(manager.SetUpdateCounter(gikit::Guid{{7, 7, 7, 7}}, 1));
+        EXPECT_FALSE(manager.SetEnvironmentGuid(gikit::Guid{{7, 7, 7, 7}}, kSky));
+        EXPECT_FALSE(manager.RemoveSystem(gikit::Guid{{7, 7, 7, 7}}));
+        gikit::UpdateManagerWorkerProperties bad;
+        bad.bounceScale = -1.0f;
+        EXPECT_FALSE(manager.SetWorkerProperties(bad));
+        // The manager's own clean-up frees its systems.
+    }
+    gikit::FreeObject(core);
+    gikit::FreeObject(wrongResolution);
+    EXPECT_EQ(gikit::GetLiveAllocationCount(), live);
+}
+
+TEST(GIKitUpdateManager, ProbeSetsTakeTheirEnvironmentsMean)
+{
+    gikit::RadProbeSetCore* core = LoadObject<gikit::RadProbeSetCore>(gikit::WriteProbeSetCore({{3, 0, 0, 0}}, 2, 8));
+    gikit::MultithreadCpuUpdateManager manager(gikit::UpdateManagerProperties{}, nullptr);
+    gikit::ProbeSet* probes = manager.AllocateProbeSet(core);
+    ASSERT_NE(probes, nullptr);
+    ASSERT_TRUE(manager.AddProbeSet(probes));
+    gikit::ProbeSet* duplicate = manager.AllocateProbeSet(core);
+    EXPECT_FALSE(manager.AddProbeSet(duplicate));
+    delete duplicate;
+    std::vector<float> sky = FlatEnvironment(0.0f);
+    for (int32_t i = 0; i < gikit::kEnvironmentTexelCount; ++i)
+        sky[size_t(i) * 4] = i % 2 == 0 ? 1.0f : 0.0f;
+    manager.UpdateEnvironment(kSky, 8, sky.data());
+    EXPECT_TRUE(manager.SetEnvironmentGuid(probes->guid, kSky));
+    manager.Update();
+    EXPECT_FLOAT_EQ(manager.FindProbeSet(probes->guid)->probes[4], 0.5f);
+    EXPECT_FLOAT_EQ(manager.FindProbeSet(probes->guid)->probes[7], 1.0f);
+    EXPECT_TRUE(manager.RemoveProbeSet(probes->guid));
+    manager.DestroyRemovedProbeSets();
+    gikit::FreeObject(core);
+}
+
+TEST(GIKitUpdateManager, OutputsAreBoundAndCommittedOnTheUpdatesThreadWhileWorkersSolve)
+{
+    ThreadNotingSystem::s_Threads.clear();
+    std::vector<gikit::RadSystemCore*> cores;
+    PlainThreadGroup* group = new PlainThreadGroup(3);
+    gikit::UpdateManagerProperties properties;
+    properties.threadGroup = group;
+    NotingManager* manager = new NotingManager(properties, nullptr);
+    EXPECT_EQ(group->m_Starts, 1);
+    const std::vector<float> sky = FlatEnvironment(1.0f);
+    manager->UpdateEnvironment(kSky, 8, sky.data());
+    for (uint32_t i = 0; i < 5; ++i) {
+        cores.push_back(MakeCore(10 + i, 16, 9));
+        gikit::CpuSystem* system = manager->AllocateSystem(cores.back());
+        manager->AddSystem(system);
+        manager->SetEnvironmentGuid(system->GetGuid(), kSky);
+    }
+    manager->Update();
+    EXPECT_EQ(group->m_Executes, 1);
+    ASSERT_EQ(ThreadNotingSystem::s_Threads.size(), 10u);
+    for (const std::thread::id& id : ThreadNotingSystem::s_Threads)
+        EXPECT_EQ(id, std::this_thread::get_id());
+    manager->Release();
+    for (gikit::RadSystemCore* core : cores)
+        gikit::FreeObject(core);
+}
+
+}  // namespace GIKitUpdateManagerTest
