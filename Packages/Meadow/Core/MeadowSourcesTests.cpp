@@ -33,7 +33,7 @@ protected:
             (*colors)[i] = i < int32_t(pixels.size()) ? pixels[i] : Color32{255, 255, 255, 255};
         texture->SetPixels32(colors);
         texture->Apply();
-        return texture;
+        return KeepAsset(texture);
     }
 };
 
@@ -214,7 +214,7 @@ TEST_F(MeadowSources, AVertexOfBoneZeroFollowsTheBoneTimesItsBindPose)
     bone->get_transform()->set_position(Vector3{0, 3, 0});
     bone->get_transform()->set_rotation(Quaternion::Euler(0, 0, 90));
     auto* skin = body->AddComponent<VexilEngine::SkinnedMeshRenderer>();
-    skin->set_sharedMesh(SkinnedMesh(1000));
+    skin->set_sharedMesh(KeepAsset(SkinnedMesh(1000)));
     auto* bones = Transil::Array<VexilEngine::Transform*>::New(1);
     (*bones)[0] = bone->get_transform();
     skin->set_bones(bones);

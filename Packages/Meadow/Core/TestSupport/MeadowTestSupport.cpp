@@ -86,6 +86,11 @@ void MeadowEngineTest::TearDown()
             VexilEngine::Object::DestroyImmediate(*it);
     }
     m_Objects.clear();
+    for (auto it = m_Assets.rbegin(); it != m_Assets.rend(); ++it) {
+        if (VexilEngine::Object::op_Implicit(*it))
+            VexilEngine::Object::DestroyImmediate(*it);
+    }
+    m_Assets.clear();
     GetManagerContext() = ManagerContext();
     for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
         DeleteObject(*it);

@@ -53,6 +53,13 @@ protected:
         return static_cast<T*>(MakeEngineObjectOfClass(T::GetClassIDStatic()));
     }
     ::Object* MakeEngineObjectOfClass(int classID);
+    // An asset the test made by script (a texture, a mesh): destroyed after the scene's objects.
+    template <class T>
+    T* KeepAsset(T* asset)
+    {
+        m_Assets.push_back(asset);
+        return asset;
+    }
 
     EngineTestScope m_Engine;
     TimeManager* m_Time = nullptr;
@@ -61,6 +68,7 @@ protected:
     std::vector<::Object*> m_Made;
     std::vector<Meadow::MeadowParticlesC*> m_Systems;
     std::vector<VexilEngine::GameObject*> m_Objects;  // each kept alive by its engine object
+    std::vector<VexilEngine::Object*> m_Assets;
     TestFrameLoop m_Loop{s_Now};
 };
 
