@@ -23,7 +23,7 @@
 #include "Runtime/Rendering/RendererAnimationBindingHooks.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
-#include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainManager.h"
 
 #include <set>
 #include <string>
@@ -101,7 +101,7 @@ void RegisterProgramModules()
     RegisterParticlesModule();
     // The realtime GI's entries of the player's lighting table: its defaults until the realtime GI exists.
     RegisterLightingModule(PlayerLightingHooks());
-    RegisterTerrainClassLifecycles();
+    RegisterTerrainModule();
     RegisterTextRenderingModule();
     RegisterUIModule();
     RegisterImmediateGUIModule();

@@ -1,0 +1,38 @@
+#pragma once
+// The terrain manager as the rest of the engine sees it: published by the terrain module through
+// SetTerrainManagerInterface (ModuleInterfaces.h) while the module is up, null otherwise; every caller tests the
+// pointer. Cameras call CullAllTerrains during their culling. Main thread.
+#include "Runtime/Foundation/AABB.h"
+#include "Runtime/Foundation/Vector3.h"
+#include "Runtime/Serialization/SerializationTypes.h"
+
+class Object;
+
+namespace Vexil {
+class Heightmap;
+class Terrain;
+}  // namespace Vexil
+
+class ITerrainManager {
+public:
+    virtual ~ITerrainManager() = default;
+
+    // x = scale.x (width - 1), y = scale.y, z = scale.z (height - 1).
+    virtual Vector3f GetTerrainSize(const Vexil::Heightmap& heightmap) const = 0;
+    // False for a null object or one that is not terrain data, and for a point outside the terrain in x or z.
+    virtual bool GetInterpolatedHeight(Object* terrainData, const Vector3f& terrainPosition,
+                                       const Vector3f& worldPosition, float& height) const = 0;
+    // Prepares and submits every active terrain whose layer is in the mask for the current camera.
+    virtual void CullAllTerrains(UInt32 cullingMask) = 0;
+    // Every non-persistent terrain loses its lightmaps (indices 65535, scale-offsets (1, 1, 0, 0)).
+    virtual void ClearLightmapIndices() = 0;
+    virtual void AddTerrain(Vexil::Terrain& terrain) = 0;
+    virtual void RemoveTerrain(Vexil::Terrain& terrain) = 0;
+    // The first active terrain, or null.
+    virtual Vexil::Terrain* GetActiveTerrain() const = 0;
+    // Releases the graphics buffers of every per-camera renderer; they are rebuilt when next drawn.
+    virtual void UnloadTerrainsFromGfxDevice() = 0;
+    virtual void ReloadTerrainsToGfxDevice() = 0;
+    // The world bounds of the terrain's heightmap (a zero box without data).
+    virtual AABB GetTerrainBounds(const Vexil::Terrain& terrain) const = 0;
+};

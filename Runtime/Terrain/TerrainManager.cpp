@@ -1,0 +1,170 @@
+#include "Runtime/Terrain/TerrainManager.h"
+
+#include "Runtime/Lighting/LightmapSettings.h"
+#include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GlobalCallbacks.h"
+#include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/LoadedObjectQueue.h"
+#include "Runtime/Objects/ModuleCallbacks.h"
+#include "Runtime/Objects/ModuleInterfaces.h"
+#include "Runtime/Rendering/Camera.h"
+#include "Runtime/Rendering/CameraManager.h"
+#include "Runtime/Terrain/Terrain.h"
+#include "Runtime/Terrain/TerrainRenderer.h"
+
+#include <algorithm>
+
+namespace Vexil {
+
+namespace {
+
+TerrainManager* s_TerrainManager = nullptr;
+
+void TerrainModuleNoRegistration() {}
+
+void TerrainAfterAwakeLoadedObjects(const char*, LoadedObjectQueue& objects, int awakeMode)
+{
+    TerrainManager::OffsetLoadedLightmapIndices(objects, awakeMode);
+}
+
+}  // namespace
+
+void InitializeTerrainModule()
+{
+    GetGlobalCallbacks().afterAwakeLoadedObjects.Register(&TerrainAfterAwakeLoadedObjects);
+    s_TerrainManager = new TerrainManager();
+    SetTerrainManagerInterface(s_TerrainManager);
+}
+
+void CleanupTerrainModule()
+{
+    delete s_TerrainManager;
+    s_TerrainManager = nullptr;
+    SetTerrainManagerInterface(nullptr);
+}
+
+TerrainManager* GetTerrainManager() { return s_TerrainManager; }
+
+Vector3f TerrainManager::GetTerrainSize(const Heightmap& heightmap) const { return heightmap.GetSize(); }
+
+bool TerrainManager::GetInterpolatedHeight(Object* terrainData, const Vector3f& terrainPosition,
+                                           const Vector3f& worldPosition, float& height) const
+{
+    if (terrainData == nullptr || !IsDerivedFromClassID(terrainData->GetClassID(), TerrainData::GetClassIDStatic()))
+        return false;
+    const Heightmap& heightmap = static_cast<TerrainData*>(terrainData)->GetHeightmap();
+    const Vector3f size = heightmap.GetSize();
+    if (heightmap.IsEmpty() || size.x <= 0.0f || size.z <= 0.0f)
+        return false;
+    const float u = (worldPosition.x - terrainPosition.x) / size.x;
+    const float v = (worldPosition.z - terrainPosition.z) / size.z;
+    if (!(u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f))
+        return false;
+    height = terrainPosition.y + heightmap.GetInterpolatedHeight(u, v);
+    return true;
+}
+
+void TerrainManager::CullAllTerrains(UInt32 cullingMask)
+{
+    m_FrameTerrains.clear();
+    CameraManager* cameras = GetCameraManagerPtr();
+    Camera* camera = cameras != nullptr ? cameras->GetCurrentCamera() : nullptr;
+    for (Terrain* terrain : m_ActiveTerrains) {
+        if (!terrain->IsAttached() || (cullingMask & (1u << terrain->GetGameObject().GetLayer())) == 0)
+            continue;
+        m_FrameTerrains.push_back(terrain);
+        if (terrain->UpdateCachedPosition())
+            terrain->DestroyAllCameraRenderers();
+        terrain->DropStaleCameraRenderers();
+        terrain->ApplyPendingChanges();
+        terrain->GetOrCreateCameraRenderers(camera);
+    }
+}
+
+void TerrainManager::ClearLightmapIndices()
+{
+    std::vector<Object*> terrains;
+    FindObjectsOfType(Terrain::GetClassIDStatic(), &terrains, false);
+    for (Object* object : terrains) {
+        if (object->IsPersistent())
+            continue;
+        auto* terrain = static_cast<Terrain*>(object);
+        terrain->SetLightmapIndex(-1, 0);
+        terrain->SetLightmapIndex(-1, 1);
+        terrain->SetLightmapScaleOffset(Vector4f(1, 1, 0, 0), 0);
+        terrain->SetLightmapScaleOffset(Vector4f(1, 1, 0, 0), 1);
+    }
+}
+
+void TerrainManager::AddTerrain(Terrain& terrain)
+{
+    if (std::find(m_ActiveTerrains.begin(), m_ActiveTerrains.end(), &terrain) == m_ActiveTerrains.end())
+        m_ActiveTerrains.push_back(&terrain);
+}
+
+void TerrainManager::RemoveTerrain(Terrain& terrain)
+{
+    m_ActiveTerrains.erase(std::remove(m_ActiveTerrains.begin(), m_ActiveTerrains.end(), &terrain),
+                           m_ActiveTerrains.end());
+    m_FrameTerrains.erase(std::remove(m_FrameTerrains.begin(), m_FrameTerrains.end(), &terrain), m_FrameTerrains.end());
+}
+
+Terrain* TerrainManager::GetActiveTerrain() const
+{
+    return m_ActiveTerrains.empty() ? nullptr : m_ActiveTerrains.front();
+}
+
+void TerrainManager::UnloadTerrainsFromGfxDevice()
+{
+    for (Terrain* terrain : m_ActiveTerrains)
+        for (const TerrainCameraRenderers& record : terrain->GetCameraRenderers())
+            record.renderer->UnloadBuffers();
+}
+
+AABB TerrainManager::GetTerrainBounds(const Terrain& terrain) const { return terrain.GetTerrainBounds(); }
+
+void TerrainManager::OffsetLoadedLightmapIndices(LoadedObjectQueue& objects, int awakeMode)
+{
+    // Only the additive loads append their lightmaps behind the scene's.
+    if (awakeMode != 1 && awakeMode != 5)
+        return;
+    const int lightmapSettingsClass = LightmapSettings::GetClassIDStatic();
+    const LightmapSettings* loaded = nullptr;
+    for (int queue = 0; queue < LoadedObjectQueue::kQueueCount && loaded == nullptr; ++queue)
+        for (const LoadedObjectEntry& entry : objects.GetQueue(queue))
+            if (entry.object != nullptr && IsDerivedFromClassID(entry.classID, lightmapSettingsClass)) {
+                loaded = static_cast<const LightmapSettings*>(entry.object);
+                break;
+            }
+    if (loaded == nullptr || loaded->GetLightmaps().empty())
+        return;
+    const LightmapSettings* scene = GetLightmapSettingsPtr();
+    const int present = scene != nullptr && scene != loaded ? int(scene->GetLightmaps().size()) : 0;
+    if (present == 0)
+        return;
+    for (int queue = 0; queue < LoadedObjectQueue::kQueueCount; ++queue)
+        for (const LoadedObjectEntry& entry : objects.GetQueue(queue)) {
+            if (entry.object == nullptr || !IsDerivedFromClassID(entry.classID, Terrain::GetClassIDStatic()))
+                continue;
+            auto* terrain = static_cast<Terrain*>(entry.object);
+            const UInt16 index = terrain->GetLightmapIndex(0);
+            if (index != Terrain::kNoLightmap)
+                terrain->SetLightmapIndex(int(index) + present, 0);
+        }
+}
+
+}  // namespace Vexil
+
+void RegisterTerrainClasses()
+{
+    RegisterTerrainClassLifecycles();
+    SetClassLifecycleCallbacks(Vexil::Terrain::GetClassIDStatic(), &Vexil::Terrain::RegisterClass, nullptr, nullptr,
+                               nullptr);
+}
+
+void RegisterTerrainModule()
+{
+    RegisterTerrainClasses();
+    RegisterModule(&Vexil::TerrainModuleNoRegistration, &Vexil::InitializeTerrainModule, &Vexil::CleanupTerrainModule);
+}
