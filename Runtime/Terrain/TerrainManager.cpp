@@ -14,6 +14,7 @@
 #include "Runtime/Terrain/TerrainRenderer.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Vexil {
 
@@ -22,6 +23,11 @@ namespace {
 TerrainManager* s_TerrainManager = nullptr;
 
 void TerrainModuleNoRegistration() {}
+
+bool DrawsHeightmap(const Terrain& terrain)
+{
+    return (terrain.GetRenderFlags() & kTerrainRenderHeightmap) != 0 && terrain.m_DrawHeightmap;
+}
 
 void TerrainAfterAwakeLoadedObjects(const char*, LoadedObjectQueue& objects, int awakeMode)
 {
@@ -78,8 +84,38 @@ void TerrainManager::CullAllTerrains(UInt32 cullingMask)
             terrain->DestroyAllCameraRenderers();
         terrain->DropStaleCameraRenderers();
         terrain->ApplyPendingChanges();
-        terrain->GetOrCreateCameraRenderers(camera);
+        TerrainCameraRenderers* record = terrain->GetOrCreateCameraRenderers(camera);
+        if (record == nullptr || !DrawsHeightmap(*terrain))
+            continue;
+        TerrainLODView view;
+        view.position = camera->GetPosition();
+        view.nearClip = camera->GetNear();
+        view.fieldOfView = camera->GetFieldOfView();
+        view.pixelHeight = camera->GetPixelRect().height;
+        const float baseMapDistance = terrain->GetRenderFlags() == kTerrainRenderHeightmap
+                                          ? std::numeric_limits<float>::max()
+                                          : terrain->m_SplatMapDistance;
+        record->renderer->UpdateLOD(view, terrain->m_HeightmapMaximumLOD, terrain->m_HeightmapPixelError,
+                                    baseMapDistance);
     }
+    if (camera == nullptr)
+        return;
+    // Neighbours see each other's selection only once every terrain has made its own.
+    const SInt32 cameraID = camera->GetInstanceID();
+    auto neighbourRenderer = [cameraID](Terrain* neighbour) {
+        return neighbour != nullptr ? neighbour->GetRendererForCamera(cameraID) : nullptr;
+    };
+    for (Terrain* terrain : m_FrameTerrains)
+        if (TerrainRenderer* renderer = terrain->GetRendererForCamera(cameraID); renderer && DrawsHeightmap(*terrain))
+            renderer->SetNeighbours(
+                neighbourRenderer(terrain->GetNeighbor(0)), neighbourRenderer(terrain->GetNeighbor(1)),
+                neighbourRenderer(terrain->GetNeighbor(2)), neighbourRenderer(terrain->GetNeighbor(3)));
+    for (Terrain* terrain : m_FrameTerrains)
+        if (TerrainRenderer* renderer = terrain->GetRendererForCamera(cameraID); renderer && DrawsHeightmap(*terrain))
+            renderer->ApplyStitching();
+    for (Terrain* terrain : m_FrameTerrains)
+        if (TerrainRenderer* renderer = terrain->GetRendererForCamera(cameraID); renderer && DrawsHeightmap(*terrain))
+            renderer->ComputeEdgeMasks();
 }
 
 void TerrainManager::ClearLightmapIndices()
