@@ -10,7 +10,9 @@
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
+#include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/Terrain/Terrain.h"
+#include "Runtime/Terrain/TerrainPatchRenderer.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 
 #include <algorithm>
@@ -38,6 +40,7 @@ void TerrainAfterAwakeLoadedObjects(const char*, LoadedObjectQueue& objects, int
 
 void InitializeTerrainModule()
 {
+    TerrainPatchRenderer::CreatePool();
     GetGlobalCallbacks().afterAwakeLoadedObjects.Register(&TerrainAfterAwakeLoadedObjects);
     s_TerrainManager = new TerrainManager();
     SetTerrainManagerInterface(s_TerrainManager);
@@ -48,6 +51,7 @@ void CleanupTerrainModule()
     delete s_TerrainManager;
     s_TerrainManager = nullptr;
     SetTerrainManagerInterface(nullptr);
+    TerrainPatchRenderer::DestroyPool();
 }
 
 TerrainManager* GetTerrainManager() { return s_TerrainManager; }
@@ -113,9 +117,21 @@ void TerrainManager::CullAllTerrains(UInt32 cullingMask)
     for (Terrain* terrain : m_FrameTerrains)
         if (TerrainRenderer* renderer = terrain->GetRendererForCamera(cameraID); renderer && DrawsHeightmap(*terrain))
             renderer->ApplyStitching();
-    for (Terrain* terrain : m_FrameTerrains)
-        if (TerrainRenderer* renderer = terrain->GetRendererForCamera(cameraID); renderer && DrawsHeightmap(*terrain))
-            renderer->ComputeEdgeMasks();
+    for (Terrain* terrain : m_FrameTerrains) {
+        TerrainRenderer* renderer = terrain->GetRendererForCamera(cameraID);
+        if (renderer == nullptr || !DrawsHeightmap(*terrain))
+            continue;
+        // Until the splat materials exist, the terrain's material template draws near and far patches alike.
+        Material* material = terrain->GetMaterialTemplate();
+        TerrainSubmission submission;
+        submission.list = &camera->GetIntermediateRenderers();
+        submission.layer = int(terrain->GetGameObject().GetLayer());
+        submission.castShadows = terrain->m_CastShadows;
+        submission.passMaterials = &material;
+        submission.passMaterialCount = material != nullptr ? 1 : 0;
+        submission.baseMapMaterial = material;
+        renderer->SubmitPatches(submission);
+    }
 }
 
 void TerrainManager::ClearLightmapIndices()

@@ -1,6 +1,11 @@
 #include "Runtime/Terrain/TerrainRenderer.h"
 
+#include "Runtime/Foundation/Matrix4x4.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/ShaderAssets/Material.h"
+#include "Runtime/Shaders/ShaderChannels.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainPatchRenderer.h"
 
 #include <algorithm>
 #include <array>
@@ -109,7 +114,142 @@ TerrainRenderer::TerrainRenderer(TerrainData& data, const Vector3f& position) : 
     m_RebuildCount = 1;
 }
 
-TerrainRenderer::~TerrainRenderer() = default;
+TerrainRenderer::~TerrainRenderer()
+{
+    for (TerrainPatchRenderer* renderer : m_Submitted)
+        renderer->ForgetTerrainRenderer();
+    DeleteDeviceBuffers();
+}
+
+void TerrainRenderer::ForgetPatchRenderer(TerrainPatchRenderer& renderer)
+{
+    auto found = std::find(m_Submitted.begin(), m_Submitted.end(), &renderer);
+    if (found != m_Submitted.end()) {
+        *found = m_Submitted.back();
+        m_Submitted.pop_back();
+    }
+}
+
+void TerrainRenderer::ReturnVertexBuffer(size_t patchIndex)
+{
+    if (patchIndex >= m_PatchVertexBuffers.size() || m_PatchVertexBuffers[patchIndex] == nullptr)
+        return;
+    m_VertexBufferPool.push_back(m_PatchVertexBuffers[patchIndex]);
+    m_PatchVertexBuffers[patchIndex] = nullptr;
+}
+
+void TerrainRenderer::DeleteDeviceBuffers()
+{
+    for (size_t i = 0; i < m_PatchVertexBuffers.size(); ++i)
+        ReturnVertexBuffer(i);
+    GfxDevice* device = IsGfxDevice() ? &GetGfxDevice() : nullptr;
+    for (VertexBuffer* buffer : m_VertexBufferPool)
+        if (device != nullptr)
+            device->DeleteVertexBuffer(buffer);
+    m_VertexBufferPool.clear();
+    for (int mask = 0; mask < 16; ++mask) {
+        if (m_IndexBuffers[mask] != nullptr && device != nullptr)
+            device->DeleteIndexBuffer(m_IndexBuffers[mask]);
+        m_IndexBuffers[mask] = nullptr;
+        m_IndexCounts[mask] = 0;
+    }
+}
+
+void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
+{
+    ComputeEdgeMasks();
+    m_PatchVertexBuffers.resize(m_Patches.size(), nullptr);
+    Matrix4x4f matrix;
+    matrix.SetTranslate(m_Position);
+    for (size_t i = 0; i < m_Patches.size(); ++i) {
+        TerrainPatch& patch = m_Patches[i];
+        if (patch.state != kTerrainPatchDrawn) {
+            // A patch no longer drawn gives its vertices back for the patches that are.
+            if (patch.previousState == kTerrainPatchDrawn)
+                ReturnVertexBuffer(i);
+            patch.previousState = patch.state;
+            continue;
+        }
+        patch.previousState = patch.state;
+        const bool near = (patch.flags & kTerrainPatchNear) != 0;
+        const int count = near ? submission.passMaterialCount : (submission.baseMapMaterial != nullptr ? 1 : 0);
+        const AABB local(patch.worldBounds.m_Center - m_Position, patch.worldBounds.m_Extent);
+        for (int pass = 0; pass < count; ++pass) {
+            Material* material = near ? submission.passMaterials[pass] : submission.baseMapMaterial;
+            TerrainPatchRenderer* renderer = TerrainPatchRenderer::Create(*this, int(i), submission.list);
+            if (renderer == nullptr)
+                return;
+            renderer->Initialize(matrix, local,
+                                 PPtr<::Material>::FromInstanceID(material != nullptr ? material->GetInstanceID() : 0),
+                                 submission.layer, submission.castShadows ? 2 : 0, true);
+            renderer->SetLightmapIndexInt(m_LightmapIndex, 0);
+            renderer->SetLightmapIndexInt(m_LightmapIndexDynamic, 1);
+            renderer->SetLightmapST(m_LightmapScaleOffset, 0);
+            renderer->SetLightmapST(m_LightmapScaleOffsetDynamic, 1);
+            m_Submitted.push_back(renderer);
+        }
+    }
+}
+
+IndexBuffer* TerrainRenderer::GetIndexBuffer(int mask, UInt32& indexCount)
+{
+    mask &= kTerrainEdgeAll;
+    if (m_IndexBuffers[mask] == nullptr) {
+        const std::vector<UInt16>& triangles = GetPatchTriangles(mask);
+        GfxDevice& device = GetGfxDevice();
+        m_IndexBuffers[mask] = device.CreateIndexBuffer();
+        if (m_IndexBuffers[mask] != nullptr)
+            device.UpdateIndexBuffer(m_IndexBuffers[mask], 0, 1, triangles.size() * sizeof(UInt16), triangles.data(),
+                                     0);
+        m_IndexCounts[mask] = UInt32(triangles.size());
+    }
+    indexCount = m_IndexCounts[mask];
+    return m_IndexBuffers[mask];
+}
+
+void TerrainRenderer::DrawPatch(int patchIndex, const ShaderChannelAssignment& channels)
+{
+    if (patchIndex < 0 || size_t(patchIndex) >= m_Patches.size() || !IsGfxDevice())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    TerrainPatch& patch = m_Patches[size_t(patchIndex)];
+    m_PatchVertexBuffers.resize(m_Patches.size(), nullptr);
+    VertexBuffer*& vertices = m_PatchVertexBuffers[size_t(patchIndex)];
+    if (vertices == nullptr || (patch.flags & kTerrainPatchVerticesDirty) != 0) {
+        if (vertices == nullptr) {
+            if (!m_VertexBufferPool.empty()) {
+                vertices = m_VertexBufferPool.back();
+                m_VertexBufferPool.pop_back();
+            } else {
+                vertices = device.CreateVertexBuffer();
+            }
+        }
+        if (vertices == nullptr)
+            return;
+        alignas(32) TerrainPatchVertex filled[kPatchVertexCount];
+        FillPatchVertices(patch, filled);
+        device.UpdateVertexBuffer(vertices, 1, 1, sizeof(filled), filled, 0);
+        patch.flags &= UInt8(~kTerrainPatchVerticesDirty);
+    }
+    UInt32 indexCount = 0;
+    IndexBuffer* indices = GetIndexBuffer(patch.edgeMask < 0 ? kTerrainEdgeAll : patch.edgeMask, indexCount);
+    patch.flags &= UInt8(~kTerrainPatchIndicesDirty);
+    if (indices == nullptr || indexCount == 0)
+        return;
+    ChannelInfoArray layout;
+    layout[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
+    layout[kShaderChannelNormal] = ChannelInfo{0, 12, kChannelFormatFloat, 3};
+    layout[kShaderChannelTexCoord0] = ChannelInfo{0, 24, kChannelFormatFloat, 2};
+    layout[kShaderChannelTexCoord1] = ChannelInfo{0, 24, kChannelFormatFloat, 2};
+    VertexStreamSource stream;
+    stream.buffer = vertices;
+    stream.stride = sizeof(TerrainPatchVertex);
+    DrawBuffersRange range;
+    range.topology = kPrimitiveTriangles;
+    range.indexCount = indexCount;
+    range.vertexCount = kPatchVertexCount;
+    device.DrawBuffers(indices, &stream, 1, &range, 1, device.GetVertexDeclaration(layout), channels);
+}
 
 const std::vector<UInt16>& TerrainRenderer::GetPatchTriangles(int edgeMask)
 {
@@ -372,6 +512,7 @@ void TerrainRenderer::ReloadAll()
 {
     UnloadBuffers();
     BuildPatches();
+    m_PatchVertexBuffers.assign(m_Patches.size(), nullptr);
     ++m_RebuildCount;
 }
 
@@ -379,6 +520,7 @@ void TerrainRenderer::UnloadBuffers()
 {
     for (TerrainPatch& patch : m_Patches)
         patch.flags |= kTerrainPatchVerticesDirty | kTerrainPatchIndicesDirty;
+    DeleteDeviceBuffers();
 }
 
 }  // namespace Vexil

@@ -13,9 +13,26 @@
 
 #include <vector>
 
+class IndexBuffer;
+class IntermediateRendererList;
+class VertexBuffer;
+struct ShaderChannelAssignment;
+
 namespace Vexil {
 
+class Material;
 class TerrainData;
+class TerrainPatchRenderer;
+
+// What one frame's submission hands the patch renderers.
+struct TerrainSubmission {
+    IntermediateRendererList* list = nullptr;  // the camera's one-frame renderers (null: the scene's)
+    int layer = 0;
+    bool castShadows = true;
+    Material* const* passMaterials = nullptr;  // near patches: one renderer per pass
+    int passMaterialCount = 0;
+    Material* baseMapMaterial = nullptr;  // far patches: one renderer
+};
 
 // A patch's selection state in one frame.
 enum TerrainPatchState : SInt32 {
@@ -108,6 +125,13 @@ public:
     void ApplyStitching();
     // Every drawn patch's edge mask; patches newly drawn get their vertices marked dirty.
     void ComputeEdgeMasks();
+    // Edge masks, then one patch renderer per drawn patch and material; buffers of patches no longer drawn go
+    // back to the pool.
+    void SubmitPatches(const TerrainSubmission& submission);
+    // At draw time: the patch's buffers brought up to date, then one indexed draw.
+    void DrawPatch(int patchIndex, const ShaderChannelAssignment& channels);
+    void ForgetPatchRenderer(TerrainPatchRenderer& renderer);
+    int GetPatchIndexOf(const TerrainPatch& patch) const { return int(&patch - m_Patches.data()); }
     // The drawn patches, root first, children in quad order.
     void CollectDrawnPatches(std::vector<const TerrainPatch*>& patches) const;
 
@@ -144,6 +168,9 @@ private:
     void ForceDrawn(TerrainPatch& patch);
     float SquaredDistanceToCamera(const TerrainPatch& patch) const;
     void CollectDrawn(const TerrainPatch& patch, std::vector<const TerrainPatch*>& patches) const;
+    void ReturnVertexBuffer(size_t patchIndex);
+    void DeleteDeviceBuffers();
+    IndexBuffer* GetIndexBuffer(int mask, UInt32& indexCount);
 
     TerrainData* m_Data;
     Vector3f m_Position;
@@ -160,6 +187,11 @@ private:
     Vector4f m_LightmapScaleOffset = Vector4f(1, 1, 0, 0);
     Vector4f m_LightmapScaleOffsetDynamic = Vector4f(1, 1, 0, 0);
     int m_RebuildCount = 0;
+    std::vector<VertexBuffer*> m_PatchVertexBuffers;  // parallel to the patches
+    std::vector<VertexBuffer*> m_VertexBufferPool;
+    IndexBuffer* m_IndexBuffers[16] = {};
+    UInt32 m_IndexCounts[16] = {};
+    std::vector<TerrainPatchRenderer*> m_Submitted;  // this frame's patch renderers still alive
 };
 
 }  // namespace Vexil
