@@ -1,6 +1,10 @@
 // The terrain component and the terrain manager: defaults and lightmap indices, joining and leaving, height
 // queries, the per-camera records (made, kept, rebuilt, dropped) and the stored form.
+#include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
+#include "Runtime/Renderers/IntermediateRenderer.h"
+#include "Runtime/ShaderAssets/Material.h"
+#include "Runtime/Terrain/TerrainPatchRenderer.h"
 #include "Runtime/Objects/TimeManagerHooks.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Objects/Transform.h"
@@ -26,7 +30,7 @@ class TerrainComponentTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Engine.Start({Module::Objects, Module::Rendering, Module::TerrainModule});
+        m_Engine.Start({Module::Objects, Module::ShaderAssets, Module::Rendering, Module::TerrainModule});
         s_TerrainTestFrame = 0;
         SetTimeManagerHooks({.frameCount = &TerrainTestFrame});
     }
@@ -39,13 +43,15 @@ protected:
         ResetTimeManagerHooks();
         m_Engine.Stop();
     }
-    Vexil::TerrainData& MakeData(int levels = 0, const Vector3f& scale = Vector3f(1, 1, 1))
+    Vexil::TerrainData& MakeData(int levels = 0, const Vector3f& scale = Vector3f(1, 1, 1), bool bumpy = false)
     {
         auto* data = ObjectTest::MakeObject<Vexil::TerrainData>();
         data->Reset();
         TerrainTest::TerrainDataShape shape;
         shape.levels = levels;
         shape.scale = scale;
+        if (bumpy)
+            shape.height = [](int x, int y) { return SInt16(((x * 37) ^ (y * 91)) % 32000); };
         TerrainTest::FillTerrainData(*data, shape);
         m_Assets.push_back(data);
         return *data;
@@ -306,6 +312,58 @@ TEST_F(TerrainComponentTest, TheStoredFormWritesBackWhatItReadsWithTheLightmapFl
         EXPECT_EQ(node.GetNode().m_MetaFlag & 0x800001u, 0x800001u) << name;
     }
     EXPECT_STREQ(tree.Root().FindByPath("m_LegacySpecular").GetTypeName(), "ColorRGBA");
+}
+
+// A cull puts one patch renderer per drawn patch into the camera's one-frame renderers; drawing one fills its
+// vertices and draws its edge mask's pattern; a patch whose terrain renderer is gone draws nothing.
+TEST_F(TerrainComponentTest, DrawnPatchesGoToTheCamerasListAndDrawTheirPatternOfTheirMask)
+{
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
+    Vexil::TerrainData& data = MakeData(2, Vector3f(1, 30, 1), true);
+    Vexil::Terrain& terrain = MakeTerrain(&data);
+    auto* material = ObjectTest::MakeObject<Vexil::Material>();
+    m_Assets.push_back(material);
+    terrain.SetMaterialTemplate(material);
+    terrain.GetGameObject().GetTransformPtr()->SetLocalPosition(Vector3f(3, 0, 4));
+    GetCameraManager().SetWindowRect(Rectf(0, 0, 640, 480));
+    Camera& camera = MakeCamera();
+    camera.GetGameObject().GetTransformPtr()->SetLocalPosition(Vector3f(8, 5, 8));
+    ASSERT_EQ(camera.GetPixelRect().height, 480.0f);
+    Cull(camera);
+    Vexil::TerrainRenderer* renderer = terrain.GetRendererForCamera(camera.GetInstanceID());
+    ASSERT_NE(renderer, nullptr);
+    std::vector<const Vexil::TerrainPatch*> drawn;
+    renderer->CollectDrawnPatches(drawn);
+    ASSERT_GT(drawn.size(), 1u);
+    IntermediateRendererList& list = camera.GetIntermediateRenderers();
+    ASSERT_EQ(list.GetCount(), drawn.size());
+    for (size_t i = 0; i < list.GetCount(); ++i) {
+        auto& patchRenderer = static_cast<Vexil::TerrainPatchRenderer&>(list.GetRenderer(i));
+        EXPECT_EQ(patchRenderer.GetMaterial(0).GetInstanceID(), material->GetInstanceID());
+        const Vexil::TerrainPatch& patch = renderer->GetPatches()[size_t(patchRenderer.GetPatchIndex())];
+        EXPECT_EQ(patchRenderer.GetTransformInfo().worldAABB.m_Center, patch.worldBounds.m_Center);
+        device.ClearRecord();
+        patchRenderer.Render(0, ShaderChannelAssignment());
+        ASSERT_EQ(device.draws.size(), 1u);
+        ASSERT_EQ(device.draws[0].ranges.size(), 1u);
+        EXPECT_EQ(device.draws[0].ranges[0].indexCount,
+                  Vexil::TerrainRenderer::GetPatchTriangles(patch.edgeMask).size());
+        EXPECT_EQ(device.draws[0].ranges[0].vertexCount, 289u);
+        EXPECT_EQ(device.draws[0].vertices.size(), 289u * 32u);
+    }
+    // Drawing again refills nothing; a destroyed terrain renderer leaves its patch renderers drawing nothing.
+    device.ClearRecord();
+    static_cast<Vexil::TerrainPatchRenderer&>(list.GetRenderer(0)).Render(0, ShaderChannelAssignment());
+    EXPECT_EQ(device.Count("UpdateVertexBuffer"), 0u);
+    terrain.DestroyAllCameraRenderers();
+    device.ClearRecord();
+    static_cast<Vexil::TerrainPatchRenderer&>(list.GetRenderer(0)).Render(0, ShaderChannelAssignment());
+    EXPECT_TRUE(device.draws.empty());
+    list.Clear();
+    EXPECT_EQ(device.liveVertexBuffers, 0);
+    EXPECT_EQ(device.liveIndexBuffers, 0);
+    SetGfxDevice(nullptr);
 }
 
 }  // namespace
