@@ -366,4 +366,27 @@ TEST_F(TerrainComponentTest, DrawnPatchesGoToTheCamerasListAndDrawTheirPatternOf
     SetGfxDevice(nullptr);
 }
 
+TEST_F(TerrainComponentTest, TheAssetTellsItsUsersToRebuildOnLoadAndThatItGoesBeforeItIsReleased)
+{
+    Vexil::TerrainData& data = MakeData();
+    Vexil::Terrain& first = MakeTerrain(&data);
+    Vexil::Terrain& second = MakeTerrain(&data);
+    Camera& camera = MakeCamera();
+    Cull(camera);
+    ASSERT_EQ(first.GetCameraRenderers().size(), 1u);
+    ASSERT_EQ(second.GetCameraRenderers().size(), 1u);
+    // A user destroyed without leaving the set is skipped.
+    Vexil::GameObject& gone = RenderingTest::MakeTransformObject(m_Made);
+    data.InsertUser(&gone);
+    m_Made.pop_back();
+    ObjectTest::DeleteGameObjectWithComponents(gone);
+    data.AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_TRUE(first.GetCameraRenderers().empty());
+    EXPECT_TRUE(second.GetCameraRenderers().empty());
+    EXPECT_EQ(data.GetUsers().size(), 3u);
+    data.MainThreadCleanup();
+    EXPECT_EQ(first.GetPendingChangeFlags() & Vexil::kTerrainWillBeDestroyed, Vexil::kTerrainWillBeDestroyed);
+    EXPECT_EQ(second.GetPendingChangeFlags() & Vexil::kTerrainWillBeDestroyed, Vexil::kTerrainWillBeDestroyed);
+}
+
 }  // namespace
