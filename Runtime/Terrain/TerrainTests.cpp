@@ -1,6 +1,10 @@
 // The terrain component and the terrain manager: defaults and lightmap indices, joining and leaving, height
 // queries, the per-camera records (made, kept, rebuilt, dropped) and the stored form.
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
+#include "Runtime/Lighting/LightmapSettings.h"
+#include "Runtime/Lighting/TestSupport/LightingTestModule.h"
+#include "Runtime/Objects/LoadedObjectQueue.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Renderers/IntermediateRenderer.h"
 #include "Runtime/ShaderAssets/Material.h"
@@ -387,6 +391,38 @@ TEST_F(TerrainComponentTest, TheAssetTellsItsUsersToRebuildOnLoadAndThatItGoesBe
     data.MainThreadCleanup();
     EXPECT_EQ(first.GetPendingChangeFlags() & Vexil::kTerrainWillBeDestroyed, Vexil::kTerrainWillBeDestroyed);
     EXPECT_EQ(second.GetPendingChangeFlags() & Vexil::kTerrainWillBeDestroyed, Vexil::kTerrainWillBeDestroyed);
+}
+
+// After an additive load the loaded terrains' baked lightmaps come behind the scene's own; a single load and
+// terrains without a lightmap are left alone.
+TEST(TerrainLevelLoadTest, AnAdditiveLoadMovesTheLoadedTerrainsLightmapsBehindTheScenes)
+{
+    EngineTestScope engine({Module::Objects, Module::Lighting, Module::Rendering, Module::TerrainModule});
+    auto* scene = ObjectTest::MakeObject<LightmapSettings>();
+    scene->Reset();
+    scene->SetLightmaps(std::vector<LightmapData>(3));
+    GetManagerContext().SetManager(ManagerContext::kLightmapSettings, scene);
+    auto* level = ObjectTest::MakeObject<LightmapSettings>();
+    level->Reset();
+    level->SetLightmaps(std::vector<LightmapData>(2));
+    auto* lit = ObjectTest::MakeObject<Vexil::Terrain>();
+    lit->Reset();
+    lit->SetLightmapIndex(0, 0);
+    lit->SetLightmapIndex(1, 1);
+    auto* unlit = ObjectTest::MakeObject<Vexil::Terrain>();
+    unlit->Reset();
+    LoadedObjectQueue loaded(kMemTempAlloc);
+    for (Object* object : std::initializer_list<Object*>{level, lit, unlit})
+        loaded.Add(object);
+    Vexil::TerrainManager::OffsetLoadedLightmapIndices(loaded, 0);
+    EXPECT_EQ(lit->GetLightmapIndex(0), 0);
+    Vexil::TerrainManager::OffsetLoadedLightmapIndices(loaded, 1);
+    EXPECT_EQ(lit->GetLightmapIndex(0), 3);
+    EXPECT_EQ(lit->GetLightmapIndex(1), 1);
+    EXPECT_EQ(unlit->GetLightmapIndex(0), 65535);
+    GetManagerContext().SetManager(ManagerContext::kLightmapSettings, nullptr);
+    for (Object* object : std::initializer_list<Object*>{scene, level, lit, unlit})
+        DeleteObject(object);
 }
 
 }  // namespace
