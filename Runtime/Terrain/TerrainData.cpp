@@ -38,6 +38,7 @@ void TerrainData::AwakeFromLoad(int awakeMode)
     // Once for the tree prototypes' refresh, once for the asset: every user rebuilds what it drew.
     NotifyUsers(kTerrainFlushEverythingImmediately);
     NotifyUsers(kTerrainFlushEverythingImmediately);
+    m_Heightmap.RebuildPhysics();
 }
 
 void TerrainData::MainThreadCleanup()

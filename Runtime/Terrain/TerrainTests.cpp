@@ -5,7 +5,9 @@
 #include "Runtime/Lighting/TestSupport/LightingTestModule.h"
 #include "Runtime/Objects/LoadedObjectQueue.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Platform/PhysicsKit/PhysicsKit.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
+#include "Runtime/Objects/PhysicsModule.h"
 #include "Runtime/Renderers/IntermediateRenderer.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/Terrain/TerrainPatchRenderer.h"
@@ -423,6 +425,58 @@ TEST(TerrainLevelLoadTest, AnAdditiveLoadMovesTheLoadedTerrainsLightmapsBehindTh
     GetManagerContext().SetManager(ManagerContext::kLightmapSettings, nullptr);
     for (Object* object : std::initializer_list<Object*>{scene, level, lit, unlit})
         DeleteObject(object);
+}
+
+// Keeps a copy of every heightfield description it is handed.
+class HeightfieldRecorder final : public PhysicsModule {
+public:
+    void* CookCollisionMesh(Mesh&, bool, const Matrix4x4f&, UInt32) override { return nullptr; }
+    void ReleaseTriangleMesh(void*) override {}
+    void ReleaseConvexMesh(void*) override {}
+    void* CreateHeightField(const void* description) override
+    {
+        const auto& desc = *static_cast<const physicskit::PkHeightFieldDesc*>(description);
+        descriptions.push_back(desc);
+        const auto* first = static_cast<const physicskit::PkHeightFieldSample*>(desc.samples.data);
+        samples.assign(first, first + desc.samples.count);
+        return &made[descriptions.size() % 4];
+    }
+    void ReleaseKitObject(void* object) override { released.push_back(object); }
+
+    std::vector<physicskit::PkHeightFieldDesc> descriptions;
+    std::vector<physicskit::PkHeightFieldSample> samples;
+    std::vector<void*> released;
+    int made[4] = {};
+};
+
+TEST_F(TerrainComponentTest, TheHeightmapDescribesItsGridToThePhysicsKitAndReleasesItsHeightfield)
+{
+    HeightfieldRecorder physics;
+    SetPhysicsModuleInterface(&physics);
+    {
+        Vexil::TerrainData& data = MakeData();
+        data.AwakeFromLoad(kDidLoadFromDisk);
+        ASSERT_EQ(physics.descriptions.size(), 1u);
+        const physicskit::PkHeightFieldDesc& desc = physics.descriptions[0];
+        EXPECT_EQ(desc.nbRows, 17u);
+        EXPECT_EQ(desc.nbColumns, 17u);
+        EXPECT_EQ(desc.samples.count, 289u);
+        EXPECT_EQ(desc.samples.stride, 4u);
+        EXPECT_EQ(desc.thickness, -2.5f);
+        EXPECT_EQ(desc.convexEdgeThreshold, 4.0f);
+        ASSERT_EQ(physics.samples.size(), 289u);
+        // Row x, column y.
+        EXPECT_EQ(physics.samples[3 * 17 + 5].height, data.GetHeightmap().GetRawHeight(3, 5));
+        EXPECT_EQ(physics.samples[3 * 17 + 5].materialIndex0, 0x80);
+        void* field = data.GetHeightmap().GetPhysicsHeightfield();
+        EXPECT_EQ(physics.descriptions.size(), 1u);
+        // A grid refused by its checks has none.
+        data.GetHeightmap().SetHeights(13, Vector3f(1, 1, 1), nullptr);
+        EXPECT_EQ(physics.released, std::vector<void*>{field});
+        EXPECT_EQ(data.GetHeightmap().GetPhysicsHeightfield(), nullptr);
+        EXPECT_EQ(physics.descriptions.size(), 1u);
+    }
+    SetPhysicsModuleInterface(nullptr);
 }
 
 }  // namespace
