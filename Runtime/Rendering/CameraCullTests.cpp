@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -71,6 +72,7 @@ protected:
 // camera, and never for a camera that sees none.
 class CountingTerrainManager : public ITerrainManager {
 public:
+    void* GetPhysicsHeightfield(Vexil::Heightmap&) const override { return nullptr; }
     Vector3f GetTerrainSize(const Vexil::Heightmap&) const override { return Vector3f(0, 0, 0); }
     bool GetInterpolatedHeight(Object*, const Vector3f&, const Vector3f&, float&) const override { return false; }
     void CullAllTerrains(UInt32 cullingMask) override
@@ -85,6 +87,8 @@ public:
     void UnloadTerrainsFromGfxDevice() override {}
     void ReloadTerrainsToGfxDevice() override {}
     AABB GetTerrainBounds(const Vexil::Terrain&) const override { return AABB(); }
+    Vexil::GameObject& CreateTerrainGameObject(Vexil::TerrainData*) override { std::abort(); }
+    void RefreshTerrainDataUsers() override {}
 
     std::vector<UInt32> masks;
     Camera* current = nullptr;

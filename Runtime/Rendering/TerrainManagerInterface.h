@@ -9,14 +9,18 @@
 class Object;
 
 namespace Vexil {
+class GameObject;
 class Heightmap;
 class Terrain;
+class TerrainData;
 }  // namespace Vexil
 
 class ITerrainManager {
 public:
     virtual ~ITerrainManager() = default;
 
+    // The heightmap's physics heightfield, built first when absent (null without physics or a grid).
+    virtual void* GetPhysicsHeightfield(Vexil::Heightmap& heightmap) const = 0;
     // x = scale.x (width - 1), y = scale.y, z = scale.z (height - 1).
     virtual Vector3f GetTerrainSize(const Vexil::Heightmap& heightmap) const = 0;
     // False for a null object or one that is not terrain data, and for a point outside the terrain in x or z.
@@ -35,4 +39,8 @@ public:
     virtual void ReloadTerrainsToGfxDevice() = 0;
     // The world bounds of the terrain's heightmap (a zero box without data).
     virtual AABB GetTerrainBounds(const Vexil::Terrain& terrain) const = 0;
+    // An active game object "Terrain" with a Transform and a Terrain showing the data (null allowed).
+    virtual Vexil::GameObject& CreateTerrainGameObject(Vexil::TerrainData* data) = 0;
+    // Every active terrain whose data does not list its game object leaves and joins the manager again.
+    virtual void RefreshTerrainDataUsers() = 0;
 };

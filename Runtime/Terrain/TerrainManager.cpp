@@ -3,6 +3,7 @@
 #include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/LoadedObjectQueue.h"
@@ -55,6 +56,8 @@ void CleanupTerrainModule()
 }
 
 TerrainManager* GetTerrainManager() { return s_TerrainManager; }
+
+void* TerrainManager::GetPhysicsHeightfield(Heightmap& heightmap) const { return heightmap.GetPhysicsHeightfield(); }
 
 Vector3f TerrainManager::GetTerrainSize(const Heightmap& heightmap) const { return heightmap.GetSize(); }
 
@@ -175,6 +178,27 @@ void TerrainManager::UnloadTerrainsFromGfxDevice()
 }
 
 AABB TerrainManager::GetTerrainBounds(const Terrain& terrain) const { return terrain.GetTerrainBounds(); }
+
+GameObject& TerrainManager::CreateTerrainGameObject(TerrainData* data)
+{
+    GameObject& gameObject = CreateGameObject("Terrain", true, 0, "Transform", "Terrain", nullptr);
+    if (auto* terrain = static_cast<Terrain*>(gameObject.FindComponentByClassID(Terrain::GetClassIDStatic())))
+        terrain->SetTerrainData(data);
+    return gameObject;
+}
+
+void TerrainManager::RefreshTerrainDataUsers()
+{
+    // Leaving and joining reorders the list: walk a copy.
+    const std::vector<Terrain*> terrains = m_ActiveTerrains;
+    for (Terrain* terrain : terrains) {
+        TerrainData* data = terrain->GetTerrainData();
+        if (data == nullptr || !terrain->IsAttached() || data->ContainsUser(&terrain->GetGameObject()))
+            continue;
+        terrain->RemoveFromManager();
+        terrain->AddToManager();
+    }
+}
 
 void TerrainManager::OffsetLoadedLightmapIndices(LoadedObjectQueue& objects, int awakeMode)
 {

@@ -15,6 +15,7 @@ public:
     TerrainManager() = default;
     ~TerrainManager() override = default;
 
+    void* GetPhysicsHeightfield(Heightmap& heightmap) const override;
     Vector3f GetTerrainSize(const Heightmap& heightmap) const override;
     bool GetInterpolatedHeight(Object* terrainData, const Vector3f& terrainPosition, const Vector3f& worldPosition,
                                float& height) const override;
@@ -26,6 +27,8 @@ public:
     void UnloadTerrainsFromGfxDevice() override;
     void ReloadTerrainsToGfxDevice() override {}
     AABB GetTerrainBounds(const Terrain& terrain) const override;
+    GameObject& CreateTerrainGameObject(TerrainData* data) override;
+    void RefreshTerrainDataUsers() override;
 
     // Terrains joined, in joining order; those of the last cull that passed its layer test.
     const std::vector<Terrain*>& GetActiveTerrains() const { return m_ActiveTerrains; }

@@ -479,4 +479,26 @@ TEST_F(TerrainComponentTest, TheHeightmapDescribesItsGridToThePhysicsKitAndRelea
     SetPhysicsModuleInterface(nullptr);
 }
 
+TEST_F(TerrainComponentTest, MadeTerrainObjectsShowTheirDataAndUsersListsAreRepaired)
+{
+    Vexil::TerrainData& data = MakeData();
+    ITerrainManager& manager = *GetTerrainManagerInterface();
+    Vexil::GameObject& made = manager.CreateTerrainGameObject(&data);
+    m_Made.push_back(&made);
+    EXPECT_STREQ(made.GetName(), "Terrain");
+    EXPECT_TRUE(made.IsActive());
+    auto* terrain = static_cast<Vexil::Terrain*>(made.FindComponentByClassID(Vexil::Terrain::GetClassIDStatic()));
+    ASSERT_NE(terrain, nullptr);
+    EXPECT_EQ(terrain->GetTerrainData(), &data);
+    EXPECT_TRUE(data.ContainsUser(&made));
+    EXPECT_EQ(manager.GetActiveTerrain(), terrain);
+    Vexil::GameObject& empty = manager.CreateTerrainGameObject(nullptr);
+    m_Made.push_back(&empty);
+    // A user entry lost from the asset comes back.
+    data.EraseUser(&made);
+    manager.RefreshTerrainDataUsers();
+    EXPECT_TRUE(data.ContainsUser(&made));
+    EXPECT_EQ(Vexil::GetTerrainManager()->GetActiveTerrains().size(), 2u);
+}
+
 }  // namespace
