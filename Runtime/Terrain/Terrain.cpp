@@ -1,7 +1,10 @@
 #include "Runtime/Terrain/Terrain.h"
 
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TimeManagerHooks.h"
@@ -34,9 +37,45 @@ Terrain::Terrain(MemoryLabel label, ObjectCreationMode mode) : Super(label, mode
 
 Terrain::~Terrain() = default;
 
+void Terrain::MainThreadCleanup()
+{
+    DestroyGIMesh();
+    Super::MainThreadCleanup();
+}
+
+void Terrain::DestroyGIMesh()
+{
+    if (Mesh* mesh = PPtr<Mesh>::FromInstanceID(m_GIMeshID))
+        DestroyObjectImmediate(mesh);
+    m_GIMeshID = 0;
+}
+
+Mesh* Terrain::GetTerrainGIMesh()
+{
+    if (Mesh* mesh = PPtr<Mesh>::FromInstanceID(m_GIMeshID))
+        return mesh;
+    auto* mesh =
+        static_cast<Mesh*>(CreateObjectFromClassID(Mesh::GetClassIDStatic(), 0, kMemTerrain, kCreateObjectDefault));
+    if (mesh == nullptr)
+        return nullptr;
+    mesh->Reset();
+    mesh->AwakeFromLoad(4);
+    mesh->SetHideFlags(61);
+    const Vector3f positions[4] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 0, 1), Vector3f(1, 0, 1)};
+    const Vector2f uvs[4] = {Vector2f(0, 0), Vector2f(1, 0), Vector2f(0, 1), Vector2f(1, 1)};
+    const UInt16 triangles[6] = {0, 1, 2, 2, 1, 3};
+    mesh->SetVertices(positions, 4);
+    mesh->SetUv(0, uvs, 4);
+    mesh->SetSubMeshCount(1);
+    mesh->SetIndexData(triangles, 6, 0, kPrimitiveTriangles, Mesh::kIndexData16Bit);
+    m_GIMeshID = mesh->GetInstanceID();
+    return mesh;
+}
+
 void Terrain::Reset()
 {
     Super::Reset();
+    DestroyGIMesh();
     m_HeightmapPixelError = 5.0f;
     m_HeightmapMaximumLOD = 0;
     m_SplatMapDistance = 1000.0f;

@@ -14,6 +14,7 @@
 #include <vector>
 
 class Camera;
+class Mesh;
 
 namespace Vexil {
 
@@ -64,6 +65,8 @@ public:
     ~Terrain() override;
 
     void Reset() override;
+    // Deletes the GI mesh.
+    void MainThreadCleanup() override;
     void AddToManager() override;
     void RemoveFromManager() override;
 
@@ -88,6 +91,9 @@ public:
 
     // Called by the terrain asset on the terrain of each of its users.
     void OnTerrainChanged(SInt32 flags);
+
+    // The unit quad (x and z from 0 to 1, uv alike) that realtime GI maps over the terrain, made on first use.
+    Mesh* GetTerrainGIMesh();
 
     // The heightmap bounds moved to the terrain's position; a zero box without data.
     AABB GetTerrainBounds() const;
@@ -134,6 +140,7 @@ public:
 
 private:
     void CopyLightmapsToRenderers();
+    void DestroyGIMesh();
 
     Vector3f m_CachedPosition = Vector3f(0, 0, 0);
     PPtr<TerrainData> m_TerrainData;
@@ -146,6 +153,7 @@ private:
     SInt32 m_RenderFlags = kTerrainRenderAll;
     SInt32 m_PendingChanges = 0;
     bool m_AddedToManager = false;
+    SInt32 m_GIMeshID = 0;
     std::vector<TerrainCameraRenderers> m_Renderers;
 };
 

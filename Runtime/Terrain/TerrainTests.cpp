@@ -6,6 +6,8 @@
 #include "Runtime/Objects/LoadedObjectQueue.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Platform/PhysicsKit/PhysicsKit.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/TestSupport/MeshTestModule.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/PhysicsModule.h"
 #include "Runtime/Renderers/IntermediateRenderer.h"
@@ -36,7 +38,8 @@ class TerrainComponentTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Engine.Start({Module::Objects, Module::ShaderAssets, Module::Rendering, Module::TerrainModule});
+        m_Engine.Start(
+            {Module::Objects, Module::Meshes, Module::ShaderAssets, Module::Rendering, Module::TerrainModule});
         s_TerrainTestFrame = 0;
         SetTimeManagerHooks({.frameCount = &TerrainTestFrame});
     }
@@ -499,6 +502,24 @@ TEST_F(TerrainComponentTest, MadeTerrainObjectsShowTheirDataAndUsersListsAreRepa
     manager.RefreshTerrainDataUsers();
     EXPECT_TRUE(data.ContainsUser(&made));
     EXPECT_EQ(Vexil::GetTerrainManager()->GetActiveTerrains().size(), 2u);
+}
+
+TEST_F(TerrainComponentTest, TheGIMeshIsAUnitQuadMadeOnceAndDeletedWithTheTerrain)
+{
+    Vexil::Terrain& terrain = MakeTerrain(nullptr);
+    Mesh* mesh = terrain.GetTerrainGIMesh();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(terrain.GetTerrainGIMesh(), mesh);
+    EXPECT_EQ(mesh->GetHideFlags(), 61u);
+    std::vector<Vector3f> positions(4);
+    mesh->GetVertices(positions.data());
+    EXPECT_EQ(positions[3], Vector3f(1, 0, 1));
+    std::vector<SInt32> triangles;
+    mesh->GetTriangles(triangles);
+    EXPECT_EQ(triangles, (std::vector<SInt32>{0, 1, 2, 2, 1, 3}));
+    const SInt32 id = mesh->GetInstanceID();
+    terrain.Reset();
+    EXPECT_EQ(static_cast<Mesh*>(PPtr<Mesh>::FromInstanceID(id)), nullptr);
 }
 
 }  // namespace
