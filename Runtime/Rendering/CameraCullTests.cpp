@@ -87,6 +87,7 @@ public:
     void UnloadTerrainsFromGfxDevice() override {}
     void ReloadTerrainsToGfxDevice() override {}
     AABB GetTerrainBounds(const Vexil::Terrain&) const override { return AABB(); }
+    Mesh* GetTerrainGIMesh(Vexil::Terrain&) override { return nullptr; }
     Vexil::GameObject& CreateTerrainGameObject(Vexil::TerrainData*) override { std::abort(); }
     void RefreshTerrainDataUsers() override {}
 

@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 
+class Mesh;
 class Object;
 
 namespace Vexil {
@@ -39,6 +40,8 @@ public:
     virtual void ReloadTerrainsToGfxDevice() = 0;
     // The world bounds of the terrain's heightmap (a zero box without data).
     virtual AABB GetTerrainBounds(const Vexil::Terrain& terrain) const = 0;
+    // The terrain's unit quad for realtime GI, made on first use.
+    virtual Mesh* GetTerrainGIMesh(Vexil::Terrain& terrain) = 0;
     // An active game object "Terrain" with a Transform and a Terrain showing the data (null allowed).
     virtual Vexil::GameObject& CreateTerrainGameObject(Vexil::TerrainData* data) = 0;
     // Every active terrain whose data does not list its game object leaves and joins the manager again.

@@ -2,6 +2,7 @@
 // The terrain module: its manager of the active terrains, published as the terrain manager interface between
 // the module's initialize and clean-up, and the module's registration. Main thread.
 #include "Runtime/Rendering/TerrainManagerInterface.h"
+#include "Runtime/Terrain/Terrain.h"
 
 #include <vector>
 
@@ -27,6 +28,7 @@ public:
     void UnloadTerrainsFromGfxDevice() override;
     void ReloadTerrainsToGfxDevice() override {}
     AABB GetTerrainBounds(const Terrain& terrain) const override;
+    Mesh* GetTerrainGIMesh(Terrain& terrain) override { return terrain.GetTerrainGIMesh(); }
     GameObject& CreateTerrainGameObject(TerrainData* data) override;
     void RefreshTerrainDataUsers() override;
 

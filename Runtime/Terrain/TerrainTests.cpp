@@ -507,7 +507,7 @@ TEST_F(TerrainComponentTest, MadeTerrainObjectsShowTheirDataAndUsersListsAreRepa
 TEST_F(TerrainComponentTest, TheGIMeshIsAUnitQuadMadeOnceAndDeletedWithTheTerrain)
 {
     Vexil::Terrain& terrain = MakeTerrain(nullptr);
-    Mesh* mesh = terrain.GetTerrainGIMesh();
+    Mesh* mesh = GetTerrainManagerInterface()->GetTerrainGIMesh(terrain);
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(terrain.GetTerrainGIMesh(), mesh);
     EXPECT_EQ(mesh->GetHideFlags(), 61u);
