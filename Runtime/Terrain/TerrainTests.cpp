@@ -522,4 +522,43 @@ TEST_F(TerrainComponentTest, TheGIMeshIsAUnitQuadMadeOnceAndDeletedWithTheTerrai
     EXPECT_EQ(static_cast<Mesh*>(PPtr<Mesh>::FromInstanceID(id)), nullptr);
 }
 
+// The manager hands each terrain's renderer the same camera's renderers of its neighbours before stitching: a
+// fine patch at the seam is never drawn beside a neighbour two levels coarser.
+TEST_F(TerrainComponentTest, NeighbouringTerrainsAreStitchedAcrossTheirSeamForTheCamera)
+{
+    GetCameraManager().SetWindowRect(Rectf(0, 0, 640, 480));
+    Vexil::TerrainData& data = MakeData(4, Vector3f(1, 40, 1), true);
+    Vexil::Terrain& left = MakeTerrain(&data);
+    Vexil::Terrain& right = MakeTerrain(&data);
+    right.GetGameObject().GetTransformPtr()->SetLocalPosition(Vector3f(256, 0, 0));
+    left.SetNeighbors(nullptr, &right, nullptr, nullptr);
+    right.SetNeighbors(&left, nullptr, nullptr, nullptr);
+    Camera& camera = MakeCamera();
+    camera.GetGameObject().GetTransformPtr()->SetLocalPosition(Vector3f(250, 45, 128));
+    Cull(camera);
+    Vexil::TerrainRenderer* renderers[2] = {left.GetRendererForCamera(camera.GetInstanceID()),
+                                            right.GetRendererForCamera(camera.GetInstanceID())};
+    ASSERT_NE(renderers[0], nullptr);
+    ASSERT_NE(renderers[1], nullptr);
+    int seamPatches = 0;
+    for (Vexil::TerrainRenderer* renderer : renderers) {
+        std::vector<const Vexil::TerrainPatch*> drawn;
+        renderer->CollectDrawnPatches(drawn);
+        for (const Vexil::TerrainPatch* patch : drawn)
+            for (int direction = 0; direction < 4; ++direction) {
+                Vexil::TerrainRenderer* owner = nullptr;
+                const Vexil::TerrainPatch* neighbour = renderer->GetNeighbourPatch(*patch, direction, &owner);
+                if (neighbour == nullptr)
+                    continue;
+                seamPatches += owner != renderer ? 1 : 0;
+                if (neighbour->state != Vexil::kTerrainPatchHidden)
+                    continue;
+                EXPECT_EQ((patch->edgeMask >> direction) & 1, 0);
+                EXPECT_EQ(owner->GetPatch(neighbour->x / 2, neighbour->y / 2, neighbour->level + 1)->state,
+                          Vexil::kTerrainPatchDrawn);
+            }
+    }
+    EXPECT_GT(seamPatches, 0);
+}
+
 }  // namespace
