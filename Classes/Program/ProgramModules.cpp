@@ -24,7 +24,7 @@
 #include "Runtime/Rendering/RendererAnimationBindingHooks.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
-#include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainManager.h"
 
 #include <set>
 #include <string>
@@ -100,7 +100,7 @@ void RegisterProgramModules()
     // The realtime GI's entries of the player's lighting table: the GI module's registry.
     RegisterGIModule();
     RegisterLightingModule(GetGIPlayerLightingHooks());
-    RegisterTerrainClassLifecycles();
+    RegisterTerrainModule();
     RegisterTextRenderingModule();
     RegisterUIModule();
     RegisterImmediateGUIModule();

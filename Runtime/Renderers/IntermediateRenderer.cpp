@@ -84,7 +84,8 @@ void IntermediateRenderer::Destroy(IntermediateRenderer* renderer)
 {
     if (renderer == nullptr)
         return;
-    FixedBlockPool* pool = PoolOf(renderer);
+    FixedBlockPool* own = renderer->GetOwnPool();
+    FixedBlockPool* pool = own != nullptr ? own : PoolOf(renderer);
     renderer->~IntermediateRenderer();
     pool->Free(renderer);
 }

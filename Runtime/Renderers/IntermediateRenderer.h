@@ -7,6 +7,7 @@
 #include "Runtime/Renderers/BaseRenderer.h"
 #include "Runtime/Renderers/SceneNode.h"
 
+class FixedBlockPool;
 class Mesh;
 class IntermediateRenderer;
 
@@ -43,6 +44,8 @@ public:
 
     // Instances come from pools: destroy them through this, never delete.
     static void Destroy(IntermediateRenderer* renderer);
+    // The pool of a class that keeps its own (null: the mesh renderers' pools).
+    virtual FixedBlockPool* GetOwnPool() const { return nullptr; }
 
 protected:
     IntermediateRendererUserNode m_MeshUserNode;

@@ -2,8 +2,11 @@
 
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Rendering/CameraCulling.h"
+#include "Runtime/Rendering/CameraManager.h"
+#include "Runtime/Rendering/TerrainManagerInterface.h"
 #include "Runtime/Renderers/LODGroupManager.h"
 #include "Runtime/Renderers/RenderersRegistration.h"
 #include "Runtime/Renderers/TestSupport/RendererTestSupport.h"
@@ -12,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -63,6 +67,48 @@ protected:
         return names;
     }
 };
+
+// Terrains are prepared through the terrain manager for every camera that sees any layer, as the current
+// camera, and never for a camera that sees none.
+class CountingTerrainManager : public ITerrainManager {
+public:
+    void* GetPhysicsHeightfield(Vexil::Heightmap&) const override { return nullptr; }
+    Vector3f GetTerrainSize(const Vexil::Heightmap&) const override { return Vector3f(0, 0, 0); }
+    bool GetInterpolatedHeight(Object*, const Vector3f&, const Vector3f&, float&) const override { return false; }
+    void CullAllTerrains(UInt32 cullingMask) override
+    {
+        masks.push_back(cullingMask);
+        current = GetCameraManager().GetCurrentCamera();
+    }
+    void ClearLightmapIndices() override {}
+    void AddTerrain(Vexil::Terrain&) override {}
+    void RemoveTerrain(Vexil::Terrain&) override {}
+    Vexil::Terrain* GetActiveTerrain() const override { return nullptr; }
+    void UnloadTerrainsFromGfxDevice() override {}
+    void ReloadTerrainsToGfxDevice() override {}
+    AABB GetTerrainBounds(const Vexil::Terrain&) const override { return AABB(); }
+    Mesh* GetTerrainGIMesh(Vexil::Terrain&) override { return nullptr; }
+    Vexil::GameObject& CreateTerrainGameObject(Vexil::TerrainData*) override { std::abort(); }
+    void RefreshTerrainDataUsers() override {}
+
+    std::vector<UInt32> masks;
+    Camera* current = nullptr;
+};
+
+TEST_F(CameraCullTest, ACameraThatSeesNoLayerNeverPreparesTerrains)
+{
+    CountingTerrainManager terrains;
+    SetTerrainManagerInterface(&terrains);
+    Camera& camera = MakeCamera("camera");
+    camera.SetCullingMask(0);
+    Visible(camera);
+    EXPECT_TRUE(terrains.masks.empty());
+    camera.SetCullingMask(0x30);
+    Visible(camera);
+    EXPECT_EQ(terrains.masks, std::vector<UInt32>{0x30});
+    EXPECT_EQ(terrains.current, &camera);
+    SetTerrainManagerInterface(nullptr);
+}
 
 // The camera looks along its transform's +z from the origin: near 0.3, far 1000, field of view 60.
 TEST_F(CameraCullTest, TheCameraSeesWhatItsFrustumMaskAndLayerDistancesLetThrough)

@@ -16,7 +16,9 @@
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraCulling.h"
+#include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Rendering/CameraManager.h"
+#include "Runtime/Rendering/TerrainManagerInterface.h"
 #include "Runtime/Rendering/CameraRenderLoop.h"
 #include "Runtime/Rendering/FlareManager.h"
 #include "Runtime/Rendering/GUILayer.h"
@@ -196,6 +198,11 @@ void Camera::CustomCull(const CullRequest& request, CameraCullResults& results)
     // Renderers moved since the last cull refresh their bounds first.
     if (IsRendererSceneCreated())
         GetRendererScene().RecalculateDirtyBounds();
+    // Terrains submit their patches as this camera's one-frame renderers before the lists are collected.
+    if (ITerrainManager* terrains = GetTerrainManagerInterface(); terrains != nullptr && m_CullingMask.m_Bits != 0) {
+        GetCameraManager().SetCurrentCamera(this);
+        terrains->CullAllTerrains(m_CullingMask.m_Bits);
+    }
     SceneCullingParameters& parameters = results.scene.parameters;
     FillCullingParameters(parameters, request.flags);
     parameters.customCull = reinterpret_cast<CustomCullingCallback>(request.customCullCallback);

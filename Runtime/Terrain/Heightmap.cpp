@@ -1,10 +1,14 @@
 #include "Runtime/Terrain/Heightmap.h"
 
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Objects/ModuleInterfaces.h"
+#include "Runtime/Objects/PhysicsModule.h"
 #include "Runtime/Objects/TransferKinds.h"
+#include "Platform/PhysicsKit/PhysicsKit.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Vexil {
 
@@ -19,10 +23,56 @@ Heightmap::Heightmap(TerrainData* owner)
 {
 }
 
-Heightmap::~Heightmap() = default;
+Heightmap::~Heightmap() { ReleasePhysics(); }
+
+void Heightmap::ReleasePhysics()
+{
+    if (m_PhysicsHeightfield == nullptr)
+        return;
+    if (PhysicsModule* physics = GetPhysicsModuleInterface())
+        physics->ReleaseKitObject(m_PhysicsHeightfield);
+    m_PhysicsHeightfield = nullptr;
+}
+
+void Heightmap::RebuildPhysics()
+{
+    ReleasePhysics();
+    PhysicsModule* physics = GetPhysicsModuleInterface();
+    // A refused (empty) grid has no heightfield.
+    if (physics == nullptr || IsEmpty())
+        return;
+    std::vector<physicskit::PkHeightFieldSample> samples(size_t(m_Width) * size_t(m_Height));
+    // Row x, column y: the kit's rows run along the grid's x.
+    for (int x = 0; x < m_Width; ++x)
+        for (int y = 0; y < m_Height; ++y) {
+            physicskit::PkHeightFieldSample& sample = samples[size_t(x) * size_t(m_Height) + size_t(y)];
+            sample.height = GetRawHeight(x, y);
+            sample.materialIndex0 = 0x80;
+            sample.materialIndex1 = 0;
+        }
+    physicskit::PkHeightFieldDesc description;
+    description.nbRows = UInt32(m_Width);
+    description.nbColumns = UInt32(m_Height);
+    description.format = physicskit::PkHeightFieldFormat::eS16_TM;
+    description.samples.count = UInt32(samples.size());
+    description.samples.stride = sizeof(physicskit::PkHeightFieldSample);
+    description.samples.data = samples.data();
+    description.thickness = -m_Thickness;
+    description.convexEdgeThreshold = 4.0f;
+    description.flags = 0;
+    m_PhysicsHeightfield = physics->CreateHeightField(&description);
+}
+
+void* Heightmap::GetPhysicsHeightfield()
+{
+    if (m_PhysicsHeightfield == nullptr)
+        RebuildPhysics();
+    return m_PhysicsHeightfield;
+}
 
 void Heightmap::Clear()
 {
+    ReleasePhysics();
     m_Heights.release();
     m_PrecomputedError.release();
     m_MinMaxPatchHeights.release();

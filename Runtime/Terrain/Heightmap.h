@@ -36,6 +36,12 @@ public:
     bool Validate(const char* assetName, SInt32 instanceID);
     bool IsEmpty() const { return m_Heights.empty(); }
 
+    // The physics kit's heightfield of the grid (through the physics module; null without one or without a
+    // grid), built on first request; RebuildPhysics builds it again; the heightmap releases it.
+    void* GetPhysicsHeightfield();
+    void RebuildPhysics();
+    void ReleasePhysics();
+
     // Fills the grid from samples and precomputes the patch tables (fixtures and the data builder).
     void SetHeights(int levels, const Vector3f& scale, const SInt16* samples);
 
@@ -81,6 +87,7 @@ private:
     SInt32 m_Levels = 0;
     float m_Thickness = 1.0f;
     Vector3f m_Scale = Vector3f(1, 1, 1);
+    void* m_PhysicsHeightfield = nullptr;  // the kit's, through the physics module
 };
 
 template <class TransferFunction>

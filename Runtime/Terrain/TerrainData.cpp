@@ -2,8 +2,11 @@
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/MessageIdentifier.h"
+#include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
+#include "Runtime/Terrain/Terrain.h"
 
 #include <algorithm>
 
@@ -32,6 +35,31 @@ void TerrainData::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
     m_Heightmap.Validate(GetName(), GetInstanceID());
+    // Once for the tree prototypes' refresh, once for the asset: every user rebuilds what it drew.
+    NotifyUsers(kTerrainFlushEverythingImmediately);
+    NotifyUsers(kTerrainFlushEverythingImmediately);
+    m_Heightmap.RebuildPhysics();
+}
+
+void TerrainData::MainThreadCleanup()
+{
+    NotifyUsers(kTerrainWillBeDestroyed);
+    Super::MainThreadCleanup();
+}
+
+void TerrainData::NotifyUsers(SInt32 flags)
+{
+    // Users may leave the set while they are told: the walk checks the set's end at every step.
+    for (size_t i = 0; i < m_Users.size(); ++i) {
+        GameObject* user = PPtr<GameObject>::FromInstanceID(m_Users[i]);
+        if (user == nullptr)
+            continue;
+        if (Component* terrain = user->FindComponentDerivedFrom(Terrain::GetClassIDStatic()))
+            static_cast<Terrain*>(terrain)->OnTerrainChanged(flags);
+        MessageData data;
+        data.SetInt(flags);
+        user->SendMessageToComponents(kOnTerrainChanged, data);
+    }
 }
 
 // Damaged data: a tree of a prototype that does not exist, or a detail layer naming one, is dropped.

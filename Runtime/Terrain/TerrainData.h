@@ -224,7 +224,10 @@ public:
     TerrainData(MemoryLabel label, ObjectCreationMode mode);
     ~TerrainData() override;
 
+    // The heightmap checked, then every user told to rebuild (flag 8, twice).
     void AwakeFromLoad(int awakeMode) override;
+    // Every user told the asset goes (flag 256) before anything is released.
+    void MainThreadCleanup() override;
     void CheckConsistency() override;
 
     template <class TransferFunction>
@@ -241,6 +244,9 @@ public:
     void InsertUser(GameObject* user);
     void EraseUser(GameObject* user);
     const std::vector<SInt32>& GetUsers() const { return m_Users; }
+    // In ascending ID order, skipping IDs that no longer resolve: the user's Terrain hears the flags first, then
+    // the user's components get "OnTerrainChanged" with them.
+    void NotifyUsers(SInt32 flags);
 
 private:
     SplatDatabase m_SplatDatabase;

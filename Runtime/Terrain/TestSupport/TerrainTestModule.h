@@ -1,7 +1,10 @@
 #pragma once
-// The terrain library as a test brings it up (TestSupport/EngineTestScope.h): TerrainData registered.
+// The terrain library as a test brings it up (TestSupport/EngineTestScope.h): TerrainData registered. The
+// terrain module with its manager needs the cameras too (TerrainModule).
 #include "Runtime/Objects/TestSupport/ObjectsTestModule.h"
+#include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainManager.h"
 
 namespace Module {
 
@@ -9,6 +12,15 @@ inline constexpr EngineTestModule Terrain{
     .name = "Terrain",
     .needs = {&Objects},
     .registerClasses = &RegisterTerrainClassLifecycles,
+};
+
+// The terrain component and the manager, published as the terrain manager interface while up.
+inline constexpr EngineTestModule TerrainModule{
+    .name = "TerrainModule",
+    .needs = {&Objects, &Rendering},
+    .registerClasses = &RegisterTerrainClasses,
+    .install = [] { Vexil::InitializeTerrainModule(); },
+    .stop = [] { Vexil::CleanupTerrainModule(); },
 };
 
 }  // namespace Module

@@ -1,0 +1,49 @@
+#pragma once
+// The terrain manager as the rest of the engine sees it: published by the terrain module through
+// SetTerrainManagerInterface (ModuleInterfaces.h) while the module is up, null otherwise; every caller tests the
+// pointer. Cameras call CullAllTerrains during their culling. Main thread.
+#include "Runtime/Foundation/AABB.h"
+#include "Runtime/Foundation/Vector3.h"
+#include "Runtime/Serialization/SerializationTypes.h"
+
+class Mesh;
+class Object;
+
+namespace Vexil {
+class GameObject;
+class Heightmap;
+class Terrain;
+class TerrainData;
+}  // namespace Vexil
+
+class ITerrainManager {
+public:
+    virtual ~ITerrainManager() = default;
+
+    // The heightmap's physics heightfield, built first when absent (null without physics or a grid).
+    virtual void* GetPhysicsHeightfield(Vexil::Heightmap& heightmap) const = 0;
+    // x = scale.x (width - 1), y = scale.y, z = scale.z (height - 1).
+    virtual Vector3f GetTerrainSize(const Vexil::Heightmap& heightmap) const = 0;
+    // False for a null object or one that is not terrain data, and for a point outside the terrain in x or z.
+    virtual bool GetInterpolatedHeight(Object* terrainData, const Vector3f& terrainPosition,
+                                       const Vector3f& worldPosition, float& height) const = 0;
+    // Prepares and submits every active terrain whose layer is in the mask for the current camera.
+    virtual void CullAllTerrains(UInt32 cullingMask) = 0;
+    // Every non-persistent terrain loses its lightmaps (indices 65535, scale-offsets (1, 1, 0, 0)).
+    virtual void ClearLightmapIndices() = 0;
+    virtual void AddTerrain(Vexil::Terrain& terrain) = 0;
+    virtual void RemoveTerrain(Vexil::Terrain& terrain) = 0;
+    // The first active terrain, or null.
+    virtual Vexil::Terrain* GetActiveTerrain() const = 0;
+    // Releases the graphics buffers of every per-camera renderer; they are rebuilt when next drawn.
+    virtual void UnloadTerrainsFromGfxDevice() = 0;
+    virtual void ReloadTerrainsToGfxDevice() = 0;
+    // The world bounds of the terrain's heightmap (a zero box without data).
+    virtual AABB GetTerrainBounds(const Vexil::Terrain& terrain) const = 0;
+    // The terrain's unit quad for realtime GI, made on first use.
+    virtual Mesh* GetTerrainGIMesh(Vexil::Terrain& terrain) = 0;
+    // An active game object "Terrain" with a Transform and a Terrain showing the data (null allowed).
+    virtual Vexil::GameObject& CreateTerrainGameObject(Vexil::TerrainData* data) = 0;
+    // Every active terrain whose data does not list its game object leaves and joins the manager again.
+    virtual void RefreshTerrainDataUsers() = 0;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// The terrain module: its manager of the active terrains, published as the terrain manager interface between
+// the module's initialize and clean-up, and the module's registration. Main thread.
+#include "Runtime/Rendering/TerrainManagerInterface.h"
+#include "Runtime/Terrain/Terrain.h"
+
+#include <vector>
+
+class Camera;
+class LoadedObjectQueue;
+
+namespace Vexil {
+
+class TerrainManager : public ITerrainManager {
+public:
+    TerrainManager() = default;
+    ~TerrainManager() override = default;
+
+    void* GetPhysicsHeightfield(Heightmap& heightmap) const override;
+    Vector3f GetTerrainSize(const Heightmap& heightmap) const override;
+    bool GetInterpolatedHeight(Object* terrainData, const Vector3f& terrainPosition, const Vector3f& worldPosition,
+                               float& height) const override;
+    void CullAllTerrains(UInt32 cullingMask) override;
+    void ClearLightmapIndices() override;
+    void AddTerrain(Terrain& terrain) override;
+    void RemoveTerrain(Terrain& terrain) override;
+    Terrain* GetActiveTerrain() const override;
+    void UnloadTerrainsFromGfxDevice() override;
+    void ReloadTerrainsToGfxDevice() override {}
+    AABB GetTerrainBounds(const Terrain& terrain) const override;
+    Mesh* GetTerrainGIMesh(Terrain& terrain) override { return terrain.GetTerrainGIMesh(); }
+    GameObject& CreateTerrainGameObject(TerrainData* data) override;
+    void RefreshTerrainDataUsers() override;
+
+    // Terrains joined, in joining order; those of the last cull that passed its layer test.
+    const std::vector<Terrain*>& GetActiveTerrains() const { return m_ActiveTerrains; }
+    const std::vector<Terrain*>& GetFrameTerrains() const { return m_FrameTerrains; }
+
+    // After an additive load: the loaded terrains' baked lightmap indices move past the scene's lightmaps.
+    static void OffsetLoadedLightmapIndices(LoadedObjectQueue& objects, int awakeMode);
+
+private:
+    std::vector<Terrain*> m_ActiveTerrains;
+    std::vector<Terrain*> m_FrameTerrains;
+};
+
+// The module's initialize and clean-up: the manager made and published, then destroyed and withdrawn.
+void InitializeTerrainModule();
+void CleanupTerrainModule();
+// The manager while the module is up, else null.
+TerrainManager* GetTerrainManager();
+
+}  // namespace Vexil
+
+// The terrain classes (TerrainData, Terrain) into the class registration list.
+void RegisterTerrainClasses();
+// The terrain module's registration (once, at start-up): its classes and its initialize and clean-up.
+void RegisterTerrainModule();

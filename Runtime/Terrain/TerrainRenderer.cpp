@@ -1,0 +1,526 @@
+#include "Runtime/Terrain/TerrainRenderer.h"
+
+#include "Runtime/Foundation/Matrix4x4.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/ShaderAssets/Material.h"
+#include "Runtime/Shaders/ShaderChannels.h"
+#include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Terrain/TerrainPatchRenderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace Vexil {
+
+namespace {
+
+int PatchesPerSide(int levels, int level) { return 1 << (levels - level); }
+
+// Grid positions of one triangle.
+struct PatchCorner {
+    int x;
+    int y;
+};
+
+// Appends the triangle (positions on the 17 x 17 grid) turned by the map and wound as (v, v + 1, v + 18): in
+// grid coordinates that winding turns clockwise (a negative cross product).
+template <class Map>
+void AddPatchTriangle(std::vector<UInt16>& triangles, PatchCorner a, PatchCorner b, PatchCorner c, Map map)
+{
+    a = map(a);
+    b = map(b);
+    c = map(c);
+    const int cross = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (cross > 0)
+        std::swap(b, c);
+    for (const PatchCorner& p : {a, b, c})
+        triangles.push_back(UInt16(p.x * TerrainRenderer::kPatchSamples + p.y));
+}
+
+std::vector<UInt16> BuildPatchTriangles(int mask)
+{
+    std::vector<UInt16> triangles;
+    const bool full[4] = {(mask & kTerrainEdgeMinusX) != 0, (mask & kTerrainEdgePlusX) != 0,
+                          (mask & kTerrainEdgePlusY) != 0, (mask & kTerrainEdgeMinusY) != 0};
+    // The stitched edges: the fans of the -x edge, turned onto each edge.
+    const auto edgeMaps = std::array<PatchCorner (*)(PatchCorner), 4>{
+        [](PatchCorner p) { return p; },
+        [](PatchCorner p) {
+            return PatchCorner{16 - p.x, p.y};
+        },
+        [](PatchCorner p) {
+            return PatchCorner{p.y, 16 - p.x};
+        },
+        [](PatchCorner p) {
+            return PatchCorner{p.y, p.x};
+        },
+    };
+    for (int edge = 0; edge < 4; ++edge) {
+        if (full[edge])
+            continue;
+        for (int k = 0; k <= 10; k += 2) {
+            AddPatchTriangle(triangles, {1, k + 2}, {0, k + 2}, {1, k + 3}, edgeMaps[size_t(edge)]);
+            AddPatchTriangle(triangles, {0, k + 2}, {0, k + 4}, {1, k + 3}, edgeMaps[size_t(edge)]);
+            AddPatchTriangle(triangles, {0, k + 4}, {1, k + 4}, {1, k + 3}, edgeMaps[size_t(edge)]);
+        }
+    }
+    // The corners, as the -x/+y corner mirrored: (x edge, y edge, mirror x, mirror y).
+    struct Corner {
+        int xEdge;
+        int yEdge;
+        bool mirrorX;
+        bool mirrorY;
+    };
+    for (const Corner& corner :
+         {Corner{0, 2, false, false}, Corner{1, 2, true, false}, Corner{0, 3, false, true}, Corner{1, 3, true, true}}) {
+        const bool xFull = full[corner.xEdge], yFull = full[corner.yEdge];
+        if (xFull && yFull)
+            continue;
+        auto map = [corner](PatchCorner p) {
+            return PatchCorner{corner.mirrorX ? 16 - p.x : p.x, corner.mirrorY ? 16 - p.y : p.y};
+        };
+        if (!xFull && !yFull) {
+            AddPatchTriangle(triangles, {0, 14}, {1, 15}, {1, 14}, map);
+            AddPatchTriangle(triangles, {1, 15}, {2, 16}, {2, 15}, map);
+            AddPatchTriangle(triangles, {0, 16}, {1, 15}, {0, 14}, map);
+            AddPatchTriangle(triangles, {2, 16}, {1, 15}, {0, 16}, map);
+        } else if (xFull) {
+            AddPatchTriangle(triangles, {0, 16}, {1, 15}, {0, 15}, map);
+            AddPatchTriangle(triangles, {1, 15}, {2, 16}, {2, 15}, map);
+            AddPatchTriangle(triangles, {2, 16}, {1, 15}, {0, 16}, map);
+        } else {
+            AddPatchTriangle(triangles, {1, 15}, {1, 14}, {0, 14}, map);
+            AddPatchTriangle(triangles, {0, 16}, {1, 15}, {0, 14}, map);
+            AddPatchTriangle(triangles, {1, 15}, {0, 16}, {1, 16}, map);
+        }
+    }
+    // The inner cells, split along the diagonal from (X, Y) to (X + 1, Y + 1).
+    const auto same = [](PatchCorner p) { return p; };
+    for (int x = full[0] ? 0 : 1; x <= (full[1] ? 15 : 14); ++x)
+        for (int y = full[3] ? 0 : 1; y <= (full[2] ? 15 : 14); ++y) {
+            AddPatchTriangle(triangles, {x, y}, {x, y + 1}, {x + 1, y + 1}, same);
+            AddPatchTriangle(triangles, {x, y}, {x + 1, y + 1}, {x + 1, y}, same);
+        }
+    return triangles;
+}
+
+}  // namespace
+
+TerrainRenderer::TerrainRenderer(TerrainData& data, const Vector3f& position) : m_Data(&data), m_Position(position)
+{
+    BuildPatches();
+    m_RebuildCount = 1;
+}
+
+TerrainRenderer::~TerrainRenderer()
+{
+    for (TerrainPatchRenderer* renderer : m_Submitted)
+        renderer->ForgetTerrainRenderer();
+    DeleteDeviceBuffers();
+}
+
+void TerrainRenderer::ForgetPatchRenderer(TerrainPatchRenderer& renderer)
+{
+    auto found = std::find(m_Submitted.begin(), m_Submitted.end(), &renderer);
+    if (found != m_Submitted.end()) {
+        *found = m_Submitted.back();
+        m_Submitted.pop_back();
+    }
+}
+
+void TerrainRenderer::ReturnVertexBuffer(size_t patchIndex)
+{
+    if (patchIndex >= m_PatchVertexBuffers.size() || m_PatchVertexBuffers[patchIndex] == nullptr)
+        return;
+    m_VertexBufferPool.push_back(m_PatchVertexBuffers[patchIndex]);
+    m_PatchVertexBuffers[patchIndex] = nullptr;
+}
+
+void TerrainRenderer::DeleteDeviceBuffers()
+{
+    for (size_t i = 0; i < m_PatchVertexBuffers.size(); ++i)
+        ReturnVertexBuffer(i);
+    GfxDevice* device = IsGfxDevice() ? &GetGfxDevice() : nullptr;
+    for (VertexBuffer* buffer : m_VertexBufferPool)
+        if (device != nullptr)
+            device->DeleteVertexBuffer(buffer);
+    m_VertexBufferPool.clear();
+    for (int mask = 0; mask < 16; ++mask) {
+        if (m_IndexBuffers[mask] != nullptr && device != nullptr)
+            device->DeleteIndexBuffer(m_IndexBuffers[mask]);
+        m_IndexBuffers[mask] = nullptr;
+        m_IndexCounts[mask] = 0;
+    }
+}
+
+void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
+{
+    ComputeEdgeMasks();
+    m_PatchVertexBuffers.resize(m_Patches.size(), nullptr);
+    Matrix4x4f matrix;
+    matrix.SetTranslate(m_Position);
+    for (size_t i = 0; i < m_Patches.size(); ++i) {
+        TerrainPatch& patch = m_Patches[i];
+        if (patch.state != kTerrainPatchDrawn) {
+            // A patch no longer drawn gives its vertices back for the patches that are.
+            if (patch.previousState == kTerrainPatchDrawn)
+                ReturnVertexBuffer(i);
+            patch.previousState = patch.state;
+            continue;
+        }
+        patch.previousState = patch.state;
+        const bool near = (patch.flags & kTerrainPatchNear) != 0;
+        const int count = near ? submission.passMaterialCount : (submission.baseMapMaterial != nullptr ? 1 : 0);
+        const AABB local(patch.worldBounds.m_Center - m_Position, patch.worldBounds.m_Extent);
+        for (int pass = 0; pass < count; ++pass) {
+            Material* material = near ? submission.passMaterials[pass] : submission.baseMapMaterial;
+            TerrainPatchRenderer* renderer = TerrainPatchRenderer::Create(*this, int(i), submission.list);
+            if (renderer == nullptr)
+                return;
+            renderer->Initialize(matrix, local,
+                                 PPtr<::Material>::FromInstanceID(material != nullptr ? material->GetInstanceID() : 0),
+                                 submission.layer, submission.castShadows ? 2 : 0, true);
+            renderer->SetLightmapIndexInt(m_LightmapIndex, 0);
+            renderer->SetLightmapIndexInt(m_LightmapIndexDynamic, 1);
+            renderer->SetLightmapST(m_LightmapScaleOffset, 0);
+            renderer->SetLightmapST(m_LightmapScaleOffsetDynamic, 1);
+            m_Submitted.push_back(renderer);
+        }
+    }
+}
+
+IndexBuffer* TerrainRenderer::GetIndexBuffer(int mask, UInt32& indexCount)
+{
+    mask &= kTerrainEdgeAll;
+    if (m_IndexBuffers[mask] == nullptr) {
+        const std::vector<UInt16>& triangles = GetPatchTriangles(mask);
+        GfxDevice& device = GetGfxDevice();
+        m_IndexBuffers[mask] = device.CreateIndexBuffer();
+        if (m_IndexBuffers[mask] != nullptr)
+            device.UpdateIndexBuffer(m_IndexBuffers[mask], 0, 1, triangles.size() * sizeof(UInt16), triangles.data(),
+                                     0);
+        m_IndexCounts[mask] = UInt32(triangles.size());
+    }
+    indexCount = m_IndexCounts[mask];
+    return m_IndexBuffers[mask];
+}
+
+void TerrainRenderer::DrawPatch(int patchIndex, const ShaderChannelAssignment& channels)
+{
+    if (patchIndex < 0 || size_t(patchIndex) >= m_Patches.size() || !IsGfxDevice())
+        return;
+    GfxDevice& device = GetGfxDevice();
+    TerrainPatch& patch = m_Patches[size_t(patchIndex)];
+    m_PatchVertexBuffers.resize(m_Patches.size(), nullptr);
+    VertexBuffer*& vertices = m_PatchVertexBuffers[size_t(patchIndex)];
+    if (vertices == nullptr || (patch.flags & kTerrainPatchVerticesDirty) != 0) {
+        if (vertices == nullptr) {
+            if (!m_VertexBufferPool.empty()) {
+                vertices = m_VertexBufferPool.back();
+                m_VertexBufferPool.pop_back();
+            } else {
+                vertices = device.CreateVertexBuffer();
+            }
+        }
+        if (vertices == nullptr)
+            return;
+        alignas(32) TerrainPatchVertex filled[kPatchVertexCount];
+        FillPatchVertices(patch, filled);
+        device.UpdateVertexBuffer(vertices, 1, 1, sizeof(filled), filled, 0);
+        patch.flags &= UInt8(~kTerrainPatchVerticesDirty);
+    }
+    UInt32 indexCount = 0;
+    IndexBuffer* indices = GetIndexBuffer(patch.edgeMask < 0 ? kTerrainEdgeAll : patch.edgeMask, indexCount);
+    patch.flags &= UInt8(~kTerrainPatchIndicesDirty);
+    if (indices == nullptr || indexCount == 0)
+        return;
+    ChannelInfoArray layout;
+    layout[kShaderChannelVertex] = ChannelInfo{0, 0, kChannelFormatFloat, 3};
+    layout[kShaderChannelNormal] = ChannelInfo{0, 12, kChannelFormatFloat, 3};
+    layout[kShaderChannelTexCoord0] = ChannelInfo{0, 24, kChannelFormatFloat, 2};
+    layout[kShaderChannelTexCoord1] = ChannelInfo{0, 24, kChannelFormatFloat, 2};
+    VertexStreamSource stream;
+    stream.buffer = vertices;
+    stream.stride = sizeof(TerrainPatchVertex);
+    DrawBuffersRange range;
+    range.topology = kPrimitiveTriangles;
+    range.indexCount = indexCount;
+    range.vertexCount = kPatchVertexCount;
+    device.DrawBuffers(indices, &stream, 1, &range, 1, device.GetVertexDeclaration(layout), channels);
+}
+
+const std::vector<UInt16>& TerrainRenderer::GetPatchTriangles(int edgeMask)
+{
+    static const std::array<std::vector<UInt16>, 16> patterns = [] {
+        std::array<std::vector<UInt16>, 16> built;
+        for (int mask = 0; mask < 16; ++mask)
+            built[size_t(mask)] = BuildPatchTriangles(mask);
+        return built;
+    }();
+    return patterns[size_t(edgeMask & kTerrainEdgeAll)];
+}
+
+void TerrainRenderer::BuildPatches()
+{
+    const Heightmap& heightmap = m_Data->GetHeightmap();
+    m_Scale = heightmap.GetScale();
+    m_Levels = heightmap.IsEmpty() ? 0 : heightmap.GetLevels();
+    m_Patches.clear();
+    // An empty (refused) heightmap has no patches: nothing is drawn.
+    if (heightmap.IsEmpty())
+        return;
+    m_Patches.resize(size_t(Heightmap::PatchCountForLevels(m_Levels)));
+    size_t index = 0;
+    for (int level = 0; level <= m_Levels; ++level) {
+        const int side = PatchesPerSide(m_Levels, level);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                TerrainPatch& patch = m_Patches[index++];
+                patch = TerrainPatch();
+                patch.x = x;
+                patch.y = y;
+                patch.level = level;
+                patch.error = heightmap.GetPatchError(x, y, level);
+                const AABB bounds = heightmap.GetPatchBounds(x, y, level);
+                patch.worldBounds = AABB(bounds.m_Center + m_Position, bounds.m_Extent);
+            }
+    }
+}
+
+TerrainPatch* TerrainRenderer::GetPatch(int x, int y, int level)
+{
+    if (m_Patches.empty() || level < 0 || level > m_Levels)
+        return nullptr;
+    const int side = PatchesPerSide(m_Levels, level);
+    if (x < 0 || y < 0 || x >= side || y >= side)
+        return nullptr;
+    size_t index = 0;
+    for (int l = 0; l < level; ++l)
+        index += size_t(PatchesPerSide(m_Levels, l)) * size_t(PatchesPerSide(m_Levels, l));
+    return &m_Patches[index + size_t(y) * size_t(side) + size_t(x)];
+}
+
+TerrainPatch* TerrainRenderer::GetNeighbourPatch(const TerrainPatch& patch, int direction, TerrainRenderer** owner)
+{
+    static constexpr int kDX[4] = {-1, 1, 0, 0};
+    static constexpr int kDY[4] = {0, 0, 1, -1};
+    const int side = PatchesPerSide(m_Levels, patch.level);
+    int x = patch.x + kDX[direction], y = patch.y + kDY[direction];
+    TerrainRenderer* renderer = this;
+    if (x < 0 || y < 0 || x >= side || y >= side) {
+        renderer = m_Neighbours[direction];
+        if (renderer == nullptr || renderer->m_Levels < patch.level || renderer->m_Patches.empty())
+            return nullptr;
+        const int otherSide = PatchesPerSide(renderer->m_Levels, patch.level);
+        if (x < 0)
+            x = otherSide - 1;
+        else if (x >= side)
+            x = 0;
+        if (y < 0)
+            y = otherSide - 1;
+        else if (y >= side)
+            y = 0;
+    }
+    TerrainPatch* found = renderer->GetPatch(x, y, patch.level);
+    if (found != nullptr && owner != nullptr)
+        *owner = renderer;
+    return found;
+}
+
+float TerrainRenderer::SquaredDistanceToCamera(const TerrainPatch& patch) const
+{
+    const Vector3f low = patch.worldBounds.GetMin(), high = patch.worldBounds.GetMax();
+    float d2 = 0.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float p = m_CameraPosition[axis];
+        const float d = p < low[axis] ? low[axis] - p : (p > high[axis] ? p - high[axis] : 0.0f);
+        d2 += d * d;
+    }
+    return d2;
+}
+
+void TerrainRenderer::UpdateLOD(const TerrainLODView& view, int maximumLOD, float pixelError, float baseMapDistance)
+{
+    m_CameraPosition = view.position;
+    m_MaximumLOD = std::clamp(maximumLOD, 0, m_Levels);
+    m_BaseMapDistanceSquared = baseMapDistance * baseMapDistance;
+    const float halfAngle = view.fieldOfView * 0.5f / 360.0f * 2.0f * 3.1415927f;
+    const float n = view.nearClip;
+    m_LODScale = n / std::fabs(n * std::tan(halfAngle)) / (2.0f * pixelError / view.pixelHeight);
+    if (m_Patches.empty())
+        return;
+    SelectPatch(*GetPatch(0, 0, m_Levels));
+}
+
+void TerrainRenderer::HideDescendants(const TerrainPatch& patch)
+{
+    if (patch.level == 0)
+        return;
+    for (int i = 0; i < 4; ++i) {
+        TerrainPatch& child = *GetPatch(patch.x * 2 + (i & 1), patch.y * 2 + (i >> 1), patch.level - 1);
+        if (child.state == kTerrainPatchHidden)
+            continue;
+        child.state = kTerrainPatchHidden;
+        HideDescendants(child);
+    }
+}
+
+void TerrainRenderer::DrawAtOwnLevel(TerrainPatch& patch)
+{
+    patch.state = kTerrainPatchDrawn;
+    if (SquaredDistanceToCamera(patch) < m_BaseMapDistanceSquared)
+        patch.flags |= kTerrainPatchNear;
+    else
+        patch.flags &= UInt8(~kTerrainPatchNear);
+    HideDescendants(patch);
+}
+
+void TerrainRenderer::SelectPatch(TerrainPatch& patch)
+{
+    const float d2 = SquaredDistanceToCamera(patch);
+    const float allowed = m_LODScale * patch.error;
+    if (d2 > allowed * allowed || patch.level <= m_MaximumLOD) {
+        DrawAtOwnLevel(patch);
+        return;
+    }
+    patch.state = kTerrainPatchSplit;
+    for (int i = 0; i < 4; ++i)
+        SelectPatch(*GetPatch(patch.x * 2 + (i & 1), patch.y * 2 + (i >> 1), patch.level - 1));
+}
+
+void TerrainRenderer::SetNeighbours(TerrainRenderer* left, TerrainRenderer* right, TerrainRenderer* bottom,
+                                    TerrainRenderer* top)
+{
+    m_Neighbours[0] = left;
+    m_Neighbours[1] = right;
+    m_Neighbours[2] = top;
+    m_Neighbours[3] = bottom;
+}
+
+void TerrainRenderer::ApplyStitching()
+{
+    if (!m_Patches.empty())
+        StitchPatch(*GetPatch(0, 0, m_Levels));
+}
+
+void TerrainRenderer::StitchPatch(TerrainPatch& patch)
+{
+    if (patch.state == kTerrainPatchHidden)
+        return;
+    if (patch.state == kTerrainPatchSplit) {
+        for (int i = 0; i < 4; ++i)
+            StitchPatch(*GetPatch(patch.x * 2 + (i & 1), patch.y * 2 + (i >> 1), patch.level - 1));
+        return;
+    }
+    for (int direction = 0; direction < 4; ++direction) {
+        TerrainRenderer* owner = nullptr;
+        TerrainPatch* neighbour = GetNeighbourPatch(patch, direction, &owner);
+        if (neighbour == nullptr || neighbour->state != kTerrainPatchHidden || neighbour->level == owner->m_Levels)
+            continue;
+        TerrainPatch& parent = *owner->GetPatch(neighbour->x / 2, neighbour->y / 2, neighbour->level + 1);
+        if (parent.state == kTerrainPatchHidden)
+            owner->ForceDrawn(parent);
+        // The split may have hidden this patch's own neighbourhood again: nothing more to do for a patch no
+        // longer drawn.
+        if (patch.state != kTerrainPatchDrawn)
+            return;
+    }
+}
+
+void TerrainRenderer::ForceDrawn(TerrainPatch& patch)
+{
+    if (patch.level >= m_Levels)
+        return;
+    TerrainPatch& parent = *GetPatch(patch.x / 2, patch.y / 2, patch.level + 1);
+    if (parent.state == kTerrainPatchHidden)
+        ForceDrawn(parent);
+    if (parent.state != kTerrainPatchDrawn)
+        return;
+    parent.state = kTerrainPatchSplit;
+    for (int i = 0; i < 4; ++i)
+        DrawAtOwnLevel(*GetPatch(parent.x * 2 + (i & 1), parent.y * 2 + (i >> 1), parent.level - 1));
+    for (int i = 0; i < 4; ++i)
+        StitchPatch(*GetPatch(parent.x * 2 + (i & 1), parent.y * 2 + (i >> 1), parent.level - 1));
+}
+
+void TerrainRenderer::ComputeEdgeMasks()
+{
+    for (TerrainPatch& patch : m_Patches) {
+        if (patch.state != kTerrainPatchDrawn)
+            continue;
+        int mask = 0;
+        for (int direction = 0; direction < 4; ++direction) {
+            const TerrainPatch* neighbour = GetNeighbourPatch(patch, direction);
+            if (neighbour == nullptr || neighbour->state != kTerrainPatchHidden)
+                mask |= 1 << direction;
+        }
+        if (patch.previousState != kTerrainPatchDrawn || !std::isfinite(patch.error))
+            patch.flags |= kTerrainPatchVerticesDirty;
+        if (mask != patch.edgeMask) {
+            patch.edgeMask = mask;
+            patch.flags |= kTerrainPatchIndicesDirty;
+        }
+    }
+}
+
+void TerrainRenderer::CollectDrawn(const TerrainPatch& patch, std::vector<const TerrainPatch*>& patches) const
+{
+    if (patch.state == kTerrainPatchDrawn) {
+        patches.push_back(&patch);
+    } else if (patch.state == kTerrainPatchSplit) {
+        for (int i = 0; i < 4; ++i)
+            CollectDrawn(*GetPatch(patch.x * 2 + (i & 1), patch.y * 2 + (i >> 1), patch.level - 1), patches);
+    }
+}
+
+void TerrainRenderer::CollectDrawnPatches(std::vector<const TerrainPatch*>& patches) const
+{
+    patches.clear();
+    if (!m_Patches.empty())
+        CollectDrawn(*GetPatch(0, 0, m_Levels), patches);
+}
+
+void TerrainRenderer::FillPatchVertices(const TerrainPatch& patch, TerrainPatchVertex* vertices) const
+{
+    const Heightmap& heightmap = m_Data->GetHeightmap();
+    const int step = 1 << patch.level;
+    const float du = 1.0f / float(std::max(heightmap.GetWidth() - 1, 1));
+    const float dv = 1.0f / float(std::max(heightmap.GetHeight() - 1, 1));
+    for (int i = 0; i < kPatchSamples; ++i)
+        for (int j = 0; j < kPatchSamples; ++j) {
+            const int sx = (patch.x * Heightmap::kPatchSize + i) * step;
+            const int sy = (patch.y * Heightmap::kPatchSize + j) * step;
+            TerrainPatchVertex& vertex = vertices[i * kPatchSamples + j];
+            vertex.position = Vector3f(m_Scale.x * float(sx), heightmap.GetHeight(sx, sy), m_Scale.z * float(sy));
+            vertex.normal = heightmap.GetNormal(sx, sy);
+            vertex.uv = Vector2f(float(sx) * du, float(sy) * dv);
+        }
+}
+
+void TerrainRenderer::ReloadPrecomputedError()
+{
+    const Heightmap& heightmap = m_Data->GetHeightmap();
+    for (TerrainPatch& patch : m_Patches) {
+        patch.error = heightmap.GetPatchError(patch.x, patch.y, patch.level);
+        patch.flags |= kTerrainPatchVerticesDirty;
+    }
+}
+
+void TerrainRenderer::ReloadAll()
+{
+    UnloadBuffers();
+    BuildPatches();
+    m_PatchVertexBuffers.assign(m_Patches.size(), nullptr);
+    ++m_RebuildCount;
+}
+
+void TerrainRenderer::UnloadBuffers()
+{
+    for (TerrainPatch& patch : m_Patches)
+        patch.flags |= kTerrainPatchVerticesDirty | kTerrainPatchIndicesDirty;
+    DeleteDeviceBuffers();
+}
+
+}  // namespace Vexil

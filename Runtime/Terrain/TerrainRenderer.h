@@ -1,0 +1,197 @@
+#pragma once
+// One camera's renderer of a terrain's heightmap: the quad tree of patches over the grid, each patch drawn at
+// the level its screen-space error allows. Each frame: UpdateLOD picks the levels from the camera, then (after
+// every terrain has picked) SetNeighbours and ApplyStitching split coarse patches until no drawn patch borders
+// one more than one level coarser, across terrains too, and ComputeEdgeMasks tells each drawn patch which edges
+// meet a coarser neighbour (those are stitched by the patch's index pattern). Made by the terrain's per-camera
+// record, at the terrain's position when it was made. Main thread.
+#include "Runtime/Foundation/AABB.h"
+#include "Runtime/Foundation/Vector2.h"
+#include "Runtime/Foundation/Vector3.h"
+#include "Runtime/Foundation/Vector4.h"
+#include "Runtime/Serialization/SerializationTypes.h"
+
+#include <vector>
+
+class IndexBuffer;
+class IntermediateRendererList;
+class VertexBuffer;
+struct ShaderChannelAssignment;
+
+namespace Vexil {
+
+class Material;
+class TerrainData;
+class TerrainPatchRenderer;
+
+// What one frame's submission hands the patch renderers.
+struct TerrainSubmission {
+    IntermediateRendererList* list = nullptr;  // the camera's one-frame renderers (null: the scene's)
+    int layer = 0;
+    bool castShadows = true;
+    Material* const* passMaterials = nullptr;  // near patches: one renderer per pass
+    int passMaterialCount = 0;
+    Material* baseMapMaterial = nullptr;  // far patches: one renderer
+};
+
+// A patch's selection state in one frame.
+enum TerrainPatchState : SInt32 {
+    kTerrainPatchHidden = 0,
+    kTerrainPatchSplit = 1,
+    kTerrainPatchDrawn = 2,
+};
+
+// Patch flags.
+enum : UInt8 {
+    kTerrainPatchNear = 1,  // inside the base-map distance: drawn with the splat passes
+    kTerrainPatchVerticesDirty = 2,
+    kTerrainPatchIndicesDirty = 4,
+};
+
+// Edge mask bits: a set bit keeps the edge at full resolution, a clear one stitches it to the coarser
+// neighbour across it. Direction i of the neighbour look-up is bit i.
+enum : SInt32 {
+    kTerrainEdgeMinusX = 1,
+    kTerrainEdgePlusX = 2,
+    kTerrainEdgePlusY = 4,
+    kTerrainEdgeMinusY = 8,
+    kTerrainEdgeAll = 15,
+};
+
+struct TerrainPatch {
+    SInt32 x = 0;
+    SInt32 y = 0;
+    SInt32 level = 0;
+    float error = 1.0f;
+    SInt32 state = kTerrainPatchHidden;
+    SInt32 previousState = kTerrainPatchHidden;
+    SInt32 edgeMask = -1;
+    UInt8 flags = 0;
+    AABB worldBounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+};
+
+// What the level-of-detail choice reads of the camera.
+struct TerrainLODView {
+    Vector3f position = Vector3f(0, 0, 0);
+    float nearClip = 0.3f;
+    float fieldOfView = 60.0f;  // degrees
+    float pixelHeight = 1.0f;
+};
+
+// One patch vertex as the device reads it (32 bytes); both texture coordinates read uv.
+struct TerrainPatchVertex {
+    Vector3f position;
+    Vector3f normal;
+    Vector2f uv;
+};
+static_assert(sizeof(TerrainPatchVertex) == 32, "the patch vertex stride");
+
+class TerrainRenderer {
+public:
+    // Samples per patch side.
+    static constexpr int kPatchSamples = 17;
+    static constexpr int kPatchVertexCount = kPatchSamples * kPatchSamples;
+
+    TerrainRenderer(TerrainData& data, const Vector3f& position);
+    ~TerrainRenderer();
+    TerrainRenderer(const TerrainRenderer&) = delete;
+    TerrainRenderer& operator=(const TerrainRenderer&) = delete;
+
+    TerrainData& GetTerrainData() const { return *m_Data; }
+    const Vector3f& GetPosition() const { return m_Position; }
+    int GetLevels() const { return m_Levels; }
+
+    void SetLightmapIndices(UInt16 baked, UInt16 realtime)
+    {
+        m_LightmapIndex = baked;
+        m_LightmapIndexDynamic = realtime;
+    }
+    void SetLightmapScaleOffsets(const Vector4f& baked, const Vector4f& realtime)
+    {
+        m_LightmapScaleOffset = baked;
+        m_LightmapScaleOffsetDynamic = realtime;
+    }
+    UInt16 GetLightmapIndex(int which) const { return which == 0 ? m_LightmapIndex : m_LightmapIndexDynamic; }
+    const Vector4f& GetLightmapScaleOffset(int which) const
+    {
+        return which == 0 ? m_LightmapScaleOffset : m_LightmapScaleOffsetDynamic;
+    }
+
+    // The frame's selection: a patch is drawn when its error, seen from the camera at the patch's nearest
+    // point, is under pixelError pixels, or when it is at the maximum level of detail (its level).
+    void UpdateLOD(const TerrainLODView& view, int maximumLOD, float pixelError, float baseMapDistance);
+    // Left, right, bottom, top: the same camera's renderers of the neighbouring terrains (null for none).
+    void SetNeighbours(TerrainRenderer* left, TerrainRenderer* right, TerrainRenderer* bottom, TerrainRenderer* top);
+    void ApplyStitching();
+    // Every drawn patch's edge mask; patches newly drawn get their vertices marked dirty.
+    void ComputeEdgeMasks();
+    // Edge masks, then one patch renderer per drawn patch and material; buffers of patches no longer drawn go
+    // back to the pool.
+    void SubmitPatches(const TerrainSubmission& submission);
+    // At draw time: the patch's buffers brought up to date, then one indexed draw.
+    void DrawPatch(int patchIndex, const ShaderChannelAssignment& channels);
+    void ForgetPatchRenderer(TerrainPatchRenderer& renderer);
+    int GetPatchIndexOf(const TerrainPatch& patch) const { return int(&patch - m_Patches.data()); }
+    // The drawn patches, root first, children in quad order.
+    void CollectDrawnPatches(std::vector<const TerrainPatch*>& patches) const;
+
+    // The heightmap's errors changed: every patch rereads its error and refills its vertices.
+    void ReloadPrecomputedError();
+    // The heights changed: buffers released, the grid's levels and scale reread, the patches rebuilt.
+    void ReloadAll();
+    // Releases the graphics buffers; the patches refill them when next drawn.
+    void UnloadBuffers();
+    // How many times the patches were rebuilt from the heightmap (1 after construction).
+    int GetRebuildCount() const { return m_RebuildCount; }
+
+    // Patch (x, y) of a level, null outside the tree; the neighbour in direction 0 (-x), 1 (+x), 2 (+y) or
+    // 3 (-y) at the same level, possibly in a neighbouring renderer (given back in owner).
+    TerrainPatch* GetPatch(int x, int y, int level);
+    const TerrainPatch* GetPatch(int x, int y, int level) const
+    {
+        return const_cast<TerrainRenderer*>(this)->GetPatch(x, y, level);
+    }
+    TerrainPatch* GetNeighbourPatch(const TerrainPatch& patch, int direction, TerrainRenderer** owner = nullptr);
+    const std::vector<TerrainPatch>& GetPatches() const { return m_Patches; }
+
+    // The patch's 289 vertices (row i along x, column j along y: vertex i x 17 + j), relative to the terrain.
+    void FillPatchVertices(const TerrainPatch& patch, TerrainPatchVertex* vertices) const;
+    // The triangle list of the index pattern of an edge mask (vertex 17 x X + Y of grid position X, Y).
+    static const std::vector<UInt16>& GetPatchTriangles(int edgeMask);
+
+private:
+    void BuildPatches();
+    void SelectPatch(TerrainPatch& patch);
+    void HideDescendants(const TerrainPatch& patch);
+    void DrawAtOwnLevel(TerrainPatch& patch);
+    void StitchPatch(TerrainPatch& patch);
+    void ForceDrawn(TerrainPatch& patch);
+    float SquaredDistanceToCamera(const TerrainPatch& patch) const;
+    void CollectDrawn(const TerrainPatch& patch, std::vector<const TerrainPatch*>& patches) const;
+    void ReturnVertexBuffer(size_t patchIndex);
+    void DeleteDeviceBuffers();
+    IndexBuffer* GetIndexBuffer(int mask, UInt32& indexCount);
+
+    TerrainData* m_Data;
+    Vector3f m_Position;
+    TerrainRenderer* m_Neighbours[4] = {nullptr, nullptr, nullptr, nullptr};  // by direction
+    Vector3f m_Scale = Vector3f(1, 1, 1);
+    std::vector<TerrainPatch> m_Patches;
+    int m_Levels = 0;
+    Vector3f m_CameraPosition = Vector3f(0, 0, 0);
+    int m_MaximumLOD = 0;
+    float m_LODScale = 1.0f;
+    float m_BaseMapDistanceSquared = 0.0f;
+    UInt16 m_LightmapIndex = 65535;
+    UInt16 m_LightmapIndexDynamic = 65535;
+    Vector4f m_LightmapScaleOffset = Vector4f(1, 1, 0, 0);
+    Vector4f m_LightmapScaleOffsetDynamic = Vector4f(1, 1, 0, 0);
+    int m_RebuildCount = 0;
+    std::vector<VertexBuffer*> m_PatchVertexBuffers;  // parallel to the patches
+    std::vector<VertexBuffer*> m_VertexBufferPool;
+    IndexBuffer* m_IndexBuffers[16] = {};
+    UInt32 m_IndexCounts[16] = {};
+    std::vector<TerrainPatchRenderer*> m_Submitted;  // this frame's patch renderers still alive
+};
+
+}  // namespace Vexil

@@ -1,0 +1,237 @@
+// The quad-tree renderer of a terrain's heightmap: the index patterns of the edge masks, the patch vertices, the
+// level-of-detail choice and the stitching that keeps every drawn patch within one level of its neighbours,
+// across neighbouring terrains too.
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
+#include "Runtime/Terrain/TerrainRenderer.h"
+#include "Runtime/Terrain/TestSupport/TerrainDataFixture.h"
+#include "Runtime/Terrain/TestSupport/TerrainTestModule.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+
+namespace {
+
+using Vexil::TerrainPatch;
+using Vexil::TerrainRenderer;
+
+TEST(TerrainPatchPatternTest, EveryMaskCoversThePatchOnceWithTheCommonWindingAndSkipsTheStitchedEdgesOddVertices)
+{
+    for (int mask = 0; mask < 16; ++mask) {
+        SCOPED_TRACE(mask);
+        const std::vector<UInt16>& triangles = TerrainRenderer::GetPatchTriangles(mask);
+        ASSERT_EQ(triangles.size() % 3, 0u);
+        int stitched = 0;
+        for (int bit = 0; bit < 4; ++bit)
+            stitched += (mask >> bit & 1) == 0 ? 1 : 0;
+        EXPECT_EQ(triangles.size() / 3, size_t(512 - 8 * stitched));
+        int doubledArea = 0;
+        std::set<int> used;
+        for (size_t t = 0; t < triangles.size(); t += 3) {
+            int x[3], y[3];
+            for (int k = 0; k < 3; ++k) {
+                x[k] = triangles[t + size_t(k)] / 17;
+                y[k] = triangles[t + size_t(k)] % 17;
+                used.insert(triangles[t + size_t(k)]);
+            }
+            const int cross = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+            ASSERT_LT(cross, 0) << "triangle " << t / 3 << " is degenerate or wound the other way";
+            doubledArea -= cross;
+        }
+        EXPECT_EQ(doubledArea, 2 * 16 * 16);
+        // A stitched edge keeps only its even vertices: the coarser neighbour has no others.
+        for (int i = 1; i < 16; i += 2) {
+            if ((mask & Vexil::kTerrainEdgeMinusX) == 0)
+                EXPECT_EQ(used.count(0 * 17 + i), 0u);
+            if ((mask & Vexil::kTerrainEdgePlusX) == 0)
+                EXPECT_EQ(used.count(16 * 17 + i), 0u);
+            if ((mask & Vexil::kTerrainEdgePlusY) == 0)
+                EXPECT_EQ(used.count(i * 17 + 16), 0u);
+            if ((mask & Vexil::kTerrainEdgeMinusY) == 0)
+                EXPECT_EQ(used.count(i * 17 + 0), 0u);
+        }
+        EXPECT_EQ(used.size(), size_t(289 - 8 * stitched));
+    }
+}
+
+class TerrainRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_Engine.Start({Module::Objects, Module::Terrain}); }
+    void TearDown() override
+    {
+        m_Renderers.clear();
+        for (Object* object : m_Assets)
+            DeleteObject(object);
+        m_Engine.Stop();
+    }
+    Vexil::TerrainData& MakeData(int levels, const Vector3f& scale)
+    {
+        auto* data = ObjectTest::MakeObject<Vexil::TerrainData>();
+        data->Reset();
+        TerrainTest::TerrainDataShape shape;
+        shape.levels = levels;
+        shape.scale = scale;
+        const int side = 16 * (1 << levels);
+        shape.height = [side](int x, int y) {
+            const float u = float(x) / float(side), v = float(y) / float(side);
+            return SInt16(16000.0f + 12000.0f * std::sin(u * 11.0f) * std::cos(v * 7.0f) +
+                          3000.0f * std::sin(float(x * y) * 0.013f));
+        };
+        TerrainTest::FillTerrainData(*data, shape);
+        m_Assets.push_back(data);
+        return *data;
+    }
+    TerrainRenderer& MakeRenderer(Vexil::TerrainData& data, const Vector3f& position)
+    {
+        m_Renderers.push_back(std::make_unique<TerrainRenderer>(data, position));
+        return *m_Renderers.back();
+    }
+    static Vexil::TerrainLODView View(const Vector3f& position)
+    {
+        Vexil::TerrainLODView view;
+        view.position = position;
+        view.nearClip = 0.3f;
+        view.fieldOfView = 60.0f;
+        view.pixelHeight = 480.0f;
+        return view;
+    }
+    // Every drawn patch borders patches drawn at most one level coarser, and its edge mask stitches exactly the
+    // edges that meet a coarser one.
+    static void ExpectCrackFree(TerrainRenderer& renderer, const char* what)
+    {
+        std::vector<const TerrainPatch*> drawn;
+        renderer.CollectDrawnPatches(drawn);
+        for (const TerrainPatch* patch : drawn) {
+            for (int direction = 0; direction < 4; ++direction) {
+                TerrainRenderer* owner = nullptr;
+                const TerrainPatch* neighbour = renderer.GetNeighbourPatch(*patch, direction, &owner);
+                const bool coarser = neighbour != nullptr && neighbour->state == Vexil::kTerrainPatchHidden;
+                EXPECT_EQ((patch->edgeMask >> direction & 1) == 0, coarser) << what;
+                if (!coarser)
+                    continue;
+                const TerrainPatch* parent = owner->GetPatch(neighbour->x / 2, neighbour->y / 2, neighbour->level + 1);
+                ASSERT_NE(parent, nullptr);
+                EXPECT_EQ(parent->state, Vexil::kTerrainPatchDrawn)
+                    << what << ": patch " << patch->x << "," << patch->y << " level " << patch->level
+                    << " borders one more than one level coarser in direction " << direction;
+            }
+        }
+    }
+
+    EngineTestScope m_Engine;
+    std::vector<Object*> m_Assets;
+    std::vector<std::unique_ptr<TerrainRenderer>> m_Renderers;
+};
+
+TEST_F(TerrainRendererTest, PatchVerticesSpanTheirSamplesWithTheGridsTextureCoordinates)
+{
+    Vexil::TerrainData& data = MakeData(5, Vector3f(2, 100, 2));
+    ASSERT_EQ(data.GetHeightmap().GetWidth(), 513);
+    TerrainRenderer& renderer = MakeRenderer(data, Vector3f(5, 6, 7));
+    std::vector<Vexil::TerrainPatchVertex> vertices(TerrainRenderer::kPatchVertexCount);
+    struct Case {
+        int level;
+        Vector3f last;
+        Vector2f uv;
+        int sample;
+    };
+    for (const Case& c : {Case{0, Vector3f(32, 0, 32), Vector2f(0.03125f, 0.03125f), 16},
+                          Case{5, Vector3f(1024, 0, 1024), Vector2f(1, 1), 512}}) {
+        renderer.FillPatchVertices(*renderer.GetPatch(0, 0, c.level), vertices.data());
+        const Vexil::TerrainPatchVertex& last = vertices.back();
+        EXPECT_EQ(last.position.x, c.last.x) << c.level;
+        EXPECT_EQ(last.position.z, c.last.z) << c.level;
+        EXPECT_FLOAT_EQ(last.position.y, data.GetHeightmap().GetHeight(c.sample, c.sample)) << c.level;
+        EXPECT_FLOAT_EQ(last.uv.x, c.uv.x) << c.level;
+        EXPECT_FLOAT_EQ(last.uv.y, c.uv.y) << c.level;
+        EXPECT_NEAR(Magnitude(last.normal), 1.0f, 1e-5f);
+        // Row i runs along x: vertex 17 is one step further in x.
+        EXPECT_EQ(vertices[17].position.x, 2.0f * float(1 << c.level));
+        EXPECT_EQ(vertices[17].position.z, 0.0f);
+    }
+}
+
+TEST_F(TerrainRendererTest, FarCamerasDrawTheRootAndACameraOnTheTerrainDrawsTheFinestLevelUnderIt)
+{
+    Vexil::TerrainData& data = MakeData(4, Vector3f(1, 60, 1));
+    TerrainRenderer& renderer = MakeRenderer(data, Vector3f(0, 0, 0));
+    std::vector<const TerrainPatch*> drawn;
+    renderer.UpdateLOD(View(Vector3f(128, 1e7f, 128)), 0, 5.0f, 1000.0f);
+    renderer.CollectDrawnPatches(drawn);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0]->level, 4);
+    EXPECT_EQ(drawn[0]->flags & Vexil::kTerrainPatchNear, 0);
+    // The maximum level of detail at the level count keeps only the root, however near.
+    renderer.UpdateLOD(View(Vector3f(10, 30, 10)), 4, 5.0f, 1000.0f);
+    renderer.CollectDrawnPatches(drawn);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_NE(drawn[0]->flags & Vexil::kTerrainPatchNear, 0);
+    // Standing on the terrain: the patch under the camera is a finest one.
+    const float ground = data.GetHeightmap().GetHeight(40, 40);
+    renderer.UpdateLOD(View(Vector3f(40, ground + 1.0f, 40)), 0, 5.0f, 1000.0f);
+    EXPECT_EQ(renderer.GetPatch(2, 2, 0)->state, Vexil::kTerrainPatchDrawn);
+    renderer.ApplyStitching();
+    renderer.ComputeEdgeMasks();
+    ExpectCrackFree(renderer, "on the terrain");
+    // Border patches without a neighbour terrain keep their outer edges whole.
+    renderer.CollectDrawnPatches(drawn);
+    for (const TerrainPatch* patch : drawn) {
+        const int side = 1 << (4 - patch->level);
+        if (patch->x == 0)
+            EXPECT_NE(patch->edgeMask & Vexil::kTerrainEdgeMinusX, 0);
+        if (patch->y == side - 1)
+            EXPECT_NE(patch->edgeMask & Vexil::kTerrainEdgePlusY, 0);
+    }
+}
+
+// Four terrains of 1025 x 1025 as a square of neighbours, a low camera flying across them: every frame, every
+// drawn patch borders none more than one level coarser, across the terrains' seams too.
+TEST_F(TerrainRendererTest, NoDrawnPatchBordersOneMoreThanOneLevelCoarserAlongACameraPath)
+{
+    Vexil::TerrainData& data = MakeData(6, Vector3f(1, 200, 1));
+    TerrainRenderer* grid[2][2];
+    for (int gy = 0; gy < 2; ++gy)
+        for (int gx = 0; gx < 2; ++gx)
+            grid[gy][gx] = &MakeRenderer(data, Vector3f(1024.0f * float(gx), 0, 1024.0f * float(gy)));
+    auto at = [&grid](int gx, int gy) -> TerrainRenderer* {
+        return gx < 0 || gy < 0 || gx > 1 || gy > 1 ? nullptr : grid[gy][gx];
+    };
+    int forcedSplits = 0;
+    for (int frame = 0; frame < 24; ++frame) {
+        const float t = float(frame) / 23.0f;
+        const Vector3f camera(100.0f + 1800.0f * t, 60.0f + 40.0f * std::sin(t * 9.0f), 1900.0f - 1700.0f * t);
+        std::vector<int> selected;
+        for (int gy = 0; gy < 2; ++gy)
+            for (int gx = 0; gx < 2; ++gx) {
+                grid[gy][gx]->UpdateLOD(View(camera), 0, 5.0f, 1000.0f);
+                std::vector<const TerrainPatch*> drawn;
+                grid[gy][gx]->CollectDrawnPatches(drawn);
+                selected.push_back(int(drawn.size()));
+            }
+        for (int gy = 0; gy < 2; ++gy)
+            for (int gx = 0; gx < 2; ++gx)
+                grid[gy][gx]->SetNeighbours(at(gx - 1, gy), at(gx + 1, gy), at(gx, gy - 1), at(gx, gy + 1));
+        for (int gy = 0; gy < 2; ++gy)
+            for (int gx = 0; gx < 2; ++gx)
+                grid[gy][gx]->ApplyStitching();
+        for (int gy = 0; gy < 2; ++gy)
+            for (int gx = 0; gx < 2; ++gx) {
+                grid[gy][gx]->ComputeEdgeMasks();
+                std::vector<const TerrainPatch*> drawn;
+                grid[gy][gx]->CollectDrawnPatches(drawn);
+                forcedSplits += int(drawn.size()) - selected[size_t(gy * 2 + gx)];
+            }
+        for (int gy = 0; gy < 2; ++gy)
+            for (int gx = 0; gx < 2; ++gx) {
+                const std::string what =
+                    "frame " + std::to_string(frame) + " terrain " + std::to_string(gx) + "," + std::to_string(gy);
+                ExpectCrackFree(*grid[gy][gx], what.c_str());
+            }
+    }
+    // The path is chosen so that the selection alone would crack somewhere.
+    EXPECT_GT(forcedSplits, 0);
+}
+
+}  // namespace
