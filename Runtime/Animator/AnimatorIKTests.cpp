@@ -9,6 +9,7 @@
 #include "Runtime/Animator/AvatarBuilder.h"
 #include "Runtime/Animator/TestSupport/AnimatorTestModule.h"
 #include "Runtime/Foundation/Crc32.h"
+#include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Kinetra/AvatarConstant.h"
 #include "Runtime/Kinetra/ClipBuilder.h"
 #include "Runtime/Kinetra/ControllerBuilder.h"
@@ -91,14 +92,15 @@ protected:
         m_Made.push_back(object->GetInstanceID());
         return object;
     }
-    // One clip holding the spine's front-back muscle at 0.5, played by every layer; ikPasses[n] sets layer n's
-    // IK pass.
+    // One clip taking the spine's front-back muscle from 0 to 1 over a second, looping, played by every layer;
+    // ikPasses[n] sets layer n's IK pass.
     AnimatorController& MakeController(const std::vector<bool>& ikPasses)
     {
         auto* clip = Make<AnimationClip>();
         kinetra::ClipDescription clipDescription;
         const char* muscle = "Spine Front-Back";
-        ::Keyframe a(0.0f, 0.5f), b(1.0f, 0.5f);
+        ::Keyframe a(0.0f, 0.0f), b(1.0f, 1.0f);
+        a.outSlope = b.inSlope = 1;
         kinetra::ClipCurveDescription curve;
         const ::Keyframe keys[] = {a, b};
         curve.curve.Assign(keys, keys + 2);
@@ -111,7 +113,7 @@ protected:
         const kinetra::BuiltClip builtClip =
             kinetra::BuildClipMuscleConstant(clipDescription, clip->GetMuscleClipAllocator(), &error);
         EXPECT_NE(builtClip.constant, nullptr) << error;
-        builtClip.constant->m_IndexArray[builtClip.curveOrder[0]] = 0;
+        builtClip.constant->m_IndexArray[size_t(kinetra::FindHumanCurveSlot(HashBindingText(muscle)))] = 0;
         StoredGenericBinding binding;
         binding.attribute = HashBindingText(muscle);
         binding.classID = 95;
@@ -141,7 +143,7 @@ protected:
     }
     // A character of the twenty bones a humanoid needs under "root", its avatar made human when asked, the
     // recorder beside the animator.
-    Animator& MakeAnimator(AnimatorController& controller, bool human)
+    Animator& MakeAnimator(AnimatorController& controller, bool human, std::vector<Transform*>* bonesOut = nullptr)
     {
         struct Bone {
             int human;
@@ -188,6 +190,8 @@ protected:
             }
             transforms.push_back(transform);
         }
+        if (bonesOut != nullptr)
+            *bonesOut = transforms;
         Transform& root = *transforms[0];
         auto* avatar = Make<Avatar>();
         avatar->SetName(human ? "Human Avatar" : "Generic Avatar");
@@ -258,4 +262,55 @@ TEST_F(AnimatorIKCallbackTest, EachIKLayerHearsItsCallbackInLayerOrderAfterTheFi
         }
         EXPECT_EQ(g_Calls, expected);
     }
+}
+
+TEST_F(AnimatorIKCallbackTest, TwentyHumanoidsWithIKPoseAlikeWithAndWithoutWorkers)
+{
+    // Each run: 20 humanoids with two IK layers, 30 frames; the log is every bone's world position at frames
+    // 10, 20 and 30, bit for bit.
+    const auto run = [this](int workers) {
+        DestroyJobScheduler();
+        CreateJobScheduler(workers);
+        AnimatorController& controller = MakeController({true, true});
+        std::vector<Animator*> animators;
+        std::vector<std::vector<Transform*>> bones(20);
+        for (int i = 0; i < 20; ++i) {
+            animators.push_back(&MakeAnimator(controller, true, &bones[size_t(i)]));
+            bones[size_t(i)][0]->SetPosition(Vector3f(float(i), 0, 0));
+        }
+        std::vector<float> log;
+        for (int frame = 1; frame <= 30; ++frame) {
+            // A different start for each, so the jobs do not all compute one pose.
+            for (size_t i = 0; i < animators.size(); ++i) {
+                if (frame == 1)
+                    UpdateAnimators(&animators[i], 1, true, true, 0.01f * float(i), 0.01f * float(i));
+            }
+            UpdateAnimators(animators.data(), animators.size(), true, true, 1.0f / 30, 1.0f / 30);
+            if (frame % 10 != 0)
+                continue;
+            for (const std::vector<Transform*>& character : bones) {
+                for (Transform* bone : character) {
+                    const Vector3f p = bone->GetPosition();
+                    log.insert(log.end(), {p.x, p.y, p.z});
+                }
+            }
+        }
+        DestroyJobScheduler();
+        return log;
+    };
+    const std::vector<float> alone = run(0);
+    const std::vector<float> workers = run(4);
+    ASSERT_EQ(alone.size(), size_t(3 * 20 * 20 * 3));
+    ASSERT_EQ(alone.size(), workers.size());
+    size_t differing = 0;
+    for (size_t n = 0; n < alone.size(); ++n) {
+        ASSERT_TRUE(std::isfinite(alone[n])) << n;
+        differing += std::memcmp(&alone[n], &workers[n], sizeof(float)) != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(differing, 0u);
+    // The clip moves the upper body: the head (node 11) of the first character stands elsewhere at frame 20.
+    const size_t head = 11 * 3, frame20 = 20 * 20 * 3;
+    EXPECT_GT(
+        std::fabs(alone[head + 2] - alone[frame20 + head + 2]) + std::fabs(alone[head + 1] - alone[frame20 + head + 1]),
+        1e-3f);
 }
