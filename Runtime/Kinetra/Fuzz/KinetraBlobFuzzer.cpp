@@ -8,7 +8,9 @@
 // evaluated for 10 frames (state machines, blend trees and layers) with parameters taken from the input, and the
 // clip is sampled at times from the input, forwards, backwards and at NaN, and its root motion evaluated between
 // such times, generic and humanoid. A valid human avatar is retargeted, prepared and solved with IK for 10 frames of poses from the
-// input, and its pose carried onto the avatar skeleton.
+// input, and its pose carried onto the avatar skeleton. Each controller that passes (bound or not) also evaluates
+// onto a fixed humanoid and onto the input's human avatar: the layers' motion and human poses, the root motion,
+// then the human pass (preparation, IK, the pose onto the avatar skeleton) as an animator runs them.
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationRegistration.h"
 #include "Runtime/Animation/AnimatorBindings.h"
@@ -30,9 +32,11 @@
 #include "Runtime/Kinetra/HumanMotion.h"
 #include "Runtime/Kinetra/HumanPoseOps.h"
 #include "Runtime/Kinetra/LayerEvaluation.h"
+#include "Runtime/Kinetra/LayerMotion.h"
 #include "Runtime/Kinetra/RootMotion.h"
 #include "Runtime/Kinetra/StateMachineEvaluation.h"
 #include "Runtime/Kinetra/Skeleton.h"
+#include "Runtime/Kinetra/TestSupport/KinetraHumanoid.h"
 #include "Runtime/Serialization/CacheReader.h"
 
 #include <cmath>
@@ -83,6 +87,22 @@ T* ReadKinetraFuzzInput(int kind, const std::vector<UInt8>& bytes, kinetra::memo
 
 // The object model with the animation classes and the binding cache, and a root with a child and a grandchild.
 Transform* s_Root = nullptr;
+// The tests' humanoid of 20 bones as an avatar whose skeleton is its human's.
+const kinetra::AvatarConstant* s_Humanoid = nullptr;
+
+const kinetra::AvatarConstant* MakeKinetraFuzzHumanoid()
+{
+    static KinetraTest::Humanoid humanoid;
+    auto* avatar = humanoid.blobs.Construct<kinetra::AvatarConstant>();
+    avatar->m_Human = humanoid.human;
+    avatar->m_AvatarSkeleton = humanoid.skeleton;
+    avatar->m_AvatarSkeletonPose = humanoid.human->m_SkeletonPose.Get();
+    const UInt32 count = humanoid.skeleton->m_NodeCount;
+    avatar->m_HumanSkeletonIndexArray.Resize(count, humanoid.blobs);
+    for (UInt32 i = 0; i < count; ++i)
+        avatar->m_HumanSkeletonIndexArray[i] = SInt32(i);
+    return avatar;
+}
 
 void InitializeOnce()
 {
@@ -103,6 +123,33 @@ void InitializeOnce()
     arm.GetTransformPtr()->SetParent(root.GetTransformPtr());
     hand.GetTransformPtr()->SetParent(arm.GetTransformPtr());
     s_Root = root.GetTransformPtr();
+    s_Humanoid = MakeKinetraFuzzHumanoid();
+}
+
+// After a frame's layers: the root motion, and for a human avatar the second pass's preparation, IK and pose.
+void FinishKinetraFuzzFrame(const kinetra::EvaluationBindings& bindings, kinetra::AnimatorEvaluationState& state,
+                            bool firstIK)
+{
+    const kinetra::AvatarConstant* avatar = bindings.m_Avatar;
+    kinetra::ApplyRootMotion(avatar, *state.input, *state.output, *state.memory, *state.workspace);
+    if (avatar == nullptr || !kinetra::IsHumanAvatar(*avatar) || bindings.m_Controller == nullptr)
+        return;
+    kinetra::AvatarOutput& output = *state.output;
+    kinetra::AvatarWorkspace& workspace = *state.workspace;
+    if (output.m_HumanPoseBaseOutput == nullptr || output.m_HumanPoseOutput == nullptr ||
+        output.m_SkeletonPoseOutput == nullptr || workspace.m_BodySkeletonPoseWs == nullptr ||
+        workspace.m_BodySkeletonPoseWsA == nullptr || workspace.m_BodySkeletonPoseWsB == nullptr)
+        return;
+    kinetra::AvatarMemory& memory = *state.memory;
+    kinetra::PrepareHumanPose(*avatar, *output.m_HumanPoseBaseOutput, *output.m_HumanPoseOutput, memory.m_AvatarX,
+                              bindings.m_Controller->m_LayerArray.m_Count, workspace.m_IKOnFeet,
+                              *workspace.m_BodySkeletonPoseWs, *workspace.m_BodySkeletonPoseWsA);
+    kinetra::EvaluateHumanIK(*avatar, *output.m_HumanPoseOutput, *workspace.m_BodySkeletonPoseWs,
+                             *workspace.m_BodySkeletonPoseWsA, *workspace.m_BodySkeletonPoseWsB, memory.m_LeftFootX,
+                             memory.m_RightFootX, firstIK);
+    kinetra::HumanSkeletonPoseToAvatarPose(*avatar, *workspace.m_BodySkeletonPoseWs, *workspace.m_BodySkeletonPoseWsA,
+                                           *workspace.m_BodySkeletonPoseWsB, memory.m_AvatarX,
+                                           *output.m_SkeletonPoseOutput);
 }
 
 // Bindings picked by the input's last bytes, two bytes each: the path (root, arm, arm/hand, none), the class and
@@ -148,29 +195,39 @@ std::vector<StoredGenericBinding> PickBindings(const std::vector<UInt8>& bytes)
 
 // Three frames of the controller evaluated in the layout the bindings write back (the binding constant's own),
 // with the input's clip sampled into it.
-void EvaluateBoundKinetraFuzzController(const kinetra::EvaluationBindings& bindings, const std::vector<UInt8>& bytes,
-                                        kinetra::memory::Allocator& allocator)
+void EvaluateBoundKinetraFuzzController(const kinetra::EvaluationBindings& bound, const std::vector<UInt8>& bytes,
+                                        kinetra::memory::Allocator& allocator, const kinetra::AvatarConstant* human)
 {
-    kinetra::AnimatorEvaluationState state = kinetra::CreateAnimatorEvaluationState(bindings, true, allocator);
-    kinetra::ControllerMemory* memory = state.memory != nullptr ? state.memory->m_ControllerMemory.Get() : nullptr;
-    if (memory != nullptr && state.workspace != nullptr && state.input != nullptr && state.output != nullptr &&
-        state.clipMemory != nullptr && bindings.m_AnimationSet != nullptr) {
-        for (int frame = 0; frame < 3; ++frame) {
-            memory->m_FirstEval = frame == 0 ? 1 : 2;
-            state.input->m_DeltaTime = bytes.empty() ? 0.1f : float(bytes[size_t(frame) % bytes.size()]) / 64.0f;
-            kinetra::EvaluateControllerStateMachines(*state.input, *state.memory, *state.workspace,
-                                                     bindings.m_Controller, bindings.m_AnimationSet);
-            kinetra::EvaluateLayers(bindings, *state.input, *state.output, *state.memory, *state.workspace,
-                                    *state.clipMemory);
+    for (int pass = 0; pass < 3; ++pass) {
+        kinetra::EvaluationBindings bindings = bound;
+        if (pass == 1)
+            bindings.m_Avatar = s_Humanoid;
+        if (pass == 2 && human == nullptr)
+            break;
+        if (pass == 2)
+            bindings.m_Avatar = human;
+        kinetra::AnimatorEvaluationState state = kinetra::CreateAnimatorEvaluationState(bindings, true, allocator);
+        kinetra::ControllerMemory* memory = state.memory != nullptr ? state.memory->m_ControllerMemory.Get() : nullptr;
+        if (memory != nullptr && state.workspace != nullptr && state.input != nullptr && state.output != nullptr &&
+            state.clipMemory != nullptr && bindings.m_AnimationSet != nullptr) {
+            for (int frame = 0; frame < 3; ++frame) {
+                memory->m_FirstEval = frame == 0 ? 1 : 2;
+                state.input->m_DeltaTime = bytes.empty() ? 0.1f : float(bytes[size_t(frame) % bytes.size()]) / 64.0f;
+                kinetra::EvaluateControllerStateMachines(*state.input, *state.memory, *state.workspace,
+                                                         bindings.m_Controller, bindings.m_AnimationSet);
+                kinetra::EvaluateLayers(bindings, *state.input, *state.output, *state.memory, *state.workspace,
+                                        *state.clipMemory);
+                FinishKinetraFuzzFrame(bindings, state, frame == 0);
+            }
         }
+        kinetra::DestroyAnimatorEvaluationState(state, allocator);
     }
-    kinetra::DestroyAnimatorEvaluationState(state, allocator);
 }
 
 // The controller's binding set over 16 clip slots holding the input's clip, bound below the hierarchy, evaluated
 // in the binding constant's layout and written from a value array of the set's layout.
 void BindAndWriteBack(const kinetra::ControllerConstant& controller, kinetra::ClipMuscleConstant* muscle,
-                      const std::vector<UInt8>& bytes)
+                      const std::vector<UInt8>& bytes, const kinetra::AvatarConstant* human)
 {
     auto* clip = static_cast<AnimationClip*>(
         CreateObjectFromClassID(AnimationClip::GetClassIDStatic(), 0, kMemAnimation, kCreateObjectDefault));
@@ -186,7 +243,7 @@ void BindAndWriteBack(const kinetra::ControllerConstant& controller, kinetra::Cl
             AnimatorGenericBindingConstant* constant =
                 BuildAnimatorGenericBindingConstant(*set, *s_Root, nullptr, &controller, trim != 0, allocator);
             if (constant != nullptr && constant->defaults != nullptr)
-                EvaluateBoundKinetraFuzzController(constant->defaults->evaluation, bytes, allocator);
+                EvaluateBoundKinetraFuzzController(constant->defaults->evaluation, bytes, allocator, human);
             kinetra::ValueArray* values = kinetra::CreateValueArray(set->animationSet->m_BoundValues, allocator);
             if (constant != nullptr && values != nullptr) {
                 WriteTransformBindings(*constant, *values, *s_Root);
@@ -225,9 +282,11 @@ float KinetraFuzzFloat(const std::vector<UInt8>& bytes, size_t index)
 }
 
 void EvaluateKinetraFuzzController(const kinetra::ControllerConstant& controller, kinetra::AnimationSet& set,
-                                   const std::vector<UInt8>& bytes, kinetra::memory::Allocator& allocator)
+                                   const std::vector<UInt8>& bytes, kinetra::memory::Allocator& allocator,
+                                   const kinetra::AvatarConstant* avatar)
 {
     kinetra::EvaluationBindings bindings;
+    bindings.m_Avatar = avatar;
     bindings.m_Controller = &controller;
     bindings.m_AnimationSet = &set;
     kinetra::AnimatorEvaluationState state = kinetra::CreateAnimatorEvaluationState(bindings, false, allocator);
@@ -250,6 +309,7 @@ void EvaluateKinetraFuzzController(const kinetra::ControllerConstant& controller
         kinetra::EvaluateControllerStateMachines(*state.input, *state.memory, *state.workspace, &controller, &set);
         kinetra::EvaluateLayers(bindings, *state.input, *state.output, *state.memory, *state.workspace,
                                 *state.clipMemory);
+        FinishKinetraFuzzFrame(bindings, state, frame == 0);
     }
     kinetra::DestroyAnimatorEvaluationState(state, allocator);
 }
@@ -359,13 +419,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         kinetra::memory::ChainedAllocator allocator(4096);
         kinetra::ControllerConstant* controller =
             ReadKinetraFuzzInput<kinetra::ControllerConstant>(kind, bytes, allocator);
+        kinetra::AnimationSet* controllerSet = nullptr;
+        const kinetra::AvatarConstant* human = nullptr;
         std::string field;
         if (controller != nullptr && kinetra::ValidateControllerConstant(*controller, 16, &field)) {
             kinetra::AnimationSet* set = kinetra::CreateAnimationSet(*controller, 16, allocator);
             if (set != nullptr && (set->m_MaxBlendCount < 2 || set->m_MaxBlendCount % 2 != 0))
                 __builtin_trap();
-            if (set != nullptr && !bytes.empty())
-                EvaluateKinetraFuzzController(*controller, *set, bytes, allocator);
+            if (set != nullptr && !bytes.empty()) {
+                EvaluateKinetraFuzzController(*controller, *set, bytes, allocator, nullptr);
+                EvaluateKinetraFuzzController(*controller, *set, bytes, allocator, s_Humanoid);
+            }
+            controllerSet = set;
             // Value arrays of the parameters, blended and mixed against the defaults.
             const kinetra::ValueArray* defaults = controller->m_DefaultValues.Get();
             kinetra::ValueArray* values = kinetra::CreateValueArray(controller->m_Values.Get(), allocator);
@@ -395,12 +460,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (pose != nullptr && global != nullptr)
                 kinetra::SkeletonPoseComputeGlobal(*bones, *pose, *global);
             EvaluateKinetraFuzzHumanoid(*avatar, bytes, allocator);
+            if (kinetra::IsHumanAvatar(*avatar)) {
+                human = avatar;
+                if (controllerSet != nullptr && !bytes.empty())
+                    EvaluateKinetraFuzzController(*controller, *controllerSet, bytes, allocator, avatar);
+            }
         }
         kinetra::ClipMuscleConstant* muscle = ReadKinetraFuzzInput<kinetra::ClipMuscleConstant>(kind, bytes, allocator);
         if (muscle != nullptr && !bytes.empty())
             SampleKinetraFuzzClip(*muscle, bytes, allocator);
         if (muscle != nullptr && controller != nullptr && kinetra::ValidateControllerConstant(*controller, 16, &field))
-            BindAndWriteBack(*controller, muscle, bytes);
+            BindAndWriteBack(*controller, muscle, bytes, human);
     }
     return 0;
 }
