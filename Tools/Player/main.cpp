@@ -21,6 +21,7 @@
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/PathUtilities.h"
+#include "Runtime/GI/GIModule.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/ImmediateGUI/ImmediateGUIModule.h"
@@ -139,7 +140,9 @@ int main(int argc, char** argv)
     RegisterAnimationClassLifecycles();
     RegisterAnimatorClassLifecycles();
     RegisterParticlesModule();
-    RegisterLightingModule();
+    // The realtime GI: its registry, and its entries of the lighting table.
+    RegisterGIModule();
+    RegisterLightingModule(GetGIPlayerLightingHooks());
     RegisterTextRenderingModule();
     RegisterUIModule();
     RegisterImmediateGUIModule();
