@@ -313,6 +313,7 @@ seed_target() {
     # Snapshots stored whole, short, absent or not-a-number, loaded into a system born on a state.
     MeadowSnapshotFuzzer) cp "$root"/Packages/Meadow/Fuzz/SnapshotSeeds/* "$corpus"/ ;;
     BitmapTextFuzzer) cp "$root"/Packages/SpriteToolkit/Fuzz/BitmapTextSeeds/* "$corpus"/ ;;
+    # Touches, keys and keyboard entries (typed text with escapes, done, cancel with none shown, a refused text).
     TouchScriptFuzzer) cp "$root"/Runtime/Platform/iOS/Fuzz/TouchScriptSeeds/* "$corpus"/ ;;
     # Save files of every collection shape, an obfuscated record, an older-form header and a zero terminator.
     CofferReaderFuzzer) cp "$root"/Packages/SaveFiles/Fuzz/Seeds/* "$corpus"/ ;;

@@ -391,6 +391,29 @@ void KeyboardSetInputHidden(bool hidden)
         keyboard->UpdateInputHidden();
 }
 
+// Scripted input plays on the shown keyboard only: its text is set as the user's typing leaves it, and done
+// and cancel are its toolbar's buttons.
+bool KeyboardScriptType(const char* text)
+{
+    KeyboardDelegate* keyboard = KeyboardDelegate::Existing();
+    if (keyboard == nullptr || !keyboard->Active())
+        return false;
+    keyboard->SetText(text != nullptr ? text : "");
+    return true;
+}
+
+bool KeyboardScriptFinish(bool cancel)
+{
+    KeyboardDelegate* keyboard = KeyboardDelegate::Existing();
+    if (keyboard == nullptr || !keyboard->Active())
+        return false;
+    if (cancel)
+        keyboard->TextInputCancel();
+    else
+        keyboard->TextInputDone();
+    return true;
+}
+
 void InstallKeyboardHooks()
 {
     SetPlatformKeyboardHooks({
@@ -412,6 +435,9 @@ void InstallKeyboardHooks()
         .keyboardIsActive = &KeyboardIsActive,
         .keyboardIsDone = &KeyboardIsDone,
         .keyboardWasCanceled = &KeyboardWasCanceled,
+        .keyboardScriptType = &KeyboardScriptType,
+        .keyboardScriptDone = [] { return KeyboardScriptFinish(false); },
+        .keyboardScriptCancel = [] { return KeyboardScriptFinish(true); },
     });
 }
 

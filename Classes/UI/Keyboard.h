@@ -100,6 +100,9 @@ bool KeyboardWasCanceled();
 void KeyboardSetInputHidden(bool hidden);
 
 // Fills the platform layer's keyboard hooks with the functions above (ShellEarlyInit).
+// Scripted input on the shown keyboard: false, changing nothing, while none is shown.
+bool KeyboardScriptType(const char* text);
+bool KeyboardScriptFinish(bool cancel);
 void InstallKeyboardHooks();
 
 // Tests: the view the keyboard's views go into (the game view when null), and a process without a keyboard

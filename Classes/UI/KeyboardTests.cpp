@@ -103,6 +103,36 @@ TEST_F(KeyboardTest, CancelAnswersTheOpeningTextAndReturnFinishesLikeDone)
     EXPECT_FALSE(KeyboardWasCanceled());
 }
 
+// The touch script's keyboard entries: typing replaces the shown keyboard's text, done and cancel finish it as
+// its buttons do, and with no keyboard shown (none yet, or finished) each changes nothing and says so.
+TEST_F(KeyboardTest, ScriptedEntriesPlayOnlyOnTheShownKeyboard)
+{
+    const PlatformKeyboardHooks& hooks = GetPlatformKeyboardHooks();
+    EXPECT_FALSE(hooks.keyboardScriptType("x"));
+    EXPECT_FALSE(hooks.keyboardScriptDone());
+    EXPECT_FALSE(hooks.keyboardScriptCancel());
+    EXPECT_EQ(KeyboardDelegate::Existing(), nullptr);
+
+    Open(0, "before");
+    EXPECT_TRUE(hooks.keyboardScriptType("Hello world"));
+    EXPECT_STREQ(hooks.keyboardGetText(), "Hello world");
+    EXPECT_TRUE(hooks.keyboardScriptCancel());
+    EXPECT_TRUE(KeyboardIsDone());
+    EXPECT_TRUE(KeyboardWasCanceled());
+    EXPECT_EQ(KeyboardGetText(), "before");
+    EXPECT_FALSE(hooks.keyboardScriptType("late"));
+    EXPECT_FALSE(hooks.keyboardScriptDone());
+    EXPECT_EQ(KeyboardGetText(), "before");
+
+    Open(0, "");
+    EXPECT_TRUE(hooks.keyboardScriptType("Ada"));
+    EXPECT_TRUE(hooks.keyboardScriptDone());
+    EXPECT_TRUE(KeyboardIsDone());
+    EXPECT_FALSE(KeyboardWasCanceled());
+    EXPECT_EQ(KeyboardGetText(), "Ada");
+    EXPECT_FALSE(hooks.keyboardScriptCancel());
+}
+
 TEST_F(KeyboardTest, AKeyboardThatLeavesByItselfIsNotDone)
 {
     Open(0, "x");

@@ -14,6 +14,11 @@ struct PlatformKeyboardHooks {
     bool (*keyboardIsActive)() = [] { return false; };
     bool (*keyboardIsDone)() = [] { return false; };
     bool (*keyboardWasCanceled)() = [] { return false; };
+    // Scripted input (touch scripts): the shown keyboard's text becomes text, or the keyboard finishes as by its
+    // done or cancel button. Each is false, changing nothing, while no keyboard is shown (so always by default).
+    bool (*keyboardScriptType)(const char* text) = [](const char*) { return false; };
+    bool (*keyboardScriptDone)() = [] { return false; };
+    bool (*keyboardScriptCancel)() = [] { return false; };
 };
 
 const PlatformKeyboardHooks& GetPlatformKeyboardHooks();

@@ -1,7 +1,9 @@
 #include "Runtime/Platform/iOS/TouchScript.h"
 
 #include "Runtime/Platform/iOS/EntryPointForwards.h"
+#include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Platform/iOS/Internal/TouchToMouse.h"
+#include "Runtime/Platform/iOS/PlatformKeyboardHooks.h"
 #include "Runtime/Player/KeyNames.h"
 #include "Runtime/Player/PlayerScreenHooks.h"
 
@@ -19,6 +21,7 @@
 namespace {
 
 constexpr double kMaxTouchScriptCoordinate = 100000.0;
+constexpr size_t kMaxTouchScriptTypedBytes = 65536;
 
 // The script's own view: the screen's size in points, so that a point is a screen pixel (origin top left).
 class TouchScriptView : public TouchView {
@@ -137,12 +140,65 @@ bool ReadTouchScriptKey(const rapidjson::Value& value, size_t index, TouchScript
     return true;
 }
 
+// A keyboard entry: "frame" and "keyboard", and "text" exactly when the keyboard entry is "type".
+bool ReadTouchScriptKeyboard(const rapidjson::Value& value, size_t index, TouchScriptEvent& event, std::string& error)
+{
+    bool seen[3] = {};
+    static const char* const kNames[3] = {"frame", "keyboard", "text"};
+    for (auto member = value.MemberBegin(); member != value.MemberEnd(); ++member) {
+        const std::string_view name(member->name.GetString(), member->name.GetStringLength());
+        const rapidjson::Value& field = member->value;
+        int which = -1;
+        for (int i = 0; i < 3; ++i)
+            if (name == kNames[i])
+                which = i;
+        if (which < 0)
+            return TouchScriptFail(error, index, "unknown member \"" + std::string(name) + "\" of a keyboard entry");
+        if (seen[which])
+            return TouchScriptFail(error, index, "\"" + std::string(name) + "\" given twice");
+        seen[which] = true;
+        if (which == 0) {
+            if (!field.IsInt64() || field.GetInt64() < 0)
+                return TouchScriptFail(error, index, "\"frame\" must be an integer, 0 or more");
+            event.frame = field.GetInt64();
+        } else if (which == 1) {
+            const std::string_view kind =
+                field.IsString() ? std::string_view(field.GetString(), field.GetStringLength()) : std::string_view();
+            if (kind == "type")
+                event.keyboard = TouchScriptEvent::Keyboard::Type;
+            else if (kind == "done")
+                event.keyboard = TouchScriptEvent::Keyboard::Done;
+            else if (kind == "cancel")
+                event.keyboard = TouchScriptEvent::Keyboard::Cancel;
+            else
+                return TouchScriptFail(error, index, "\"keyboard\" must be \"type\", \"done\" or \"cancel\"");
+        } else {
+            // The keyboard takes a C string: a NUL inside would cut it silently.
+            if (!field.IsString() || field.GetStringLength() > kMaxTouchScriptTypedBytes ||
+                std::memchr(field.GetString(), 0, field.GetStringLength()) != nullptr)
+                return TouchScriptFail(error, index, "\"text\" must be a string of at most 65536 bytes without NUL");
+            event.text.assign(field.GetString(), field.GetStringLength());
+        }
+    }
+    for (int i = 0; i < 2; ++i)
+        if (!seen[i])
+            return TouchScriptFail(error, index, "\"" + std::string(kNames[i]) + "\" is missing");
+    const bool typed = event.keyboard == TouchScriptEvent::Keyboard::Type;
+    if (typed && !seen[2])
+        return TouchScriptFail(error, index, "\"text\" is missing (\"type\" needs it)");
+    if (!typed && seen[2])
+        return TouchScriptFail(error, index, "\"text\" belongs only to \"type\"");
+    return true;
+}
+
 bool ReadTouchScriptEvent(const rapidjson::Value& value, size_t index, TouchScriptEvent& event, std::string& error)
 {
     if (!value.IsObject())
         return TouchScriptFail(error, index, "not an object");
     if (value.HasMember("key"))
         return ReadTouchScriptKey(value, index, event, error);
+    if (value.HasMember("keyboard"))
+        return ReadTouchScriptKeyboard(value, index, event, error);
     bool seen[5] = {};
     static const char* const kNames[5] = {"frame", "finger", "phase", "x", "y"};
     for (auto member = value.MemberBegin(); member != value.MemberEnd(); ++member) {
@@ -191,6 +247,34 @@ bool ReadTouchScriptEvent(const rapidjson::Value& value, size_t index, TouchScri
     return true;
 }
 
+// Through the shell's keyboard; where none is shown (always on a player without one) the entry is ignored.
+void PlayTouchScriptKeyboard(const TouchScriptEvent& event, int64_t frame)
+{
+    const PlatformKeyboardHooks& keyboard = GetPlatformKeyboardHooks();
+    const char* kind = "type";
+    bool played = false;
+    switch (event.keyboard) {
+    case TouchScriptEvent::Keyboard::Type:
+        played = keyboard.keyboardScriptType(event.text.c_str());
+        break;
+    case TouchScriptEvent::Keyboard::Done:
+        kind = "done";
+        played = keyboard.keyboardScriptDone();
+        break;
+    case TouchScriptEvent::Keyboard::Cancel:
+        kind = "cancel";
+        played = keyboard.keyboardScriptCancel();
+        break;
+    case TouchScriptEvent::Keyboard::None:
+        return;
+    }
+    if (!played) {
+        const std::string message = "Touch script: keyboard \"" + std::string(kind) + "\" at frame " +
+                                    std::to_string(frame) + " ignored: no on-screen keyboard is shown";
+        VEXIL_WARNING(message.c_str());
+    }
+}
+
 }  // namespace
 
 bool ParseTouchScript(std::string_view text, std::vector<TouchScriptEvent>& events, std::string& error)
@@ -219,7 +303,7 @@ bool ParseTouchScript(std::string_view text, std::vector<TouchScriptEvent>& even
         TouchScriptEvent event;
         if (!ReadTouchScriptEvent(document[i], i, event, error))
             return false;
-        read.push_back(event);
+        read.push_back(std::move(event));
     }
     // Frame order, file order within a frame; then each finger's story must hold together.
     std::vector<size_t> order(read.size());
@@ -230,6 +314,8 @@ bool ParseTouchScript(std::string_view text, std::vector<TouchScriptEvent>& even
     std::map<int, bool> keysDown;
     for (size_t i : order) {
         const TouchScriptEvent& event = read[i];
+        if (event.keyboard != TouchScriptEvent::Keyboard::None)
+            continue;
         if (event.keyCode != 0) {
             bool& held = keysDown[event.keyCode];
             if (event.keyDown && held)
@@ -250,7 +336,7 @@ bool ParseTouchScript(std::string_view text, std::vector<TouchScriptEvent>& even
     }
     events.reserve(read.size());
     for (size_t i : order)
-        events.push_back(read[i]);
+        events.push_back(std::move(read[i]));
     return true;
 }
 
@@ -330,6 +416,10 @@ void FeedTouchScriptFrame()
     const double height = script->view != nullptr ? double(script->view->GetBoundsSize().y) : 1.0;
     while (script->next < script->events.size() && script->events[script->next].frame == script->frame) {
         const TouchScriptEvent& event = script->events[script->next++];
+        if (event.keyboard != TouchScriptEvent::Keyboard::None) {
+            PlayTouchScriptKeyboard(event, script->frame);
+            continue;
+        }
         if (event.keyCode != 0) {
             VexilSetKeyState(event.keyCode, event.keyDown);
             continue;

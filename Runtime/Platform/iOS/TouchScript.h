@@ -13,6 +13,11 @@
 //   "frame"   as above
 //   "key"     a key's name as the input settings name it ("right", "return", "escape", "a" ...)
 //   "phase"   "down" or "up"
+// or, for the shown on-screen keyboard, of exactly these:
+//   "frame"     as above
+//   "keyboard"  "type" (with "text": the keyboard's text becomes it), "done" or "cancel" (without "text")
+//   "text"      a string of at most 65536 bytes without NUL, only with "type"
+// A keyboard entry in a frame where no keyboard is shown is logged and ignored.
 // Entries of one frame are fed in file order; the frames may come in any order. A finger begins only while it is
 // up and moves, rests or ends only while it is down, in frame order; a key goes down only while it is up and up
 // only while it is down.
@@ -32,6 +37,10 @@ struct TouchScriptEvent {
     // A key entry when not 0: the key's code, down or up by keyDown (finger, phase and position unused).
     int keyCode = 0;
     bool keyDown = false;
+    // A keyboard entry when not None: typed text or finishing the shown keyboard.
+    enum class Keyboard { None, Type, Done, Cancel };
+    Keyboard keyboard = Keyboard::None;
+    std::string text;
 };
 
 // The largest touch script file read, in bytes.
@@ -57,8 +66,8 @@ bool TouchScriptHasPendingEvents();
 // Turns on the touch-to-mouse emulation a device's platform layer starts with, for a program that plays touch
 // scripts without that layer: finger 0 then drives the mouse and the GUI's input event queue.
 void EmulateMouseWithScriptedTouches();
-// Before each input step: the touches of the script's current frame through the touch entry points and its keys
-// through the key entry point, then the script's frame advances. Nothing without a script.
+// Before each input step: the touches of the script's current frame through the touch entry points, its keys
+// through the key entry point and its keyboard entries through the keyboard hooks, then the script's frame advances. Nothing without a script.
 void FeedTouchScriptFrame();
 // Removes the script and its fingers (the touch table keeps what it was told).
 void ClearTouchScript();

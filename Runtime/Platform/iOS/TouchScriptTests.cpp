@@ -3,10 +3,12 @@
 #include "Runtime/Platform/iOS/TouchScript.h"
 
 #include "Runtime/Platform/iOS/PlatformGamepadHooks.h"
+#include "Runtime/Platform/iOS/PlatformKeyboardHooks.h"
 #include "Runtime/Platform/iOS/PlatformLayerHooks.h"
 #include "Runtime/Platform/iOS/PlatformOrientationHooks.h"
 #include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Player/PlayerScreenHooks.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,19 @@ TEST(TouchScript, RefusesWhatIsNoTouchScriptAndSaysWhy)
         {R"([{"frame":3,"key":"return","phase":"up"}])", "touch 0: key 13 goes up while it is up"},
         {R"([{"frame":0,"key":"return","phase":"down"},{"frame":1,"key":"return","phase":"down"}])",
          "touch 1: key 13 goes down while it is down"},
+        // Keyboard entries: one of three kinds, a text exactly with "type", and no touch or key members.
+        {R"([{"frame":0,"keyboard":"open"}])", "touch 0: \"keyboard\" must be \"type\", \"done\" or \"cancel\""},
+        {R"([{"frame":0,"keyboard":1}])", "touch 0: \"keyboard\" must be \"type\", \"done\" or \"cancel\""},
+        {R"([{"frame":0,"keyboard":"type"}])", "touch 0: \"text\" is missing (\"type\" needs it)"},
+        {R"([{"frame":0,"keyboard":"done","text":"a"}])", "touch 0: \"text\" belongs only to \"type\""},
+        {R"([{"frame":0,"keyboard":"type","text":7}])",
+         "touch 0: \"text\" must be a string of at most 65536 bytes without NUL"},
+        {R"([{"frame":0,"keyboard":"type","text":"a\u0000b"}])",
+         "touch 0: \"text\" must be a string of at most 65536 bytes without NUL"},
+        {R"([{"keyboard":"cancel"}])", "touch 0: \"frame\" is missing"},
+        {R"([{"frame":0,"keyboard":"done","x":1}])", "touch 0: unknown member \"x\" of a keyboard entry"},
+        {R"([{"frame":0,"keyboard":"done","keyboard":"done"}])", "touch 0: \"keyboard\" given twice"},
+        {R"([{"frame":0,"finger":0,"phase":"began","x":1,"y":2,"text":"a"}])", "touch 0: unknown member \"text\""},
     };
     for (const Case& c : kCases) {
         std::vector<TouchScriptEvent> events{TouchScriptEvent{}};
@@ -155,6 +170,71 @@ TEST_F(TouchScriptPlayTest, KeysComeInFrameOrderBesideTheTouches)
         FeedTouchScriptFrame();
     AdvanceTouchFrame();
     EXPECT_EQ(Visible(), "0:0(1,2) ");
+}
+
+// The keyboard entries play through the keyboard hooks in their frame, beside the touches; one with no keyboard
+// shown is logged and the rest still play. The text is the file's, up to 65536 bytes (the limit is inclusive).
+std::vector<std::string>* s_KeyboardCalls = nullptr;
+bool s_KeyboardShown = false;
+
+TEST_F(TouchScriptPlayTest, KeyboardEntriesPlayThroughTheShownKeyboardAndAreIgnoredWithoutOne)
+{
+    std::vector<TouchScriptEvent> events;
+    std::string error;
+    const std::string longText(65536, 'x');
+    ASSERT_TRUE(ParseTouchScript(R"([
+        {"frame": 3, "keyboard": "cancel"},
+        {"frame": 0, "finger": 0, "phase": "began", "x": 1, "y": 2},
+        {"frame": 1, "text": "Hello world", "keyboard": "type"},
+        {"frame": 1, "keyboard": "type", "text": ""},
+        {"frame": 2, "keyboard": "done"},
+        {"frame": 2, "keyboard": "type", "text": ")" +
+                                     longText + R"("}])",
+                                 events, error))
+        << error;
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[1].keyboard, TouchScriptEvent::Keyboard::Type);
+    EXPECT_EQ(events[1].text, "Hello world");
+    EXPECT_EQ(events[2].text, "");
+    EXPECT_EQ(events[3].keyboard, TouchScriptEvent::Keyboard::Done);
+    EXPECT_EQ(events[4].text.size(), 65536u);
+    EXPECT_EQ(events[5].keyboard, TouchScriptEvent::Keyboard::Cancel);
+    std::vector<TouchScriptEvent> refused;
+    EXPECT_FALSE(ParseTouchScript(R"([{"frame":0,"keyboard":"type","text":")" + longText + R"(x"}])", refused, error));
+
+    std::vector<std::string> calls;
+    s_KeyboardCalls = &calls;
+    s_KeyboardShown = true;
+    SetPlatformKeyboardHooks({
+        .keyboardScriptType =
+            [](const char* text) {
+                s_KeyboardCalls->push_back("type " + std::to_string(std::string(text).size()));
+                return s_KeyboardShown;
+            },
+        .keyboardScriptDone =
+            [] {
+                s_KeyboardCalls->push_back("done");
+                s_KeyboardShown = false;
+                return true;
+            },
+        .keyboardScriptCancel =
+            [] {
+                s_KeyboardCalls->push_back("cancel");
+                return s_KeyboardShown;
+            },
+    });
+    InstallTouchScript(events);
+    LogCapture log;
+    for (int i = 0; i < 4; ++i)
+        FeedTouchScriptFrame();
+    const std::string printed = log.Stop();
+    AdvanceTouchFrame();
+    EXPECT_EQ(Visible(), "0:0(1,2) ");
+    EXPECT_EQ(calls, (std::vector<std::string>{"type 11", "type 0", "done", "type 65536", "cancel"}));
+    // After done no keyboard is shown: the type of frame 2 and the cancel of frame 3 are each logged.
+    EXPECT_EQ(LogCapture::CountOccurrences(printed, "ignored: no on-screen keyboard is shown"), 2) << printed;
+    EXPECT_NE(printed.find("keyboard \"cancel\" at frame 3 ignored"), std::string::npos) << printed;
+    s_KeyboardCalls = nullptr;
 }
 
 TEST_F(TouchScriptPlayTest, LoadsAFileAndKeepsTheScriptWhenAnotherIsRefused)
