@@ -3,12 +3,9 @@
 // the controller binding set to the hierarchy they animate (transforms, a blend shape, a material colour, a script
 // field), and a value array of known values written back and read from those objects.
 #include "Classes/Program/ProgramModules.h"
-#include "Classes/ShellEarlyInit.h"
+#include "Classes/Program/TestProgramLaunch.h"
 #include "Classes/VexilAppController.h"
 #include "Content/SceneTests/Scripts/AnimatorDataScripts.h"
-#include "Platform/iOS/Application.h"
-#include "Platform/iOS/Bundle.h"
-#include "Platform/iOS/RunLoop.h"
 #include "Platform/iOS/Screen.h"
 #include "Runtime/Animation/AnimatorBindings.h"
 #include "Runtime/Animation/AnimationSetBindings.h"
@@ -34,9 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace AnimatorDataBundleTest {
@@ -77,26 +72,12 @@ std::string Near(const char* what, float actual, float expected)
 // Answers what is wrong, one a line.
 std::string BindTheBundlesControllerAndWriteBack()
 {
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("vexil-animator-data-" + std::to_string(getpid()));
-    std::filesystem::create_directories(root);
-    setenv("VEXIL_ROOT", root.c_str(), 1);
-    iOS::Bundle::Main().SetBundlePath(VEXIL_ANIMATOR_DATA_BUNDLE);
-    const char* arguments[] = {"Vexil", "--headless"};
-    ShellEarlyInit();
-    InstallProgramPreInit();
-    VexilPreInitialize(2, arguments);
-    RegisterProgramModules();
-    iOS::ApplicationConfig config;
-    config.display = iOS::DisplayMode::Headless;
-    VexilAppController controller;
-    controller.Init();
-    if (!iOS::Application::Launch(controller, config))
-        return "the application did not launch\n";
-    for (int pass = 0;
-         pass < 4000 && (!appReady || GetLoadedLevelName() != "Level0" || iOS::Screen::Main()->PresentCount() < 3);
-         ++pass)
-        iOS::RunLoop::Main().RunOnePass();
+    TestProgramLaunch program;
+    const std::string failed = program.Launch(VEXIL_ANIMATOR_DATA_BUNDLE, "vexil-animator-data");
+    if (!failed.empty())
+        return failed + "\n";
+    program.RunUntil(
+        4000, [] { return appReady && GetLoadedLevelName() == "Level0" && iOS::Screen::Main()->PresentCount() >= 3; });
     if (GetLoadedLevelName() != "Level0")
         return "the second scene did not load (\"" + GetLoadedLevelName() + "\")\n";
 
@@ -167,8 +148,6 @@ std::string BindTheBundlesControllerAndWriteBack()
 
     kinetra::DestroyValueArray(values, blobs);
     DestroyAnimatorGenericBindingConstant(constant, allocator);
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
     return wrong;
 }
 

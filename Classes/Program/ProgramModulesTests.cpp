@@ -1,11 +1,8 @@
 // The program's whole module set, joined as Classes/main.cpp joins it and started on the built-in data: every
 // entry of every seam table is filled by the module that owns it, but for the modules not built yet.
 #include "Classes/Program/ProgramModules.h"
-#include "Classes/ShellEarlyInit.h"
+#include "Classes/Program/TestProgramLaunch.h"
 #include "Classes/VexilAppController.h"
-#include "Platform/iOS/Application.h"
-#include "Platform/iOS/Bundle.h"
-#include "Platform/iOS/RunLoop.h"
 #include "Platform/iOS/Screen.h"
 #include "Runtime/Animation/GenericBindingCache.h"
 #include "Runtime/Animation/KinetraAnimation.h"
@@ -21,10 +18,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -33,34 +28,14 @@ namespace {
 // still at their defaults that the program's list does not name, one a line (empty: all is well).
 std::string StartProgramAndListUnfilledEntries()
 {
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("vexil-program-modules-" + std::to_string(getpid()));
-    std::filesystem::create_directories(root);
-    setenv("VEXIL_ROOT", root.c_str(), 1);
-    iOS::Bundle::Main().SetBundlePath(VEXIL_BUNDLE_PATH);
-
-    const char* arguments[] = {"Vexil", "--headless"};
-    ShellEarlyInit();
-    InstallProgramPreInit();
-    VexilPreInitialize(2, arguments);
-    RegisterProgramModules();
-
-    iOS::ApplicationConfig config;
-    config.display = iOS::DisplayMode::Headless;
-    VexilAppController controller;
-    controller.Init();
-    if (!iOS::Application::Launch(controller, config))
-        return "the application did not launch";
+    TestProgramLaunch program;
+    const std::string failed = program.Launch(VEXIL_BUNDLE_PATH, "vexil-program-modules");
+    if (!failed.empty())
+        return failed;
     // Enough passes for the first activation, the engine's start-up and a few presented frames.
-    for (int pass = 0; pass < 2000 && (!appReady || iOS::Screen::Main()->PresentCount() < 3); ++pass)
-        iOS::RunLoop::Main().RunOnePass();
-    if (!appReady || iOS::Screen::Main()->PresentCount() < 3)
+    if (!program.RunUntil(2000, [] { return appReady && iOS::Screen::Main()->PresentCount() >= 3; }))
         return "the program presented no frames";
-
-    const std::string unfilled = DescribeUnexpectedSeamDefaults();
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-    return unfilled;
+    return DescribeUnexpectedSeamDefaults();
 }
 
 // In a child process of its own: the start-up installs the real modules, which no test after it could undo.
