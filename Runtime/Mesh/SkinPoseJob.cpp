@@ -19,9 +19,8 @@ SkinPoseJobData* AllocateSkinPoseJobData(const UInt16* boneIndices, SInt32 boneC
 {
     const size_t count = boneIndices != nullptr ? size_t(std::max(boneCount, 0)) : 0;
     const size_t indexBytes = count * sizeof(UInt16);
-    void* memory =
-        MallocWithLabel(sizeof(SkinPoseJobData) + indexBytes, alignof(SkinPoseJobData), kMemTempJobAlloc, 0, __FILE__,
-                        __LINE__);
+    void* memory = MallocWithLabel(sizeof(SkinPoseJobData) + indexBytes, alignof(SkinPoseJobData), kMemTempJobAlloc, 0,
+                                   __FILE__, __LINE__);
     auto* data = new (memory) SkinPoseJobData();
     auto* indices = reinterpret_cast<UInt16*>(data + 1);
     std::copy(boneIndices, boneIndices + count, indices);
