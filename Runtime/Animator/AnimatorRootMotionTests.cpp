@@ -219,3 +219,44 @@ TEST_F(AnimatorRootMotionTest, AGenericRootMotionBoneHasTheMotionTakenOutOfItsCu
     auto* avatar = Make<Avatar>();
     EXPECT_FALSE(BuildGenericAvatar(*avatar, *root.GetTransformPtr(), stray.GetTransformPtr())) << "not below the root";
 }
+
+// The recorder: recording keeps a frame of the memory after every second pass; a negative speed plays the frames
+// back (each step seeks speed x delta back and puts the transform at the frame's avatar transform, parameter writes
+// refused); playback from a sought time evaluates the rest of the time past the frame.
+TEST_F(AnimatorRootMotionTest, TheRecorderKeepsEachFrameAndPlaysThemBack)
+{
+    const float to[3] = {2, 0, 0};
+    const float identity[4] = {0, 0, 0, 1};
+    AnimatorController& controller = MakeController(MakeMotionClip(to, identity));
+    Animator& animator = MakeAnimator(controller, true);
+    ASSERT_TRUE(animator.IsInitialized());
+    Step(animator, 0.125f);  // not recorded: the recorder is off
+    EXPECT_EQ(animator.GetPlayback().GetFrameCount(), 0u);
+    animator.GetPlayback().PrepareFrames(0);
+    animator.m_RecorderMode = kRecorderRecord;
+    for (int i = 0; i < 4; ++i)
+        Step(animator, 0.125f);
+    AvatarPlayback& playback = animator.GetPlayback();
+    ASSERT_EQ(playback.GetFrameCount(), 4u);
+    EXPECT_FLOAT_EQ(playback.GetStopTime(), 0.375f);
+    EXPECT_NEAR(playback.GetFrame(2)->m_AvatarX.t.x, 1.0f, 1e-5f) << "the memory after the third recorded step";
+    EXPECT_NEAR(TransformOf(animator).GetPosition().x, 1.25f, 1e-4f);
+
+    animator.m_Speed = -1;
+    EXPECT_TRUE(animator.IsInPlayback());
+    EXPECT_EQ(animator.SetFloat(AnimatorStringToHash("Any"), 1.0f), kAnimatorSetPlayback);
+    for (float expected : {1.0f, 0.75f}) {
+        Step(animator, 0.125f);
+        EXPECT_NEAR(TransformOf(animator).GetPosition().x, expected, 1e-4f);
+    }
+    EXPECT_FLOAT_EQ(animator.GetPlaybackTime(), 0.125f);
+    EXPECT_EQ(playback.GetFrameCount(), 4u) << "nothing recorded while playing back";
+
+    animator.m_RecorderMode = kRecorderPlayback;
+    animator.m_Speed = 1;
+    animator.SeekPlayback(0.3f);
+    Step(animator, 0.125f);
+    EXPECT_NEAR(TransformOf(animator).GetPosition().x, 1.1f, 1e-4f) << "frame 0.25 and 0.05 s of motion";
+    animator.m_RecorderMode = kRecorderOff;
+    EXPECT_EQ(animator.SetFloat(AnimatorStringToHash("Any"), 1.0f), kAnimatorSetNotFound);
+}
