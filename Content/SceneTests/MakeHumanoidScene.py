@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes HumanoidRetarget/Scene.json: two humanoids of flat-coloured boxes, of different proportions, playing one
-humanoid clip through their own avatars (the second mirrored), both moved by the clip's root motion, with an IK
-pass whose callbacks a script logs beside the characters' root, feet and hands."""
+humanoid clip through their own avatars (the second mirrored) with foot goals on an IK layer, both moved by the
+clip's root motion, with an IK pass whose callbacks a script logs beside the characters' root, feet and hands; and a
+cube whose kinematic rigid body takes a generic clip's root motion."""
 import json
 import math
 import os
@@ -36,6 +37,7 @@ for name, parent, offset, part, size in BONES:
         CHILD[parent] = offset
 
 COLOURS = {"body": (1, 0.5, 0), "legs": (0, 0.8, 0.4), "arms": (1, 1, 0)}
+MOVER_COLOUR = (1, 0, 0)
 CHARACTERS = [
     # name, root position, proportions (legs, body, arms), mirrored
     ("Short", (-2.5, -1.9, 0), {"legs": 1.0, "body": 1.0, "arms": 1.0}, False),
@@ -156,6 +158,14 @@ def walk_clip():
         human_curve("Left Forearm Stretch", line(0.3, 0.3)), human_curve("Right Forearm Stretch", line(0.3, 0.3)),
         human_curve("Spine Left-Right", swing(0.2)), human_curve("Head Tilt Left-Right", swing(-0.3)),
     ]
+    # The foot goals the IK layer reaches, from the body's root: beside it, a little above the ground (the root is
+    # 1 above it), stepping forward and back in turn, level.
+    for side, across, phase in (("Left", -0.12, 0.0), ("Right", 0.12, 0.5)):
+        curves += [human_curve(side + "FootT.x", line(across, across)),
+                   human_curve(side + "FootT.y", line(-0.92, -0.92)),
+                   human_curve(side + "FootT.z", swing(0.15, phase)),
+                   human_curve(side + "FootQ.x", line(0, 0)), human_curve(side + "FootQ.y", line(0, 0)),
+                   human_curve(side + "FootQ.z", line(0, 0)), human_curve(side + "FootQ.w", line(1, 1))]
     return {"class": "AnimationClip", "name": "Walk",
             "fields": {"m_Name": "Walk", "m_Legacy": False, "m_Compressed": False, "m_WrapMode": 0,
                        "m_SampleRate": 60, "m_FloatCurves": curves, "muscleClip": {"loop": True}}}
@@ -166,8 +176,37 @@ def controller(name, mirrored):
             "fields": {"m_Name": name, "m_AnimationClips": [{"ref": "Walk"}],
                        "controller": {"parameters": [], "layers": [
                            {"name": "Base", "ikPass": True, "states": [
-                               {"name": "Walk", "mirror": mirrored, "ikOnFeet": False, "motion": {"clip": 0}}]},
+                               {"name": "Walk", "mirror": mirrored, "ikOnFeet": True, "motion": {"clip": 0}}]},
                            {"name": "Reach", "ikPass": True, "weight": 0, "states": [{"name": "Empty", "ikOnFeet": False}]}]}}}
+
+
+def slide_clip():
+    """Motion curves only: 0.6 along x a second."""
+    curves = [human_curve("MotionT.x", line(0, 0.6)), human_curve("MotionT.y", line(0, 0)),
+              human_curve("MotionT.z", line(0, 0)), human_curve("MotionQ.x", line(0, 0)),
+              human_curve("MotionQ.y", line(0, 0)), human_curve("MotionQ.z", line(0, 0)),
+              human_curve("MotionQ.w", line(1, 1))]
+    return {"class": "AnimationClip", "name": "Slide",
+            "fields": {"m_Name": "Slide", "m_Legacy": False, "m_Compressed": False, "m_WrapMode": 0,
+                       "m_SampleRate": 60, "m_FloatCurves": curves, "muscleClip": {"loop": True}}}
+
+
+def mover(objects):
+    """A cube with a kinematic body and an animator applying the Slide clip's root motion: the body takes it."""
+    objects.append(game_object("Mover", [(4, "Mover Transform"), (33, "Mover Filter"), (23, "Mover Renderer"),
+                                         (54, "Mover Body"), (95, "Mover Animator")]))
+    objects.append(transform("Mover Transform", "Mover", None, (-1, 1.8, 0), [], (0.4, 0.4, 0.4)))
+    objects.append({"class": "MeshFilter", "name": "Mover Filter",
+                    "fields": {"m_GameObject": {"ref": "Mover"}, "m_Mesh": {"ref": "Cube", "file": "vexil default resources"}}})
+    objects.append({"class": "MeshRenderer", "name": "Mover Renderer",
+                    "fields": {"m_GameObject": {"ref": "Mover"},
+                               "m_Materials": [{"ref": "Mover", "file": "sharedassets0.assets"}]}})
+    objects.append({"class": "Rigidbody", "name": "Mover Body",
+                    "fields": {"m_GameObject": {"ref": "Mover"}, "m_IsKinematic": True, "m_UseGravity": False}})
+    objects.append({"class": "Animator", "name": "Mover Animator",
+                    "fields": {"m_GameObject": {"ref": "Mover"}, "m_Enabled": True,
+                               "m_Controller": {"ref": "Slide Controller", "file": "sharedassets0.assets"},
+                               "m_ApplyRootMotion": True, "m_CullingMode": 0, "m_UpdateMode": 0}})
 
 
 def main():
@@ -182,12 +221,14 @@ def main():
     ]
     for name, root, scales, mirrored in CHARACTERS:
         character(objects, name, root, scales, mirrored)
+    mover(objects)
     log_fields = {"m_GameObject": {"ref": "Log"}, "m_Enabled": True, "m_LogEvery": 30}
     for index, (name, _, _, _) in enumerate(CHARACTERS):
         prefix = "m_" + ("A" if index == 0 else "B")
         log_fields[prefix + "Root"] = {"ref": name + " Transform"}
         for bone in ("LeftFoot", "RightFoot", "LeftHand", "RightHand"):
             log_fields[prefix + bone] = {"ref": name + " " + bone + " Transform"}
+    log_fields["m_Mover"] = {"ref": "Mover Transform"}
     objects.append(game_object("Log", [(4, "Log Transform"), (114, "Log Script")]))
     objects.append(transform("Log Transform", "Log", None, (0, 0, 0), []))
     objects.append({"script": "SceneTests.HumanoidLog", "name": "Log Script", "fields": log_fields})
@@ -196,8 +237,12 @@ def main():
         {"first": 114, "second": {"ref": "IK Log"}})
     objects.append({"script": "SceneTests.HumanoidIKLog", "name": "IK Log",
                     "fields": {"m_GameObject": {"ref": CHARACTERS[0][0]}, "m_Enabled": True}})
-    assets = [walk_clip(), controller("Walk Controller", False), controller("Walk Mirrored", True)]
-    for part, colour in COLOURS.items():
+    assets = [walk_clip(), controller("Walk Controller", False), controller("Walk Mirrored", True), slide_clip(),
+              {"class": "AnimatorController", "name": "Slide Controller",
+               "fields": {"m_Name": "Slide Controller", "m_AnimationClips": [{"ref": "Slide"}],
+                          "controller": {"parameters": [], "layers": [
+                              {"name": "Base", "states": [{"name": "Slide", "motion": {"clip": 0}}]}]}}}]
+    for part, colour in list(COLOURS.items()) + [("mover", MOVER_COLOUR)]:
         assets.append({"class": "Material", "name": part.capitalize(),
                        "fields": {"m_Name": part.capitalize(),
                                   "m_Shader": {"ref": "Unlit Shader", "file": "vexil default resources"},
@@ -207,11 +252,14 @@ def main():
         "description": "One humanoid clip (Walk: legs and arms swinging over a 1 s loop, the motion 0.8 along x a "
                        "loop) played through two avatars of different proportions (Short at x -2.5: legs, body and "
                        "arms 1; Tall at x 2.5: legs 1.3, body 1.1, arms 0.8), the second mirrored, both applying "
-                       "root motion, so Short walks right and Tall left, each by its own human scale. Boxes of "
+                       "root motion, so Short walks right and Tall left, each by its own human scale, their feet "
+                       "on the clip's foot goals through the base layer's IK. A red (255, 0, 0) cube at (-1, 1.8) "
+                       "with a kinematic rigid body takes a generic clip's root motion (0.6 along x a second, times its scale 0.4) "
+                       "through OnAnimatorMoveBuiltin, physics moving its transform. Boxes of "
                        "flat colours: body (255, 128, 0), legs (0, 204, 102), arms (255, 255, 0), on the clear "
                        "colour (51, 102, 153). Both controllers have two IK layers; the script SceneTests.HumanoidIKLog "
                        "on Short logs OnAnimatorIK with its layer, and SceneTests.HumanoidLog logs the roots, feet "
-                       "and hands of both every 30 frames, on lines beginning \"[humanoid] \".",
+                       "and hands of both and the cube's position every 30 frames, on lines beginning \"[humanoid] \".",
         "test": {"frames": 90, "screen": "256x256", "tolerance": 1,
                  "log": {"prefix": "[humanoid] ", "workers": [0, 4]}, "picture": True},
         "managers": {"TransilManager": {"m_AssemblyNames": ["VexilEngine.dll", "SceneTests.dll"]}},
