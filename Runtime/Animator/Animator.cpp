@@ -990,6 +990,10 @@ void Animator::ApplyRootMotionToTransform()
 
 void Animator::RequestWriteBack()
 {
+    // The write-back writes the skeleton pose the skin jobs read (an evaluation outside the frame's passes, as
+    // when a renderer becomes visible, comes here without the first pass's wait).
+    if (!m_JobFence.IsEmpty())
+        WaitForJobGroup(m_JobFence);
     if (m_Block.workspace != nullptr && m_Block.workspace->m_ControllerWorkspace != nullptr)
         m_Block.workspace->m_ControllerWorkspace->m_WriteBackRequested = true;
 }
