@@ -231,6 +231,8 @@ AnimatorBindingDefaults* BuildDefaults(const AnimationSetBindings& set, UInt64 t
     }
     const kinetra::Skeleton* skeleton = SkeletonOf(avatar);
     defaults->skeletonValueIndex = AllocateArray<SkeletonValueIndex>(SkeletonCount(skeleton), allocator);
+    static_assert(sizeof(SkeletonValueIndex) == 3 * sizeof(SInt32), "a node's three value indices in a row");
+    evaluation.m_SkeletonValueIndex = reinterpret_cast<const SInt32*>(defaults->skeletonValueIndex);
     const UInt32 layers = controller != nullptr ? controller->m_LayerArray.m_Count : 0;
     defaults->layerRootFlags = AllocateArray<UInt8>(layers, allocator);
     UInt32 rootID = 0;

@@ -9,6 +9,7 @@
 #include "Runtime/Foundation/Crc32.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/MemoryLabel.h"
+#include "Runtime/Kinetra/KinetraMath.h"
 #include "Runtime/Kinetra/LayerEvaluation.h"
 #include "Runtime/Kinetra/StateMachineEvaluation.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -518,6 +519,8 @@ int Animator::SetTriggerValue(SInt32 id, bool value)
 {
     if (!IsInitialized())
         return kAnimatorSetNotInitialized;
+    if (IsInPlayback())
+        return kAnimatorSetPlayback;
     const kinetra::ValueArrayConstant* parameters = m_ControllerConstant->m_Values.Get();
     const SInt32 index = kinetra::FindValueIndex(parameters, UInt32(id));
     if (index < 0)
@@ -539,6 +542,8 @@ int Animator::SetFloat(SInt32 id, float value)
 {
     if (!IsInitialized())
         return kAnimatorSetNotInitialized;
+    if (IsInPlayback())
+        return kAnimatorSetPlayback;
     const kinetra::ValueArrayConstant* parameters = m_ControllerConstant->m_Values.Get();
     const SInt32 index = kinetra::FindValueIndex(parameters, UInt32(id));
     if (index < 0)
@@ -802,13 +807,67 @@ void Animator::PrepareInput(float delta)
 {
     if (m_Block.input == nullptr)
         return;
-    m_Block.input->m_DeltaTime = m_Speed * delta;
+    // The skin jobs read the memory a seek may replace.
+    if (!m_JobFence.IsEmpty())
+        WaitForJobGroup(m_JobFence);
+    if (m_RecorderMode == kRecorderRecord && m_Speed < 0)
+        SeekPlayback(m_Playback.GetCurrentTime() + m_Speed * delta);
+    if (IsInPlayback()) {
+        m_Block.input->m_DeltaTime = m_PlaybackRemainder;
+        m_PlaybackRemainder = 0;
+    } else {
+        m_Block.input->m_DeltaTime = m_Speed * delta;
+    }
     kinetra::ControllerMemory* memory = GetControllerMemory();
     if (memory != nullptr && memory->m_FirstEval == 0 && delta != 0)
         memory->m_FirstEval = 1;
     m_Block.input->m_LinearVelocityBlending = m_LinearVelocityBlending;
-    if (!m_JobFence.IsEmpty())
-        WaitForJobGroup(m_JobFence);
+}
+
+// ---- Recorder ----
+
+void Animator::FlattenAvatarMemory()
+{
+    if (m_Block.memory == nullptr || m_Block.compactedSize != 0)
+        return;
+    size_t size = 0;
+    kinetra::AvatarMemory* copy = kinetra::CopyAvatarMemory(*m_Block.memory, m_Allocator, size);
+    if (copy == nullptr)
+        return;
+    kinetra::DestroyControllerMemory(m_Block.memory->m_ControllerMemory.Get(), m_Allocator);
+    kinetra::FreeBlock(m_Block.memory, m_Allocator);
+    m_Block.memory = copy;
+    m_Block.compactedSize = size;
+}
+
+void Animator::SeekPlayback(float time)
+{
+    float frameTime = 0;
+    const kinetra::AvatarMemory* frame = m_Playback.SeekFrame(time, frameTime);
+    if (frame == nullptr || m_Block.memory == nullptr) {
+        m_PlaybackRemainder = m_PlaybackTime = 0;
+        return;
+    }
+    FlattenAvatarMemory();
+    m_PlaybackTime = time;
+    size_t size = 0;
+    kinetra::memory::InPlaceAllocator inPlace(m_Block.memory, m_Block.compactedSize);
+    if (kinetra::CopyAvatarMemory(*frame, inPlace, size) == nullptr) {
+        // Too large for the block: a block of its own.
+        kinetra::AvatarMemory* copy = kinetra::CopyAvatarMemory(*frame, m_Allocator, size);
+        if (copy != nullptr) {
+            kinetra::FreeBlock(m_Block.memory, m_Allocator);
+            m_Block.memory = copy;
+            m_Block.compactedSize = size;
+        }
+    }
+    m_PlaybackRemainder = time - frameTime;
+}
+
+void Animator::RecordPlaybackFrame(float delta)
+{
+    if (m_RecorderMode == kRecorderRecord && m_Speed >= 0 && m_Block.memory != nullptr)
+        m_Playback.RecordFrame(*m_Block.memory, m_Speed * delta);
 }
 
 void Animator::EvaluateStateMachinesOnMainThread()
@@ -884,6 +943,19 @@ void Animator::FireAnimationEvents()
 void Animator::ApplyRootMotionToTransform()
 {
     Transform& own = OwnTransform();
+    if (IsInPlayback()) {
+        // The recorded avatar transform, without OnAnimatorMove or behaviour messages.
+        if (m_ApplyRootMotion) {
+            const kinetra::xform& x = m_Block.memory->m_AvatarX;
+            const kinetra::float4 q = kinetra::math::Normalize(x.q);
+            own.SetPositionAndRotation(Vector3f(x.t.x, x.t.y, x.t.z), Quaternionf(q.x, q.y, q.z, q.w));
+        }
+        if (m_HasTransformHierarchy && m_Block.output->m_DynamicValuesOutput != nullptr &&
+            HasRootTransformValues(*m_Bindings, m_ApplyRootMotion))
+            WriteRootTransformValues(*m_Bindings, *m_Block.output->m_DynamicValuesOutput, own, m_ApplyRootMotion);
+        OnTransformChanged(1 | 2);
+        return;
+    }
     bool handled = false;
     // A script's OnAnimatorMove takes the motion over, whatever m_ApplyRootMotion says.
     constexpr UInt32 kOnAnimatorMoveSupported = 0x40;
@@ -918,6 +990,10 @@ void Animator::ApplyRootMotionToTransform()
 
 void Animator::RequestWriteBack()
 {
+    // The write-back writes the skeleton pose the skin jobs read (an evaluation outside the frame's passes, as
+    // when a renderer becomes visible, comes here without the first pass's wait).
+    if (!m_JobFence.IsEmpty())
+        WaitForJobGroup(m_JobFence);
     if (m_Block.workspace != nullptr && m_Block.workspace->m_ControllerWorkspace != nullptr)
         m_Block.workspace->m_ControllerWorkspace->m_WriteBackRequested = true;
 }

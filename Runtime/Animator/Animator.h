@@ -62,6 +62,14 @@ enum AnimatorCullingMode : int {
     kSkipAllWhenHidden = 2,
 };
 
+// The recorder's modes: off; playback (the recorded frames restore the memory, sought by time); record (a frame
+// after every second pass, played back instead while the speed is negative).
+enum AnimatorRecorderMode : int {
+    kRecorderOff = 0,
+    kRecorderPlayback = 1,
+    kRecorderRecord = 2,
+};
+
 enum AnimatorUpdateMode : int {
     kUpdateScaledDelta = 0,
     kUpdateFixedDelta = 1,
@@ -174,6 +182,19 @@ public:
     static void InstallSkeletonHooks(bool install);
     // The recorder of the animator's memory (nothing records while no one prepares its storage).
     AvatarPlayback& GetPlayback() { return m_Playback; }
+    // Playback: the mode says so, or it records with a negative speed. Parameter writes are then refused.
+    bool IsInPlayback() const
+    {
+        return m_RecorderMode == kRecorderPlayback || (m_RecorderMode == kRecorderRecord && m_Speed < 0);
+    }
+    // The recorded frame for time restored into the animator's memory (made one block first), the rest of the
+    // time left for the next evaluation; without a frame nothing is restored and both times are 0.
+    void SeekPlayback(float time);
+    float GetPlaybackTime() const { return m_PlaybackTime; }
+    // The builders' avatar memory replaced by one block of it (nothing when it is one already).
+    void FlattenAvatarMemory();
+    // After the second pass, recording with speed 0 or more: a frame, timed speed x delta after the last.
+    void RecordPlaybackFrame(float delta);
 
     RuntimeAnimatorController* GetRuntimeAnimatorController() const;
     void SetRuntimeAnimatorController(RuntimeAnimatorController* controller);
@@ -200,6 +221,7 @@ public:
     bool m_HasTransformHierarchy = true;
     bool m_AllowConstantClipSamplingOptimization = true;
     float m_Speed = 1.0f;
+    SInt32 m_RecorderMode = kRecorderOff;  // nothing in the engine sets another mode
 
 private:
     static void OnRendererEvent(void* userData, Object* sender, int eventType);
@@ -231,6 +253,8 @@ private:
     bool m_ClipsHaveEvents = false;   // some clip of m_AnimationClips has events
     kinetra::float4 m_DeltaPosition;  // the frame's root motion displacement (world space)
     AvatarPlayback m_Playback{kMemAnimation};
+    float m_PlaybackRemainder = 0;  // the time past the sought frame, evaluated next
+    float m_PlaybackTime = 0;
     void WriteHumanSkeletonPose();
     void WriteSkeletonPoseOutput();
     void WriteExposedTransformsOnMainThread();

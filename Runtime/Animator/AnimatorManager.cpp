@@ -98,7 +98,7 @@ void FirstPass(Animator* const* animators, size_t count, float delta, float unsc
         for (Animator* animator : selected) {
             if (animator->IsBound())
                 animator->FireAnimationEvents();
-            if (animator->IsBound())
+            if (animator->IsBound() && !animator->IsInPlayback())
                 animator->SendStateMessages(kinetra::kOnStateEnter | kinetra::kOnStateExit | kinetra::kOnStateUpdate);
         }
     }
@@ -151,6 +151,8 @@ void SecondPass(Animator* const* animators, size_t count, float delta, float uns
     for (Animator* animator : selected) {
         if (animator->IsBound())
             animator->WriteBackOnMainThread(EffectiveDelta(*animator, delta, unscaledDelta));
+        if (animator->IsBound())
+            animator->RecordPlaybackFrame(EffectiveDelta(*animator, delta, unscaledDelta));
     }
 }
 

@@ -45,17 +45,19 @@ void ComputeAnimatorSkinMatricesJob(SkinPoseJobData* data)
     auto* animator = dynamic_cast<Animator*>(data->animator);
     kinetra::SkeletonPose* temporary = nullptr;
     const kinetra::SkeletonPose* pose = animator != nullptr ? animator->GetGlobalSkeletonPose(temporary) : nullptr;
-    if (pose == nullptr) {
+    if (pose == nullptr)
         VEXIL_ERROR("no animated pose. thread failure.");
+    // Without a pose the bind poses (identity without them), which may already be the matrices.
+    if (pose != nullptr || data->bindPoses != nullptr) {
+        kinetra::ComputeSkinMatricesFromPose(pose, data->boneIndices, data->rootIndex, data->boneCount, data->bindPoses,
+                                             data->matrices);
+    } else {
         for (SInt32 i = 0; i < data->boneCount; ++i)
             data->matrices[i].SetIdentity();
     }
-    if (pose != nullptr || data->bindPoses != nullptr)
-        kinetra::ComputeSkinMatricesFromPose(pose, data->boneIndices, data->rootIndex, data->boneCount, data->bindPoses,
-                                             data->matrices);
     if (animator != nullptr)
         animator->ReleaseTemporaryPose(temporary);
-    delete data;
+    FreeSkinPoseJobData(data);
 }
 
 void Animator::InstallSkeletonHooks(bool install)

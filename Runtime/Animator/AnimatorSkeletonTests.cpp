@@ -11,7 +11,11 @@
 #include "Runtime/Animator/TestSupport/AnimatorTestModule.h"
 #include "Runtime/Foundation/Crc32.h"
 #include "Runtime/Kinetra/ClipBuilder.h"
+#include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Kinetra/ControllerBuilder.h"
+#include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/SkinnedMeshRenderer.h"
+#include "Runtime/Mesh/TestSupport/MeshTestModule.h"
 #include "Runtime/Mesh/SkinPoseJob.h"
 #include "Runtime/Objects/AnimationBinding.h"
 #include "Runtime/Objects/GameObject.h"
@@ -168,11 +172,9 @@ TEST_F(AnimatorSkeletonTest, ThePoseJobSkinsFromTheWrittenPoseOrDrawsTheBindPose
     Matrix4x4f bind;
     bind.SetTranslate(Vector3f(0, 2, 0));
     Matrix4x4f matrices[1];
-    auto* data = new SkinPoseJobData();
+    auto* data = AllocateSkinPoseJobData(indices, 1);
     data->animator = &animator;
-    data->boneIndices = indices;
     data->rootIndex = 0;
-    data->boneCount = 1;
     data->bindPoses = &bind;
     data->matrices = matrices;
     job(data);
@@ -182,15 +184,76 @@ TEST_F(AnimatorSkeletonTest, ThePoseJobSkinsFromTheWrittenPoseOrDrawsTheBindPose
     // Unbound, the animator has no pose: the bind pose, and the error.
     animator.Unbind();
     LogCapture log;
-    data = new SkinPoseJobData();
+    data = AllocateSkinPoseJobData(indices, 1);
     data->animator = &animator;
-    data->boneIndices = indices;
     data->rootIndex = 0;
-    data->boneCount = 1;
     data->bindPoses = &bind;
     data->matrices = matrices;
     job(data);
     EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "no animated pose. thread failure."), 1);
     EXPECT_NEAR(matrices[0].Get(0, 3), 0.0f, 1e-6f);
     EXPECT_NEAR(matrices[0].Get(1, 3), 2.0f, 1e-6f);
+}
+
+// Skinned meshes of an optimized animator: their pose jobs run on the workers, chained on the animator's fence, which
+// the animator waits for before it evaluates again or unbinds; each job reads only its own copy of the indices and
+// the matrices it multiplies in place.
+class AnimatorSkinJobTest : public AnimatorSkeletonTest {
+protected:
+    void SetUp() override
+    {
+        m_Engine.Start({Module::Objects, Module::Renderers, Module::Meshes, Module::MeshRenderers, Module::Animation,
+                        Module::Animator});
+    }
+};
+
+TEST_F(AnimatorSkinJobTest, SkinJobsRunOnWorkersBehindTheAnimatorsFenceAndUnbindWaitsForThem)
+{
+    DestroyJobScheduler();
+    CreateJobScheduler(4);
+    AnimatorController& controller = MakeController();
+    Animator& animator = MakeAnimator(controller, false);
+    Transform& root = *animator.GetGameObject().GetTransformPtr();
+    auto* mesh = Make<Mesh>();
+    Matrix4x4f bind;
+    bind.SetTranslate(Vector3f(0, 2, 0));
+    mesh->SetBindposes(&bind, 1);
+    mesh->GetBoneNameHashes().push_back(PathHash("child"));
+    SkinnedMeshRenderer* renderers[2] = {};
+    for (SkinnedMeshRenderer*& renderer : renderers) {
+        Vexil::GameObject& skin = CreateGameObjectWithComponents("skin", "Transform", nullptr);
+        m_Made.push_back(skin.GetInstanceID());
+        skin.GetTransformPtr()->SetParent(&root);
+        renderer = static_cast<SkinnedMeshRenderer*>(
+            AddComponent(skin, SkinnedMeshRenderer::GetClassIDStatic(), nullptr, nullptr));
+        renderer->SetMesh(mesh->GetInstanceID());
+        ASSERT_TRUE(renderer->BindToAnimatorSkeleton());
+    }
+    LogCapture log;
+    for (int frame = 0; frame < 40; ++frame) {
+        Step(animator, 0.02f);
+        kinetra::SkeletonPose* temporary = nullptr;
+        const kinetra::SkeletonPose* pose = animator.GetGlobalSkeletonPose(temporary);
+        ASSERT_NE(pose, nullptr);
+        const float x = pose->m_X[1].t.x - pose->m_X[0].t.x;
+        animator.ReleaseTemporaryPose(temporary);
+        Matrix4x4f matrices[2][1];
+        JobGroupRef fences[2];
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(renderers[i]->CalculateSkeletonSkinMatrices(matrices[i], 1, &fences[i]));
+            EXPECT_FALSE(fences[i].IsEmpty()) << "scheduled on a worker";
+        }
+        EXPECT_FALSE(animator.GetJobFence().IsEmpty());
+        if (frame % 2 == 1) {
+            animator.Unbind();  // the jobs still read its pose: it waits for them
+            EXPECT_TRUE(animator.GetJobFence().IsEmpty());
+        }
+        for (int i = 0; i < 2; ++i) {
+            WaitForJobGroup(fences[i]);
+            EXPECT_NEAR(matrices[i][0].Get(0, 3), x, 1e-4f) << "frame " << frame;
+            EXPECT_NEAR(matrices[i][0].Get(1, 3), 2.0f, 1e-4f) << "times the bind pose";
+        }
+    }
+    EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "no animated pose. thread failure."), 0);
+    DestroyJobScheduler();
 }

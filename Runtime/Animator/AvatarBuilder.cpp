@@ -29,10 +29,21 @@ void CollectGenericAvatarNodes(Transform& transform, SInt32 parent, UInt32 pathR
 
 }  // namespace
 
-bool BuildGenericAvatar(Avatar& avatar, Transform& root)
+bool BuildGenericAvatar(Avatar& avatar, Transform& root, Transform* rootMotionBone)
 {
     std::vector<GenericAvatarNode> nodes;
     CollectGenericAvatarNodes(root, -1, Crc32Begin(), nodes);
+    // The root-motion chain, root first, as avatar nodes.
+    std::vector<SInt32> chain;
+    if (rootMotionBone != nullptr) {
+        SInt32 bone = -1;
+        for (size_t i = 0; i < nodes.size() && bone < 0; ++i)
+            bone = nodes[i].transform == rootMotionBone ? SInt32(i) : -1;
+        if (bone < 0)
+            return false;
+        for (SInt32 node = bone; node >= 0; node = nodes[size_t(node)].parent)
+            chain.insert(chain.begin(), node);
+    }
     kinetra::memory::Allocator& allocator = avatar.GetBlobAllocator();
     kinetra::AvatarConstant* constant = allocator.Construct<kinetra::AvatarConstant>();
     if (constant == nullptr)
@@ -68,6 +79,25 @@ bool BuildGenericAvatar(Avatar& avatar, Transform& root)
     constant->m_AvatarSkeletonPose = pose;
     constant->m_DefaultPose = defaultPose;
     constant->m_Human = allocator.Construct<kinetra::Human>();
+    if (!chain.empty()) {
+        kinetra::Skeleton* motionSkeleton = kinetra::CreateSkeleton(chain.size(), 0, allocator);
+        kinetra::SkeletonPose* motionPose =
+            motionSkeleton != nullptr ? kinetra::CreateSkeletonPose(*motionSkeleton, allocator) : nullptr;
+        if (motionPose == nullptr || motionPose->m_X.size() != chain.size())
+            return false;
+        constant->m_RootMotionSkeletonIndexArray.Resize(chain.size(), allocator);
+        for (size_t i = 0; i < chain.size(); ++i) {
+            const size_t node = size_t(chain[i]);
+            motionSkeleton->m_Node[i].m_ParentId = SInt32(i) - 1;
+            motionSkeleton->m_ID[i] = skeleton->m_ID[node];
+            motionPose->m_X[i] = pose->m_X[node];
+            constant->m_RootMotionSkeletonIndexArray[i] = chain[i];
+        }
+        constant->m_RootMotionSkeleton = motionSkeleton;
+        constant->m_RootMotionSkeletonPose = motionPose;
+        constant->m_RootMotionBoneIndex = chain.back();
+        constant->m_RootMotionBoneX = pose->m_X[size_t(chain.back())];
+    }
     avatar.SetConstant(constant);
     return true;
 }

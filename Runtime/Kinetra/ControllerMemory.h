@@ -238,6 +238,9 @@ struct EvaluationBindings {
     const AvatarConstant* m_Avatar = nullptr;
     const ControllerConstant* m_Controller = nullptr;
     const AnimationSet* m_AnimationSet = nullptr;
+    // Per avatar skeleton node, its position, rotation and scale among the bound values (-1: not bound); null:
+    // no node is bound.
+    const SInt32* m_SkeletonValueIndex = nullptr;
 };
 
 AvatarMemory* CreateAvatarMemory(const AvatarConstant* avatar, memory::Allocator& allocator);

@@ -249,7 +249,7 @@ void EvaluateStateLeaves(LayerContext& context, const StateOutput& state, float 
         if (memory != nullptr)
             EvaluateLeafMotionAfterSampling(context, *constant, *memory, time,
                                             clipOutput != nullptr ? clipOutput->values : nullptr, sampled, *slot,
-                                            leafMask);
+                                            leafMask, context.additive || loopBlend);
         if (context.additive)
             ValueArraySubtract(*workspace.m_StartValues, *slot, leafMask);
         if (loopBlend)  // the end of the loop meets its start
@@ -416,6 +416,7 @@ void EvaluateLayers(const EvaluationBindings& bindings, const AvatarInput& input
         context.outputValues = i == 0 ? out : nullptr;
         context.input = &input;
         context.humanReference = workspace.m_HumanPoseWs;
+        context.avatar = &workspace;
         bool directWrite = false;
         const UInt32 leaves = EvaluateLayer(context, directWrite);
 

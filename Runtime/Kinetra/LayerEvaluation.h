@@ -26,6 +26,7 @@ struct LayerContext {
     UInt32 poolCount = 0;
     const AvatarInput* input = nullptr;   // the target and velocity settings of the motion (null: none)
     HumanPose* humanReference = nullptr;  // an additive human layer's start pose is made here
+    AvatarWorkspace* avatar = nullptr;    // its root-motion poses take a root-motion bone's chain (null: none)
 };
 
 // Returns the number of leaves the layer blended; directWrite is set when its one full-weight leaf was sampled

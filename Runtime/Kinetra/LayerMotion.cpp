@@ -110,6 +110,107 @@ bool MaskHas(const ValueArrayMask& mask, SInt32 floatIndex)
     return floatIndex >= 0 && size_t(floatIndex) < mask.m_FloatValues.size() && mask.m_FloatValues[size_t(floatIndex)];
 }
 
+// The root-motion bone's chain: the root-motion skeleton, its node of the bone (the one mapped to the avatar's
+// bone, else the last) and each node's avatar node.
+struct RootMotionChain {
+    const Skeleton* skeleton = nullptr;
+    const AvatarConstant* avatar = nullptr;
+    const SInt32* valueIndex = nullptr;
+    SInt32 bone = -1;
+
+    SInt32 AvatarNode(SInt32 node) const
+    {
+        const BlobArray<SInt32>& map = avatar->m_RootMotionSkeletonIndexArray;
+        const Skeleton* avatarSkeleton = avatar->m_AvatarSkeleton.Get();
+        const SInt32 a = size_t(node) < map.size() ? map[size_t(node)] : -1;
+        return avatarSkeleton != nullptr && a >= 0 && UInt32(a) < avatarSkeleton->m_NodeCount ? a : -1;
+    }
+    SInt32 Parent(SInt32 node) const
+    {
+        const SInt32 parent = skeleton->m_Node[size_t(node)].m_ParentId;
+        return parent < node ? parent : -1;  // a validated skeleton's parents come first
+    }
+};
+
+bool FindRootMotionChain(const EvaluationBindings& bindings, RootMotionChain& chain)
+{
+    const AvatarConstant* avatar = bindings.m_Avatar;
+    const Skeleton* skeleton = avatar != nullptr ? avatar->m_RootMotionSkeleton.Get() : nullptr;
+    if (skeleton == nullptr || skeleton->m_NodeCount == 0)
+        return false;
+    chain.skeleton = skeleton;
+    chain.avatar = avatar;
+    chain.valueIndex = bindings.m_SkeletonValueIndex;
+    chain.bone = SInt32(skeleton->m_NodeCount) - 1;
+    for (UInt32 n = 0; n < skeleton->m_NodeCount; ++n) {
+        if (chain.AvatarNode(SInt32(n)) == avatar->m_RootMotionBoneIndex && avatar->m_RootMotionBoneIndex >= 0) {
+            chain.bone = SInt32(n);
+            break;
+        }
+    }
+    return true;
+}
+
+// The bound entry of one part of a node (null: not bound).
+float4* BoundRootMotionPart(const RootMotionChain& chain, BlobArray<float4>& values, SInt32 avatarNode, int part)
+{
+    if (chain.valueIndex == nullptr || avatarNode < 0)
+        return nullptr;
+    const SInt32 index = chain.valueIndex[size_t(avatarNode) * 3 + size_t(part)];
+    return index >= 0 && size_t(index) < values.size() ? &values[size_t(index)] : nullptr;
+}
+
+void ReadRootMotionChain(const RootMotionChain& chain, ValueArray& values, SkeletonPose& local)
+{
+    const SkeletonPose* avatarPose = chain.avatar->m_AvatarSkeletonPose.Get();
+    for (SInt32 node = chain.bone; node >= 0; node = chain.Parent(node)) {
+        const SInt32 a = chain.AvatarNode(node);
+        xform x;
+        if (chain.Parent(node) >= 0 && a >= 0 && avatarPose != nullptr && size_t(a) < avatarPose->m_X.size())
+            x = avatarPose->m_X[size_t(a)];
+        if (const float4* t = BoundRootMotionPart(chain, values.m_PositionValues, a, 0))
+            x.t = *t;
+        if (const float4* q = BoundRootMotionPart(chain, values.m_QuaternionValues, a, 1))
+            x.q = *q;
+        if (const float4* scale = BoundRootMotionPart(chain, values.m_ScaleValues, a, 2))
+            x.s = *scale;
+        local.m_X[size_t(node)] = x;
+    }
+}
+
+void WriteRootMotionChain(const RootMotionChain& chain, const SkeletonPose& local, ValueArray& values)
+{
+    for (SInt32 node = chain.bone; node >= 0; node = chain.Parent(node)) {
+        const SInt32 a = chain.AvatarNode(node);
+        const xform& x = local.m_X[size_t(node)];
+        if (float4* t = BoundRootMotionPart(chain, values.m_PositionValues, a, 0))
+            *t = x.t;
+        if (float4* q = BoundRootMotionPart(chain, values.m_QuaternionValues, a, 1))
+            *q = x.q;
+        if (float4* scale = BoundRootMotionPart(chain, values.m_ScaleValues, a, 2))
+            *scale = x.s;
+    }
+}
+
+void RootMotionBoneToMotion(const RootMotionChain& chain, const xform& motion, ValueArray& values, SkeletonPose& local,
+                            SkeletonPose& global)
+{
+    ReadRootMotionChain(chain, values, local);
+    SkeletonPoseComputeGlobalChain(*chain.skeleton, local, global, chain.bone, -1);
+    const xform boneGlobal = global.m_X[size_t(chain.bone)];
+    SInt32 root = chain.bone;
+    while (chain.Parent(root) >= 0)
+        root = chain.Parent(root);
+    local.m_X[size_t(root)] = motion;
+    const SInt32 parent = chain.Parent(chain.bone);
+    if (parent >= 0) {
+        SkeletonPoseComputeGlobalChain(*chain.skeleton, local, global, parent, -1);
+        local.m_X[size_t(chain.bone)] = InverseComposeXform(global.m_X[size_t(parent)], boneGlobal);
+    }
+    local.m_X[size_t(root)] = xform();
+    WriteRootMotionChain(chain, local, values);
+}
+
 }  // namespace
 
 bool IsHumanoidEvaluation(const EvaluationBindings& bindings) { return HumanHasSkeleton(bindings.m_Avatar); }
@@ -272,8 +373,8 @@ void EvaluateLeafMotionBeforeSampling(LayerContext& context, const ClipMuscleCon
 }
 
 void EvaluateLeafMotionAfterSampling(LayerContext& context, const ClipMuscleConstant& constant, ClipMemory& memory,
-                                     const LeafTimeInput& time, const float* values, UInt32 count,
-                                     const ValueArray& slot, const ValueArrayMask& leafMask)
+                                     const LeafTimeInput& time, const float* values, UInt32 count, ValueArray& slot,
+                                     const ValueArrayMask& leafMask, bool startStop)
 {
     const EvaluationBindings& bindings = *context.bindings;
     MotionOutput* motion = PoolMotion(context);
@@ -311,6 +412,10 @@ void EvaluateLeafMotionAfterSampling(LayerContext& context, const ClipMuscleCons
         }
     } else if (rootBone && context.additive) {
         ClearMotionOutput(*motion);
+    } else if (rootBone && context.avatar != nullptr) {
+        ControllerWorkspace& workspace = *context.workspace;
+        ExtractGenericRootMotion(bindings, *motion, slot, startStop ? workspace.m_StartValues : nullptr,
+                                 startStop ? workspace.m_StopValues : nullptr, *context.avatar);
     }
     const SInt32 gravityIndex = bindings.m_AnimationSet != nullptr ? bindings.m_AnimationSet->m_GravityWeightIndex : -1;
     if (gravityIndex != -1 && MaskHas(leafMask, gravityIndex) && size_t(gravityIndex) < slot.m_FloatValues.size())
@@ -522,6 +627,22 @@ float4 ComputeDeltaPosition(const AvatarConstant* avatar, const AnimationSet* se
     delta = math::Rotate(math::Normalize(memory.m_AvatarX.q), delta);
     delta.w = 0;
     return delta;
+}
+
+void ExtractGenericRootMotion(const EvaluationBindings& bindings, const MotionOutput& motion, ValueArray& values,
+                              ValueArray* start, ValueArray* stop, AvatarWorkspace& workspace)
+{
+    RootMotionChain chain;
+    SkeletonPose* local = workspace.m_RootMotionSkeletonPoseWsA;
+    SkeletonPose* global = workspace.m_RootMotionSkeletonPoseWsB;
+    if (!FindRootMotionChain(bindings, chain) || local == nullptr || global == nullptr ||
+        local->m_X.size() < chain.skeleton->m_NodeCount || global->m_X.size() < chain.skeleton->m_NodeCount)
+        return;
+    if (start != nullptr)
+        RootMotionBoneToMotion(chain, motion.m_MotionStartX, *start, *local, *global);
+    if (stop != nullptr)
+        RootMotionBoneToMotion(chain, motion.m_MotionStopX, *stop, *local, *global);
+    RootMotionBoneToMotion(chain, motion.m_MotionX, values, *local, *global);
 }
 
 }  // namespace kinetra

@@ -32,11 +32,20 @@ void LerpMotionOutput(const MotionOutput& source, MotionOutput& destination, flo
 // whole motion, into the pool's next motion.
 void EvaluateLeafMotionBeforeSampling(LayerContext& context, const ClipMuscleConstant& constant, ClipMemory& memory,
                                       const LeafTimeInput& time);
-// After sampling: a human leaf's pose and motion (the difference to its start pose on an additive layer), the
-// gravity weight, and the velocities as the frame's displacement.
+// After sampling: a human leaf's pose and motion (the difference to its start pose on an additive layer), or the
+// motion taken out of a root-motion bone's values (and its start and stop values when startStop), the gravity
+// weight, and the velocities as the frame's displacement.
 void EvaluateLeafMotionAfterSampling(LayerContext& context, const ClipMuscleConstant& constant, ClipMemory& memory,
-                                     const LeafTimeInput& time, const float* values, UInt32 count,
-                                     const ValueArray& slot, const ValueArrayMask& leafMask);
+                                     const LeafTimeInput& time, const float* values, UInt32 count, ValueArray& slot,
+                                     const ValueArrayMask& leafMask, bool startStop);
+
+// A generic avatar's root-motion bone: for each (motion transform, values) pair of the leaf (start, stop when
+// startStop, and the current one) the chain from the root to the bone is read from the values (an unbound part
+// from the avatar's pose; an unbound root, where the motion goes, as the identity), the root is given the motion,
+// the bone keeps its global transform under it, and the chain goes back into the values with the root at the
+// identity: the motion is taken out of the bone. Nothing without a root-motion skeleton and its two poses.
+void ExtractGenericRootMotion(const EvaluationBindings& bindings, const MotionOutput& motion, ValueArray& values,
+                              ValueArray* start, ValueArray* stop, AvatarWorkspace& workspace);
 // A stored blending state's motion and pose into the pool's next slot.
 void AddBlendingStateMotionAsLeaf(LayerContext& context, const BlendingState& stored);
 // The stored result of a layer kept as its interrupted state.

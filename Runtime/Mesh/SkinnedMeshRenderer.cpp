@@ -33,6 +33,14 @@ namespace {
 constexpr int kAnimatorClassIDForSkinning = 95;
 // The cloth pass's job: the deformation only; the renderer hands the result over and frees the record.
 void DeformSkinnedMeshForCloth(void* info) { DeformSkinnedMesh(*static_cast<SkinMeshInfo*>(info)); }
+// The pose job on a worker (the animator's clean-up waits for it before it empties the slot).
+void RunAnimatorPoseJob(void* data)
+{
+    if (const AnimatorPoseJobFunction job = GetAnimatorPoseJob())
+        job(static_cast<SkinPoseJobData*>(data));
+    else
+        FreeSkinPoseJobData(static_cast<SkinPoseJobData*>(data));
+}
 
 ListNode<SkinnedMeshRenderer>& SkinList()
 {
@@ -349,7 +357,7 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(UInt32 flags)
         info->boneInfluences = mesh->GetBoneWeights(info->bonesPerVertex);
         const Matrix4x4f rootInverse = GetActualRootBone().GetWorldToLocalMatrixNoScale();
         const bool fromSkeleton = m_Bones.empty() && !m_SkeletonIndices.empty();
-        if (fromSkeleton ? !CalculateSkeletonSkinMatrices(info->boneMatrices, bones)
+        if (fromSkeleton ? !CalculateSkeletonSkinMatrices(info->boneMatrices, bones, &info->poseJobFence)
                          : !CalculateSkinMatrices(rootInverse, info->boneMatrices, bones)) {
             FreeSkinMeshInfo(info);
             return nullptr;
@@ -635,36 +643,41 @@ bool SkinnedMeshRenderer::BindToAnimatorSkeleton()
     return true;
 }
 
-bool SkinnedMeshRenderer::CalculateSkeletonSkinMatrices(Matrix4x4f* out, int count)
+bool SkinnedMeshRenderer::CalculateSkeletonSkinMatrices(Matrix4x4f* out, int count, JobGroupRef* poseFence)
 {
     if (count < 1 || size_t(count) > m_SkeletonIndices.size())
         return false;
     Object* animator = PPtr<Object>::FromInstanceID(m_SkeletonAnimator);
     const AnimatorPoseJobFunction job = GetAnimatorPoseJob();
+    // The bind poses first: the job's input (it multiplies them in place) and the answer without an animator.
     const Matrix4x4f* bindPoses = m_CachedMesh != nullptr ? m_CachedMesh->GetBindPose().data() : nullptr;
-    if (animator == nullptr || job == nullptr) {
-        // No animator to pose it: the bind pose.
-        for (int i = 0; i < count; ++i) {
-            if (bindPoses != nullptr)
-                out[i] = bindPoses[i];
-            else
-                out[i].SetIdentity();
-        }
+    for (int i = 0; i < count; ++i) {
+        if (bindPoses != nullptr)
+            out[i] = bindPoses[i];
+        else
+            out[i].SetIdentity();
+    }
+    if (animator == nullptr || job == nullptr)
+        return true;
+    SkinPoseJobData* data = AllocateSkinPoseJobData(m_SkeletonIndices.data(), count);
+    data->animator = animator;
+    data->rootIndex = m_SkeletonRootIndex;
+    data->bindPoses = bindPoses != nullptr ? out : nullptr;
+    data->matrices = out;
+    IAnimation* animation = GetKinetraAnimationInterface();
+    JobGroupRef* fence = animation != nullptr ? animation->GetJobFence(*animator) : nullptr;
+    const JobScheduler* scheduler = GetJobScheduler();
+    if (fence == nullptr || poseFence == nullptr || scheduler == nullptr || scheduler->GetWorkerCount() == 0) {
+        // Here, once the animator's pending pose work is done.
+        if (fence != nullptr && !fence->IsEmpty())
+            WaitForJobGroup(*fence);
+        job(data);
         return true;
     }
-    // The animator's pending pose work is done before its pose is read.
-    if (IAnimation* animation = GetKinetraAnimationInterface()) {
-        if (JobGroupRef* fence = animation->GetJobFence(*animator); fence != nullptr && !fence->IsEmpty())
-            WaitForJobGroup(*fence);
-    }
-    auto* data = new SkinPoseJobData();
-    data->animator = animator;
-    data->boneIndices = m_SkeletonIndices.data();
-    data->rootIndex = m_SkeletonRootIndex;
-    data->boneCount = count;
-    data->bindPoses = bindPoses;
-    data->matrices = out;
-    job(data);
+    // On a worker, after the animator's earlier pose jobs: its fence then stands for all of them, and the
+    // animator waits for it before it writes its pose again or lets go of it.
+    ScheduleJobDepends(*poseFence, &RunAnimatorPoseJob, data, *fence, kJobFlagKick);
+    *fence = *poseFence;
     return true;
 }
 

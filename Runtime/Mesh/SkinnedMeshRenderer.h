@@ -20,6 +20,7 @@ class Mesh;
 class Transform;
 class VertexBuffer;
 struct GfxAsyncVertexWrite;
+struct JobGroupRef;
 struct SkinMeshInfo;
 
 class SkinnedMeshRenderer : public Renderer {
@@ -95,10 +96,11 @@ public:
 
     // The skeleton of the nearest animator above without a transform hierarchy: each bone's node in it, found
     // by the mesh's bone name hashes through the animation module (none without the module, an animator, or when
-    // a bone is missing); the matrices then come from the animator's pose through the pose job.
+    // a bone is missing); the matrices then come from the animator's pose through the pose job, on a worker when
+    // there are workers and a fence to hold it (poseFence, also joined to the animator's), else here.
     bool BindToAnimatorSkeleton();
     void ClearSkeletonBinding();
-    bool CalculateSkeletonSkinMatrices(Matrix4x4f* out, int count);
+    bool CalculateSkeletonSkinMatrices(Matrix4x4f* out, int count, JobGroupRef* poseFence = nullptr);
     const dynamic_array<UInt16>& GetSkeletonIndices() const { return m_SkeletonIndices; }
 
     // The frame pass: skins every renderer of the skin list whose having no cloth equals nonClothPass; the

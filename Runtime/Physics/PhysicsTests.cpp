@@ -295,6 +295,39 @@ TEST_F(PhysicsFixture, KinematicMovePositionReachesItsTargetOnTheNextStep)
     EXPECT_NEAR(PositionOf(body).x, 3.0f, 1e-5);
 }
 
+// An animator's root motion: a kinematic body is placed at the delta and the record's rotation and keeps it through
+// the step (the transform left to physics); a dynamic body takes the delta as its horizontal velocity with the
+// gravity weight's share of its own fall; a record taken already changes nothing.
+TEST_F(PhysicsFixture, RootMotionPlacesAKinematicBodyAndDrivesADynamicOne)
+{
+    const Quaternionf quarter(0.0f, 0.70710677f, 0.0f, 0.70710677f);
+    const auto send = [](Rigidbody& body, RootMotionRecord& record) {
+        MessageData data;
+        data.SetPointer(kMessageParameterRootMotion, &record);
+        body.GetGameObject().SendMessageToComponents(kOnAnimatorMoveBuiltin, data);
+    };
+    Rigidbody& mover = MakeBody("mover", Vector3f(1, 0, 0), true, false);
+    RootMotionRecord record{Vector3f(0.5f, 0, -0.25f), quarter, 1.0f, false};
+    send(mover, record);
+    EXPECT_TRUE(record.applied);
+    m_Physics->FixedStep();
+    EXPECT_NEAR(PositionOf(mover).x, 1.5f, 1e-5);
+    EXPECT_NEAR(PositionOf(mover).z, -0.25f, 1e-5);
+    EXPECT_NEAR(mover.GetRotation().y, quarter.y, 1e-5);
+    send(mover, record);  // taken already
+    m_Physics->FixedStep();
+    EXPECT_NEAR(PositionOf(mover).x, 1.5f, 1e-5);
+
+    Rigidbody& walker = MakeBody("walker", Vector3f(0, 10, 0), false, true);
+    walker.SetVelocity(Vector3f(0, -2, 0));
+    RootMotionRecord step{Vector3f(0.1f, 0.05f, 0), Quaternionf(0, 0, 0, 1), 0.5f, false};
+    send(walker, step);
+    EXPECT_TRUE(step.applied);
+    const float invDelta = GetTimeManagerPtr()->GetInvDeltaTime();
+    EXPECT_NEAR(walker.GetVelocity().x, 0.1f * invDelta, 1e-4f);
+    EXPECT_NEAR(walker.GetVelocity().y, 0.5f * -2.0f + 0.5f * 0.05f * invDelta, 1e-4f);
+}
+
 // A trigger on a kinematic body (the run's party) and a trigger without a body that its parent carries (a monster
 // in its room) meet: both are told, and told again when they part.
 TEST_F(PhysicsFixture, ATriggerOnAKinematicBodyAndATriggerWithoutOneEnterAndExit)

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/MessageHandler.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
+#include "Runtime/Objects/RootMotionRecord.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Physics/Collider.h"
@@ -62,6 +63,12 @@ void RebuildBodyShapes(PkRigidDynamic* actor)
 void HandleRigidbodyTransformChanged(Object* receiver, int, MessageData& data)
 {
     static_cast<Rigidbody*>(receiver)->HandleTransformChange(data.GetInt());
+}
+
+void HandleRigidbodyRootMotion(Object* receiver, int, MessageData& data)
+{
+    if (void* record = data.GetPointer())
+        static_cast<Rigidbody*>(receiver)->ApplyRootMotion(*static_cast<RootMotionRecord*>(record));
 }
 
 // The kit mode of a script force mode ({1, 2, 0, 0, 3} for 1 to 5, else 0).
@@ -123,6 +130,8 @@ void Rigidbody::InitializeClass()
 {
     RegisterMessageHandler(Rigidbody::GetClassIDStatic(), kOnTransformChanged, &HandleRigidbodyTransformChanged,
                            kMessageParameterInt);
+    RegisterMessageHandler(Rigidbody::GetClassIDStatic(), kOnAnimatorMoveBuiltin, &HandleRigidbodyRootMotion,
+                           kMessageParameterRootMotion);
 }
 
 void Rigidbody::EnsureActor(bool inScene)
@@ -840,6 +849,33 @@ void Rigidbody::SetPosePart(const Value& value)
 }
 
 void Rigidbody::SetPosition(const Vector3f& position) { SetPosePart(position); }
+
+void Rigidbody::ApplyRootMotion(RootMotionRecord& record)
+{
+    if (m_Actor == nullptr || record.applied)
+        return;
+    if (m_IsKinematic) {
+        SetPosition(GetPosition() + record.deltaPosition);
+        SetRotation(record.targetRotation);
+    } else {
+        const Quaternionf rotation = GetRotation();
+        const Quaternionf inverse = Conjugate(rotation);
+        const TimeManager* time = GetTimeManagerPtr();
+        const float invDelta = time != nullptr ? time->GetInvDeltaTime() : 0.0f;
+        const float g = record.gravityWeight;
+        const Vector3f current = Rotate(inverse, GetVelocity());
+        const Vector3f desired = Rotate(inverse, record.deltaPosition * invDelta);
+        const Vector3f local(desired.x, g * current.y + (1.0f - g) * desired.y, desired.z);
+        if ((m_Actor->getActorFlags() & eDISABLE_GRAVITY) == 0) {
+            const PhysicsManager* manager = GetPhysicsManagerPtr();
+            const Vector3f gravity = manager != nullptr ? manager->GetGravity() : Vector3f(0.0f, -9.81f, 0.0f);
+            AddForce(gravity * -(1.0f - g), kForceModeForce);
+        }
+        SetVelocity(Rotate(rotation, local));
+        MoveRotation(record.targetRotation);
+    }
+    record.applied = true;
+}
 
 void Rigidbody::SetRotation(const Quaternionf& rotation)
 {

@@ -13,6 +13,7 @@
 #include <vector>
 
 struct RigidbodyInterpolationState;
+struct RootMotionRecord;
 
 // The script force modes.
 enum ForceMode : int {
@@ -108,6 +109,10 @@ public:
     void AddExplosionForce(float force, const Vector3f& position, float radius, float upwardsModifier, int mode);
     void MovePosition(const Vector3f& position);
     void MoveRotation(const Quaternionf& rotation);
+    // An animator's root motion ("OnAnimatorMoveBuiltin"): a kinematic body is placed at its
+    // position plus the delta with the record's rotation; a dynamic one takes the delta as its horizontal
+    // velocity, keeping the gravity weight's share of its own vertical motion. The record is marked taken.
+    void ApplyRootMotion(RootMotionRecord& record);
     void SetPosition(const Vector3f& position);
     void SetRotation(const Quaternionf& rotation);
     Vector3f GetWorldCenterOfMass() const;

@@ -605,7 +605,8 @@ TEST_F(DataBuilderTest, MeshesTexturesMaterialsCamerasAndRenderersReadBackAsGive
         "triangles": [0, 2, 3, 0, 3, 1],
         "m_BindPose": [{"e00": 1, "e11": 1, "e22": 1, "e33": 1}, {"e00": 1, "e11": 1, "e22": 1, "e33": 1, "e13": -2}],
         "boneWeights": [[1, 0, 0, 0, 0, 0, 0, 0], [1, 0, 0, 0, 0, 0, 0, 0], [0.5, 0.5, 0, 0, 0, 1, 0, 0],
-                        [0.25, 0.75, 0, 0, 1, 0, 0, 0]]}},
+                        [0.25, 0.75, 0, 0, 1, 0, 0, 0]],
+        "m_BoneNameHashes": [7, 4294967295], "m_RootBoneNameHash": 3735928559}},
       {"class": "Texture2D", "name": "Tiles", "fields": {"m_Name": "Tiles",
         "m_TextureSettings": {"m_FilterMode": 0, "m_WrapMode": 1}, "image": {"fromFile": "tiles.png"}}},
       {"class": "Shader", "name": "Props", "fields": {"m_Script": {"fromFile": "props.shader"}}},
@@ -655,6 +656,10 @@ TEST_F(DataBuilderTest, MeshesTexturesMaterialsCamerasAndRenderersReadBackAsGive
     // The weights after the vertices they belong to, their indices naming the bind poses of the field.
     ASSERT_EQ(mesh->GetBindPose().size(), 2u);
     EXPECT_EQ(mesh->GetBindPose()[1].m_Data[13], -2.0f);
+    // The bones' path hashes, which a mesh skinned from an animator's skeleton finds its bones by.
+    EXPECT_EQ(std::vector<UInt32>(mesh->GetBoneNameHashes().begin(), mesh->GetBoneNameHashes().end()),
+              (std::vector<UInt32>{7, 4294967295u}));
+    EXPECT_EQ(mesh->GetRootBoneNameHash(), 3735928559u);
     const auto* weights = static_cast<const BoneInfluence*>(mesh->GetBoneWeights(4));
     ASSERT_NE(weights, nullptr);
     EXPECT_EQ(weights[2].weight[1], 0.5f);

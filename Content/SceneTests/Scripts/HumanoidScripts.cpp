@@ -47,6 +47,7 @@ TRANSIL_DEFINE_CLASS(HumanoidLog, "SceneTests", "HumanoidLog", "SceneTests", Vex
     TRANSIL_FIELD(m_BRightFoot);
     TRANSIL_FIELD(m_BLeftHand);
     TRANSIL_FIELD(m_BRightHand);
+    TRANSIL_FIELD(m_Mover);
     TRANSIL_FIELD(m_LogEvery);
     TRANSIL_METHOD(LateUpdate);
 }
@@ -61,6 +62,8 @@ void HumanoidLog::LateUpdate()
     HumanoidLogLine("B root " + HumanoidPoint(m_BRoot) + " feet " + HumanoidPoint(m_BLeftFoot) + " " +
                     HumanoidPoint(m_BRightFoot) + " hands " + HumanoidPoint(m_BLeftHand) + " " +
                     HumanoidPoint(m_BRightHand));
+    if (m_Mover != nullptr)
+        HumanoidLogLine("mover " + HumanoidPoint(m_Mover));
 }
 
 TRANSIL_DEFINE_CLASS(HumanoidIKLog, "SceneTests", "HumanoidIKLog", "SceneTests", VexilEngine::TransilBehaviour)

@@ -1,6 +1,6 @@
 #pragma once
 // The humanoid scene's scripts (assembly "SceneTests"), logging on lines beginning "[humanoid] ": the roots, feet
-// and hands of two characters every few frames, and the IK callbacks one character receives.
+// and hands of two characters (and a moved object's position) every few frames, and the IK callbacks one character receives.
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
 namespace SceneTests {
@@ -17,6 +17,7 @@ struct HumanoidLog : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(VexilEngine::Transform*, m_BRightFoot);
     TRANSIL_DECLARE_FIELD(VexilEngine::Transform*, m_BLeftHand);
     TRANSIL_DECLARE_FIELD(VexilEngine::Transform*, m_BRightHand);
+    TRANSIL_DECLARE_FIELD(VexilEngine::Transform*, m_Mover);  // null: not logged
     TRANSIL_DECLARE_FIELD(int32_t, m_LogEvery);
 
     void LateUpdate();
