@@ -77,7 +77,7 @@ std::string BindTheBundlesControllerAndWriteBack()
     if (!failed.empty())
         return failed + "\n";
     program.RunUntil(
-        4000, [] { return appReady && GetLoadedLevelName() == "Level0" && iOS::Screen::Main()->PresentCount() >= 3; });
+        [] { return appReady && GetLoadedLevelName() == "Level0" && iOS::Screen::Main()->PresentCount() >= 3; });
     if (GetLoadedLevelName() != "Level0")
         return "the second scene did not load (\"" + GetLoadedLevelName() + "\")\n";
 

@@ -33,7 +33,7 @@ std::string StartProgramAndListUnfilledEntries()
     if (!failed.empty())
         return failed;
     // Enough passes for the first activation, the engine's start-up and a few presented frames.
-    if (!program.RunUntil(2000, [] { return appReady && iOS::Screen::Main()->PresentCount() >= 3; }))
+    if (!program.RunUntil([] { return appReady && iOS::Screen::Main()->PresentCount() >= 3; }))
         return "the program presented no frames";
     return DescribeUnexpectedSeamDefaults();
 }

@@ -7,6 +7,7 @@
 #include "Platform/iOS/RunLoop.h"
 #include "Runtime/Player/PlayerStartup.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <system_error>
 #include <unistd.h>
@@ -41,9 +42,10 @@ std::string TestProgramLaunch::Launch(const char* bundlePath, const char* rootNa
     return "";
 }
 
-bool TestProgramLaunch::RunUntil(int passes, const std::function<bool()>& done)
+bool TestProgramLaunch::RunUntil(const std::function<bool()>& done)
 {
-    for (int pass = 0; pass < passes && !done(); ++pass)
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
         iOS::RunLoop::Main().RunOnePass();
     return done();
 }

@@ -20,8 +20,9 @@ public:
     // line) or nothing.
     std::string Launch(const char* bundlePath, const char* rootName);
 
-    // Runs the main run loop's passes until `done` answers true, at most `passes`; answers whether it did.
-    bool RunUntil(int passes, const std::function<bool()>& done);
+    // Runs the main run loop's passes until `done` answers true, for at most a minute (the level loads on a
+    // thread of its own: on a busy machine a count of passes can run out before it is in); answers whether it did.
+    bool RunUntil(const std::function<bool()>& done);
 
 private:
     std::filesystem::path m_Root;
