@@ -24,7 +24,7 @@ TRANSIL_DEFINE_CLASS(TileMatch, "", "TileMatch", "Game", Transil::Object)
     TRANSIL_METHOD(set_Direction);
 }
 
-// For the quest event record of a match (Profile/QuestEvents.h names the match only).
+// For the quest event record of a match (Run/RunQuestEvents.h names the match only).
 TRANSIL_PUBLISH_TYPE(Transil::List<TileMatch*>*);
 
 TRANSIL_DEFINE_CLASS(MatchesRecalculatedHandler, "", "MatchesRecalculatedHandler", "Game", Transil::MulticastDelegate)
