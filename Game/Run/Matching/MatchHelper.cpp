@@ -1,6 +1,7 @@
 #include "Game/Run/Matching/MatchHelper.h"
 
 #include "Game/Framework/GameEnums.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Run/Board/BoardTypes.h"
 #include "Game/Run/Board/TheGrid.h"
 #include "Game/Run/Board/Tile.h"
@@ -78,7 +79,9 @@ bool TileMatch::ContainsOneOf(TileList* tiles)
     return false;
 }
 
-MatchHelper* MatchHelper::Find() { return Object::FindObjectOfType<MatchHelper>(); }
+MatchHelper* MatchHelper::instance = nullptr;
+
+MatchHelper* MatchHelper::Find() { return FindOnce(instance); }
 
 TheGrid* MatchHelper::Board()
 {
