@@ -36,6 +36,13 @@ struct Repository;
 // A line of a content check, the checker's own log.
 using AreaProblemLog = void (*)(const std::string& line);
 
+// The sizes of a tile-match event's record: its matches, the tiles they hold together, its chain.
+struct AreaMatchSizes {
+    int32_t matches = 0;
+    int32_t tiles = 0;
+    int32_t chain = 0;
+};
+
 // The three pieces of gear the profile compiles from its upgrades.
 enum class AreaGear : int32_t { Sword, Staff, Shield };
 
@@ -124,8 +131,8 @@ struct RunHooks {
     int32_t (*maxQuests)(VexilEngine::Component* screen) = [](VexilEngine::Component*) { return 0; };
     // Pauses or resumes the run's actions.
     void (*pauseRun)(bool paused) = [](bool) {};
-    // The tiles the matches of a tile-match event's record hold together (0 for a record without matches).
-    int32_t (*matchedTiles)(Transil::Object* matchEvent) = [](Transil::Object*) { return 0; };
+    // The sizes of a tile-match event's record (all 0 for none; matches and tiles 0 for a record without matches).
+    AreaMatchSizes (*matchSizes)(Transil::Object* matchEvent) = [](Transil::Object*) { return AreaMatchSizes{}; };
 };
 
 // Installed by the hub (Hub/HubHooks.cpp).

@@ -51,7 +51,7 @@ TEST(AreaHooks, AnInstallReplacesOnlyTheEntriesItGives)
     Game::SetRunHooks(given);
     EXPECT_EQ(Game::RunArea().extraDifficulty(), 7);
     EXPECT_EQ(Game::RunArea().runLive, kept.runLive);
-    EXPECT_EQ(Game::RunArea().matchedTiles, kept.matchedTiles);
+    EXPECT_EQ(Game::RunArea().matchSizes, kept.matchSizes);
     Game::SetRunHooks(kept);
     EXPECT_EQ(Game::RunArea().extraDifficulty, kept.extraDifficulty);
 }

@@ -10,6 +10,7 @@
 #include "Game/Run/Foes/Mob.h"
 #include "Game/Run/Lane/RoomController.h"
 #include "Game/Run/Matching/MatchHelper.h"
+#include "Game/Run/RunQuestEvents.h"
 
 #include "TestSupport/LogCapture.h"
 

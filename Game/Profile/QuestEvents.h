@@ -1,28 +1,12 @@
 #pragma once
-// The records of the run's events that reach the included quests' handlers. The raiser makes one with every
-// field zero, false or null, sets its fields and hands it to the quest bus (Quests/QuestObserver.h), which passes
-// the same record to every handler of the event.
+// The records of the run's events that reach the included quests' handlers; those that carry the run's own
+// classes are the run's (Run/RunQuestEvents.h). The raiser makes one with every field zero, false or null, sets its
+// fields and hands it to the quest bus (Quests/QuestObserver.h), which passes the same record to every handler of
+// the event.
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/GameEnums.h"
 
 namespace Game {
-
-struct AttackEvents;
-struct Mob;
-struct TileMatch;
-
-struct MobKilledData : Transil::Object {
-    TRANSIL_CLASS(MobKilledData);
-    CONTENT_FIELD(Transil::String*, MobName);
-    CONTENT_FIELD(Transil::List<AttackEvents*>*, history);
-    CONTENT_FIELD(int32_t, MobHits);
-    CONTENT_FIELD(int32_t, DamagingMobHits);
-    CONTENT_FIELD(bool, WasFrozen);
-    CONTENT_FIELD(bool, WasShocked);
-    CONTENT_FIELD(bool, WasBurning);
-    CONTENT_FIELD(bool, WasEnchanted);
-    CONTENT_FIELD(float, KillTime);
-};
 
 struct DungeonCompleteData : Transil::Object {
     TRANSIL_CLASS(DungeonCompleteData);
@@ -53,12 +37,6 @@ struct ArtifactFoundData : Transil::Object {
     CONTENT_FIELD(Transil::String*, ArtifactName);
 };
 
-struct TileMatchData : Transil::Object {
-    TRANSIL_CLASS(TileMatchData);
-    CONTENT_FIELD(Transil::List<TileMatch*>*, info);
-    CONTENT_FIELD(int32_t, ChainCount);
-};
-
 struct ShieldChangeData : Transil::Object {
     TRANSIL_CLASS(ShieldChangeData);
     CONTENT_FIELD(int32_t, OldShield);
@@ -80,23 +58,8 @@ struct TrapTerminatedData : Transil::Object {
     CONTENT_FIELD(bool, ReachedPlayer);
 };
 
-struct MobStatusChangeData : Transil::Object {
-    TRANSIL_CLASS(MobStatusChangeData);
-    CONTENT_FIELD(Mob*, TheMob);
-    CONTENT_FIELD(bool, WasFrozen);
-    CONTENT_FIELD(bool, WasShocked);
-    CONTENT_FIELD(bool, WasBurning);
-    CONTENT_FIELD(bool, AlreadyFrozen);
-    CONTENT_FIELD(bool, AlreadyShocked);
-    CONTENT_FIELD(bool, AlreadyBurning);
-};
-
 struct DoruzaroreData : Transil::Object {
     TRANSIL_CLASS(DoruzaroreData);
 };
 
 }  // namespace Game
-
-// Published by the run's own files (Run/Matching/MatchHelper.cpp, Run/Foes/Mob.cpp).
-TRANSIL_PUBLISHED_TYPE(Transil::List<Game::TileMatch*>*);
-TRANSIL_PUBLISHED_TYPE(Transil::List<Game::AttackEvents*>*);

@@ -9,6 +9,7 @@
 #include "Game/Run/Lane/RoomController.h"
 #include "Game/Run/Matching/MatchHelper.h"
 #include "Game/Run/QuestHandlers.h"
+#include "Game/Run/RunQuestEvents.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 

@@ -6,7 +6,6 @@
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/ScriptShortcuts.h"
-#include "Game/Profile/QuestEvents.h"
 #include "Game/Run/Board/SpecialTiles.h"
 #include "Game/Run/Board/TheGrid.h"
 #include "Game/Run/Board/Tile.h"
@@ -19,6 +18,7 @@
 #include "Game/Run/Matching/MatchHelper.h"
 #include "Game/Run/QuestHandlers.h"
 #include "Game/Run/RunPrefabs.h"
+#include "Game/Run/RunQuestEvents.h"
 
 #include "Platform/Transil/String.h"
 
@@ -140,14 +140,20 @@ const bool s_RunHooksInstalled = [] {
                 if (InteractionController* run = InteractionController::Get(); Object::op_Implicit(run))
                     run->ActionPause = paused;
             },
-        .matchedTiles =
+        .matchSizes =
             [](Transil::Object* record) {
+                AreaMatchSizes sizes;
                 auto* data = Transil::Cast<TileMatchData>(record);
-                int32_t tiles = 0;
-                if (data != nullptr && data->info != nullptr)
-                    for (TileMatch* match : *data->info)
-                        tiles += match != nullptr && match->matchedTiles != nullptr ? match->matchedTiles->Count() : 0;
-                return tiles;
+                if (data == nullptr)
+                    return sizes;
+                sizes.chain = data->ChainCount;
+                if (data->info == nullptr)
+                    return sizes;
+                sizes.matches = data->info->Count();
+                for (TileMatch* match : *data->info)
+                    sizes.tiles +=
+                        match != nullptr && match->matchedTiles != nullptr ? match->matchedTiles->Count() : 0;
+                return sizes;
             },
     });
     return true;

@@ -9,8 +9,10 @@
 #include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/TrialCharacter.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
+#include "Game/Run/Controller/Filter.h"
 #include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Matching/MatchHandler.h"
+#include "Game/Run/Matching/MatchHelper.h"
 #include "Game/Run/RunPrefabs.h"
 
 #include "Packages/SaveFiles/Coffer.h"
@@ -54,6 +56,8 @@ void ForgetGameTestSingletons()
     Game::TrialCharacter::instance = nullptr;
     Game::MatchHandler::instance = nullptr;
     Game::InteractionController::instance = nullptr;
+    Game::Filter::instance = nullptr;
+    Game::MatchHelper::instance = nullptr;
 }
 }  // namespace
 

@@ -14,8 +14,8 @@
 #include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/Shakes.h"
 #include "Game/Framework/SimpleButton.h"
-#include "Game/Hub/Screens/OfferingResult.h"
 #include "Game/Profile/Screens/DungeonSelect.h"
+#include "Game/Profile/Screens/OfferingResult.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
@@ -36,8 +36,6 @@ using VexilEngine::Object;
 using VexilEngine::Random;
 
 namespace Game {
-
-TRANSIL_DEFINE_CLASS(OfferingResult, "", "OfferingResult", "Game", Transil::Object) {}
 
 TRANSIL_DEFINE_CLASS(DaviesGui, "", "DaviesGui", "Game", ClosableGui)
 {

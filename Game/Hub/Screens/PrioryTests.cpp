@@ -9,9 +9,9 @@
 #include "Game/Framework/SimpleButton.h"
 #include "Game/Framework/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Screens/DaviesGui.h"
-#include "Game/Hub/Screens/OfferingResult.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/Screens/DungeonSelect.h"
+#include "Game/Profile/Screens/OfferingResult.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 

@@ -117,11 +117,8 @@ QuestObserver* QuestObserver::Get()
     return instance;
 }
 
-void QuestObserver::NotifyMobKill(MobKilledData* data) { QuestBusDispatch(&Quest::OnMobKill, data); }
-void QuestObserver::NotifyMobStatusChange(MobStatusChangeData* data)
-{
-    QuestBusDispatch(&Quest::OnMobStatusChange, data);
-}
+void QuestObserver::NotifyMobKill(Transil::Object* data) { QuestBusDispatch(&Quest::OnMobKill, data); }
+void QuestObserver::NotifyMobStatusChange(Transil::Object* data) { QuestBusDispatch(&Quest::OnMobStatusChange, data); }
 void QuestObserver::NotifyArtifactFound(ArtifactFoundData* data) { QuestBusDispatch(&Quest::OnArtifactFound, data); }
 void QuestObserver::NotifyChestOpened(ChestOpenData* data) { QuestBusDispatch(&Quest::OnChestOpen, data); }
 void QuestObserver::NotifyCurrencyGainedOpened(CurrencyGainedData* data)
@@ -129,19 +126,17 @@ void QuestObserver::NotifyCurrencyGainedOpened(CurrencyGainedData* data)
     QuestBusDispatch(&Quest::OnCurrencyGained, data);
 }
 void QuestObserver::NotifyTrapTerminated(TrapTerminatedData* data) { QuestBusDispatch(&Quest::OnTrapTerminated, data); }
-void QuestObserver::NotifyTileMatched(TileMatchData* data)
+void QuestObserver::NotifyTileMatched(Transil::Object* data)
 {
     if (heardMatches == nullptr) {
-        heardMatches = Transil::List<TileMatchData*>::New();
+        heardMatches = Transil::List<Transil::Object*>::New();
         heardTileCounts = Transil::List<int32_t>::New();
     }
     heardMatches->Add(data);
-    const int32_t tiles = data != nullptr ? RunArea().matchedTiles(data) : 0;
-    heardTileCounts->Add(tiles);
-    const std::string line = "NotifyTileMatched(" +
-                             std::to_string(data != nullptr && data->info != nullptr ? data->info->Count() : 0) +
-                             " matches, " + std::to_string(tiles) + " tiles, chain " +
-                             std::to_string(data != nullptr ? data->ChainCount : 0) + ")";
+    const AreaMatchSizes sizes = RunArea().matchSizes(data);
+    heardTileCounts->Add(sizes.tiles);
+    const std::string line = "NotifyTileMatched(" + std::to_string(sizes.matches) + " matches, " +
+                             std::to_string(sizes.tiles) + " tiles, chain " + std::to_string(sizes.chain) + ")";
     VexilEngine::Debug::Log(Transil::String::New(line.c_str()));
     QuestBusDispatch(&Quest::OnTileMatched, data);
 }

@@ -15,17 +15,14 @@ struct CurrencyGainedData;
 struct DoruzaroreData;
 struct DungeonCompleteData;
 struct ItemUsedData;
-struct MobKilledData;
-struct MobStatusChangeData;
 struct ShieldChangeData;
-struct TileMatchData;
 struct TrapTerminatedData;
 
 struct QuestObserver : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(QuestObserver);
-    // What the bus heard of the board, in order, with each batch's tile count at the moment of hearing (the
-    // batch's list is emptied after it); each is also logged in one line.
-    TRANSIL_DECLARE_FIELD(Transil::List<TileMatchData*>*, heardMatches, .Flags(Transil::kFieldPublic));
+    // What the bus heard of the board (the run's match records, Run/RunQuestEvents.h), in order, with each batch's
+    // tile count at the moment of hearing (the batch's list is emptied after it); each is also logged in one line.
+    TRANSIL_DECLARE_FIELD(Transil::List<Transil::Object*>*, heardMatches, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Transil::List<int32_t>*, heardTileCounts, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Transil::List<ItemUsedData*>*, heardItems, .Flags(Transil::kFieldPublic));
     static QuestObserver* instance;
@@ -35,13 +32,15 @@ struct QuestObserver : VexilEngine::TransilBehaviour {
     // Forgets the observer (a test's fresh engine).
     static void ClearCache() { instance = nullptr; }
 
-    void NotifyMobKill(MobKilledData* data);
-    void NotifyMobStatusChange(MobStatusChangeData* data);
+    // The run's records of a kill, a mob's status change and a batch of matches (Run/RunQuestEvents.h) come as
+    // script records: the handlers of the run's quests cast them back.
+    void NotifyMobKill(Transil::Object* data);
+    void NotifyMobStatusChange(Transil::Object* data);
     void NotifyArtifactFound(ArtifactFoundData* data);
     void NotifyChestOpened(ChestOpenData* data);
     void NotifyCurrencyGainedOpened(CurrencyGainedData* data);
     void NotifyTrapTerminated(TrapTerminatedData* data);
-    void NotifyTileMatched(TileMatchData* data);
+    void NotifyTileMatched(Transil::Object* data);
     void NotifyItemUsed(ItemUsedData* data);
     void NotifyShieldChange(ShieldChangeData* data);
     void NotifyDoruzaroreUse(DoruzaroreData* data);

@@ -13,6 +13,7 @@
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
+#include "Game/Run/RunQuestEvents.h"
 
 #include "TestSupport/LogCapture.h"
 

@@ -18,6 +18,7 @@
 #include "Game/Framework/SimpleButton.h"
 #include "Game/Framework/SpriteRotator.h"
 #include "Game/Profile/ProfilePrefabs.h"
+#include "Game/Profile/Screens/OfferingResult.h"
 #include "Game/Profile/Screens/QuestPanels.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Profile/TutorialSeams.h"
@@ -47,6 +48,8 @@ using VexilEngine::Object;
 using VexilEngine::Vector3;
 
 namespace Game {
+
+TRANSIL_DEFINE_CLASS(OfferingResult, "", "OfferingResult", "Game", Transil::Object) {}
 
 TRANSIL_DEFINE_CLASS(DungeonHeader, "", "DungeonHeader", "Game", VexilEngine::TransilBehaviour)
 {

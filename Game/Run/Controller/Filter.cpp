@@ -44,7 +44,9 @@ using Transil::String;
 }  // namespace
 
 // Not cached: a test's engine (and its filter) may go while a cached pointer would stay.
-Filter* Filter::Get() { return VexilEngine::Object::FindObjectOfType<Filter>(); }
+Filter* Filter::instance = nullptr;
+
+Filter* Filter::Get() { return FindOnce(instance); }
 
 void Filter::Ctor()
 {

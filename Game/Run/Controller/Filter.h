@@ -56,7 +56,9 @@ struct Filter : VexilEngine::TransilBehaviour {
     // How many times `Init` ran.
     TRANSIL_DECLARE_FIELD(int32_t, m_Inits);
 
+    // The scene's filter (null: none), kept once found (FindOnce): asked for by every tile the board makes.
     static Filter* Get();
+    static Filter* instance;
     void Ctor();
     void Init();
     void RegisterEffect(Transil::String* name);

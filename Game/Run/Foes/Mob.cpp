@@ -13,7 +13,6 @@
 #include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/Shakes.h"
 #include "Game/Profile/ProfilePrefabs.h"
-#include "Game/Profile/QuestEvents.h"
 #include "Game/Profile/Quests/QuestObserver.h"
 #include "Game/Profile/Screens/SecretCollect.h"
 #include "Game/Profile/ThePlayer.h"
@@ -26,6 +25,7 @@
 #include "Game/Run/Lane/CorridorCollidable.h"
 #include "Game/Run/Matching/Fricter.h"
 #include "Game/Run/RunPrefabs.h"
+#include "Game/Run/RunQuestEvents.h"
 
 #include "Packages/SpriteToolkit/Sprite.h"
 #include "Packages/SpriteToolkit/UI/UIFeedback.h"
@@ -54,7 +54,7 @@ using Foes::TextIs;
 
 TRANSIL_DEFINE_CLASS(AttackEvents, "", "AttackEvents", "Game", Transil::Object) {}
 
-// For the quest event records of a kill and a run's end (Profile/QuestEvents.h names the attack only).
+// For the quest event records of a kill and a run's end (Run/RunQuestEvents.h names the attack only).
 TRANSIL_PUBLISH_TYPE(Transil::List<AttackEvents*>*);
 
 TRANSIL_DEFINE_CLASS(Enchant, "", "Enchant", "Game", VexilEngine::TransilBehaviour) { TRANSIL_METHOD(GoWith); }

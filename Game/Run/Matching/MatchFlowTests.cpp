@@ -5,12 +5,12 @@
 // horn is unlocked.
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Shakes.h"
-#include "Game/Profile/QuestEvents.h"
 #include "Game/Run/Board/BoardTypes.h"
 #include "Game/Run/Board/Tile.h"
 #include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Controller/RunHud.h"
 #include "Game/Run/Matching/MatchHelper.h"
+#include "Game/Run/RunQuestEvents.h"
 #include "Game/Run/TestSupport/BoardTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -210,7 +210,7 @@ TEST_F(MatchFlowTest, ABatchWithinTheCascadeWindowIsTheNextLinkAndTheCountRestar
     m_Handler->DestroyMatches(batchOf(second));
     EXPECT_EQ(m_Handler->ChainCount, 2);
     EXPECT_FLOAT_EQ(m_Handler->ChainTimer, 0.9f);
-    EXPECT_EQ(m_Quests->heardMatches->get_Item(1)->ChainCount, 2);
+    EXPECT_EQ(Transil::Cast<Game::TileMatchData>(m_Quests->heardMatches->get_Item(1))->ChainCount, 2);
     // More than the window without a batch: the count starts again.
     FramesAt60(61);
     EXPECT_EQ(m_Handler->ChainCount, 0);

@@ -8,7 +8,6 @@
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Framework/Shakes.h"
-#include "Game/Profile/QuestEvents.h"
 #include "Game/Profile/Quests/QuestObserver.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Profile/TutorialSeams.h"
@@ -24,6 +23,7 @@
 #include "Game/Run/Matching/MatchActions.h"
 #include "Game/Run/Matching/MatchHelper.h"
 #include "Game/Run/RunPrefabs.h"
+#include "Game/Run/RunQuestEvents.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"

@@ -1,6 +1,7 @@
 #include "Game/Run/Matching/MatchHelper.h"
 
 #include "Game/Framework/GameEnums.h"
+#include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Run/Board/BoardTypes.h"
 #include "Game/Run/Board/TheGrid.h"
 #include "Game/Run/Board/Tile.h"
@@ -24,7 +25,7 @@ TRANSIL_DEFINE_CLASS(TileMatch, "", "TileMatch", "Game", Transil::Object)
     TRANSIL_METHOD(set_Direction);
 }
 
-// For the quest event record of a match (Profile/QuestEvents.h names the match only).
+// For the quest event record of a match (Run/RunQuestEvents.h names the match only).
 TRANSIL_PUBLISH_TYPE(Transil::List<TileMatch*>*);
 
 TRANSIL_DEFINE_CLASS(MatchesRecalculatedHandler, "", "MatchesRecalculatedHandler", "Game", Transil::MulticastDelegate)
@@ -78,7 +79,9 @@ bool TileMatch::ContainsOneOf(TileList* tiles)
     return false;
 }
 
-MatchHelper* MatchHelper::Find() { return Object::FindObjectOfType<MatchHelper>(); }
+MatchHelper* MatchHelper::instance = nullptr;
+
+MatchHelper* MatchHelper::Find() { return FindOnce(instance); }
 
 TheGrid* MatchHelper::Board()
 {

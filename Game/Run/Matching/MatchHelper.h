@@ -47,7 +47,9 @@ struct MatchHelper : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(TheGrid*, _gridToManiplate, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Transil::Event<MatchesRecalculatedHandler>, MatchesRecalculated);
 
+    // The scene's match finder (null: none), kept once found (FindOnce): asked for by every finger on the board.
     static MatchHelper* Find();
+    static MatchHelper* instance;
     TileMatchList* RecalculateMatches(bool silent);
     TileMatch* CreateMatch(Tile* first, Tile* last, Tile* original);
     void add_MatchesRecalculated(MatchesRecalculatedHandler* handler) { MatchesRecalculated.Add(handler); }

@@ -238,8 +238,9 @@ struct HashTween : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(VexilEngine::Transform*, thisTransform, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(TweenCallback*, onUpdate, .Flags(Transil::kFieldPrivate));
     EasingFunction ease;  // C++ only: the curve of easeType (linear for kinds whose type has none)
-    // C++ only: a move-to's start and end (rows 0 and 1 of vector3s, which stay as they are), read by its step
-    // beside the fields it reads anyway instead of in the array's own lines.
+    // C++ only: a move-to's start and end (rows 0 and 1 of vector3s, which stay as they are), and a float value
+    // tween's in x (rows 0 and 1 of floats), read by its step beside the fields it reads anyway instead of in the
+    // array's own lines.
     VexilEngine::Vector3 moveFrom;
     VexilEngine::Vector3 moveTo;
     TRANSIL_DECLARE_FIELD(Transil::String*, id, .Flags(Transil::kFieldPublic | Transil::kFieldNotSerialized));

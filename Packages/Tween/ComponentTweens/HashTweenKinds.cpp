@@ -224,12 +224,16 @@ void HashTween::GenerateFloatTargets()
     floats = Transil::Array<float>::New(3);
     floats->Set(0, Read<float>(tweenArguments, TWEEN_KEY("from")));
     floats->Set(1, Read<float>(tweenArguments, TWEEN_KEY("to")));
+    moveFrom.x = floats->Get(0);
+    moveTo.x = floats->Get(1);
     ApplySpeed(std::fabs(floats->Get(0) - floats->Get(1)));
 }
 void HashTween::ApplyFloatTargets()
 {
-    floats->Set(2, Ease(floats->Get(0), floats->Get(1), percentage));
-    StoreStepValue(floats->Get(percentage == 1.0f ? 1 : 2));
+    // Rows 0 and 1 are read from their copies and row 2 (the current value) is not kept: nothing reads it, and
+    // the step touches no line of the array.
+    const float now = Ease(moveFrom.x, moveTo.x, percentage);
+    StoreStepValue(percentage == 1.0f ? moveTo.x : now);
 }
 
 void HashTween::GenerateVector2Targets()
