@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -93,7 +94,12 @@ int32_t PoolSize() noexcept
     const int32_t chosen = s_WorkerCount.load(std::memory_order_relaxed);
     if (chosen >= 0)
         return chosen;
+    // The cores this process may run on: a process held to four cores gets four workers, not one per core of the
+    // machine.
     unsigned cores = std::thread::hardware_concurrency();
+    cpu_set_t mask;
+    if (sched_getaffinity(0, sizeof(mask), &mask) == 0 && CPU_COUNT(&mask) > 0)
+        cores = std::min(cores == 0 ? ~0u : cores, static_cast<unsigned>(CPU_COUNT(&mask)));
     return static_cast<int32_t>(std::clamp(cores == 0 ? 2u : cores, 2u, 8u));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <sched.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -170,8 +171,22 @@ TEST(ThreadPool, TheWorkerCountIsSetAndZeroRunsItemsInline)
     ThreadPool::SetWorkerCount(500);
     EXPECT_EQ(128, ThreadPool::WorkerCount());
     ThreadPool::SetWorkerCount(-1);
-    const unsigned cores = std::thread::hardware_concurrency();
-    EXPECT_EQ(int32_t(std::clamp(cores == 0 ? 2u : cores, 2u, 8u)), ThreadPool::WorkerCount());
+    cpu_set_t mask;
+    ASSERT_EQ(0, sched_getaffinity(0, sizeof(mask), &mask));
+    const unsigned usable = static_cast<unsigned>(CPU_COUNT(&mask));
+    EXPECT_EQ(int32_t(std::clamp(usable, 2u, 8u)), ThreadPool::WorkerCount());
+    // Held to three cores, the default is three workers, whatever the machine has.
+    if (usable >= 3) {
+        cpu_set_t three;
+        CPU_ZERO(&three);
+        for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 3; ++cpu) {
+            if (CPU_ISSET(cpu, &mask))
+                CPU_SET(cpu, &three), ++taken;
+        }
+        ASSERT_EQ(0, sched_setaffinity(0, sizeof(three), &three));
+        EXPECT_EQ(3, ThreadPool::WorkerCount());
+        ASSERT_EQ(0, sched_setaffinity(0, sizeof(mask), &mask));
+    }
 }
 
 TEST(Monitor, ScriptCodeLocksThroughTheMonitorClass)
