@@ -10,7 +10,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <thread>
+#include <type_traits>
 
 using VexilEngine::Color;
 using VexilEngine::Color32;
@@ -46,17 +48,24 @@ bool IsZero(Vector3 v) { return v == Vector3::get_zero(); }
                    m.m20 * v.x + m.m21 * v.y + m.m22 * v.z + m.m23};
 }
 
-// Whether every number is finite: x - x is 0 for a finite x and NaN otherwise, and a NaN stays in the sum.
+// Whether every number is finite. A float is infinite or NaN when its exponent bits are all set; adding the
+// exponent's lowest bit to them then carries into the sign bit, so one OR of independent integer steps (no chain
+// of float additions) gathers every value's verdict.
+[[gnu::always_inline]] inline uint32_t NonFiniteBit(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x7F800000u) + 0x00800000u;
+}
 [[gnu::always_inline]] inline bool AllFinite(const VexilEngine::ParticleSystem::Particle& r, Vector3 position,
                                              Vector3 velocity)
 {
-    const float values[14] = {r.m_Position.x, r.m_Position.y, r.m_Position.z, r.m_Velocity.x, r.m_Velocity.y,
-                              r.m_Velocity.z, r.m_Size,       r.m_Rotation,   r.m_Lifetime,   position.x,
-                              position.y,     position.z,     velocity.x,     velocity.y};
-    float sum = (velocity.z - velocity.z);
-    for (float value : values)
-        sum += value - value;
-    return sum == 0.0f;
+    const uint32_t record = NonFiniteBit(r.m_Position.x) | NonFiniteBit(r.m_Position.y) | NonFiniteBit(r.m_Position.z) |
+                            NonFiniteBit(r.m_Velocity.x) | NonFiniteBit(r.m_Velocity.y) | NonFiniteBit(r.m_Velocity.z) |
+                            NonFiniteBit(r.m_Size) | NonFiniteBit(r.m_Rotation) | NonFiniteBit(r.m_Lifetime);
+    const uint32_t arrays = NonFiniteBit(position.x) | NonFiniteBit(position.y) | NonFiniteBit(position.z) |
+                            NonFiniteBit(velocity.x) | NonFiniteBit(velocity.y) | NonFiniteBit(velocity.z);
+    return ((record | arrays) & 0x80000000u) == 0;
 }
 
 // The arrays of one pass, checked once: every one holds n elements.
@@ -387,307 +396,336 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
     if (ps->source == SOURCEC::SkinnedWorldObject && ps->skinnedWorldObjectReady && ps->skinnedWorldObject != nullptr &&
         (manager->skinnedMeshThreadMethod == ThreadMethodComponent::InsideParticleCalculation))
         ps->skinnedWorldObject->Update();
-    PassArrays a;
-    if (n != n0 || !GatherArrays(ps, n, a)) {
+    PassArrays arrays;
+    if (n != n0 || !GatherArrays(ps, n, arrays)) {
         Store(ps->threadHadNoActiveParticles, false);
         return;
     }
     bool noActive = true;
-    const float lifetime = ps->lifetime;
-    const Vector3 parking = MeadowC::initialTargetPosition;
-    const int32_t gradientCount = ps->lifetimeColors != nullptr ? ps->lifetimeColors->get_Count() : 0;
-    MeadowAxisConstraintsC* axes = ps->axisConstraints;
-    // The settings the pass reads for every particle, taken once.
-    const float k_t = ps->t;
-    const float k_maxVelocity = ps->maxVelocity;
-    const float k_damping = ps->damping;
-    const Vector3 k_gravity = ps->gravity;
-    const float k_velocityScale = ps->velocityScale;
-    const float k_particleMaskTime = ps->particleMaskTime;
-    const float k_localDeltaTime = ps->localDeltaTime;
-    const int32_t k_particleMask = ps->particleMask;
-    const float k_scale = ps->scale;
-    const COLORSOURCEC k_colorSource = ps->colorSource;
-    const SOURCEC k_source = ps->source;
-    const bool k_emit = ps->emit;
-    const bool k_loop = ps->loop;
-    const bool k_onlySourcePositioning = ps->onlySourcePositioning;
-    const bool k_onlyLifetimePositioning = ps->onlyLifetimePositioning;
-    const bool k_applyLifetimeSize = ps->applyLifetimeSize;
-    const bool k_applyVelocityBending = ps->applyVelocityBending;
-    const bool k_applyLifetimeVelocity = ps->applyLifetimeVelocity;
-    const bool k_applyLocalSpaceMovementCompensation = ps->applyLocalSpaceMovementCompensation;
-    const bool k_renderModeStretch = ps->renderModeStretch;
-    const bool k_rotateTowardsDirection = ps->rotateTowardsDirection;
-    const bool k_syncPositionsOnMainThread = ps->syncPositionsOnMainThread;
-    VexilEngine::Gradient* const k_lifetimeColor = ps->lifetimeColor;
-    const bool k_sourceUsesLifetimeAlpha = ps->sourceUsesLifetimeAlpha;
-    const float maxSpeedSquared = k_maxVelocity * k_maxVelocity;
-    const bool k_applyTimeScale = ps->applyLifetimePositioningTimeScale;
-    const bool k_randomLifetime = ps->lifetimeValueMethod == VALUEMETHOD::RandomBetweenTwoValues;
-    ManipulatorList const k_manipulators = ps->manipulators;
-    const bool k_hasEvent = ps->hasEvent;
-    const bool k_hasTimerEvent = ps->hasTimerEvent;
+    const bool rare_onlySourcePositioning = ps->onlySourcePositioning;
+    const bool rare_onlyLifetimePositioning = ps->onlyLifetimePositioning;
+    const bool rare_applyVelocityBending = ps->applyVelocityBending;
+    const bool rare_applyLifetimeVelocity = ps->applyLifetimeVelocity;
+    const bool rare_renderModeStretch = ps->renderModeStretch;
+    const bool rare_rotateTowardsDirection = ps->rotateTowardsDirection;
+    const bool rare_syncPositionsOnMainThread = ps->syncPositionsOnMainThread;
+    const bool rare_applyTimeScale = ps->applyLifetimePositioningTimeScale;
+    const bool rare_randomLifetime = ps->lifetimeValueMethod == VALUEMETHOD::RandomBetweenTwoValues;
+    const bool rare_hasEvent = ps->hasEvent;
+    const bool rare_hasTimerEvent = ps->hasTimerEvent;
     MeadowC* const k_manager = Load(MeadowC::reference);
     const ThreadMethodComponent k_turbulenceMethod =
         k_manager != nullptr ? k_manager->turbulenceThreadMethod : ThreadMethodComponent::InsideParticleCalculation;
-    const bool k_turbulenceInside =
+    const bool rare_turbulenceInside =
         ps->HasTurbulence() && k_turbulenceMethod == ThreadMethodComponent::InsideParticleCalculation;
     if (ps->HasTurbulence() && ps->turbulenceSimplex == nullptr)
         ps->turbulenceSimplex = Transil::New<SimplexNoise>();
-    const float k_turbulenceScale =
-        ps->velocityScale != 0.0f ? ps->turbulenceScale / ps->velocityScale : ps->turbulenceScale;
-    for (int32_t p = 0; p < n; ++p) {
-        // A count change or a refresh (seen every 32 particles) ends the pass without touching the new arrays.
-        if ((p & 31) == 0 && (Load(ps->particleCount) != n || Load(ps->isYieldRefreshing))) {
-            ps->cameFromNonEmissionFrame = false;
-            Store(ps->threadHadNoActiveParticles, false);
-            return;
-        }
-        VexilEngine::ParticleSystem::Particle& record = a.record[p];
-        if (!a.simulate[p]) {
-            if (a.rebirth[p] && k_loop)
-                ps->InactivateParticle(p);
-            continue;
-        }
-        // A particle whose own lifetime is not above 0 has none left: it is expired.
-        const float ownLifetime = lifetime - a.lifetimeSubtraction[p];
-        const bool expired = !(ownLifetime > 0.0f);
-        const float nl = expired ? 1.0f : Clamp01(a.life[p] / ownLifetime);
-        const float ts = k_applyTimeScale ? CurveAt(ps->lifetimePositioningTimeScale, nl) : 1.0f;
-
-        // Mask.
-        bool masked = false;
-        if (p >= k_particleMask) {
-            if (a.maskAlpha[p] < 1.0f && k_particleMaskTime > 0.0f) {
-                a.maskAlpha[p] += k_localDeltaTime * (1.0f / k_particleMaskTime);
-            } else {
-                a.maskAlpha[p] = 1.0f;
-                a.isMasked[p] = false;
+    // The particle loop, made twice: once for the settings of most systems (the rarely used features below
+    // all off, so their tests and code drop out of the loop) and once for any settings.
+    auto particles = [&](auto rare) -> bool {
+        constexpr bool kRare = decltype(rare)::value;
+        // The loop's own copies of what it reads for every particle (never reloaded through the capture).
+        PassArrays a = arrays;
+        const float k_g = g, k_lifetime = ps->lifetime;
+        const int32_t k_n = n;
+        const Vector3 parking = MeadowC::initialTargetPosition;
+        const int32_t gradientCount = ps->lifetimeColors != nullptr ? ps->lifetimeColors->get_Count() : 0;
+        MeadowAxisConstraintsC* axes = ps->axisConstraints;
+        // The settings the pass reads for every particle, taken once.
+        const float k_t = ps->t;
+        const float k_maxVelocity = ps->maxVelocity;
+        const float k_damping = ps->damping;
+        const Vector3 k_gravity = ps->gravity;
+        const float k_velocityScale = ps->velocityScale;
+        const float k_particleMaskTime = ps->particleMaskTime;
+        const float k_localDeltaTime = ps->localDeltaTime;
+        const int32_t k_particleMask = ps->particleMask;
+        const float k_scale = ps->scale;
+        const COLORSOURCEC k_colorSource = ps->colorSource;
+        const SOURCEC k_source = ps->source;
+        const bool k_emit = ps->emit;
+        const bool k_loop = ps->loop;
+        const bool k_applyLifetimeSize = ps->applyLifetimeSize;
+        const bool k_applyLocalSpaceMovementCompensation = ps->applyLocalSpaceMovementCompensation;
+        VexilEngine::Gradient* const k_lifetimeColor = ps->lifetimeColor;
+        const bool k_sourceUsesLifetimeAlpha = ps->sourceUsesLifetimeAlpha;
+        const float maxSpeedSquared = k_maxVelocity * k_maxVelocity;
+        ManipulatorList const k_manipulators = ps->manipulators;
+        const float k_turbulenceScale =
+            ps->velocityScale != 0.0f ? ps->turbulenceScale / ps->velocityScale : ps->turbulenceScale;
+        const bool k_onlySourcePositioning = kRare && rare_onlySourcePositioning;
+        const bool k_onlyLifetimePositioning = kRare && rare_onlyLifetimePositioning;
+        const bool k_applyVelocityBending = kRare && rare_applyVelocityBending;
+        const bool k_applyLifetimeVelocity = kRare && rare_applyLifetimeVelocity;
+        const bool k_renderModeStretch = kRare && rare_renderModeStretch;
+        const bool k_rotateTowardsDirection = kRare && rare_rotateTowardsDirection;
+        const bool k_syncPositionsOnMainThread = kRare && rare_syncPositionsOnMainThread;
+        const bool k_applyTimeScale = kRare && rare_applyTimeScale;
+        const bool k_randomLifetime = kRare && rare_randomLifetime;
+        const bool k_hasEvent = kRare && rare_hasEvent;
+        const bool k_hasTimerEvent = kRare && rare_hasTimerEvent;
+        const bool k_turbulenceInside = kRare && rare_turbulenceInside;
+        for (int32_t p = 0; p < k_n; ++p) {
+            // A count change or a refresh (seen every 32 particles) ends the pass without touching the new arrays.
+            if ((p & 31) == 0 && (Load(ps->particleCount) != k_n || Load(ps->isYieldRefreshing))) {
+                ps->cameFromNonEmissionFrame = false;
+                Store(ps->threadHadNoActiveParticles, false);
+                return false;
             }
-        } else if (a.maskAlpha[p] > 0.0f && k_particleMaskTime > 0.0f) {
-            a.maskAlpha[p] += k_localDeltaTime * (-1.0f / k_particleMaskTime);
-        } else {
-            a.isMasked[p] = true;
-            a.maskAlpha[p] = 0.0f;
-            record.m_Size = 0.0f;
-            masked = true;
-        }
+            VexilEngine::ParticleSystem::Particle& record = a.record[p];
+            if (!a.simulate[p]) {
+                if (a.rebirth[p] && k_loop)
+                    ps->InactivateParticle(p);
+                continue;
+            }
+            // A particle whose own lifetime is not above 0 has none left: it is expired.
+            const float ownLifetime = k_lifetime - a.lifetimeSubtraction[p];
+            const bool expired = !(ownLifetime > 0.0f);
+            const float nl = expired ? 1.0f : Clamp01(a.life[p] / ownLifetime);
+            const float ts = k_applyTimeScale ? CurveAt(ps->lifetimePositioningTimeScale, nl) : 1.0f;
 
-        // Colour.
-        Color working;
-        if (!a.changedByPropertyColor[p] && !a.changedByPropertyColorLerp[p]) {
-            switch (k_colorSource) {
-            case COLORSOURCEC::LifetimeColors:
-                if (gradientCount == 0) {
-                    working = GradientAt(k_lifetimeColor, nl);
+            // Mask.
+            bool masked = false;
+            if (p >= k_particleMask) {
+                if (a.maskAlpha[p] < 1.0f && k_particleMaskTime > 0.0f) {
+                    a.maskAlpha[p] += k_localDeltaTime * (1.0f / k_particleMaskTime);
                 } else {
-                    MeadowGradientC* entry = ps->lifetimeColors->get_Item(
-                        ((a.lifetimeColorId[p] % gradientCount) + gradientCount) % gradientCount);
-                    working = GradientAt(entry != nullptr ? entry->gradient : nullptr, nl);
+                    a.maskAlpha[p] = 1.0f;
+                    a.isMasked[p] = false;
                 }
-                break;
-            case COLORSOURCEC::LifetimeColor:
-                working = GradientAt(k_lifetimeColor, nl);
-                break;
-            default:
-                switch (k_source) {
-                case SOURCEC::Script:
-                    working = ToFloats(a.scriptedColor[p]);
+            } else if (a.maskAlpha[p] > 0.0f && k_particleMaskTime > 0.0f) {
+                a.maskAlpha[p] += k_localDeltaTime * (-1.0f / k_particleMaskTime);
+            } else {
+                a.isMasked[p] = true;
+                a.maskAlpha[p] = 0.0f;
+                record.m_Size = 0.0f;
+                masked = true;
+            }
+
+            // Colour.
+            Color working;
+            if (!a.changedByPropertyColor[p] && !a.changedByPropertyColorLerp[p]) {
+                switch (k_colorSource) {
+                case COLORSOURCEC::LifetimeColors:
+                    if (gradientCount == 0) {
+                        working = GradientAt(k_lifetimeColor, nl);
+                    } else {
+                        MeadowGradientC* entry = ps->lifetimeColors->get_Item(
+                            ((a.lifetimeColorId[p] % gradientCount) + gradientCount) % gradientCount);
+                        working = GradientAt(entry != nullptr ? entry->gradient : nullptr, nl);
+                    }
                     break;
-                case SOURCEC::State:
-                    working = ps->stateReadyForTextureColor ? SourceColor(ps, p) : GradientAt(k_lifetimeColor, nl);
-                    break;
-                case SOURCEC::Paint:
-                case SOURCEC::Projection:
-                    working = SourceColor(ps, p);
+                case COLORSOURCEC::LifetimeColor:
+                    working = GradientAt(k_lifetimeColor, nl);
                     break;
                 default:
-                    working = GradientAt(k_lifetimeColor, nl);
+                    switch (k_source) {
+                    case SOURCEC::Script:
+                        working = ToFloats(a.scriptedColor[p]);
+                        break;
+                    case SOURCEC::State:
+                        working = ps->stateReadyForTextureColor ? SourceColor(ps, p) : GradientAt(k_lifetimeColor, nl);
+                        break;
+                    case SOURCEC::Paint:
+                    case SOURCEC::Projection:
+                        working = SourceColor(ps, p);
+                        break;
+                    default:
+                        working = GradientAt(k_lifetimeColor, nl);
+                        break;
+                    }
+                    if (k_sourceUsesLifetimeAlpha)
+                        working.a = std::clamp(GradientAt(k_lifetimeColor, nl).a, 0.0f, working.a);
                     break;
                 }
-                if (k_sourceUsesLifetimeAlpha)
+            } else {
+                working = ToFloats(record.m_Color);
+                if (a.changedByPropertyColorKeepAlpha[p] || a.changedByPropertyColorLerp[p])
                     working.a = std::clamp(GradientAt(k_lifetimeColor, nl).a, 0.0f, working.a);
-                break;
             }
-        } else {
-            working = ToFloats(record.m_Color);
-            if (a.changedByPropertyColorKeepAlpha[p] || a.changedByPropertyColorLerp[p])
-                working.a = std::clamp(GradientAt(k_lifetimeColor, nl).a, 0.0f, working.a);
-        }
-        const float alpha = a.maskAlpha[p];
-        working = Color{working.r * alpha, working.g * alpha, working.b * alpha, working.a * alpha};
-        record.m_Color = ToBytes(working);
-        a.color[p] = record.m_Color;
+            const float alpha = a.maskAlpha[p];
+            working = Color{working.r * alpha, working.g * alpha, working.b * alpha, working.a * alpha};
+            record.m_Color = ToBytes(working);
+            a.color[p] = record.m_Color;
 
-        if (k_emit)
-            SourceStage(ps, a, p, sourceMatrix, nl, ts);
-        if (a.life[p] == 0.0f) {
-            if (!k_onlyLifetimePositioning)
-                a.position[p] = a.targetPosition[p];
-            a.initialColor[p] = ToBytes(working);
-        }
+            if (k_emit)
+                SourceStage(ps, a, p, sourceMatrix, nl, ts);
+            if (a.life[p] == 0.0f) {
+                if (!k_onlyLifetimePositioning)
+                    a.position[p] = a.targetPosition[p];
+                a.initialColor[p] = ToBytes(working);
+            }
 
-        bool hidden = false;
-        bool reachRotation = false;
-        bool parked = false;
-        if (!a.rebirth[p]) {
-            ps->InactivateParticle(p);
-            parked = true;
-        } else if (expired || a.birth[p] + a.life[p] > g + ownLifetime ||
-                   (a.isNonBirthed[p] && !k_onlyLifetimePositioning && !k_onlySourcePositioning)) {
-            hidden = true;
-        } else {
-            if (!a.changedByPropertySize[p])
-                a.size[p] = a.initialSize[p] * k_scale * (k_applyLifetimeSize ? CurveAt(ps->lifetimeSize, nl) : 1.0f);
-            // The local manipulators, in list order (the count is read again after every entry).
-            if (k_manipulators != nullptr) {
-                for (int32_t i = 0; i < k_manipulators->get_Count(); ++i) {
-                    ManipulatorObjectC* m = k_manipulators->get_Item(i);
-                    if (m == nullptr || m->transform == nullptr)
-                        continue;
-                    const Vector3 mPos = ps->localSpace ? m->transform->localPosition : m->transform->position;
-                    CalculateManipulator(ps, m, p, k_t, a.life[p], a.position[p], mPos,
-                                         m->DistanceArgument(a.position[p], mPos), ps->localSpace);
+            bool hidden = false;
+            bool reachRotation = false;
+            bool parked = false;
+            if (!a.rebirth[p]) {
+                ps->InactivateParticle(p);
+                parked = true;
+            } else if (expired || a.birth[p] + a.life[p] > k_g + ownLifetime ||
+                       (a.isNonBirthed[p] && !k_onlyLifetimePositioning && !k_onlySourcePositioning)) {
+                hidden = true;
+            } else {
+                if (!a.changedByPropertySize[p])
+                    a.size[p] =
+                        a.initialSize[p] * k_scale * (k_applyLifetimeSize ? CurveAt(ps->lifetimeSize, nl) : 1.0f);
+                // The local manipulators, in list order (the count is read again after every entry).
+                if (k_manipulators != nullptr) {
+                    for (int32_t i = 0; i < k_manipulators->get_Count(); ++i) {
+                        ManipulatorObjectC* m = k_manipulators->get_Item(i);
+                        if (m == nullptr || m->transform == nullptr)
+                            continue;
+                        const Vector3 mPos = ps->localSpace ? m->transform->localPosition : m->transform->position;
+                        CalculateManipulator(ps, m, p, k_t, a.life[p], a.position[p], mPos,
+                                             m->DistanceArgument(a.position[p], mPos), ps->localSpace);
+                    }
                 }
-            }
-            record.m_Size = masked ? 0.0f : a.size[p];
-            if (k_onlySourcePositioning || k_onlyLifetimePositioning) {
-                if (k_onlyLifetimePositioning && !k_onlySourcePositioning) {
-                    if (!a.changedByPropertyTarget[p]) {
-                        if (ps->lifetimePositioningUsesSourceDirection && k_source != SOURCEC::Script) {
-                            a.position[p] = a.targetPosition[p] + a.targetDirection[p];
-                        } else {
-                            Vector3 l = CurveAt(ps->lifetimePositioning, nl * ts, ps->lifetimePositioningScale);
-                            if (ps->applyLifetimePositioningPositionScale)
-                                l = l * CurveAt(ps->lifetimePositioningPositionScale, nl * ts);
-                            a.position[p] = a.targetPosition[p] + l;
+                record.m_Size = masked ? 0.0f : a.size[p];
+                if (k_onlySourcePositioning || k_onlyLifetimePositioning) {
+                    if (k_onlyLifetimePositioning && !k_onlySourcePositioning) {
+                        if (!a.changedByPropertyTarget[p]) {
+                            if (ps->lifetimePositioningUsesSourceDirection && k_source != SOURCEC::Script) {
+                                a.position[p] = a.targetPosition[p] + a.targetDirection[p];
+                            } else {
+                                Vector3 l = CurveAt(ps->lifetimePositioning, nl * ts, ps->lifetimePositioningScale);
+                                if (ps->applyLifetimePositioningPositionScale)
+                                    l = l * CurveAt(ps->lifetimePositioningPositionScale, nl * ts);
+                                a.position[p] = a.targetPosition[p] + l;
+                            }
+                        }
+                    } else if (k_source != SOURCEC::Script) {
+                        a.position[p] = a.targetPosition[p];
+                    }
+                    a.previousTargetPosition[p] = a.targetPosition[p];
+                } else if (a.noForce[p] || a.life[p] == 0.0f) {
+                    record.m_Velocity = Vector3::get_zero();
+                } else {
+                    Vector3& v = a.velocity[p];
+                    if (k_applyVelocityBending) {
+                        const Vector3 bend = Vector3::Scale(v, ps->velocityBending);
+                        const Vector3 d = ps->velocityBendingType == VELOCITYBENDINGTYPEC::SourcePosition
+                                              ? (a.targetPosition[p] - a.position[p]).get_normalized()
+                                              : (a.previousParticlePosition[p] - a.position[p]).get_normalized();
+                        v = v + Vector3::Reflect(bend, d) * k_t;
+                    }
+                    a.previousTargetPosition[p] = a.targetPosition[p];
+                    v = v - k_gravity * k_t;
+                    if (k_applyLifetimeVelocity)
+                        v = v + CurveAt(ps->lifetimeVelocity, nl, ps->lifetimeVelocityScale) * k_t;
+                    if (k_turbulenceInside)
+                        Turbulence(ps, ps->turbulenceSimplex, p, k_t, ps->turbulenceType, ps->turbulenceTimeScale,
+                                   k_turbulenceScale, ps->turbulenceStrength, ps->turbulenceApplyLifetimeStrength,
+                                   ps->turbulenceLifetimeStrength);
+                    if (!IsZero(v)) {
+                        if (v.get_sqrMagnitude() > maxSpeedSquared)
+                            v = Vector3::NormalizeValue(v) * k_maxVelocity;  // ClampMagnitude, inline
+                        if (k_damping > 0.0f)
+                            v = Vector3::Lerp(v, Vector3::get_zero(), k_t * k_damping);
+                        if (axes != nullptr) {
+                            if (axes->x)
+                                v.x = 0.0f;
+                            if (axes->y)
+                                v.y = 0.0f;
+                            if (axes->z)
+                                v.z = 0.0f;
+                        }
+                        a.collisionParticlePosition[p] = a.previousParticlePosition[p];
+                        a.position[p] = a.position[p] + v * k_velocityScale * k_t;
+                        if (k_applyLocalSpaceMovementCompensation) {
+                            Vector3 compensation = a.localSpaceMovementCompensation[p];
+                            if (ps->applyMovementCompensationLifetimeStrength)
+                                compensation = compensation * CurveAt(ps->movementCompensationLifetimeStrength, nl);
+                            a.position[p] = a.position[p] + compensation;
+                        }
+                        if (k_renderModeStretch) {
+                            Vector3 stretched =
+                                Vector3::Slerp(record.m_Velocity, a.position[p] - a.previousParticlePosition[p],
+                                               k_t * ps->stretchSpeed);
+                            if (ps->applyLifetimeStretching && k_lifetime > 0.0f)
+                                stretched = stretched * CurveAt(ps->stretchLifetime, a.life[p] / k_lifetime);
+                            record.m_Velocity = stretched;
                         }
                     }
-                } else if (k_source != SOURCEC::Script) {
-                    a.position[p] = a.targetPosition[p];
                 }
-                a.previousTargetPosition[p] = a.targetPosition[p];
-            } else if (a.noForce[p] || a.life[p] == 0.0f) {
-                record.m_Velocity = Vector3::get_zero();
-            } else {
-                Vector3& v = a.velocity[p];
-                if (k_applyVelocityBending) {
-                    const Vector3 bend = Vector3::Scale(v, ps->velocityBending);
-                    const Vector3 d = ps->velocityBendingType == VELOCITYBENDINGTYPEC::SourcePosition
-                                          ? (a.targetPosition[p] - a.position[p]).get_normalized()
-                                          : (a.previousParticlePosition[p] - a.position[p]).get_normalized();
-                    v = v + Vector3::Reflect(bend, d) * k_t;
-                }
-                a.previousTargetPosition[p] = a.targetPosition[p];
-                v = v - k_gravity * k_t;
-                if (k_applyLifetimeVelocity)
-                    v = v + CurveAt(ps->lifetimeVelocity, nl, ps->lifetimeVelocityScale) * k_t;
-                if (k_turbulenceInside)
-                    Turbulence(ps, ps->turbulenceSimplex, p, k_t, ps->turbulenceType, ps->turbulenceTimeScale,
-                               k_turbulenceScale, ps->turbulenceStrength, ps->turbulenceApplyLifetimeStrength,
-                               ps->turbulenceLifetimeStrength);
-                if (!IsZero(v)) {
-                    if (v.get_sqrMagnitude() > maxSpeedSquared)
-                        v = Vector3::NormalizeValue(v) * k_maxVelocity;  // ClampMagnitude, inline
-                    if (k_damping > 0.0f)
-                        v = Vector3::Lerp(v, Vector3::get_zero(), k_t * k_damping);
-                    if (axes != nullptr) {
-                        if (axes->x)
-                            v.x = 0.0f;
-                        if (axes->y)
-                            v.y = 0.0f;
-                        if (axes->z)
-                            v.z = 0.0f;
-                    }
-                    a.collisionParticlePosition[p] = a.previousParticlePosition[p];
-                    a.position[p] = a.position[p] + v * k_velocityScale * k_t;
-                    if (k_applyLocalSpaceMovementCompensation) {
-                        Vector3 compensation = a.localSpaceMovementCompensation[p];
-                        if (ps->applyMovementCompensationLifetimeStrength)
-                            compensation = compensation * CurveAt(ps->movementCompensationLifetimeStrength, nl);
-                        a.position[p] = a.position[p] + compensation;
-                    }
-                    if (k_renderModeStretch) {
-                        Vector3 stretched = Vector3::Slerp(
-                            record.m_Velocity, a.position[p] - a.previousParticlePosition[p], k_t * ps->stretchSpeed);
-                        if (ps->applyLifetimeStretching && lifetime > 0.0f)
-                            stretched = stretched * CurveAt(ps->stretchLifetime, a.life[p] / lifetime);
-                        record.m_Velocity = stretched;
-                    }
-                }
+                reachRotation = true;
             }
-            reachRotation = true;
-        }
-        if (reachRotation) {
-            if (k_rotateTowardsDirection) {
-                if (a.life[p] != 0.0f)
-                    a.rotation[p] = a.initialRotation[p] + SignedAngle(Vector3::get_up(),
-                                                                       a.position[p] - a.previousParticlePosition[p],
-                                                                       ps->rotationNormal);
-            } else {
-                a.rotation[p] += k_t * a.rotationSpeed[p];
-            }
-            if (a.life[p] > 0.0f)
-                record.set_rotation(a.rotation[p]);
-            a.previousParticlePosition[p] = a.position[p];
-            if (k_hasTimerEvent)
-                ps->SendEvent(EVENTTYPEC::Time, p);
-        }
-        if (hidden) {
-            a.position[p] = parking;
-            record.m_Size = 0.0f;
-        }
-
-        // Lifetime, death and rebirth (a parked slot only hands its record over).
-        const float r = expired ? 3.0f : (g - a.birth[p]) / ownLifetime;
-        if (!parked && (expired || a.life[p] >= lifetime)) {
-            if (!k_loop && g > ps->simulationStarted + lifetime - 0.01f) {
-                ps->loopExceeded = true;
-                if (p == ps->loopExceededOnParticle && r > 2.0f) {
-                    if (ps->disableOnDone)
-                        Store(ps->queueEmissionHalt, true);
-                    Store(ps->threadHadNoActiveParticles, true);
-                    Store(ps->hasActiveParticles, false);
+            if (reachRotation) {
+                if (k_rotateTowardsDirection) {
+                    if (a.life[p] != 0.0f)
+                        a.rotation[p] = a.initialRotation[p] +
+                                        SignedAngle(Vector3::get_up(), a.position[p] - a.previousParticlePosition[p],
+                                                    ps->rotationNormal);
+                } else {
+                    a.rotation[p] += k_t * a.rotationSpeed[p];
                 }
-                if (ps->loopExceededOnParticle == -1)
-                    ps->loopExceededOnParticle = p;
+                if (a.life[p] > 0.0f)
+                    record.set_rotation(a.rotation[p]);
+                a.previousParticlePosition[p] = a.position[p];
+                if (k_hasTimerEvent)
+                    ps->SendEvent(EVENTTYPEC::Time, p);
             }
-            if (k_hasEvent && !a.isNonBirthed[p])
-                SendDeathEvents(ps, p);
-            if (g < a.birth[p] + a.birthDelay[p] || ps->loopExceeded || k_source == SOURCEC::Script || !k_emit) {
-                ps->InactivateParticle(p);
-            } else if (!a.changedByPropertyDeath[p] || g > a.death[p]) {
-                Rebirth(ps, p, ps->internalRandom01);
-            } else {
+            if (hidden) {
                 a.position[p] = parking;
                 record.m_Size = 0.0f;
             }
-        } else if (!parked) {
-            a.life[p] = r * ownLifetime;
-            record.m_Lifetime = std::clamp(lifetime - a.life[p], 0.1f, std::max(ownLifetime, 0.1f));
-            if (k_randomLifetime && a.life[p] > ownLifetime) {
+
+            // Lifetime, death and rebirth (a parked slot only hands its record over).
+            const float r = expired ? 3.0f : (k_g - a.birth[p]) / ownLifetime;
+            if (!parked && (expired || a.life[p] >= k_lifetime)) {
+                if (!k_loop && k_g > ps->simulationStarted + k_lifetime - 0.01f) {
+                    ps->loopExceeded = true;
+                    if (p == ps->loopExceededOnParticle && r > 2.0f) {
+                        if (ps->disableOnDone)
+                            Store(ps->queueEmissionHalt, true);
+                        Store(ps->threadHadNoActiveParticles, true);
+                        Store(ps->hasActiveParticles, false);
+                    }
+                    if (ps->loopExceededOnParticle == -1)
+                        ps->loopExceededOnParticle = p;
+                }
                 if (k_hasEvent && !a.isNonBirthed[p])
                     SendDeathEvents(ps, p);
-                a.position[p] = parking;
-                record.m_Size = 0.0f;
+                if (k_g < a.birth[p] + a.birthDelay[p] || ps->loopExceeded || k_source == SOURCEC::Script || !k_emit) {
+                    ps->InactivateParticle(p);
+                } else if (!a.changedByPropertyDeath[p] || k_g > a.death[p]) {
+                    Rebirth(ps, p, ps->internalRandom01);
+                } else {
+                    a.position[p] = parking;
+                    record.m_Size = 0.0f;
+                }
+            } else if (!parked) {
+                a.life[p] = r * ownLifetime;
+                record.m_Lifetime = std::clamp(k_lifetime - a.life[p], 0.1f, std::max(ownLifetime, 0.1f));
+                if (k_randomLifetime && a.life[p] > ownLifetime) {
+                    if (k_hasEvent && !a.isNonBirthed[p])
+                        SendDeathEvents(ps, p);
+                    a.position[p] = parking;
+                    record.m_Size = 0.0f;
+                }
             }
+            if (!k_syncPositionsOnMainThread)
+                record.m_Position = a.position[p];
+            // Settings at the edge of the float range can overflow on the way: such a particle is parked, never handed
+            // to the engine as a non-finite number.
+            if (!AllFinite(record, a.position[p], a.velocity[p])) {
+                a.position[p] = parking;
+                a.velocity[p] = Vector3::get_zero();
+                record.m_Position = parking;
+                record.m_Velocity = Vector3::get_zero();
+                record.m_Size = 0.0f;
+                record.m_Rotation = 0.0f;
+                record.m_Lifetime = 0.1f;
+            }
+            noActive = false;
         }
-        if (!k_syncPositionsOnMainThread)
-            record.m_Position = a.position[p];
-        // Settings at the edge of the float range can overflow on the way: such a particle is parked, never handed
-        // to the engine as a non-finite number.
-        if (!AllFinite(record, a.position[p], a.velocity[p])) {
-            a.position[p] = parking;
-            a.velocity[p] = Vector3::get_zero();
-            record.m_Position = parking;
-            record.m_Velocity = Vector3::get_zero();
-            record.m_Size = 0.0f;
-            record.m_Rotation = 0.0f;
-            record.m_Lifetime = 0.1f;
-        }
-        noActive = false;
-    }
+        return true;
+    };
+    const bool anyRare = rare_onlySourcePositioning || rare_onlyLifetimePositioning || rare_applyVelocityBending ||
+                         rare_applyLifetimeVelocity || rare_renderModeStretch || rare_rotateTowardsDirection ||
+                         rare_syncPositionsOnMainThread || rare_applyTimeScale || rare_randomLifetime ||
+                         rare_hasEvent || rare_hasTimerEvent || rare_turbulenceInside;
+    if (!(anyRare ? particles(std::true_type{}) : particles(std::false_type{})))
+        return;
     Store(ps->threadHadNoActiveParticles, noActive);
     ps->cameFromNonEmissionFrame = false;
     // The system's own turbulence job follows its pass on the same worker (what a pool of 0 workers does when
