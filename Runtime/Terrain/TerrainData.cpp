@@ -7,6 +7,7 @@
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Terrain/Terrain.h"
+#include "Runtime/Terrain/Tree.h"
 
 #include <algorithm>
 
@@ -118,4 +119,6 @@ void RegisterTerrainClassLifecycles()
 {
     SetClassLifecycleCallbacks(Vexil::TerrainData::GetClassIDStatic(), &Vexil::TerrainData::RegisterClass, nullptr,
                                nullptr, nullptr);
+    SetClassLifecycleCallbacks(Vexil::Tree::GetClassIDStatic(), &Vexil::Tree::RegisterClass,
+                               &Vexil::Tree::InitializeClass, nullptr, nullptr);
 }
