@@ -8,6 +8,7 @@
 #include "Runtime/Foundation/Vector2.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Foundation/Vector4.h"
+#include "Runtime/Serialization/SerializationTypes.h"
 
 #include <vector>
 

@@ -225,6 +225,8 @@ public:
 
     TerrainData* GetOwner() const { return m_Owner; }
     const std::vector<TreePrototypeRecord>& GetRecords() const { return m_Records; }
+    // Fixtures and benchmarks set records directly.
+    std::vector<TreePrototypeRecord>& GetRecordsForFixtures() { return m_Records; }
 
     TerrainData* m_Owner;
     std::vector<TreeInstance> m_Instances;

@@ -7,6 +7,7 @@
 #include "Runtime/Foundation/Rect.h"
 #include "Runtime/Foundation/Vector2.h"
 #include "Runtime/Foundation/Vector3.h"
+#include "Runtime/Serialization/SerializationTypes.h"
 
 #include <vector>
 

@@ -4,6 +4,7 @@
 // trees of near leaves are sorted into single billboards and meshes by their own distance. Main thread.
 #include "Runtime/Foundation/AABB.h"
 #include "Runtime/Foundation/Vector3.h"
+#include "Runtime/Serialization/SerializationTypes.h"
 
 #include <memory>
 #include <vector>
