@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Shaders/PropertySheet.h"
 

@@ -64,8 +64,8 @@ void CheckDetailsAndTrees(Vexil::TerrainData& data)
     for (int z = 0; z < side; ++z)
         for (int x = 0; x < side; ++x)
             for (int mode = 0; mode < 3; ++mode) {
-                Vexil::BuildDetailPatchGeometry(details, data.GetHeightmap(), x, z, mode,
-                                                data.GetHeightmap().GetSize(), 1.0f, geometry);
+                Vexil::BuildDetailPatchGeometry(details, data.GetHeightmap(), x, z, mode, data.GetHeightmap().GetSize(),
+                                                1.0f, geometry);
                 if (geometry.positions.size() > size_t(Vexil::kDetailPatchMaximumVertices))
                     __builtin_trap();
                 for (UInt16 index : geometry.indices)
