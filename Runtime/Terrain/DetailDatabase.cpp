@@ -224,6 +224,7 @@ void DetailDatabase::ValidateDetails()
                                terrainID);
         m_Patches.clear();
         m_PatchCount = 0;
+        m_PatchSamples = std::max(m_PatchSamples, SInt32(0));
         return;
     }
     const size_t kinds = m_DetailPrototypes.size();

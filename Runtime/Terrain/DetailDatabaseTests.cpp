@@ -276,6 +276,7 @@ TEST_F(DetailDatabaseTest, DamagedPatchGridsLogAndKeepTheRestDrawable)
         const std::string text = log.Stop();
         EXPECT_EQ(LogCapture::CountOccurrences(text, c.message), 1) << text;
         EXPECT_EQ(details.m_Patches.size(), c.patchesLeft);
+        EXPECT_GE(details.m_PatchSamples, 0);
         // Every patch left builds; the emptied one has nothing.
         int built = 0;
         for (int z = 0; z < 3; ++z)

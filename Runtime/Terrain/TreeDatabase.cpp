@@ -1,6 +1,7 @@
 // The tree database's run time: each prototype's prefab resolved into the mesh, material copies and billboard
 // material copies the tree renderer draws with, and the after-load check of the instances.
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/Quaternion.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Renderers/Renderer.h"
