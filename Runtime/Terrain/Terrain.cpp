@@ -14,6 +14,8 @@
 #include "Runtime/Rendering/TerrainManagerInterface.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
+#include "Runtime/Terrain/DetailRenderer.h"
+#include "Runtime/Terrain/TreeRenderer.h"
 
 #include <algorithm>
 
@@ -229,6 +231,9 @@ void Terrain::CopyLightmapsToRenderers()
         record.renderer->SetLightmapIndices(m_LightmapIndex, m_LightmapIndexDynamic);
         record.renderer->SetLightmapScaleOffsets(GetEffectiveLightmapScaleOffset(0),
                                                  GetEffectiveLightmapScaleOffset(1));
+        record.detailRenderer->SetLightmapIndices(m_LightmapIndex, m_LightmapIndexDynamic);
+        record.detailRenderer->SetLightmapScaleOffsets(GetEffectiveLightmapScaleOffset(0),
+                                                       GetEffectiveLightmapScaleOffset(1));
     }
 }
 
@@ -238,6 +243,9 @@ void Terrain::OnTerrainChanged(SInt32 flags)
         DestroyAllCameraRenderers();
         return;
     }
+    if ((flags & kTerrainRemoveDirtyDetailsImmediately) != 0)
+        for (TerrainCameraRenderers& record : m_Renderers)
+            record.detailRenderer->ReloadDirtyPatches();
     m_PendingChanges |= flags & ~kTerrainRemoveDirtyDetailsImmediately;
 }
 
@@ -283,6 +291,8 @@ TerrainCameraRenderers* Terrain::GetOrCreateCameraRenderers(Camera* camera)
     TerrainCameraRenderers record;
     record.cameraID = cameraID;
     record.renderer = std::make_unique<TerrainRenderer>(*data, GetPosition());
+    record.treeRenderer = std::make_unique<TreeRenderer>(data->GetTreeDatabase(), GetPosition());
+    record.detailRenderer = std::make_unique<DetailRenderer>(*data, GetPosition());
     record.lastUsedFrame = CurrentTerrainFrame();
     m_Renderers.push_back(std::move(record));
     CopyLightmapsToRenderers();
@@ -317,9 +327,14 @@ void Terrain::ApplyPendingChanges()
     if ((m_PendingChanges & kTerrainDelayedHeightmapUpdate) != 0)
         for (TerrainCameraRenderers& record : m_Renderers)
             record.renderer->ReloadPrecomputedError();
-    if ((m_PendingChanges & kTerrainHeightmapChanged) != 0)
+    if ((m_PendingChanges & (kTerrainHeightmapChanged | kTerrainTreeInstancesChanged)) != 0)
         for (TerrainCameraRenderers& record : m_Renderers)
+            record.treeRenderer->Invalidate();
+    if ((m_PendingChanges & kTerrainHeightmapChanged) != 0)
+        for (TerrainCameraRenderers& record : m_Renderers) {
+            record.detailRenderer->ReloadAllPatches();
             record.renderer->ReloadAll();
+        }
     m_PendingChanges = 0;
 }
 

@@ -18,8 +18,10 @@ class Mesh;
 
 namespace Vexil {
 
+class DetailRenderer;
 class Material;
 class TerrainRenderer;
+class TreeRenderer;
 
 // The bits a terrain asset sends its terrains.
 enum TerrainChangedFlags : SInt32 {
@@ -39,13 +41,12 @@ enum TerrainRenderFlags : SInt32 {
     kTerrainRenderAll = 7,
 };
 
-// One camera's renderers of a terrain. The tree and detail renderers belong to the terrain's trees and details
-// and stay empty here.
+// One camera's renderers of a terrain.
 struct TerrainCameraRenderers {
     SInt32 cameraID = 0;
     std::unique_ptr<TerrainRenderer> renderer;
-    void* treeRenderer = nullptr;
-    void* detailRenderer = nullptr;
+    std::unique_ptr<TreeRenderer> treeRenderer;
+    std::unique_ptr<DetailRenderer> detailRenderer;
     SInt32 lastUsedFrame = 0;
 
     TerrainCameraRenderers();

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/TransferKinds.h"
 #include "Runtime/Terrain/Terrain.h"
+#include "Runtime/Terrain/Tree.h"
 
 #include <algorithm>
 
@@ -35,8 +36,9 @@ void TerrainData::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
     m_Heightmap.Validate(GetName(), GetInstanceID());
-    // Once for the tree prototypes' refresh, once for the asset: every user rebuilds what it drew.
-    NotifyUsers(kTerrainFlushEverythingImmediately);
+    m_DetailDatabase.RefreshPrototypes();
+    // The tree refresh tells every user once, the asset once more: every user rebuilds what it drew.
+    m_TreeDatabase.RefreshPrototypes();
     NotifyUsers(kTerrainFlushEverythingImmediately);
     m_Heightmap.RebuildPhysics();
 }
@@ -44,6 +46,8 @@ void TerrainData::AwakeFromLoad(int awakeMode)
 void TerrainData::MainThreadCleanup()
 {
     NotifyUsers(kTerrainWillBeDestroyed);
+    m_TreeDatabase.ReleaseRecords();
+    m_DetailDatabase.ReleaseAtlas();
     Super::MainThreadCleanup();
 }
 
@@ -62,41 +66,18 @@ void TerrainData::NotifyUsers(SInt32 flags)
     }
 }
 
-// Damaged data: a tree of a prototype that does not exist, or a detail layer naming one, is dropped.
+void TerrainData::AwakeFromLoadThreaded()
+{
+    Super::AwakeFromLoadThreaded();
+    m_DetailDatabase.ThreadedPrepare();
+}
+
+// Damaged data: trees of a prototype that does not exist and detail layers naming one are dropped.
 void TerrainData::CheckConsistency()
 {
     Super::CheckConsistency();
-    const SInt32 treeKinds = SInt32(m_TreeDatabase.m_Prototypes.size());
-    std::vector<TreeInstance>& trees = m_TreeDatabase.m_Instances;
-    const size_t treesBefore = trees.size();
-    trees.erase(
-        std::remove_if(trees.begin(), trees.end(),
-                       [treeKinds](const TreeInstance& tree) { return tree.index < 0 || tree.index >= treeKinds; }),
-        trees.end());
-    if (trees.size() != treesBefore)
-        VEXIL_ERROR_OBJECT(
-            FormatString("Terrain data '%s': %zu trees name a tree prototype that does not exist and are "
-                         "removed",
-                         GetName(), treesBefore - trees.size())
-                .c_str(),
-            GetInstanceID());
-    const size_t detailKinds = m_DetailDatabase.m_DetailPrototypes.size();
-    const size_t samples = size_t(std::max(m_DetailDatabase.m_PatchSamples, SInt32(0)));
-    for (DetailPatch& patch : m_DetailDatabase.m_Patches) {
-        const bool damaged = std::any_of(patch.layerIndices.begin(), patch.layerIndices.end(),
-                                         [detailKinds](UInt8 layer) { return size_t(layer) >= detailKinds; }) ||
-                             patch.numberOfObjects.size() != patch.layerIndices.size() * samples * samples;
-        if (!damaged)
-            continue;
-        VEXIL_ERROR_OBJECT(
-            FormatString("Terrain data '%s': a detail patch names a missing detail prototype or holds the wrong number "
-                         "of counts; it is emptied",
-                         GetName())
-                .c_str(),
-            GetInstanceID());
-        patch.layerIndices.clear();
-        patch.numberOfObjects.clear();
-    }
+    m_TreeDatabase.ValidateTrees();
+    m_DetailDatabase.ValidateDetails();
 }
 
 template <class TransferFunction>
@@ -138,4 +119,6 @@ void RegisterTerrainClassLifecycles()
 {
     SetClassLifecycleCallbacks(Vexil::TerrainData::GetClassIDStatic(), &Vexil::TerrainData::RegisterClass, nullptr,
                                nullptr, nullptr);
+    SetClassLifecycleCallbacks(Vexil::Tree::GetClassIDStatic(), &Vexil::Tree::RegisterClass,
+                               &Vexil::Tree::InitializeClass, nullptr, nullptr);
 }

@@ -3,6 +3,7 @@
 // layers and the tree prototypes and instances, as loaded from serialized files, and the set of game objects that
 // draw it. Nothing edits it after loading. Main thread, apart from the read transfers on the loading thread.
 #include "Runtime/Foundation/AABB.h"
+#include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Color.h"
 #include "Runtime/Foundation/ColorRGBA32.h"
 #include "Runtime/Foundation/Vector2.h"
@@ -16,6 +17,8 @@
 
 #include <type_traits>
 #include <vector>
+
+class Mesh;
 
 // Vectors and float colours carry this type-tree flag.
 constexpr UInt32 kTerrainVectorMetaFlag = 0x200000;
@@ -47,6 +50,8 @@ struct DetailPatch {
     AABB bounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
     std::vector<UInt8> layerIndices;
     std::vector<UInt8> numberOfObjects;
+    // Not stored: the counts changed since the patch's meshes were built.
+    bool dirty = false;
 
     static const char* GetTypeString() { return "DetailPatch"; }
     template <class TransferFunction>
@@ -75,6 +80,13 @@ struct DetailPrototype {
     float lightmapFactor = 1.0f;
     SInt32 renderMode = 2;
     SInt32 usePrototypeMesh = 0;
+
+    // Not stored: the mesh every instance copies (prototype space, atlas uvs), made by the prototype refresh.
+    std::vector<Vector3f> vertices;
+    std::vector<Vector3f> normals;
+    std::vector<Vector2f> uvs;
+    std::vector<ColorRGBA32> colors;
+    std::vector<UInt16> triangles;
 
     static const char* GetTypeString() { return "DetailPrototype"; }
     template <class TransferFunction>
@@ -125,6 +137,8 @@ struct TreeInstance {
     ColorRGBA32 color = ColorRGBA32(0, 0, 0, 0);
     ColorRGBA32 lightmapColor = ColorRGBA32(0, 0, 0, 0);
     SInt32 index = 0;
+    // Not stored: the squared horizontal distance to the camera, written by each frame's culling.
+    float temporaryDistance = 0.0f;
 
     static const char* GetTypeString() { return "TreeInstance"; }
     template <class TransferFunction>
@@ -142,6 +156,7 @@ struct TreeInstance {
 
 namespace Vexil {
 
+class Material;
 class TerrainData;
 
 // The texture layers, their blend maps and the base-map settings.
@@ -172,21 +187,91 @@ public:
     bool m_MaterialRequiresSmoothness = true;
 };
 
-// The tree prototypes and instances; stored inside the detail database's record.
+// What the tree renderer draws a tree prototype with, resolved from its prefab (an empty record draws nothing).
+struct TreePrototypeRecord {
+    PPtr<GameObject> prefab;
+    SInt32 kind = 0;  // 0 unusable, 1 mesh tree
+    PPtr<Mesh> mesh;
+    std::vector<float> halfOverCutoff;
+    std::vector<Material*> materials;  // owned copies of the prefab renderer's materials
+    std::vector<ColorRGBAf> colors;
+    std::vector<Material*> imposterMaterials;  // owned copies on the billboard shader
+    float treeHeight = 1.0f;
+    float treeVisibleHeight = 1.0f;
+    float treeWidth = 1.0f;
+    float treeAspectRatio = 1.0f;
+    AABB bounds = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    float bendFactor = 0.0f;
+};
+
+// The tree prototypes and instances (stored inside the detail database's record) and one record per prototype.
 class TreeDatabase {
 public:
     explicit TreeDatabase(TerrainData* owner) : m_Owner(owner) {}
+    ~TreeDatabase();
+    TreeDatabase(const TreeDatabase&) = delete;
+    TreeDatabase& operator=(const TreeDatabase&) = delete;
+
+    // Every record rebuilt from its prototype's prefab (the old material copies deleted first), then the owner's
+    // users told to rebuild (flag 8).
+    void RefreshPrototypes();
+    // Positions clamped into the terrain; trees of a prototype that does not exist erased, one error per index.
+    void ValidateTrees();
+    // Deletes every record's material copies.
+    void ReleaseRecords();
+    // Translation to the world position, no rotation, scale (width, height, width).
+    static Matrix4x4f GetInstanceMatrix(const Vector3f& worldPosition, const TreeInstance& instance);
+    bool HasValidPrototype() const;
+
+    TerrainData* GetOwner() const { return m_Owner; }
+    const std::vector<TreePrototypeRecord>& GetRecords() const { return m_Records; }
+    // Fixtures and benchmarks set records directly.
+    std::vector<TreePrototypeRecord>& GetRecordsForFixtures() { return m_Records; }
 
     TerrainData* m_Owner;
     std::vector<TreeInstance> m_Instances;
     std::vector<TreePrototype> m_Prototypes;
+
+private:
+    bool SetUpRecord(TreePrototypeRecord& record, const TreePrototype& prototype);
+    std::vector<TreePrototypeRecord> m_Records;
 };
 
 // The detail patches and layers and the waving-grass settings.
 class DetailDatabase {
 public:
     DetailDatabase(TerrainData* owner, TreeDatabase* trees) : m_Owner(owner), m_TreeDatabase(trees) {}
+    ~DetailDatabase();
+    DetailDatabase(const DetailDatabase&) = delete;
+    DetailDatabase& operator=(const DetailDatabase&) = delete;
     static const char* GetTypeString() { return "DetailDatabase"; }
+
+    // On the loading thread: marks the prototypes dirty and, when every listed atlas texture resolves, packs them
+    // into an atlas that has no instance ID yet.
+    void ThreadedPrepare();
+    // The prototype meshes rebuilt and the atlas packed (or the threaded one completed).
+    void RefreshPrototypes();
+    void RefreshPrototypesIfDirty()
+    {
+        if (m_PrototypesDirty)
+            RefreshPrototypes();
+    }
+    // A patch grid of the wrong size, or a negative patch count or resolution, leaves no details (logged once);
+    // layers naming a missing prototype are erased with their counts (one error per index); a patch whose
+    // counts do not match its layers is emptied.
+    void ValidateDetails();
+    // Deletes the atlas.
+    void ReleaseAtlas();
+
+    bool IsPrototypesDirty() const { return m_PrototypesDirty; }
+    void SetPrototypesDirty() { m_PrototypesDirty = true; }
+    Texture2D* GetAtlas() const { return m_Atlas; }
+    // Of patch (x, z); a patch outside the grid is empty and clean.
+    bool IsPatchEmpty(int x, int z) const;
+    bool IsPatchDirty(int x, int z) const;
+    const DetailPatch* GetPatch(int x, int z) const;
+    // The generator state the patch builder reseeds per sample.
+    UInt32* GetRandomState() { return m_Random; }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
@@ -216,6 +301,12 @@ public:
     float m_WavingGrassAmount = 0.5f;
     float m_WavingGrassSpeed = 0.5f;
     std::vector<PPtr<Texture2D>> m_PreloadTextureAtlasData;
+
+private:
+    bool m_PrototypesDirty = true;
+    Texture2D* m_Atlas = nullptr;
+    UInt32 m_Random[4] = {0, 1, 0x6C078966u, 0x714ACB3Fu};
+    std::vector<Rectf> m_PreloadedRects;
 };
 
 class TerrainData : public NamedObject {
@@ -224,8 +315,11 @@ public:
     TerrainData(MemoryLabel label, ObjectCreationMode mode);
     ~TerrainData() override;
 
-    // The heightmap checked, then every user told to rebuild (flag 8, twice).
+    // The heightmap checked, the detail and tree prototypes refreshed, then every user told to rebuild (flag 8,
+    // twice).
     void AwakeFromLoad(int awakeMode) override;
+    // On the loading thread: the detail atlas packed when its textures are there.
+    void AwakeFromLoadThreaded() override;
     // Every user told the asset goes (flag 256) before anything is released.
     void MainThreadCleanup() override;
     void CheckConsistency() override;

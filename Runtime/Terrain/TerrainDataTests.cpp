@@ -270,12 +270,13 @@ TEST_F(TerrainDataTest, TreesAndDetailLayersNamingMissingPrototypesAreDropped)
     LogCapture log;
     data.CheckConsistency();
     const std::string text = log.Stop();
-    EXPECT_NE(text.find("2 trees name a tree prototype that does not exist"), std::string::npos) << text;
-    EXPECT_NE(text.find("a detail patch names a missing detail prototype"), std::string::npos) << text;
+    EXPECT_LT(text.find("Tree removed: invalid prototype -1"), text.find("Tree removed: invalid prototype 2")) << text;
+    EXPECT_EQ(LogCapture::CountOccurrences(text, "Detail removed: invalid detail layer 5"), 1) << text;
     ASSERT_EQ(data.GetTreeDatabase().m_Instances.size(), 1u);
     EXPECT_EQ(data.GetTreeDatabase().m_Instances[0].index, 0);
-    EXPECT_TRUE(data.GetDetailDatabase().m_Patches[0].layerIndices.empty());
-    EXPECT_TRUE(data.GetDetailDatabase().m_Patches[0].numberOfObjects.empty());
+    // The fifth layer goes with its block of counts; the others stay.
+    EXPECT_EQ(data.GetDetailDatabase().m_Patches[0].layerIndices, (std::vector<UInt8>{0, 1, 2, 3}));
+    EXPECT_EQ(data.GetDetailDatabase().m_Patches[0].numberOfObjects.size(), 16u);
 }
 
 TEST_F(TerrainDataTest, TheUserSetStaysSortedWithoutDuplicates)

@@ -15,6 +15,7 @@
 #include "Runtime/Terrain/Terrain.h"
 #include "Runtime/Terrain/TerrainPatchRenderer.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
+#include "Runtime/Terrain/TreeAndDetailDrawing.h"
 
 #include <algorithm>
 #include <limits>
@@ -135,6 +136,9 @@ void TerrainManager::CullAllTerrains(UInt32 cullingMask)
         submission.baseMapMaterial = material;
         renderer->SubmitPatches(submission);
     }
+    for (Terrain* terrain : m_FrameTerrains)
+        if (TerrainCameraRenderers* record = terrain->GetOrCreateCameraRenderers(camera))
+            DrawTerrainDetailsAndTrees(*terrain, *record, *camera);
 }
 
 void TerrainManager::ClearLightmapIndices()

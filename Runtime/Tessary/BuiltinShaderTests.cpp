@@ -185,6 +185,29 @@ TEST_P(BuiltinShaderGLESTest, BothShadersBuildOnTheDevice)
     EXPECT_EQ(ReadPixel(kSize / 2, kSize / 2), (Pixel{255, 0, 255, 255}));
 }
 
+// The terrain's detail, tree and tree billboard shaders: each program compiles and links on the device, and the
+// mesh tree's shader names its billboard variant.
+TEST_P(BuiltinShaderGLESTest, TheTerrainDetailAndTreeShadersBuildOnTheDevice)
+{
+    for (const char* file :
+         {"TerrainEngine-Details-WavingDoublePass.shader", "TerrainEngine-Details-BillboardWavingDoublePass.shader",
+          "TerrainEngine-Details-Vertexlit.shader", "TerrainEngine-BillboardTree.shader",
+          "Nature-TreeSoftOcclusion.shader", "Nature-TreeSoftOcclusionRendertex.shader"}) {
+        ParsedShader* shader = Build(ReadBuiltin(file));
+        ASSERT_NE(shader, nullptr) << file << Messages(m_Errors) << TessaryTest::Console();
+        ASSERT_EQ(shader->subShaders.size(), 1u) << file;
+        for (Pass* pass : shader->subShaders[0]->passes) {
+            Program* program = pass->state.programs[kShaderVertex];
+            ASSERT_NE(program, nullptr) << file;
+            ASSERT_EQ(program->VariantCount(), 1u) << file;
+            program->Variant(0)->EnsureGpuProgram();
+            ASSERT_NE(program->Variant(0)->GetGpuProgram(), nullptr) << file << TessaryTest::Console();
+            EXPECT_TRUE(program->Variant(0)->GetGpuProgram()->IsSupported()) << file << TessaryTest::Console();
+        }
+    }
+    EXPECT_STREQ(m_Shaders[4]->FindDependency("BillboardShader"), "Hidden/Nature/Tree Soft Occlusion Rendertex");
+}
+
 // The deferred paths' shaders: every pass, and for the lighting passes the directional and spot variants and their
 // shadowed ones too, compiles and links on the device. Deferred shading's G-buffer reads are built on OpenGL ES 2
 // as well, which never runs that path but still loads the shader.

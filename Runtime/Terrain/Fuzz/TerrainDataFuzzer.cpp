@@ -1,7 +1,8 @@
 // libFuzzer entry: each input is opened as a serialized file from memory; every TerrainData it stores is read
 // from it (through the checked read with type trees, else the native or, for the other byte order, the swapped
-// read), then runs its after-load steps: the consistency check and the wake-up, which refuses a heightmap that
-// does not fit its levels. Nothing may crash, and afterwards every height, normal and patch query over the grid,
+// read), then runs its after-load steps: the threaded detail preparation, the consistency check (trees and detail
+// layers of missing prototypes dropped, damaged patch grids emptied) and the wake-up, which refuses a heightmap
+// that does not fit its levels and refreshes the detail and tree prototypes. Nothing may crash, and afterwards every height, normal and patch query over the grid,
 // and just outside it, must stay inside the arrays.
 #include "Runtime/Foundation/InitCleanupHooks.h"
 #include "Runtime/Foundation/TestSupport/FuzzProcess.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Persistence/SerializedFile.h"
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Serialization/TypeConverter.h"
+#include "Runtime/Terrain/DetailMeshBuilder.h"
 #include "Runtime/Terrain/TerrainData.h"
 
 #include <algorithm>
@@ -40,10 +42,51 @@ void TerrainFuzzInitializeOnce()
     RegisterBasicTypeConverters();
 }
 
+// What the detail and tree steps leave must be safe to draw: a grid that matches its size, counts that cover
+// every layer, trees inside the terrain naming a prototype, and patch geometry that indexes only its own
+// vertices.
+void CheckDetailsAndTrees(Vexil::TerrainData& data)
+{
+    Vexil::DetailDatabase& details = data.GetDetailDatabase();
+    const size_t count = size_t(std::max(details.m_PatchCount, 0));
+    if (details.m_Patches.size() != count * count || details.m_PatchSamples < 0)
+        __builtin_trap();
+    const size_t block = size_t(details.m_PatchSamples) * size_t(details.m_PatchSamples);
+    for (const DetailPatch& patch : details.m_Patches) {
+        if (!patch.numberOfObjects.empty() && patch.numberOfObjects.size() != patch.layerIndices.size() * block)
+            __builtin_trap();
+        for (UInt8 layer : patch.layerIndices)
+            if (layer >= details.m_DetailPrototypes.size())
+                __builtin_trap();
+    }
+    Vexil::DetailPatchGeometry geometry;
+    const int side = int(std::min<size_t>(count, 4));
+    for (int z = 0; z < side; ++z)
+        for (int x = 0; x < side; ++x)
+            for (int mode = 0; mode < 3; ++mode) {
+                Vexil::BuildDetailPatchGeometry(details, data.GetHeightmap(), x, z, mode, data.GetHeightmap().GetSize(),
+                                                1.0f, geometry);
+                if (geometry.positions.size() > size_t(Vexil::kDetailPatchMaximumVertices))
+                    __builtin_trap();
+                for (UInt16 index : geometry.indices)
+                    if (index >= geometry.positions.size())
+                        __builtin_trap();
+            }
+    const Vexil::TreeDatabase& trees = data.GetTreeDatabase();
+    for (const TreeInstance& tree : trees.m_Instances)
+        if (tree.index < 0 || size_t(tree.index) >= trees.m_Prototypes.size() || !(tree.position.x >= 0.0f) ||
+            !(tree.position.x <= 1.0f) || !(tree.position.z >= 0.0f) || !(tree.position.z <= 1.0f))
+            __builtin_trap();
+    if (trees.GetRecords().size() != trees.m_Prototypes.size())
+        __builtin_trap();
+}
+
 void CheckTerrainData(Vexil::TerrainData& data)
 {
+    data.AwakeFromLoadThreaded();
     data.CheckConsistency();
     data.AwakeFromLoad(kDidLoadFromDisk);
+    CheckDetailsAndTrees(data);
     const Vexil::Heightmap& heightmap = data.GetHeightmap();
     if (heightmap.IsEmpty()) {
         if (heightmap.GetWidth() != 0 || !heightmap.GetPrecomputedError().empty())

@@ -1,0 +1,73 @@
+#pragma once
+// One camera's trees of a terrain: the partition walked once a frame, far leaves drawn as one cached billboard
+// mesh each, farther single trees as per-frame billboard meshes (at most 16384 quads each, so that 16-bit
+// indices reach every quad), and near trees as their prototype's mesh with per-tree bend, colour, squash and
+// wind, submitted as one-frame renderers into the camera's list. Inert when no prototype was usable at
+// construction. Main thread.
+#include "Runtime/Foundation/Vector3.h"
+#include "Runtime/Serialization/SerializationTypes.h"
+
+#include <memory>
+#include <vector>
+
+class Camera;
+class Light;
+class Mesh;
+
+namespace Vexil {
+
+class Material;
+class TreeDatabase;
+class TreeImposter;
+struct TreeCullNode;
+
+class TreeRenderer {
+public:
+    TreeRenderer(TreeDatabase& database, const Vector3f& terrainPosition);
+    ~TreeRenderer();
+    TreeRenderer(const TreeRenderer&) = delete;
+    TreeRenderer& operator=(const TreeRenderer&) = delete;
+
+    // The partition is rebuilt over the current instances before the next render.
+    void Invalidate();
+    void Render(Camera& camera, const std::vector<Light*>& lights, int layer, float treeDistance,
+                float billboardDistance, float crossFade);
+
+    bool IsInert() const { return m_Database == nullptr; }
+    TreeImposter* GetImposter() const { return m_Imposter.get(); }
+    Material* GetBillboardMaterial() const { return m_BillboardMaterial; }
+    // What the last render drew.
+    const std::vector<size_t>& GetMeshTrees() const { return m_MeshList; }
+    size_t GetLeafBillboardCount() const { return m_LeafBillboards.size(); }
+    size_t GetBillboardQuadCount() const { return m_BillboardQuads; }
+    size_t GetBillboardMeshCount() const { return m_BillboardMeshes; }
+    // The clamped distances of the last render.
+    float GetTreeDistance() const { return m_TreeDistance; }
+    float GetBillboardDistance() const { return m_BillboardDistance; }
+    float GetCrossFade() const { return m_CrossFade; }
+
+private:
+    void DrawBillboardMesh(Mesh& mesh, Camera& camera);
+    void EnsureLeafBillboardMesh(TreeCullNode& leaf);
+
+    TreeDatabase* m_Database = nullptr;
+    Material* m_BillboardMaterial = nullptr;
+    Vector3f m_TerrainSize = Vector3f(0, 0, 0);
+    int m_Layer = -1;
+    Vector3f m_TerrainPosition;
+    std::unique_ptr<TreeCullNode> m_Root;
+    std::vector<Mesh*> m_NearMeshes;
+    std::vector<size_t> m_MeshList;
+    std::vector<TreeCullNode*> m_LeafBillboards;
+    std::unique_ptr<TreeImposter> m_Imposter;
+    bool m_Dirty = false;
+    float m_TreeDistance = 0.0f;
+    float m_BillboardDistance = 0.0f;
+    float m_CrossFade = 0.0f;
+    size_t m_BillboardQuads = 0;
+    size_t m_BillboardMeshes = 0;
+    // The billboard camera vectors of this frame.
+    float m_BillboardProperties[20] = {};
+};
+
+}  // namespace Vexil
