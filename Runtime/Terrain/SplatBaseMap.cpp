@@ -27,6 +27,25 @@ SInt64 ToFixed(double value)
     return SInt64(std::clamp(value, -9.0e15, 9.0e15));
 }
 
+// One texel of the linear blend; the walks' x coordinates step on.
+ColorRGBA32 BlendTexelLinear(const std::vector<SplatWalk>& walks, SInt64* xs, const UInt8* weights, size_t count)
+{
+    float sum[4] = {0, 0, 0, 0};
+    for (size_t s = 0; s < count; ++s) {
+        const SplatWalk& walk = walks[s];
+        const ColorRGBA32& c = walk.pixels[size_t((walk.y >> 16) * walk.rowWidth + (xs[s] >> 16))];
+        const float weight = float(weights[s]) / 255.0f;
+        const UInt8 channels[4] = {c.r, c.g, c.b, c.a};
+        for (int k = 0; k < 4; ++k) {
+            const float value = float(channels[k]) / 255.0f;
+            sum[k] += value * value * weight;
+        }
+        xs[s] = WrapFixed(xs[s] + walk.xStep, walk.width);
+    }
+    auto channel = [](float total) { return UInt8(std::min(std::sqrt(total), 1.0f) * 255.0f); };
+    return ColorRGBA32(channel(sum[0]), channel(sum[1]), channel(sum[2]), channel(sum[3]));
+}
+
 }  // namespace
 
 int ChooseSplatMipLevel(int width, int height, const Vector2f& terrainSize, const Vector2f& tileSize,
@@ -47,7 +66,7 @@ int ChooseSplatMipLevel(int width, int height, const Vector2f& terrainSize, cons
 }
 
 void BlendSplatBaseMap(const std::vector<SplatLayerPixels>& layers, const UInt8* weights, int alphaResolution,
-                       const Vector2f& terrainSize, int resolution, ColorRGBA32* out)
+                       const Vector2f& terrainSize, int resolution, ColorRGBA32* out, bool linear)
 {
     if (resolution <= 0)
         return;
@@ -87,6 +106,11 @@ void BlendSplatBaseMap(const std::vector<SplatLayerPixels>& layers, const UInt8*
         for (int column = 0; column < resolution; ++column, alphaX += alphaStep) {
             const SInt64 ax = std::min<SInt64>(alphaX >> 16, alphaResolution - 1);
             const UInt8* texelWeights = weights + size_t(ay * alphaResolution + ax) * layerCount;
+            if (linear) {
+                out[size_t(row) * size_t(resolution) + size_t(column)] =
+                    BlendTexelLinear(walks, xs.data(), texelWeights, layerCount);
+                continue;
+            }
             UInt32 sum[4] = {0, 0, 0, 0};
             for (size_t s = 0; s < layerCount; ++s) {
                 const SplatWalk& walk = walks[s];

@@ -19,6 +19,7 @@ class Mesh;
 namespace Vexil {
 
 class Material;
+class SplatMaterials;
 class TerrainRenderer;
 
 // The bits a terrain asset sends its terrains.
@@ -113,6 +114,9 @@ public:
     void SetNeighbors(Terrain* left, Terrain* right, Terrain* bottom, Terrain* top);
     Terrain* GetNeighbor(int side) const;
 
+    // The splat pass and base-map materials while the terrain is in the manager, else null.
+    SplatMaterials* GetSplatMaterials() const { return m_SplatMaterials.get(); }
+
     SInt32 GetRenderFlags() const { return m_RenderFlags; }
     SInt32 GetPendingChangeFlags() const { return m_PendingChanges; }
 
@@ -141,6 +145,8 @@ public:
 private:
     void CopyLightmapsToRenderers();
     void DestroyGIMesh();
+    // The custom template counts only for the custom material type.
+    Material* GetSplatTemplate() const;
 
     Vector3f m_CachedPosition = Vector3f(0, 0, 0);
     PPtr<TerrainData> m_TerrainData;
@@ -155,6 +161,7 @@ private:
     bool m_AddedToManager = false;
     SInt32 m_GIMeshID = 0;
     std::vector<TerrainCameraRenderers> m_Renderers;
+    std::unique_ptr<SplatMaterials> m_SplatMaterials;
 };
 
 }  // namespace Vexil

@@ -35,6 +35,7 @@ void TerrainData::AwakeFromLoad(int awakeMode)
 {
     Super::AwakeFromLoad(awakeMode);
     m_Heightmap.Validate(GetName(), GetInstanceID());
+    m_SplatDatabase.AwakeFromLoad();
     // Once for the tree prototypes' refresh, once for the asset: every user rebuilds what it drew.
     NotifyUsers(kTerrainFlushEverythingImmediately);
     NotifyUsers(kTerrainFlushEverythingImmediately);
@@ -44,6 +45,7 @@ void TerrainData::AwakeFromLoad(int awakeMode)
 void TerrainData::MainThreadCleanup()
 {
     NotifyUsers(kTerrainWillBeDestroyed);
+    m_SplatDatabase.MainThreadCleanup();
     Super::MainThreadCleanup();
 }
 

@@ -12,6 +12,7 @@
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/ShaderAssets/Material.h"
+#include "Runtime/Terrain/SplatMaterials.h"
 #include "Runtime/Terrain/Terrain.h"
 #include "Runtime/Terrain/TerrainPatchRenderer.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
@@ -92,7 +93,10 @@ void TerrainManager::CullAllTerrains(UInt32 cullingMask)
         terrain->DropStaleCameraRenderers();
         terrain->ApplyPendingChanges();
         TerrainCameraRenderers* record = terrain->GetOrCreateCameraRenderers(camera);
-        if (record == nullptr || !DrawsHeightmap(*terrain))
+        if (record == nullptr)
+            continue;
+        terrain->GetTerrainData()->GetSplatDatabase().UpdateBaseMapIfDirty();
+        if (!DrawsHeightmap(*terrain))
             continue;
         TerrainLODView view;
         view.position = camera->GetPosition();
@@ -124,15 +128,15 @@ void TerrainManager::CullAllTerrains(UInt32 cullingMask)
         TerrainRenderer* renderer = terrain->GetRendererForCamera(cameraID);
         if (renderer == nullptr || !DrawsHeightmap(*terrain))
             continue;
-        // Until the splat materials exist, the terrain's material template draws near and far patches alike.
-        Material* material = terrain->GetMaterialTemplate();
+        Material* passes[SplatMaterials::kMaxPasses] = {};
+        SplatMaterials* materials = terrain->GetSplatMaterials();
         TerrainSubmission submission;
         submission.list = &camera->GetIntermediateRenderers();
         submission.layer = int(terrain->GetGameObject().GetLayer());
         submission.castShadows = terrain->m_CastShadows;
-        submission.passMaterials = &material;
-        submission.passMaterialCount = material != nullptr ? 1 : 0;
-        submission.baseMapMaterial = material;
+        submission.passMaterials = passes;
+        submission.passMaterialCount = materials != nullptr ? materials->GetPassMaterials(passes) : 0;
+        submission.baseMapMaterial = materials != nullptr ? materials->GetBaseMapMaterial() : nullptr;
         renderer->SubmitPatches(submission);
     }
 }

@@ -20,6 +20,7 @@
 #include "Runtime/Rendering/TestSupport/GameObjectTestSupport.h"
 #include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "Runtime/Serialization/TypeTree.h"
+#include "Runtime/Terrain/SplatMaterials.h"
 #include "Runtime/Terrain/Terrain.h"
 #include "Runtime/Terrain/TerrainManager.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
@@ -38,8 +39,8 @@ class TerrainComponentTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Engine.Start(
-            {Module::Objects, Module::Meshes, Module::ShaderAssets, Module::Rendering, Module::TerrainModule});
+        m_Engine.Start({Module::Objects, Module::Textures, Module::TextureObjects, Module::Meshes, Module::ShaderAssets,
+                        Module::Rendering, Module::TerrainModule});
         s_TerrainTestFrame = 0;
         SetTimeManagerHooks({.frameCount = &TerrainTestFrame});
     }
@@ -333,7 +334,11 @@ TEST_F(TerrainComponentTest, DrawnPatchesGoToTheCamerasListAndDrawTheirPatternOf
     Vexil::Terrain& terrain = MakeTerrain(&data);
     auto* material = ObjectTest::MakeObject<Vexil::Material>();
     m_Assets.push_back(material);
+    terrain.m_MaterialType = 3;
     terrain.SetMaterialTemplate(material);
+    ASSERT_NE(terrain.GetSplatMaterials(), nullptr);
+    Vexil::Material* passes[Vexil::SplatMaterials::kMaxPasses] = {};
+    ASSERT_EQ(terrain.GetSplatMaterials()->GetPassMaterials(passes), 2);
     terrain.GetGameObject().GetTransformPtr()->SetLocalPosition(Vector3f(3, 0, 4));
     GetCameraManager().SetWindowRect(Rectf(0, 0, 640, 480));
     Camera& camera = MakeCamera();
@@ -346,10 +351,12 @@ TEST_F(TerrainComponentTest, DrawnPatchesGoToTheCamerasListAndDrawTheirPatternOf
     renderer->CollectDrawnPatches(drawn);
     ASSERT_GT(drawn.size(), 1u);
     IntermediateRendererList& list = camera.GetIntermediateRenderers();
-    ASSERT_EQ(list.GetCount(), drawn.size());
+    // Near patches draw once with each of the two pass materials (the fixture's two alpha maps).
+    ASSERT_EQ(list.GetCount(), 2 * drawn.size());
     for (size_t i = 0; i < list.GetCount(); ++i) {
         auto& patchRenderer = static_cast<Vexil::TerrainPatchRenderer&>(list.GetRenderer(i));
-        EXPECT_EQ(patchRenderer.GetMaterial(0).GetInstanceID(), material->GetInstanceID());
+        const SInt32 materialID = patchRenderer.GetMaterial(0).GetInstanceID();
+        EXPECT_TRUE(materialID == passes[0]->GetInstanceID() || materialID == passes[1]->GetInstanceID());
         const Vexil::TerrainPatch& patch = renderer->GetPatches()[size_t(patchRenderer.GetPatchIndex())];
         EXPECT_EQ(patchRenderer.GetTransformInfo().worldAABB.m_Center, patch.worldBounds.m_Center);
         device.ClearRecord();
@@ -402,7 +409,8 @@ TEST_F(TerrainComponentTest, TheAssetTellsItsUsersToRebuildOnLoadAndThatItGoesBe
 // terrains without a lightmap are left alone.
 TEST(TerrainLevelLoadTest, AnAdditiveLoadMovesTheLoadedTerrainsLightmapsBehindTheScenes)
 {
-    EngineTestScope engine({Module::Objects, Module::Lighting, Module::Rendering, Module::TerrainModule});
+    EngineTestScope engine({Module::Objects, Module::Textures, Module::TextureObjects, Module::Lighting,
+                            Module::Rendering, Module::TerrainModule});
     auto* scene = ObjectTest::MakeObject<LightmapSettings>();
     scene->Reset();
     scene->SetLightmaps(std::vector<LightmapData>(3));
