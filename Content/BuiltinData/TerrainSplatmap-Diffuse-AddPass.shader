@@ -9,7 +9,7 @@ Properties {
     _Splat0 ("Layer 0 (R)", 2D) = "white" {}
 }
 SubShader {
-    Tags { "Queue" = "Geometry-99" "IgnoreProjector" = "True" "RenderType" = "Opaque" "SplatCount" = "4" }
+    Tags { "Queue" = "Geometry-100" "IgnoreProjector" = "True" "RenderType" = "Opaque" "SplatCount" = "4" }
     Pass {
         ZTest LEqual ZWrite Off Cull Back
         Blend One One
