@@ -3,7 +3,9 @@
 // settings, joins the terrain manager while enabled on an active game object, and keeps one record of
 // renderers per camera that drew it recently (keyed by the camera's instance ID, so that a destroyed camera's
 // record is never taken for a new camera's). Main thread.
+#include "Runtime/Foundation/AABB.h"
 #include "Runtime/Foundation/ColorRGBA32.h"
+#include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Foundation/Vector4.h"
 #include "Runtime/Objects/Behaviour.h"
@@ -15,6 +17,7 @@
 
 class Camera;
 class Mesh;
+struct SceneNode;
 
 namespace Vexil {
 
@@ -40,12 +43,22 @@ enum TerrainRenderFlags : SInt32 {
     kTerrainRenderAll = 7,
 };
 
+// What camera culling asks of a per-camera record's tree renderer (the terrain's trees provide it).
+class TerrainTreeSceneNodes {
+public:
+    virtual ~TerrainTreeSceneNodes() = default;
+    // Appends this frame's tree scene nodes and their world bounds.
+    virtual void CollectSceneNodes(dynamic_array<SceneNode>& nodes, dynamic_array<AABB>& bounds) = 0;
+    // The cull-callback record and its index in the camera's table.
+    virtual void* GetCullCallbackRecord(int& index) = 0;
+};
+
 // One camera's renderers of a terrain. The tree and detail renderers belong to the terrain's trees and details
-// and stay empty here.
+// and stay empty until those make them.
 struct TerrainCameraRenderers {
     SInt32 cameraID = 0;
     std::unique_ptr<TerrainRenderer> renderer;
-    void* treeRenderer = nullptr;
+    std::unique_ptr<TerrainTreeSceneNodes> treeRenderer;
     void* detailRenderer = nullptr;
     SInt32 lastUsedFrame = 0;
 

@@ -11,6 +11,7 @@
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
+#include "Runtime/Renderers/SceneCulling.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/Terrain/SplatMaterials.h"
 #include "Runtime/Terrain/Terrain.h"
@@ -57,6 +58,53 @@ void CleanupTerrainModule()
 }
 
 TerrainManager* GetTerrainManager() { return s_TerrainManager; }
+
+TerrainManager::TerrainManager() { GetGlobalCallbacks().afterCulling.Register(&TerrainManager::MarkVisibleTrees); }
+
+TerrainManager::~TerrainManager() { GetGlobalCallbacks().afterCulling.Unregister(&TerrainManager::MarkVisibleTrees); }
+
+template <class Visit>
+void TerrainManager::ForEachTreeRecord(Visit visit)
+{
+    CameraManager* cameras = GetCameraManagerPtr();
+    Camera* camera = cameras != nullptr ? cameras->GetCurrentCamera() : nullptr;
+    for (Terrain* terrain : m_ActiveTerrains) {
+        if ((terrain->GetRenderFlags() & kTerrainRenderTrees) == 0 || !terrain->m_DrawTreesAndFoliage ||
+            !(terrain->m_TreeDistance > 0.001f))
+            continue;
+        TerrainCameraRenderers* record = terrain->GetOrCreateCameraRenderers(camera);
+        if (record != nullptr && record->treeRenderer != nullptr)
+            visit(*record->treeRenderer);
+    }
+}
+
+void TerrainManager::CollectTreeSceneNodes(dynamic_array<SceneNode>& nodes, dynamic_array<AABB>& bounds)
+{
+    ForEachTreeRecord([&](TerrainTreeSceneNodes& trees) { trees.CollectSceneNodes(nodes, bounds); });
+    m_TreeVisited.resize_initialized(nodes.size(), 0);
+    std::fill(m_TreeVisited.begin(), m_TreeVisited.end(), UInt8(0));
+}
+
+void TerrainManager::RegisterTreeCullCallbacks(void** table, int count)
+{
+    ForEachTreeRecord([&](TerrainTreeSceneNodes& trees) {
+        int index = -1;
+        void* record = trees.GetCullCallbackRecord(index);
+        if (table != nullptr && index >= 0 && index < count)
+            table[index] = record;
+    });
+}
+
+void TerrainManager::MarkVisibleTrees(CullingParameters&, CullingOutput& results)
+{
+    if (s_TerrainManager == nullptr)
+        return;
+    dynamic_array<UInt8>& visited = s_TerrainManager->m_TreeVisited;
+    const IndexList& visible = results.visible[kRendererListTerrain];
+    for (int i = 0; i < visible.size; ++i)
+        if (size_t(visible.indices[i]) < visited.size())
+            visited[size_t(visible.indices[i])] = 1;
+}
 
 void* TerrainManager::GetPhysicsHeightfield(Heightmap& heightmap) const { return heightmap.GetPhysicsHeightfield(); }
 

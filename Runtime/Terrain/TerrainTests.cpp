@@ -10,7 +10,9 @@
 #include "Runtime/Mesh/TestSupport/MeshTestModule.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/PhysicsModule.h"
+#include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Renderers/IntermediateRenderer.h"
+#include "Runtime/Renderers/SceneCulling.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/Terrain/TerrainPatchRenderer.h"
 #include "Runtime/Objects/TimeManagerHooks.h"
@@ -570,3 +572,72 @@ TEST_F(TerrainComponentTest, NeighbouringTerrainsAreStitchedAcrossTheirSeamForTh
 }
 
 }  // namespace
+
+namespace {
+
+// A tree renderer as the trees make one: its nodes, and its cull-callback record's place in the camera's table.
+struct FakeTreeNodes : Vexil::TerrainTreeSceneNodes {
+    explicit FakeTreeNodes(int nodes, int tableIndex) : nodeCount(nodes), index(tableIndex) {}
+    void CollectSceneNodes(dynamic_array<SceneNode>& nodes, dynamic_array<AABB>& bounds) override
+    {
+        for (int i = 0; i < nodeCount; ++i) {
+            nodes.push_back(SceneNode());
+            bounds.push_back(AABB(Vector3f(float(i), 0, 0), Vector3f(1, 1, 1)));
+        }
+    }
+    void* GetCullCallbackRecord(int& tableIndex) override
+    {
+        tableIndex = index;
+        return this;
+    }
+    int nodeCount;
+    int index;
+};
+
+}  // namespace
+
+// The trees' slots of the per-camera records: each record's tree renderer appends its nodes for the camera's
+// culling and enters its cull-callback record in the table within its size; the nodes the cull keeps are marked
+// visited, and the flags start cleared at every collection. A terrain that does not draw trees is not asked.
+TEST_F(TerrainComponentTest, TheRecordsTreeRenderersGiveTheCameraTheirSceneNodes)
+{
+    Vexil::TerrainData& data = MakeData();
+    Vexil::Terrain& first = MakeTerrain(&data);
+    Vexil::Terrain& second = MakeTerrain(&data);
+    Vexil::Terrain& treeless = MakeTerrain(&data);
+    treeless.m_DrawTreesAndFoliage = false;
+    Camera& camera = MakeCamera();
+    Cull(camera);
+    Vexil::TerrainManager& manager = *Vexil::GetTerrainManager();
+    const Vexil::Terrain* terrains[] = {&first, &second, &treeless};
+    const int nodeCounts[] = {2, 3, 4}, tableIndices[] = {1, 7, 0};
+    for (int i = 0; i < 3; ++i) {
+        auto& record = const_cast<Vexil::TerrainCameraRenderers&>(terrains[i]->GetCameraRenderers().at(0));
+        record.treeRenderer = std::make_unique<FakeTreeNodes>(nodeCounts[i], tableIndices[i]);
+    }
+    dynamic_array<SceneNode> nodes;
+    dynamic_array<AABB> bounds;
+    manager.CollectTreeSceneNodes(nodes, bounds);
+    ASSERT_EQ(nodes.size(), 5u);
+    ASSERT_EQ(bounds.size(), 5u);
+    EXPECT_EQ(bounds[2].m_Center, Vector3f(0, 0, 0));  // the second terrain's first node
+    ASSERT_EQ(manager.GetTreeVisitedFlags().size(), 5u);
+    void* table[4] = {};
+    manager.RegisterTreeCullCallbacks(table, 4);
+    EXPECT_EQ(table[1], first.GetCameraRenderers()[0].treeRenderer.get());
+    EXPECT_EQ(table[0], nullptr);  // the treeless terrain's
+    EXPECT_EQ(table[2], nullptr);
+    EXPECT_EQ(table[3], nullptr);
+
+    int32_t visibleIndices[] = {1, 4, 9};  // 9 lies beyond the nodes
+    CullingOutput output;
+    output.visible[kRendererListTerrain].indices = visibleIndices;
+    output.visible[kRendererListTerrain].size = 3;
+    CullingParameters parameters;
+    GetGlobalCallbacks().afterCulling.Invoke(parameters, output);
+    const dynamic_array<UInt8>& visited = manager.GetTreeVisitedFlags();
+    EXPECT_EQ(std::vector<UInt8>(visited.begin(), visited.end()), (std::vector<UInt8>{0, 1, 0, 0, 1}));
+    manager.CollectTreeSceneNodes(nodes, bounds);
+    EXPECT_EQ(std::count(visited.begin(), visited.end(), UInt8(1)), 0);
+    EXPECT_EQ(visited.size(), 10u);
+}
