@@ -176,7 +176,7 @@ void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
         const AABB local(patch.worldBounds.m_Center - m_Position, patch.worldBounds.m_Extent);
         for (int pass = 0; pass < count; ++pass) {
             Material* material = near ? submission.passMaterials[pass] : submission.baseMapMaterial;
-            TerrainPatchRenderer* renderer = TerrainPatchRenderer::Create(*this, int(i), submission.list);
+            TerrainPatchRenderer* renderer = TerrainPatchRenderer::Create(*this, int(i));
             if (renderer == nullptr)
                 return;
             renderer->Initialize(matrix, local,
@@ -186,6 +186,8 @@ void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
             renderer->SetLightmapIndexInt(m_LightmapIndexDynamic, 1);
             renderer->SetLightmapST(m_LightmapScaleOffset, 0);
             renderer->SetLightmapST(m_LightmapScaleOffsetDynamic, 1);
+            // Listed once initialized: the list keeps the layer and world bounds it finds.
+            renderer->AddTo(submission.list);
             m_Submitted.push_back(renderer);
         }
     }

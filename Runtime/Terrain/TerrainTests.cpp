@@ -333,7 +333,7 @@ TEST_F(TerrainComponentTest, DrawnPatchesGoToTheCamerasListAndDrawTheirPatternOf
     RecordingGfxDevice device;
     SetGfxDevice(&device);
     Vexil::TerrainData& data = MakeData(2, Vector3f(1, 30, 1), true);
-    Vexil::Terrain& terrain = MakeTerrain(&data);
+    Vexil::Terrain& terrain = MakeTerrain(&data, 5);
     auto* material = ObjectTest::MakeObject<Vexil::Material>();
     m_Assets.push_back(material);
     terrain.m_MaterialType = 3;
@@ -361,6 +361,11 @@ TEST_F(TerrainComponentTest, DrawnPatchesGoToTheCamerasListAndDrawTheirPatternOf
         EXPECT_TRUE(materialID == passes[0]->GetInstanceID() || materialID == passes[1]->GetInstanceID());
         const Vexil::TerrainPatch& patch = renderer->GetPatches()[size_t(patchRenderer.GetPatchIndex())];
         EXPECT_EQ(patchRenderer.GetTransformInfo().worldAABB.m_Center, patch.worldBounds.m_Center);
+        // The list culls by the bounds and layer it took when the renderer joined: those of the patch.
+        const RendererList culled = list.GetRendererList();
+        EXPECT_EQ(culled.bounds[i].m_Center, patch.worldBounds.m_Center);
+        EXPECT_EQ(culled.bounds[i].m_Extent, patch.worldBounds.m_Extent);
+        EXPECT_EQ(culled.nodes[i].layer, 5);
         device.ClearRecord();
         patchRenderer.Render(0, ShaderChannelAssignment());
         ASSERT_EQ(device.draws.size(), 1u);
