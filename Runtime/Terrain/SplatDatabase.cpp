@@ -16,6 +16,10 @@ namespace Vexil {
 namespace {
 
 constexpr UInt32 kSplatGeneratedHideFlags = 61;
+// The largest side of a generated map or blend map, and the most layer texels one regeneration blends (a
+// damaged asset's counts and resolutions would otherwise ask for gigabytes).
+constexpr int kMaxSplatMapSide = 2048;
+constexpr double kMaxSplatBlendWork = double(1 << 26);
 
 Texture2D* SplatTexture(SInt32 id) { return PPtr<Texture2D>::FromInstanceID(id); }
 
@@ -73,7 +77,7 @@ void SplatDatabase::CreateMissingAlphaMaps()
     const size_t needed = (m_Splats.size() + 3) / 4;
     if (m_AlphaTextures.size() < needed)
         m_AlphaTextures.resize(needed);
-    const int side = std::clamp(int(m_AlphamapResolution), 1, 4096);
+    const int side = std::clamp(int(m_AlphamapResolution), 1, kMaxSplatMapSide);
     for (size_t i = 0; i < needed; ++i) {
         if (static_cast<Texture2D*>(m_AlphaTextures[i]) != nullptr)
             continue;
@@ -138,8 +142,21 @@ Texture2D* SplatDatabase::GetSpecularMetallicBaseMap() const { return SplatTextu
 bool SplatDatabase::RegenerateBaseMap()
 {
     const SInt32 ownerID = m_Owner != nullptr ? m_Owner->GetInstanceID() : 0;
-    const int resolution = std::clamp(int(m_BaseMapResolution), 1, 4096);
-    const int specularSide = std::clamp(std::min(int(m_AlphamapResolution), resolution / 4), 1, 4096);
+    const int resolution = std::clamp(int(m_BaseMapResolution), 1, kMaxSplatMapSide);
+    const int specularSide = std::clamp(std::min(int(m_AlphamapResolution), resolution / 4), 1, kMaxSplatMapSide);
+    const double layerCount = double(std::max<size_t>(m_Splats.size(), 1));
+    const double alphaSide = double(std::clamp(int(m_AlphamapResolution), 1, kMaxSplatMapSide));
+    if (layerCount * std::max(alphaSide * alphaSide, double(resolution) * resolution) > kMaxSplatBlendWork) {
+        // Not retried: the same counts would be refused at every cull.
+        VEXIL_ERROR_OBJECT(
+            FormatString("Unable to create base map: %zu splats over %dx%d texels are too many", m_Splats.size(),
+                         std::max(int(alphaSide), resolution), std::max(int(alphaSide), resolution))
+                .c_str(),
+            ownerID);
+        m_ColorSpace = GetActiveColorSpace();
+        m_BaseMapDirty = false;
+        return false;
+    }
     Texture2D* baseMap = EnsureGeneratedTexture(m_BaseMapID, resolution);
     Texture2D* specularMap =
         baseMap != nullptr ? EnsureGeneratedTexture(m_SpecularMetallicMapID, specularSide) : nullptr;
@@ -178,7 +195,7 @@ bool SplatDatabase::RegenerateBaseMap()
             }
         }
     }
-    const int alphaResolution = std::clamp(int(m_AlphamapResolution), 1, 4096);
+    const int alphaResolution = std::clamp(int(m_AlphamapResolution), 1, kMaxSplatMapSide);
     const size_t alphaTexels = size_t(alphaResolution) * size_t(alphaResolution);
     std::vector<UInt8> weights(splatCount * alphaTexels, 0);
     std::vector<ColorRGBA32> alphaPixels(alphaTexels);

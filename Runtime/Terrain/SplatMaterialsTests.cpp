@@ -246,9 +246,9 @@ TEST_F(SplatMaterialsTest, TheBaseMapsAreTexturesOfTheBlendedLayers)
     Vexil::TerrainData& data = MakeData(4, {weights}, colours);
     Vexil::SplatDatabase& splats = data.GetSplatDatabase();
     splats.m_Splats[2].specularMetallic = Vector4f(1, 0.5f, 0, 0.2f);
-    LogCapture quiet;
+    TessaryTest::Console().clear();
     ASSERT_TRUE(splats.RegenerateBaseMap());
-    EXPECT_EQ(quiet.Stop(), "");
+    EXPECT_EQ(TessaryTest::Console(), "");
     const UInt8 w[4] = {weights.r, weights.g, weights.b, weights.a};
     double expected[3] = {0, 0, 0};
     for (int s = 0; s < 4; ++s) {
@@ -307,6 +307,30 @@ TEST_F(SplatMaterialsTest, AColourSpaceChangeRegeneratesTheBaseMapAndMissingAlph
     EXPECT_TRUE(splats.IsBaseMapDirty());
     splats.UpdateBaseMapIfDirty();
     EXPECT_FALSE(splats.IsBaseMapDirty());
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged asset's counts would ask one regeneration for gigabytes of weights: it is refused once, with the
+// reason, and not retried at every cull.
+TEST_F(SplatMaterialsTest, ABlendTooLargeToMakeIsRefusedOnce)
+{
+    Vexil::TerrainData& data = MakeData(20, {});
+    Vexil::SplatDatabase& splats = data.GetSplatDatabase();
+    splats.m_AlphamapResolution = 100000;  // taken as 2048
+    TessaryTest::Console().clear();
+    EXPECT_FALSE(splats.RegenerateBaseMap());
+    const std::string text = TessaryTest::Console();
+    EXPECT_EQ(LogCapture::CountOccurrences(text, "Unable to create base map: 20 splats over 2048x2048 texels"), 1)
+        << text;
+    EXPECT_EQ(splats.GetSpecularMetallicBaseMap(), nullptr);
+    EXPECT_FALSE(splats.IsBaseMapDirty());
+    TessaryTest::Console().clear();
+    splats.UpdateBaseMapIfDirty();
+    EXPECT_EQ(splats.GetBaseMap(), nullptr);
+    EXPECT_EQ(TessaryTest::Console(), "");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // libFuzzer entry: each input is opened as a serialized file from memory; every TerrainData it stores is read
 // from it (through the checked read with type trees, else the native or, for the other byte order, the swapped
 // read), then runs its after-load steps: the consistency check and the wake-up, which refuses a heightmap that
-// does not fit its levels. Nothing may crash, and afterwards every height, normal and patch query over the grid,
+// does not fit its levels, and the base maps made from the texture layers. Nothing may crash, and afterwards every height, normal and patch query over the grid,
 // and just outside it, must stay inside the arrays.
 #include "Runtime/Foundation/InitCleanupHooks.h"
 #include "Runtime/Foundation/TestSupport/FuzzProcess.h"
@@ -14,6 +14,8 @@
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Serialization/TypeConverter.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/TextureObjects/TextureObjectsRegistration.h"
+#include "Runtime/Textures/TextureTexEnvHooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,12 +34,16 @@ void TerrainFuzzInitializeOnce()
     RunRegisteredInitFunctions();
     RegisterObjectModelClassLifecycles();
     RegisterTerrainClassLifecycles();
+    // The base maps are made as textures.
+    RegisterTextureObjectClassLifecycles();
     InitializeClassRegistry();
     InitializeMessageHandlers();
     RunClassInitializeCallbacks();
     RunClassPostInitializeCallbacks();
     BuildMessageHandlerTable();
     RegisterBasicTypeConverters();
+    RegisterTextureTexEnvHooks();
+    InstallTextureObjectHooks();
 }
 
 void CheckTerrainData(Vexil::TerrainData& data)
@@ -97,8 +103,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckTerrainData(*static_cast<Vexil::TerrainData*>(object));
         made.push_back(object);
     }
-    for (Object* object : made)
+    for (Object* object : made) {
+        // The blend maps the wake-up made for the asset (no texture is loaded here: any that resolves is one).
+        for (PPtr<Texture2D>& alpha : static_cast<Vexil::TerrainData*>(object)->GetSplatDatabase().m_AlphaTextures)
+            if (Texture2D* texture = alpha)
+                DeleteObject(texture);
         DeleteObject(object);
+    }
     file->Release();
     return 0;
 }
