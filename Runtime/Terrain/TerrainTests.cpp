@@ -6,6 +6,7 @@
 #include "Runtime/Objects/LoadedObjectQueue.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Platform/PhysicsKit/PhysicsKit.h"
+#include "Platform/PhysicsKit/TestSupport/PhysicsKitTestDoubles.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/TestSupport/MeshTestModule.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
@@ -495,6 +496,86 @@ TEST_F(TerrainComponentTest, TheHeightmapDescribesItsGridToThePhysicsKitAndRelea
         EXPECT_EQ(physics.descriptions.size(), 1u);
     }
     SetPhysicsModuleInterface(nullptr);
+}
+
+// Makes the kit's heightfields for real, in a kit of its own.
+class KitHeightfields final : public PhysicsModule {
+public:
+    KitHeightfields()
+    {
+        foundation = physicskit::PkCreateFoundation(physicskit::PK_PHYSICS_VERSION, allocator, errors);
+        physics =
+            physicskit::PkCreatePhysics(physicskit::PK_PHYSICS_VERSION, *foundation, physicskit::PkTolerancesScale());
+        material = physics->createMaterial(0.5f, 0.5f, 0.0f);
+        physicskit::PkSceneDesc desc(physics->getTolerancesScale());
+        desc.cpuDispatcher = &dispatcher;
+        desc.filterShader = [](uint32_t, physicskit::PkFilterData, uint32_t, physicskit::PkFilterData,
+                               uint16_t& pairFlags, const void*, uint32_t) -> uint16_t {
+            pairFlags = physicskit::eSOLVE_CONTACT | physicskit::eDETECT_DISCRETE_CONTACT;
+            return physicskit::eDEFAULT;
+        };
+        scene = physics->createScene(desc);
+        EXPECT_NE(scene, nullptr);
+    }
+    ~KitHeightfields() override
+    {
+        scene->release();
+        physics->release();
+        foundation->release();
+    }
+    void* CookCollisionMesh(Mesh&, bool, const Matrix4x4f&, UInt32) override { return nullptr; }
+    void ReleaseTriangleMesh(void*) override {}
+    void ReleaseConvexMesh(void*) override {}
+    void* CreateHeightField(const void* description) override
+    {
+        return physics->createHeightField(*static_cast<const physicskit::PkHeightFieldDesc*>(description));
+    }
+    void ReleaseKitObject(void* object) override { static_cast<physicskit::PkHeightField*>(object)->release(); }
+
+    physicskit::CountingAllocator allocator;
+    physicskit::RecordingErrors errors;
+    physicskit::InlineDispatcher dispatcher;
+    physicskit::PkFoundation* foundation = nullptr;
+    physicskit::PkPhysics* physics = nullptr;
+    physicskit::PkMaterial* material = nullptr;
+    physicskit::PkScene* scene = nullptr;
+};
+
+// The heightfield the terrain hands the kit, placed at the terrain with its scales, is the terrain's surface: a
+// ray down through the physics scene hits at the interpolated height, on the patch triangles' diagonals too.
+TEST_F(TerrainComponentTest, ARayDownOntoTheHeightfieldHitsAtTheInterpolatedHeight)
+{
+    KitHeightfields physics;
+    SetPhysicsModuleInterface(&physics);
+    {
+        const Vector3f scale(2, 30, 3), position(5, -2, 7);
+        Vexil::TerrainData& data = MakeData(1, scale, true);
+        data.AwakeFromLoad(kDidLoadFromDisk);
+        Vexil::Heightmap& heightmap = data.GetHeightmap();
+        auto* field = static_cast<physicskit::PkHeightField*>(heightmap.GetPhysicsHeightfield());
+        ASSERT_NE(field, nullptr);
+        const physicskit::PkGeometry geometry =
+            physicskit::PkHeightFieldGeometry(field, 0, scale.y / Vexil::Heightmap::kMaxHeight, scale.x, scale.z);
+        ASSERT_TRUE(geometry.isValid());
+        physicskit::PkRigidStatic* ground = physics.physics->createRigidStatic(
+            physicskit::PkTransform{physicskit::PkQuat(), physicskit::PkVec3{position.x, position.y, position.z}});
+        ASSERT_NE(ground->createShape(geometry, *physics.material,
+                                      physicskit::eSIMULATION_SHAPE | physicskit::eSCENE_QUERY_SHAPE),
+                  nullptr);
+        physics.scene->addActor(*ground);
+        const Vector3f size = heightmap.GetSize();
+        for (const Vector2f& uv : {Vector2f(0.5f, 0.5f), Vector2f(0.13f, 0.71f), Vector2f(0.9f, 0.05f),
+                                   Vector2f(0.3f + 0.25f / 32, 0.6f + 0.5f / 32), Vector2f(0.999f, 0.999f)}) {
+            SCOPED_TRACE(testing::Message() << uv.x << "," << uv.y);
+            physicskit::PkHitBuffer<physicskit::PkRaycastHit> hits;
+            const physicskit::PkVec3 origin{position.x + uv.x * size.x, 100, position.z + uv.y * size.z};
+            ASSERT_TRUE(physics.scene->raycast(origin, physicskit::PkVec3{0, -1, 0}, 500.0f, hits));
+            EXPECT_NEAR(hits.block.position.y, position.y + heightmap.GetInterpolatedHeight(uv.x, uv.y), 1e-4f);
+        }
+        ground->release();
+    }
+    SetPhysicsModuleInterface(nullptr);
+    EXPECT_TRUE(physics.errors.messages.empty());
 }
 
 TEST_F(TerrainComponentTest, MadeTerrainObjectsShowTheirDataAndUsersListsAreRepaired)
