@@ -15,6 +15,8 @@
 #include "Runtime/Renderers/IntermediateRenderer.h"
 #include "Runtime/Renderers/SceneCulling.h"
 #include "Runtime/ShaderAssets/Material.h"
+#include "Runtime/ShaderAssets/ScriptMapper.h"
+#include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Terrain/TerrainPatchRenderer.h"
 #include "Runtime/Objects/TimeManagerHooks.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
@@ -32,6 +34,8 @@
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -726,4 +730,93 @@ TEST_F(TerrainComponentTest, TheRecordsTreeRenderersGiveTheCameraTheirSceneNodes
     manager.CollectTreeSceneNodes(nodes, bounds);
     EXPECT_EQ(std::count(visited.begin(), visited.end(), UInt8(1)), 0);
     EXPECT_EQ(visited.size(), 10u);
+}
+
+// The device's buffers go with an unload and come back at the next draw: an unloaded patch refills its vertices
+// and index pattern when drawn, after a reload that itself makes nothing.
+TEST_F(TerrainComponentTest, UnloadedPatchBuffersAreMadeAgainWhenNextDrawn)
+{
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
+    Vexil::TerrainData& data = MakeData(1, Vector3f(1, 20, 1), true);
+    MakeTerrain(&data);
+    GetCameraManager().SetWindowRect(Rectf(0, 0, 640, 480));
+    Camera& camera = MakeCamera();
+    camera.GetGameObject().GetTransformPtr()->SetLocalPosition(Vector3f(8, 5, 8));
+    Cull(camera);
+    IntermediateRendererList& list = camera.GetIntermediateRenderers();
+    ASSERT_GT(list.GetCount(), 0u);
+    auto& patch = static_cast<Vexil::TerrainPatchRenderer&>(list.GetRenderer(0));
+    patch.Render(0, ShaderChannelAssignment());
+    EXPECT_GT(device.liveVertexBuffers, 0);
+    EXPECT_GT(device.liveIndexBuffers, 0);
+    Vexil::TerrainManager& manager = *Vexil::GetTerrainManager();
+    manager.UnloadTerrainsFromGfxDevice();
+    EXPECT_EQ(device.liveVertexBuffers, 0);
+    EXPECT_EQ(device.liveIndexBuffers, 0);
+    device.ClearRecord();
+    manager.ReloadTerrainsToGfxDevice();
+    EXPECT_EQ(device.liveVertexBuffers, 0);
+    patch.Render(0, ShaderChannelAssignment());
+    EXPECT_EQ(device.Count("UpdateVertexBuffer"), 1u);
+    ASSERT_EQ(device.draws.size(), 1u);
+    EXPECT_EQ(device.draws[0].ranges[0].vertexCount, 289u);
+    EXPECT_EQ(device.liveVertexBuffers, 1);
+    EXPECT_EQ(device.liveIndexBuffers, 1);
+    list.Clear();
+    manager.UnloadTerrainsFromGfxDevice();
+    SetGfxDevice(nullptr);
+}
+
+// With the splat shaders found by name: near patches are submitted once per pass material, each patch beyond the
+// base-map distance once, with the base-map material.
+TEST_F(TerrainComponentTest, FarPatchesAreSubmittedOnceWithTheBaseMapMaterial)
+{
+    auto* mapper = static_cast<ScriptMapper*>(
+        CreateObjectFromClassID(ScriptMapper::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    GetManagerContext().SetManager(ManagerContext::kScriptMapper, mapper);
+    std::vector<Shader*> shaders;
+    for (const char* name : {"Nature/Terrain/Diffuse", "Hidden/TerrainEngine/Splatmap/Diffuse-AddPass", "Diffuse"}) {
+        auto* shader = static_cast<Shader*>(
+            CreateObjectFromClassID(Shader::GetClassIDStatic(), 0, kMemShader, kCreateObjectDefault));
+        shader->SetScriptAndParse(std::string("Shader \"") + name + "\" { SubShader { Pass { } } }");
+        mapper->AddShader(shader, name);
+        shaders.push_back(shader);
+    }
+    Vexil::TerrainData& data = MakeData(2, Vector3f(8, 30, 8), true);
+    Vexil::Terrain& terrain = MakeTerrain(&data);
+    terrain.m_SplatMapDistance = 100.0f;
+    GetCameraManager().SetWindowRect(Rectf(0, 0, 640, 480));
+    Camera& camera = MakeCamera();
+    camera.GetGameObject().GetTransformPtr()->SetLocalPosition(Vector3f(10, 5, 10));
+    Cull(camera);
+    Vexil::SplatMaterials& materials = *terrain.GetSplatMaterials();
+    Vexil::Material* passes[Vexil::SplatMaterials::kMaxPasses] = {};
+    ASSERT_EQ(materials.GetPassMaterials(passes), 2);
+    ASSERT_NE(materials.GetBaseMapMaterial(), nullptr);
+    Vexil::TerrainRenderer& renderer = *terrain.GetRendererForCamera(camera.GetInstanceID());
+    std::map<int, std::vector<SInt32>> submitted;  // patch index: its materials
+    IntermediateRendererList& list = camera.GetIntermediateRenderers();
+    for (size_t i = 0; i < list.GetCount(); ++i) {
+        auto& patch = static_cast<Vexil::TerrainPatchRenderer&>(list.GetRenderer(i));
+        submitted[patch.GetPatchIndex()].push_back(patch.GetMaterial(0).GetInstanceID());
+    }
+    int near = 0, far = 0;
+    for (const auto& [index, ids] : submitted) {
+        const Vexil::TerrainPatch& patch = renderer.GetPatches()[size_t(index)];
+        if ((patch.flags & Vexil::kTerrainPatchNear) != 0) {
+            ++near;
+            EXPECT_EQ(ids, (std::vector<SInt32>{passes[0]->GetInstanceID(), passes[1]->GetInstanceID()}));
+        } else {
+            ++far;
+            EXPECT_EQ(ids, std::vector<SInt32>{materials.GetBaseMapMaterial()->GetInstanceID()});
+        }
+    }
+    EXPECT_GT(near, 0);
+    EXPECT_GT(far, 0);
+    list.Clear();
+    GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
+    for (Shader* shader : shaders)
+        DeleteObject(shader);
+    DeleteObject(mapper);
 }
