@@ -19,7 +19,15 @@ constexpr UInt32 kSplatGeneratedHideFlags = 61;
 // The largest side of a generated map or blend map, and the most layer texels one regeneration blends (a
 // damaged asset's counts and resolutions would otherwise ask for gigabytes).
 constexpr int kMaxSplatMapSide = 2048;
-constexpr double kMaxSplatBlendWork = double(1 << 26);
+constexpr double kMaxSplatBlendWork = double(1 << 24);
+
+// Whether the layers over the blend maps (and the base map) are more than one regeneration blends.
+bool SplatWorkTooLarge(size_t splats, int alphaResolution, int baseResolution)
+{
+    const double alpha = double(std::clamp(alphaResolution, 1, kMaxSplatMapSide));
+    const double base = double(std::clamp(baseResolution, 1, kMaxSplatMapSide));
+    return double(std::max<size_t>(splats, 1)) * std::max(alpha * alpha, base * base) > kMaxSplatBlendWork;
+}
 
 Texture2D* SplatTexture(SInt32 id) { return PPtr<Texture2D>::FromInstanceID(id); }
 
@@ -77,6 +85,9 @@ void SplatDatabase::CreateMissingAlphaMaps()
     const size_t needed = (m_Splats.size() + 3) / 4;
     if (m_AlphaTextures.size() < needed)
         m_AlphaTextures.resize(needed);
+    // Blend maps for more layers than a base map blends would only take memory: the regeneration refuses them.
+    if (SplatWorkTooLarge(m_Splats.size(), m_AlphamapResolution, m_BaseMapResolution))
+        return;
     const int side = std::clamp(int(m_AlphamapResolution), 1, kMaxSplatMapSide);
     for (size_t i = 0; i < needed; ++i) {
         if (static_cast<Texture2D*>(m_AlphaTextures[i]) != nullptr)
@@ -144,9 +155,8 @@ bool SplatDatabase::RegenerateBaseMap()
     const SInt32 ownerID = m_Owner != nullptr ? m_Owner->GetInstanceID() : 0;
     const int resolution = std::clamp(int(m_BaseMapResolution), 1, kMaxSplatMapSide);
     const int specularSide = std::clamp(std::min(int(m_AlphamapResolution), resolution / 4), 1, kMaxSplatMapSide);
-    const double layerCount = double(std::max<size_t>(m_Splats.size(), 1));
-    const double alphaSide = double(std::clamp(int(m_AlphamapResolution), 1, kMaxSplatMapSide));
-    if (layerCount * std::max(alphaSide * alphaSide, double(resolution) * resolution) > kMaxSplatBlendWork) {
+    const int alphaSide = std::clamp(int(m_AlphamapResolution), 1, kMaxSplatMapSide);
+    if (SplatWorkTooLarge(m_Splats.size(), m_AlphamapResolution, m_BaseMapResolution)) {
         // Not retried: the same counts would be refused at every cull.
         VEXIL_ERROR_OBJECT(
             FormatString("Unable to create base map: %zu splats over %dx%d texels are too many", m_Splats.size(),

@@ -320,6 +320,10 @@ TEST_F(SplatMaterialsTest, ABlendTooLargeToMakeIsRefusedOnce)
     Vexil::TerrainData& data = MakeData(20, {});
     Vexil::SplatDatabase& splats = data.GetSplatDatabase();
     splats.m_AlphamapResolution = 100000;  // taken as 2048
+    // Nor are blend maps made for them.
+    splats.AwakeFromLoad();
+    EXPECT_EQ(splats.GetAlphaTexture(0), nullptr);
+    ASSERT_EQ(splats.m_AlphaTextures.size(), 5u);
     TessaryTest::Console().clear();
     EXPECT_FALSE(splats.RegenerateBaseMap());
     const std::string text = TessaryTest::Console();
