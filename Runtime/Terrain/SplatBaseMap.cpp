@@ -30,7 +30,9 @@ inline SInt64 StepFixed(SInt64 value, SInt64 step, SInt64 size)
 
 SInt64 ToFixed(double value)
 {
-    // Steps beyond any texture are as good as any other wrap: keep the conversion defined.
+    // Steps beyond any texture are as good as any other wrap: keep the conversion defined (not a number: 0).
+    if (std::isnan(value))
+        return 0;
     return SInt64(std::clamp(value, -9.0e15, 9.0e15));
 }
 
