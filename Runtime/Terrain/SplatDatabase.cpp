@@ -65,9 +65,12 @@ bool WriteTopLevel(Texture2D& texture, const std::vector<ColorRGBA32>& pixels)
     return true;
 }
 
+// A stored fraction kept within 0..1 (not a number: 0).
+float SplatUnit(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
+
 ColorRGBA32 SplatColourBytes(const Vector4f& colour)
 {
-    auto byte = [](float value) { return UInt8(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    auto byte = [](float value) { return UInt8(SplatUnit(value) * 255.0f + 0.5f); };
     return ColorRGBA32(byte(colour.x), byte(colour.y), byte(colour.z), 255);
 }
 
@@ -252,7 +255,7 @@ bool SplatDatabase::RegenerateBaseMap()
             continue;
         }
         if (m_MaterialRequiresSmoothness && !TextureFormatHasAlpha(texture->GetTextureFormat())) {
-            const UInt8 smoothness = UInt8(std::clamp(splat.smoothness, 0.0f, 1.0f) * 255.0f);
+            const UInt8 smoothness = UInt8(SplatUnit(splat.smoothness) * 255.0f);
             for (ColorRGBA32& texel : pixels)
                 texel.a = smoothness;
         }
