@@ -178,7 +178,7 @@ void BM_PlainPatchBoundsLoop(benchmark::State& state)
     state.counters["patches"] = double(patches.size());
 }
 BENCHMARK(BM_PlainPatchBoundsLoop)->Name("BM_PlainPatchBoundsLoop/4x1025")->UseRealTime();
-VEXIL_BENCHMARK_RATIO("BM_CullAllTerrains/4x1025", "BM_PlainPatchBoundsLoop/4x1025", 1.5);
+VEXIL_BENCHMARK_RATIO("BM_CullAllTerrains/4x1025/real_time", "BM_PlainPatchBoundsLoop/4x1025/real_time", 1.5);
 
 // The 65 level-0 patches of a row of the first terrain's grid.
 std::vector<const Vexil::TerrainPatch*> LevelZeroPatches(const Vexil::TerrainRenderer& renderer, int count)
@@ -246,7 +246,7 @@ void BM_PlainPatchArrayFill(benchmark::State& state)
     DeleteObject(&data);
 }
 BENCHMARK(BM_PlainPatchArrayFill)->Arg(65)->UseRealTime();
-VEXIL_BENCHMARK_RATIO("BM_TerrainPatchVertexFill/65", "BM_PlainPatchArrayFill/65", 1.5);
+VEXIL_BENCHMARK_RATIO("BM_TerrainPatchVertexFill/65/real_time", "BM_PlainPatchArrayFill/65/real_time", 1.5);
 
 // Eight 64 x 64 splat mips of flat-ish colours tiled 8 times, a 512 x 512 blend map of weights summing 255.
 struct BenchSplats {
@@ -323,6 +323,6 @@ void BM_PlainSplatBlendLoop(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PlainSplatBlendLoop)->Name("BM_PlainSplatBlendLoop/8splats512")->UseRealTime();
-VEXIL_BENCHMARK_RATIO("BM_TerrainBaseMap/8splats512", "BM_PlainSplatBlendLoop/8splats512", 1.3);
+VEXIL_BENCHMARK_RATIO("BM_TerrainBaseMap/8splats512/real_time", "BM_PlainSplatBlendLoop/8splats512/real_time", 1.3);
 
 }  // namespace
