@@ -338,3 +338,31 @@ TEST_F(SplatMaterialsTest, ABlendTooLargeToMakeIsRefusedOnce)
 }
 
 }  // namespace
+
+namespace {
+
+// A custom template's saved values are copied into the pass materials only when its hash changed since the
+// last copy: an unchanged template leaves what the materials hold.
+TEST_F(SplatMaterialsTest, TheTemplateIsCopiedAgainOnlyWhenItChanged)
+{
+    Shader* shader = MakeShader(
+        "Shader \"Test/Tinted\" { Properties { _Color (\"Tint\", Color) = (1,1,1,1) } "
+        "SubShader { Pass { } } }");
+    Vexil::Material* materialTemplate = Vexil::Material::CreateWithShader(shader, 0);
+    m_Objects.push_back(materialTemplate->GetInstanceID());
+    const FastPropertyName tint = SplatName("_Color");
+    materialTemplate->SetColor(tint, ColorRGBAf(1, 0, 0, 1));
+    Vexil::TerrainData& data = MakeData(4, {ColorRGBA32(255, 0, 0, 0)});
+    Vexil::SplatMaterials& materials = MakeMaterials(data, materialTemplate, 3);
+    Vexil::Material* passes[Vexil::SplatMaterials::kMaxPasses] = {};
+    ASSERT_EQ(materials.GetPassMaterials(passes), 1);
+    EXPECT_EQ(passes[0]->GetColor(tint), ColorRGBAf(1, 0, 0, 1));
+    passes[0]->SetColor(tint, ColorRGBAf(0, 1, 0, 1));
+    materials.Refresh();
+    EXPECT_EQ(passes[0]->GetColor(tint), ColorRGBAf(0, 1, 0, 1));
+    materialTemplate->SetColor(tint, ColorRGBAf(0, 0, 1, 1));
+    materials.Refresh();
+    EXPECT_EQ(passes[0]->GetColor(tint), ColorRGBAf(0, 0, 1, 1));
+}
+
+}  // namespace
