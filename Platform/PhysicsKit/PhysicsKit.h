@@ -378,7 +378,7 @@ public:
 
 struct PkHeightFieldSample {
     int16_t height = 0;
-    uint8_t materialIndex0 = 0;  // bit 7: the tessellation flag, kept
+    uint8_t materialIndex0 = 0;  // bit 7: the tessellation flag (the first sample's sets every cell's diagonal)
     uint8_t materialIndex1 = 0;
 };
 static_assert(sizeof(PkHeightFieldSample) == 4, "a height-field sample is four bytes");

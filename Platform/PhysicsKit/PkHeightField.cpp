@@ -116,9 +116,12 @@ bool IsValidHeightFieldGeometry(const PkGeometry& geometry)
 btCollisionShape* CreateHeightFieldShape(const PkGeometry& geometry)
 {
     const PkHeightFieldData& data = D(*geometry.heightField);
-    // Width is Bullet's x (the rows), length its z (the columns); heights are stored column by column.
+    // Width is Bullet's x (the rows), length its z (the columns); heights are stored column by column. The first
+    // sample's tessellation flag splits every cell from (row, column) to (row + 1, column + 1), Bullet's flipped
+    // quad edges; without it, from (row + 1, column) to (row, column + 1).
+    const bool tessellated = data.samples.size() != 0 && (data.samples[0].materialIndex0 & 0x80) != 0;
     auto* shape = PkNew<btHeightfieldTerrainShape>(int(data.rows), int(data.columns), &data.heights[0], 1.0f,
-                                                   data.minHeight, data.maxHeight, 1, false);
+                                                   data.minHeight, data.maxHeight, 1, tessellated);
     shape->setLocalScaling(btVector3(geometry.rowScale, geometry.heightScale, geometry.columnScale));
     return shape;
 }

@@ -80,6 +80,11 @@ public:
         masks.push_back(cullingMask);
         current = GetCameraManager().GetCurrentCamera();
     }
+    void CollectTreeSceneNodes(dynamic_array<SceneNode>& nodes, dynamic_array<AABB>&) override
+    {
+        treeCollections.push_back(nodes.size());
+    }
+    void RegisterTreeCullCallbacks(void**, int) override {}
     void ClearLightmapIndices() override {}
     void AddTerrain(Vexil::Terrain&) override {}
     void RemoveTerrain(Vexil::Terrain&) override {}
@@ -92,6 +97,7 @@ public:
     void RefreshTerrainDataUsers() override {}
 
     std::vector<UInt32> masks;
+    std::vector<size_t> treeCollections;  // the node count handed over, each time
     Camera* current = nullptr;
 };
 
@@ -107,6 +113,8 @@ TEST_F(CameraCullTest, ACameraThatSeesNoLayerNeverPreparesTerrains)
     Visible(camera);
     EXPECT_EQ(terrains.masks, std::vector<UInt32>{0x30});
     EXPECT_EQ(terrains.current, &camera);
+    // The trees' scene nodes are collected into an empty list, once per cull of a camera that sees a layer.
+    EXPECT_EQ(terrains.treeCollections, std::vector<size_t>{0});
     SetTerrainManagerInterface(nullptr);
 }
 

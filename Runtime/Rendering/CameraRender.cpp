@@ -198,13 +198,24 @@ void Camera::CustomCull(const CullRequest& request, CameraCullResults& results)
     // Renderers moved since the last cull refresh their bounds first.
     if (IsRendererSceneCreated())
         GetRendererScene().RecalculateDirtyBounds();
-    // Terrains submit their patches as this camera's one-frame renderers before the lists are collected.
+    // Terrains submit their patches as this camera's one-frame renderers before the lists are collected, and
+    // their trees' scene nodes become the terrain list.
+    results.scene.terrainNodes.clear();
+    results.scene.terrainBounds.clear();
     if (ITerrainManager* terrains = GetTerrainManagerInterface(); terrains != nullptr && m_CullingMask.m_Bits != 0) {
         GetCameraManager().SetCurrentCamera(this);
         terrains->CullAllTerrains(m_CullingMask.m_Bits);
+        terrains->CollectTreeSceneNodes(results.scene.terrainNodes, results.scene.terrainBounds);
     }
     SceneCullingParameters& parameters = results.scene.parameters;
     FillCullingParameters(parameters, request.flags);
+    RendererList& terrainList = parameters.renderers[kRendererListTerrain];
+    terrainList = RendererList();
+    if (results.scene.terrainNodes.size() == results.scene.terrainBounds.size()) {
+        terrainList.nodes = results.scene.terrainNodes.data();
+        terrainList.bounds = results.scene.terrainBounds.data();
+        terrainList.count = UInt32(results.scene.terrainNodes.size());
+    }
     parameters.customCull = reinterpret_cast<CustomCullingCallback>(request.customCullCallback);
     parameters.customCullData = request.customCullUserData;
     results.renderPath = parameters.renderPath;

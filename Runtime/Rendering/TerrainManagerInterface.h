@@ -1,13 +1,15 @@
 #pragma once
 // The terrain manager as the rest of the engine sees it: published by the terrain module through
 // SetTerrainManagerInterface (ModuleInterfaces.h) while the module is up, null otherwise; every caller tests the
-// pointer. Cameras call CullAllTerrains during their culling. Main thread.
+// pointer. Cameras call CullAllTerrains and CollectTreeSceneNodes during their culling. Main thread.
 #include "Runtime/Foundation/AABB.h"
+#include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 
 class Mesh;
 class Object;
+struct SceneNode;
 
 namespace Vexil {
 class GameObject;
@@ -29,6 +31,12 @@ public:
                                        const Vector3f& worldPosition, float& height) const = 0;
     // Prepares and submits every active terrain whose layer is in the mask for the current camera.
     virtual void CullAllTerrains(UInt32 cullingMask) = 0;
+    // For the current camera: every terrain drawing trees appends its tree renderer's scene nodes and their world
+    // bounds (the camera culls them as its terrain list); the tree visited flags are sized to the nodes and cleared.
+    virtual void CollectTreeSceneNodes(dynamic_array<SceneNode>& nodes, dynamic_array<AABB>& bounds) = 0;
+    // For the same terrains: each tree renderer's cull-callback record stored at its index of the table, when the
+    // index is below count.
+    virtual void RegisterTreeCullCallbacks(void** table, int count) = 0;
     // Every non-persistent terrain loses its lightmaps (indices 65535, scale-offsets (1, 1, 0, 0)).
     virtual void ClearLightmapIndices() = 0;
     virtual void AddTerrain(Vexil::Terrain& terrain) = 0;

@@ -28,7 +28,8 @@ int ChooseSplatMipLevel(int width, int height, const Vector2f& terrainSize, cons
 // The base map, resolution x resolution texels row by row: each texel the sum over the layers of the layer's
 // texel times its weight / 255, channel by channel, rounded once and saturating at 255. weights holds layerCount
 // bytes per blend-map texel (alphaResolution x alphaResolution texels). Without layers every texel is white.
+// Linear: sRGB layers blended in linear space, each channel sqrt(sum of colour^2 x weight) (0..1), truncated.
 void BlendSplatBaseMap(const std::vector<SplatLayerPixels>& layers, const UInt8* weights, int alphaResolution,
-                       const Vector2f& terrainSize, int resolution, ColorRGBA32* out);
+                       const Vector2f& terrainSize, int resolution, ColorRGBA32* out, bool linear = false);
 
 }  // namespace Vexil

@@ -84,6 +84,13 @@ TEST(SplatBaseMapTest, OverfullWeightsSaturateEachChannelAndDegenerateLayersStay
         EXPECT_EQ(texel.b, (10 * 300 + 127) / 255);
         EXPECT_EQ(texel.a, 0);
     }
+    // A damaged asset's size or offsets that are not numbers walk nowhere rather than into undefined casts.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    layers[0].tileOffset = Vector2f(nan, 1);
+    for (const Vector2f& terrain : {Vector2f(nan, 50), Vector2f(50, std::numeric_limits<float>::infinity())}) {
+        BlendSplatBaseMap(layers, weights.data(), 1, terrain, 4, map.data());
+        EXPECT_EQ(map[5].r, 255);
+    }
 }
 
 }  // namespace

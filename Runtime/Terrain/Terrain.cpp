@@ -13,6 +13,7 @@
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/TerrainManagerInterface.h"
 #include "Runtime/ShaderAssets/Material.h"
+#include "Runtime/Terrain/SplatMaterials.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/TreeRenderer.h"
@@ -151,11 +152,15 @@ void Terrain::Transfer(TransferFunction& transfer)
     }
 }
 
+Material* Terrain::GetSplatTemplate() const { return m_MaterialType == 3 ? GetMaterialTemplate() : nullptr; }
+
 void Terrain::AddToManager()
 {
     if (ITerrainManager* manager = GetTerrainManagerInterface())
         manager->AddTerrain(*this);
     m_AddedToManager = true;
+    m_SplatMaterials = std::make_unique<SplatMaterials>(
+        GetTerrainData(), GetSplatTemplate(), GetSplatShaderNames(m_MaterialType), m_LegacySpecular, m_LegacyShininess);
     if (TerrainData* data = GetTerrainData(); data != nullptr && IsAttached())
         data->InsertUser(&GetGameObject());
 }
@@ -168,6 +173,7 @@ void Terrain::RemoveFromManager()
     if (TerrainData* data = GetTerrainData(); data != nullptr && IsAttached())
         data->EraseUser(&GetGameObject());
     DestroyAllCameraRenderers();
+    m_SplatMaterials.reset();
 }
 
 void Terrain::SetTerrainData(PPtr<TerrainData> data)
@@ -182,6 +188,8 @@ void Terrain::SetTerrainData(PPtr<TerrainData> data)
     }
     m_TerrainData = data;
     DestroyAllCameraRenderers();
+    if (m_SplatMaterials != nullptr)
+        m_SplatMaterials->SetTerrainData(GetTerrainData());
 }
 
 Material* Terrain::GetMaterialTemplate() const { return m_MaterialTemplate; }
@@ -191,6 +199,8 @@ void Terrain::SetMaterialTemplate(PPtr<Material> material)
     if (material == m_MaterialTemplate)
         return;
     m_MaterialTemplate = material;
+    if (m_SplatMaterials != nullptr)
+        m_SplatMaterials->SetTemplate(GetSplatTemplate(), GetSplatShaderNames(m_MaterialType));
 }
 
 void Terrain::SetLightmapIndex(int index, int which)
@@ -335,6 +345,8 @@ void Terrain::ApplyPendingChanges()
             record.detailRenderer->ReloadAllPatches();
             record.renderer->ReloadAll();
         }
+    if (m_PendingChanges != 0 && m_SplatMaterials != nullptr)
+        m_SplatMaterials->Refresh();
     m_PendingChanges = 0;
 }
 

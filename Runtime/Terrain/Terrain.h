@@ -3,7 +3,9 @@
 // settings, joins the terrain manager while enabled on an active game object, and keeps one record of
 // renderers per camera that drew it recently (keyed by the camera's instance ID, so that a destroyed camera's
 // record is never taken for a new camera's). Main thread.
+#include "Runtime/Foundation/AABB.h"
 #include "Runtime/Foundation/ColorRGBA32.h"
+#include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Foundation/Vector4.h"
 #include "Runtime/Objects/Behaviour.h"
@@ -15,11 +17,13 @@
 
 class Camera;
 class Mesh;
+struct SceneNode;
 
 namespace Vexil {
 
 class DetailRenderer;
 class Material;
+class SplatMaterials;
 class TerrainRenderer;
 class TreeRenderer;
 
@@ -41,11 +45,23 @@ enum TerrainRenderFlags : SInt32 {
     kTerrainRenderAll = 7,
 };
 
+// What camera culling asks of a per-camera record's tree renderer (the terrain's trees provide it).
+class TerrainTreeSceneNodes {
+public:
+    virtual ~TerrainTreeSceneNodes() = default;
+    // Appends this frame's tree scene nodes and their world bounds.
+    virtual void CollectSceneNodes(dynamic_array<SceneNode>& nodes, dynamic_array<AABB>& bounds) = 0;
+    // The cull-callback record and its index in the camera's table.
+    virtual void* GetCullCallbackRecord(int& index) = 0;
+    // The instances changed: what was built over them is rebuilt before the next render.
+    virtual void Invalidate() {}
+};
+
 // One camera's renderers of a terrain.
 struct TerrainCameraRenderers {
     SInt32 cameraID = 0;
     std::unique_ptr<TerrainRenderer> renderer;
-    std::unique_ptr<TreeRenderer> treeRenderer;
+    std::unique_ptr<TerrainTreeSceneNodes> treeRenderer;
     std::unique_ptr<DetailRenderer> detailRenderer;
     SInt32 lastUsedFrame = 0;
 
@@ -114,6 +130,9 @@ public:
     void SetNeighbors(Terrain* left, Terrain* right, Terrain* bottom, Terrain* top);
     Terrain* GetNeighbor(int side) const;
 
+    // The splat pass and base-map materials while the terrain is in the manager, else null.
+    SplatMaterials* GetSplatMaterials() const { return m_SplatMaterials.get(); }
+
     SInt32 GetRenderFlags() const { return m_RenderFlags; }
     SInt32 GetPendingChangeFlags() const { return m_PendingChanges; }
 
@@ -142,6 +161,8 @@ public:
 private:
     void CopyLightmapsToRenderers();
     void DestroyGIMesh();
+    // The custom template counts only for the custom material type.
+    Material* GetSplatTemplate() const;
 
     Vector3f m_CachedPosition = Vector3f(0, 0, 0);
     PPtr<TerrainData> m_TerrainData;
@@ -156,6 +177,7 @@ private:
     bool m_AddedToManager = false;
     SInt32 m_GIMeshID = 0;
     std::vector<TerrainCameraRenderers> m_Renderers;
+    std::unique_ptr<SplatMaterials> m_SplatMaterials;
 };
 
 }  // namespace Vexil

@@ -37,6 +37,7 @@ void TerrainData::AwakeFromLoad(int awakeMode)
     Super::AwakeFromLoad(awakeMode);
     m_Heightmap.Validate(GetName(), GetInstanceID());
     m_DetailDatabase.RefreshPrototypes();
+    m_SplatDatabase.AwakeFromLoad();
     // The tree refresh tells every user once, the asset once more: every user rebuilds what it drew.
     m_TreeDatabase.RefreshPrototypes();
     NotifyUsers(kTerrainFlushEverythingImmediately);
@@ -46,6 +47,7 @@ void TerrainData::AwakeFromLoad(int awakeMode)
 void TerrainData::MainThreadCleanup()
 {
     NotifyUsers(kTerrainWillBeDestroyed);
+    m_SplatDatabase.MainThreadCleanup();
     m_TreeDatabase.ReleaseRecords();
     m_DetailDatabase.ReleaseAtlas();
     Super::MainThreadCleanup();

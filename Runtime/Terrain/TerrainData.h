@@ -177,6 +177,23 @@ public:
         transfer.AlignTo4();
     }
 
+    // Main thread: the missing alpha maps made, then the base maps generated.
+    void AwakeFromLoad();
+    // Destroys both generated textures.
+    void MainThreadCleanup();
+    // A changed requirement marks the base maps for regeneration.
+    void SetMaterialRequiresMetallic(bool required);
+    void SetMaterialRequiresSmoothness(bool required);
+    void UpdateBaseMapIfDirty();
+    // Regenerated first when built for another colour space than the active one.
+    Texture2D* GetBaseMap();
+    Texture2D* GetSpecularMetallicBaseMap() const;
+    Texture2D* GetAlphaTexture(int index) const;
+    bool IsBaseMapDirty() const { return m_BaseMapDirty; }
+    // The base map (m_BaseMapResolution square) and the specular/metallic map (the alpha-map resolution, at most
+    // a quarter of the base map's) from the splats; false (logged, still dirty) when a texture cannot be made.
+    bool RegenerateBaseMap();
+
     TerrainData* m_Owner;
     std::vector<SplatPrototype> m_Splats;
     std::vector<PPtr<Texture2D>> m_AlphaTextures;
@@ -185,6 +202,13 @@ public:
     SInt32 m_ColorSpace = -1;
     bool m_MaterialRequiresMetallic = true;
     bool m_MaterialRequiresSmoothness = true;
+
+private:
+    void CreateMissingAlphaMaps();
+
+    SInt32 m_BaseMapID = 0;
+    SInt32 m_SpecularMetallicMapID = 0;
+    bool m_BaseMapDirty = true;
 };
 
 // What the tree renderer draws a tree prototype with, resolved from its prefab (an empty record draws nothing).

@@ -19,7 +19,10 @@ namespace {
 
 class TerrainDataTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_Engine.Start({Module::Objects, Module::Terrain}); }
+    void SetUp() override
+    {
+        m_Engine.Start({Module::Objects, Module::Textures, Module::TextureObjects, Module::Terrain});
+    }
     void TearDown() override
     {
         for (Object* object : m_Made)

@@ -11,7 +11,9 @@
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
+#include "Runtime/Renderers/SceneCulling.h"
 #include "Runtime/ShaderAssets/Material.h"
+#include "Runtime/Terrain/SplatMaterials.h"
 #include "Runtime/Terrain/Terrain.h"
 #include "Runtime/Terrain/TerrainPatchRenderer.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
@@ -58,6 +60,53 @@ void CleanupTerrainModule()
 
 TerrainManager* GetTerrainManager() { return s_TerrainManager; }
 
+TerrainManager::TerrainManager() { GetGlobalCallbacks().afterCulling.Register(&TerrainManager::MarkVisibleTrees); }
+
+TerrainManager::~TerrainManager() { GetGlobalCallbacks().afterCulling.Unregister(&TerrainManager::MarkVisibleTrees); }
+
+template <class Visit>
+void TerrainManager::ForEachTreeRecord(Visit visit)
+{
+    CameraManager* cameras = GetCameraManagerPtr();
+    Camera* camera = cameras != nullptr ? cameras->GetCurrentCamera() : nullptr;
+    for (Terrain* terrain : m_ActiveTerrains) {
+        if ((terrain->GetRenderFlags() & kTerrainRenderTrees) == 0 || !terrain->m_DrawTreesAndFoliage ||
+            !(terrain->m_TreeDistance > 0.001f))
+            continue;
+        TerrainCameraRenderers* record = terrain->GetOrCreateCameraRenderers(camera);
+        if (record != nullptr && record->treeRenderer != nullptr)
+            visit(*record->treeRenderer);
+    }
+}
+
+void TerrainManager::CollectTreeSceneNodes(dynamic_array<SceneNode>& nodes, dynamic_array<AABB>& bounds)
+{
+    ForEachTreeRecord([&](TerrainTreeSceneNodes& trees) { trees.CollectSceneNodes(nodes, bounds); });
+    m_TreeVisited.resize_initialized(nodes.size(), 0);
+    std::fill(m_TreeVisited.begin(), m_TreeVisited.end(), UInt8(0));
+}
+
+void TerrainManager::RegisterTreeCullCallbacks(void** table, int count)
+{
+    ForEachTreeRecord([&](TerrainTreeSceneNodes& trees) {
+        int index = -1;
+        void* record = trees.GetCullCallbackRecord(index);
+        if (table != nullptr && index >= 0 && index < count)
+            table[index] = record;
+    });
+}
+
+void TerrainManager::MarkVisibleTrees(CullingParameters&, CullingOutput& results)
+{
+    if (s_TerrainManager == nullptr)
+        return;
+    dynamic_array<UInt8>& visited = s_TerrainManager->m_TreeVisited;
+    const IndexList& visible = results.visible[kRendererListTerrain];
+    for (int i = 0; i < visible.size; ++i)
+        if (size_t(visible.indices[i]) < visited.size())
+            visited[size_t(visible.indices[i])] = 1;
+}
+
 void* TerrainManager::GetPhysicsHeightfield(Heightmap& heightmap) const { return heightmap.GetPhysicsHeightfield(); }
 
 Vector3f TerrainManager::GetTerrainSize(const Heightmap& heightmap) const { return heightmap.GetSize(); }
@@ -93,7 +142,10 @@ void TerrainManager::CullAllTerrains(UInt32 cullingMask)
         terrain->DropStaleCameraRenderers();
         terrain->ApplyPendingChanges();
         TerrainCameraRenderers* record = terrain->GetOrCreateCameraRenderers(camera);
-        if (record == nullptr || !DrawsHeightmap(*terrain))
+        if (record == nullptr)
+            continue;
+        terrain->GetTerrainData()->GetSplatDatabase().UpdateBaseMapIfDirty();
+        if (!DrawsHeightmap(*terrain))
             continue;
         TerrainLODView view;
         view.position = camera->GetPosition();
@@ -125,15 +177,15 @@ void TerrainManager::CullAllTerrains(UInt32 cullingMask)
         TerrainRenderer* renderer = terrain->GetRendererForCamera(cameraID);
         if (renderer == nullptr || !DrawsHeightmap(*terrain))
             continue;
-        // Until the splat materials exist, the terrain's material template draws near and far patches alike.
-        Material* material = terrain->GetMaterialTemplate();
+        Material* passes[SplatMaterials::kMaxPasses] = {};
+        SplatMaterials* materials = terrain->GetSplatMaterials();
         TerrainSubmission submission;
         submission.list = &camera->GetIntermediateRenderers();
         submission.layer = int(terrain->GetGameObject().GetLayer());
         submission.castShadows = terrain->m_CastShadows;
-        submission.passMaterials = &material;
-        submission.passMaterialCount = material != nullptr ? 1 : 0;
-        submission.baseMapMaterial = material;
+        submission.passMaterials = passes;
+        submission.passMaterialCount = materials != nullptr ? materials->GetPassMaterials(passes) : 0;
+        submission.baseMapMaterial = materials != nullptr ? materials->GetBaseMapMaterial() : nullptr;
         renderer->SubmitPatches(submission);
     }
     for (Terrain* terrain : m_FrameTerrains)

@@ -46,16 +46,18 @@ void TerrainPatchRenderer::DestroyPool()
     s_TerrainPatchPool = nullptr;
 }
 
-TerrainPatchRenderer* TerrainPatchRenderer::Create(TerrainRenderer& terrain, int patchIndex,
-                                                   IntermediateRendererList* list)
+TerrainPatchRenderer* TerrainPatchRenderer::Create(TerrainRenderer& terrain, int patchIndex)
 {
     CreatePool();
     void* memory = s_TerrainPatchPool->AllocateBlock();
     if (memory == nullptr)
         return nullptr;
-    auto* renderer = new (memory) TerrainPatchRenderer(&terrain, patchIndex);
-    (list != nullptr ? *list : GetRendererScene().GetIntermediateRenderers()).Add(*renderer);
-    return renderer;
+    return new (memory) TerrainPatchRenderer(&terrain, patchIndex);
+}
+
+void TerrainPatchRenderer::AddTo(IntermediateRendererList* list)
+{
+    (list != nullptr ? *list : GetRendererScene().GetIntermediateRenderers()).Add(*this);
 }
 
 }  // namespace Vexil

@@ -21,8 +21,10 @@ public:
     // The terrain renderer is being destroyed.
     void ForgetTerrainRenderer() { m_Terrain = nullptr; }
 
-    // A renderer from the pool, into the list (null: the scene's).
-    static TerrainPatchRenderer* Create(TerrainRenderer& terrain, int patchIndex, IntermediateRendererList* list);
+    // A renderer from the pool; the caller initializes it, then lists it (AddTo).
+    static TerrainPatchRenderer* Create(TerrainRenderer& terrain, int patchIndex);
+    // Into the list (null: the scene's), which takes the renderer's layer and world bounds as they are now.
+    void AddTo(IntermediateRendererList* list);
     // The pool, at the terrain module's start-up and shutdown.
     static void CreatePool();
     static void DestroyPool();

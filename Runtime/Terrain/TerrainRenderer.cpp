@@ -176,7 +176,7 @@ void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
         const AABB local(patch.worldBounds.m_Center - m_Position, patch.worldBounds.m_Extent);
         for (int pass = 0; pass < count; ++pass) {
             Material* material = near ? submission.passMaterials[pass] : submission.baseMapMaterial;
-            TerrainPatchRenderer* renderer = TerrainPatchRenderer::Create(*this, int(i), submission.list);
+            TerrainPatchRenderer* renderer = TerrainPatchRenderer::Create(*this, int(i));
             if (renderer == nullptr)
                 return;
             renderer->Initialize(matrix, local,
@@ -186,6 +186,8 @@ void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
             renderer->SetLightmapIndexInt(m_LightmapIndexDynamic, 1);
             renderer->SetLightmapST(m_LightmapScaleOffset, 0);
             renderer->SetLightmapST(m_LightmapScaleOffsetDynamic, 1);
+            // Listed once initialized: the list keeps the layer and world bounds it finds.
+            renderer->AddTo(submission.list);
             m_Submitted.push_back(renderer);
         }
     }
@@ -488,6 +490,35 @@ void TerrainRenderer::FillPatchVertices(const TerrainPatch& patch, TerrainPatchV
     const int step = 1 << patch.level;
     const float du = 1.0f / float(std::max(heightmap.GetWidth() - 1, 1));
     const float dv = 1.0f / float(std::max(heightmap.GetHeight() - 1, 1));
+    const int width = heightmap.GetWidth(), height = heightmap.GetHeight();
+    const dynamic_array<SInt16>& heights = heightmap.GetHeights();
+    if (width >= 2 && height >= 2 && heights.size() == size_t(width) * size_t(height)) {
+        // The heights and their Sobel normals read straight from the grid, the neighbours clamped to its edges
+        // (the heightmap's queries, without a call and a clamp per sample).
+        const float scaleY = heightmap.GetScale().y;
+        const auto at = [&](int x, int y) {
+            return float(heights[size_t(y) + size_t(x) * size_t(height)]) * scaleY / Heightmap::kMaxHeight;
+        };
+        for (int i = 0; i < kPatchSamples; ++i) {
+            const int sx = std::min((patch.x * Heightmap::kPatchSize + i) * step, width - 1);
+            const int xm = std::max(sx - 1, 0), xp = std::min(sx + 1, width - 1);
+            for (int j = 0; j < kPatchSamples; ++j) {
+                const int sy = std::min((patch.y * Heightmap::kPatchSize + j) * step, height - 1);
+                const int ym = std::max(sy - 1, 0), yp = std::min(sy + 1, height - 1);
+                const float gx =
+                    (at(xp, ym) + 2 * at(xp, sy) + at(xp, yp)) - (at(xm, ym) + 2 * at(xm, sy) + at(xm, yp));
+                const float gz =
+                    (at(xm, yp) + 2 * at(sx, yp) + at(xp, yp)) - (at(xm, ym) + 2 * at(sx, ym) + at(xp, ym));
+                TerrainPatchVertex& vertex = vertices[i * kPatchSamples + j];
+                const int ux = (patch.x * Heightmap::kPatchSize + i) * step;
+                const int uy = (patch.y * Heightmap::kPatchSize + j) * step;
+                vertex.position = Vector3f(m_Scale.x * float(ux), at(sx, sy), m_Scale.z * float(uy));
+                vertex.normal = Normalize(Vector3f(-gx / heightmap.GetScale().x, 8.0f, -gz / heightmap.GetScale().z));
+                vertex.uv = Vector2f(float(ux) * du, float(uy) * dv);
+            }
+        }
+        return;
+    }
     for (int i = 0; i < kPatchSamples; ++i)
         for (int j = 0; j < kPatchSamples; ++j) {
             const int sx = (patch.x * Heightmap::kPatchSize + i) * step;

@@ -58,7 +58,10 @@ TEST(TerrainPatchPatternTest, EveryMaskCoversThePatchOnceWithTheCommonWindingAnd
 
 class TerrainRendererTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_Engine.Start({Module::Objects, Module::Terrain}); }
+    void SetUp() override
+    {
+        m_Engine.Start({Module::Objects, Module::Textures, Module::TextureObjects, Module::Terrain});
+    }
     void TearDown() override
     {
         m_Renderers.clear();

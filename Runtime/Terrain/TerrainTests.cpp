@@ -6,12 +6,17 @@
 #include "Runtime/Objects/LoadedObjectQueue.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Platform/PhysicsKit/PhysicsKit.h"
+#include "Platform/PhysicsKit/TestSupport/PhysicsKitTestDoubles.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/TestSupport/MeshTestModule.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/PhysicsModule.h"
+#include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Renderers/IntermediateRenderer.h"
+#include "Runtime/Renderers/SceneCulling.h"
 #include "Runtime/ShaderAssets/Material.h"
+#include "Runtime/ShaderAssets/ScriptMapper.h"
+#include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Terrain/TerrainPatchRenderer.h"
 #include "Runtime/Objects/TimeManagerHooks.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
@@ -20,6 +25,7 @@
 #include "Runtime/Rendering/TestSupport/GameObjectTestSupport.h"
 #include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
 #include "Runtime/Serialization/TypeTree.h"
+#include "Runtime/Terrain/SplatMaterials.h"
 #include "Runtime/Terrain/Terrain.h"
 #include "Runtime/Terrain/TerrainManager.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
@@ -28,6 +34,8 @@
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -38,8 +46,8 @@ class TerrainComponentTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Engine.Start(
-            {Module::Objects, Module::Meshes, Module::ShaderAssets, Module::Rendering, Module::TerrainModule});
+        m_Engine.Start({Module::Objects, Module::Textures, Module::TextureObjects, Module::Meshes, Module::ShaderAssets,
+                        Module::Rendering, Module::TerrainModule});
         s_TerrainTestFrame = 0;
         SetTimeManagerHooks({.frameCount = &TerrainTestFrame});
     }
@@ -330,10 +338,14 @@ TEST_F(TerrainComponentTest, DrawnPatchesGoToTheCamerasListAndDrawTheirPatternOf
     RecordingGfxDevice device;
     SetGfxDevice(&device);
     Vexil::TerrainData& data = MakeData(2, Vector3f(1, 30, 1), true);
-    Vexil::Terrain& terrain = MakeTerrain(&data);
+    Vexil::Terrain& terrain = MakeTerrain(&data, 5);
     auto* material = ObjectTest::MakeObject<Vexil::Material>();
     m_Assets.push_back(material);
+    terrain.m_MaterialType = 3;
     terrain.SetMaterialTemplate(material);
+    ASSERT_NE(terrain.GetSplatMaterials(), nullptr);
+    Vexil::Material* passes[Vexil::SplatMaterials::kMaxPasses] = {};
+    ASSERT_EQ(terrain.GetSplatMaterials()->GetPassMaterials(passes), 2);
     terrain.GetGameObject().GetTransformPtr()->SetLocalPosition(Vector3f(3, 0, 4));
     GetCameraManager().SetWindowRect(Rectf(0, 0, 640, 480));
     Camera& camera = MakeCamera();
@@ -346,12 +358,19 @@ TEST_F(TerrainComponentTest, DrawnPatchesGoToTheCamerasListAndDrawTheirPatternOf
     renderer->CollectDrawnPatches(drawn);
     ASSERT_GT(drawn.size(), 1u);
     IntermediateRendererList& list = camera.GetIntermediateRenderers();
-    ASSERT_EQ(list.GetCount(), drawn.size());
+    // Near patches draw once with each of the two pass materials (the fixture's two alpha maps).
+    ASSERT_EQ(list.GetCount(), 2 * drawn.size());
     for (size_t i = 0; i < list.GetCount(); ++i) {
         auto& patchRenderer = static_cast<Vexil::TerrainPatchRenderer&>(list.GetRenderer(i));
-        EXPECT_EQ(patchRenderer.GetMaterial(0).GetInstanceID(), material->GetInstanceID());
+        const SInt32 materialID = patchRenderer.GetMaterial(0).GetInstanceID();
+        EXPECT_TRUE(materialID == passes[0]->GetInstanceID() || materialID == passes[1]->GetInstanceID());
         const Vexil::TerrainPatch& patch = renderer->GetPatches()[size_t(patchRenderer.GetPatchIndex())];
         EXPECT_EQ(patchRenderer.GetTransformInfo().worldAABB.m_Center, patch.worldBounds.m_Center);
+        // The list culls by the bounds and layer it took when the renderer joined: those of the patch.
+        const RendererList culled = list.GetRendererList();
+        EXPECT_EQ(culled.bounds[i].m_Center, patch.worldBounds.m_Center);
+        EXPECT_EQ(culled.bounds[i].m_Extent, patch.worldBounds.m_Extent);
+        EXPECT_EQ(culled.nodes[i].layer, 5);
         device.ClearRecord();
         patchRenderer.Render(0, ShaderChannelAssignment());
         ASSERT_EQ(device.draws.size(), 1u);
@@ -402,7 +421,8 @@ TEST_F(TerrainComponentTest, TheAssetTellsItsUsersToRebuildOnLoadAndThatItGoesBe
 // terrains without a lightmap are left alone.
 TEST(TerrainLevelLoadTest, AnAdditiveLoadMovesTheLoadedTerrainsLightmapsBehindTheScenes)
 {
-    EngineTestScope engine({Module::Objects, Module::Lighting, Module::Rendering, Module::TerrainModule});
+    EngineTestScope engine({Module::Objects, Module::Textures, Module::TextureObjects, Module::Lighting,
+                            Module::Rendering, Module::TerrainModule});
     auto* scene = ObjectTest::MakeObject<LightmapSettings>();
     scene->Reset();
     scene->SetLightmaps(std::vector<LightmapData>(3));
@@ -480,6 +500,86 @@ TEST_F(TerrainComponentTest, TheHeightmapDescribesItsGridToThePhysicsKitAndRelea
         EXPECT_EQ(physics.descriptions.size(), 1u);
     }
     SetPhysicsModuleInterface(nullptr);
+}
+
+// Makes the kit's heightfields for real, in a kit of its own.
+class KitHeightfields final : public PhysicsModule {
+public:
+    KitHeightfields()
+    {
+        foundation = physicskit::PkCreateFoundation(physicskit::PK_PHYSICS_VERSION, allocator, errors);
+        physics =
+            physicskit::PkCreatePhysics(physicskit::PK_PHYSICS_VERSION, *foundation, physicskit::PkTolerancesScale());
+        material = physics->createMaterial(0.5f, 0.5f, 0.0f);
+        physicskit::PkSceneDesc desc(physics->getTolerancesScale());
+        desc.cpuDispatcher = &dispatcher;
+        desc.filterShader = [](uint32_t, physicskit::PkFilterData, uint32_t, physicskit::PkFilterData,
+                               uint16_t& pairFlags, const void*, uint32_t) -> uint16_t {
+            pairFlags = physicskit::eSOLVE_CONTACT | physicskit::eDETECT_DISCRETE_CONTACT;
+            return physicskit::eDEFAULT;
+        };
+        scene = physics->createScene(desc);
+        EXPECT_NE(scene, nullptr);
+    }
+    ~KitHeightfields() override
+    {
+        scene->release();
+        physics->release();
+        foundation->release();
+    }
+    void* CookCollisionMesh(Mesh&, bool, const Matrix4x4f&, UInt32) override { return nullptr; }
+    void ReleaseTriangleMesh(void*) override {}
+    void ReleaseConvexMesh(void*) override {}
+    void* CreateHeightField(const void* description) override
+    {
+        return physics->createHeightField(*static_cast<const physicskit::PkHeightFieldDesc*>(description));
+    }
+    void ReleaseKitObject(void* object) override { static_cast<physicskit::PkHeightField*>(object)->release(); }
+
+    physicskit::CountingAllocator allocator;
+    physicskit::RecordingErrors errors;
+    physicskit::InlineDispatcher dispatcher;
+    physicskit::PkFoundation* foundation = nullptr;
+    physicskit::PkPhysics* physics = nullptr;
+    physicskit::PkMaterial* material = nullptr;
+    physicskit::PkScene* scene = nullptr;
+};
+
+// The heightfield the terrain hands the kit, placed at the terrain with its scales, is the terrain's surface: a
+// ray down through the physics scene hits at the interpolated height, on the patch triangles' diagonals too.
+TEST_F(TerrainComponentTest, ARayDownOntoTheHeightfieldHitsAtTheInterpolatedHeight)
+{
+    KitHeightfields physics;
+    SetPhysicsModuleInterface(&physics);
+    {
+        const Vector3f scale(2, 30, 3), position(5, -2, 7);
+        Vexil::TerrainData& data = MakeData(1, scale, true);
+        data.AwakeFromLoad(kDidLoadFromDisk);
+        Vexil::Heightmap& heightmap = data.GetHeightmap();
+        auto* field = static_cast<physicskit::PkHeightField*>(heightmap.GetPhysicsHeightfield());
+        ASSERT_NE(field, nullptr);
+        const physicskit::PkGeometry geometry =
+            physicskit::PkHeightFieldGeometry(field, 0, scale.y / Vexil::Heightmap::kMaxHeight, scale.x, scale.z);
+        ASSERT_TRUE(geometry.isValid());
+        physicskit::PkRigidStatic* ground = physics.physics->createRigidStatic(
+            physicskit::PkTransform{physicskit::PkQuat(), physicskit::PkVec3{position.x, position.y, position.z}});
+        ASSERT_NE(ground->createShape(geometry, *physics.material,
+                                      physicskit::eSIMULATION_SHAPE | physicskit::eSCENE_QUERY_SHAPE),
+                  nullptr);
+        physics.scene->addActor(*ground);
+        const Vector3f size = heightmap.GetSize();
+        for (const Vector2f& uv : {Vector2f(0.5f, 0.5f), Vector2f(0.13f, 0.71f), Vector2f(0.9f, 0.05f),
+                                   Vector2f(0.3f + 0.25f / 32, 0.6f + 0.5f / 32), Vector2f(0.999f, 0.999f)}) {
+            SCOPED_TRACE(testing::Message() << uv.x << "," << uv.y);
+            physicskit::PkHitBuffer<physicskit::PkRaycastHit> hits;
+            const physicskit::PkVec3 origin{position.x + uv.x * size.x, 100, position.z + uv.y * size.z};
+            ASSERT_TRUE(physics.scene->raycast(origin, physicskit::PkVec3{0, -1, 0}, 500.0f, hits));
+            EXPECT_NEAR(hits.block.position.y, position.y + heightmap.GetInterpolatedHeight(uv.x, uv.y), 1e-4f);
+        }
+        ground->release();
+    }
+    SetPhysicsModuleInterface(nullptr);
+    EXPECT_TRUE(physics.errors.messages.empty());
 }
 
 TEST_F(TerrainComponentTest, MadeTerrainObjectsShowTheirDataAndUsersListsAreRepaired)
@@ -562,3 +662,161 @@ TEST_F(TerrainComponentTest, NeighbouringTerrainsAreStitchedAcrossTheirSeamForTh
 }
 
 }  // namespace
+
+namespace {
+
+// A tree renderer as the trees make one: its nodes, and its cull-callback record's place in the camera's table.
+struct FakeTreeNodes : Vexil::TerrainTreeSceneNodes {
+    explicit FakeTreeNodes(int nodes, int tableIndex) : nodeCount(nodes), index(tableIndex) {}
+    void CollectSceneNodes(dynamic_array<SceneNode>& nodes, dynamic_array<AABB>& bounds) override
+    {
+        for (int i = 0; i < nodeCount; ++i) {
+            nodes.push_back(SceneNode());
+            bounds.push_back(AABB(Vector3f(float(i), 0, 0), Vector3f(1, 1, 1)));
+        }
+    }
+    void* GetCullCallbackRecord(int& tableIndex) override
+    {
+        tableIndex = index;
+        return this;
+    }
+    int nodeCount;
+    int index;
+};
+
+}  // namespace
+
+// The trees' slots of the per-camera records: each record's tree renderer appends its nodes for the camera's
+// culling and enters its cull-callback record in the table within its size; the nodes the cull keeps are marked
+// visited, and the flags start cleared at every collection. A terrain that does not draw trees is not asked.
+TEST_F(TerrainComponentTest, TheRecordsTreeRenderersGiveTheCameraTheirSceneNodes)
+{
+    Vexil::TerrainData& data = MakeData();
+    Vexil::Terrain& first = MakeTerrain(&data);
+    Vexil::Terrain& second = MakeTerrain(&data);
+    Vexil::Terrain& treeless = MakeTerrain(&data);
+    treeless.m_DrawTreesAndFoliage = false;
+    Camera& camera = MakeCamera();
+    Cull(camera);
+    Vexil::TerrainManager& manager = *Vexil::GetTerrainManager();
+    const Vexil::Terrain* terrains[] = {&first, &second, &treeless};
+    const int nodeCounts[] = {2, 3, 4}, tableIndices[] = {1, 7, 0};
+    for (int i = 0; i < 3; ++i) {
+        auto& record = const_cast<Vexil::TerrainCameraRenderers&>(terrains[i]->GetCameraRenderers().at(0));
+        record.treeRenderer = std::make_unique<FakeTreeNodes>(nodeCounts[i], tableIndices[i]);
+    }
+    dynamic_array<SceneNode> nodes;
+    dynamic_array<AABB> bounds;
+    manager.CollectTreeSceneNodes(nodes, bounds);
+    ASSERT_EQ(nodes.size(), 5u);
+    ASSERT_EQ(bounds.size(), 5u);
+    EXPECT_EQ(bounds[2].m_Center, Vector3f(0, 0, 0));  // the second terrain's first node
+    ASSERT_EQ(manager.GetTreeVisitedFlags().size(), 5u);
+    void* table[4] = {};
+    manager.RegisterTreeCullCallbacks(table, 4);
+    EXPECT_EQ(table[1], first.GetCameraRenderers()[0].treeRenderer.get());
+    EXPECT_EQ(table[0], nullptr);  // the treeless terrain's
+    EXPECT_EQ(table[2], nullptr);
+    EXPECT_EQ(table[3], nullptr);
+
+    int32_t visibleIndices[] = {1, 4, 9};  // 9 lies beyond the nodes
+    CullingOutput output;
+    output.visible[kRendererListTerrain].indices = visibleIndices;
+    output.visible[kRendererListTerrain].size = 3;
+    CullingParameters parameters;
+    GetGlobalCallbacks().afterCulling.Invoke(parameters, output);
+    const dynamic_array<UInt8>& visited = manager.GetTreeVisitedFlags();
+    EXPECT_EQ(std::vector<UInt8>(visited.begin(), visited.end()), (std::vector<UInt8>{0, 1, 0, 0, 1}));
+    manager.CollectTreeSceneNodes(nodes, bounds);
+    EXPECT_EQ(std::count(visited.begin(), visited.end(), UInt8(1)), 0);
+    EXPECT_EQ(visited.size(), 10u);
+}
+
+// The device's buffers go with an unload and come back at the next draw: an unloaded patch refills its vertices
+// and index pattern when drawn, after a reload that itself makes nothing.
+TEST_F(TerrainComponentTest, UnloadedPatchBuffersAreMadeAgainWhenNextDrawn)
+{
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
+    Vexil::TerrainData& data = MakeData(1, Vector3f(1, 20, 1), true);
+    MakeTerrain(&data);
+    GetCameraManager().SetWindowRect(Rectf(0, 0, 640, 480));
+    Camera& camera = MakeCamera();
+    camera.GetGameObject().GetTransformPtr()->SetLocalPosition(Vector3f(8, 5, 8));
+    Cull(camera);
+    IntermediateRendererList& list = camera.GetIntermediateRenderers();
+    ASSERT_GT(list.GetCount(), 0u);
+    auto& patch = static_cast<Vexil::TerrainPatchRenderer&>(list.GetRenderer(0));
+    patch.Render(0, ShaderChannelAssignment());
+    EXPECT_GT(device.liveVertexBuffers, 0);
+    EXPECT_GT(device.liveIndexBuffers, 0);
+    Vexil::TerrainManager& manager = *Vexil::GetTerrainManager();
+    manager.UnloadTerrainsFromGfxDevice();
+    EXPECT_EQ(device.liveVertexBuffers, 0);
+    EXPECT_EQ(device.liveIndexBuffers, 0);
+    device.ClearRecord();
+    manager.ReloadTerrainsToGfxDevice();
+    EXPECT_EQ(device.liveVertexBuffers, 0);
+    patch.Render(0, ShaderChannelAssignment());
+    EXPECT_EQ(device.Count("UpdateVertexBuffer"), 1u);
+    ASSERT_EQ(device.draws.size(), 1u);
+    EXPECT_EQ(device.draws[0].ranges[0].vertexCount, 289u);
+    EXPECT_EQ(device.liveVertexBuffers, 1);
+    EXPECT_EQ(device.liveIndexBuffers, 1);
+    list.Clear();
+    manager.UnloadTerrainsFromGfxDevice();
+    SetGfxDevice(nullptr);
+}
+
+// With the splat shaders found by name: near patches are submitted once per pass material, each patch beyond the
+// base-map distance once, with the base-map material.
+TEST_F(TerrainComponentTest, FarPatchesAreSubmittedOnceWithTheBaseMapMaterial)
+{
+    auto* mapper = static_cast<ScriptMapper*>(
+        CreateObjectFromClassID(ScriptMapper::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+    GetManagerContext().SetManager(ManagerContext::kScriptMapper, mapper);
+    std::vector<Shader*> shaders;
+    for (const char* name : {"Nature/Terrain/Diffuse", "Hidden/TerrainEngine/Splatmap/Diffuse-AddPass", "Diffuse"}) {
+        auto* shader = static_cast<Shader*>(
+            CreateObjectFromClassID(Shader::GetClassIDStatic(), 0, kMemShader, kCreateObjectDefault));
+        shader->SetScriptAndParse(std::string("Shader \"") + name + "\" { SubShader { Pass { } } }");
+        mapper->AddShader(shader, name);
+        shaders.push_back(shader);
+    }
+    Vexil::TerrainData& data = MakeData(2, Vector3f(8, 30, 8), true);
+    Vexil::Terrain& terrain = MakeTerrain(&data);
+    terrain.m_SplatMapDistance = 100.0f;
+    GetCameraManager().SetWindowRect(Rectf(0, 0, 640, 480));
+    Camera& camera = MakeCamera();
+    camera.GetGameObject().GetTransformPtr()->SetLocalPosition(Vector3f(10, 5, 10));
+    Cull(camera);
+    Vexil::SplatMaterials& materials = *terrain.GetSplatMaterials();
+    Vexil::Material* passes[Vexil::SplatMaterials::kMaxPasses] = {};
+    ASSERT_EQ(materials.GetPassMaterials(passes), 2);
+    ASSERT_NE(materials.GetBaseMapMaterial(), nullptr);
+    Vexil::TerrainRenderer& renderer = *terrain.GetRendererForCamera(camera.GetInstanceID());
+    std::map<int, std::vector<SInt32>> submitted;  // patch index: its materials
+    IntermediateRendererList& list = camera.GetIntermediateRenderers();
+    for (size_t i = 0; i < list.GetCount(); ++i) {
+        auto& patch = static_cast<Vexil::TerrainPatchRenderer&>(list.GetRenderer(i));
+        submitted[patch.GetPatchIndex()].push_back(patch.GetMaterial(0).GetInstanceID());
+    }
+    int near = 0, far = 0;
+    for (const auto& [index, ids] : submitted) {
+        const Vexil::TerrainPatch& patch = renderer.GetPatches()[size_t(index)];
+        if ((patch.flags & Vexil::kTerrainPatchNear) != 0) {
+            ++near;
+            EXPECT_EQ(ids, (std::vector<SInt32>{passes[0]->GetInstanceID(), passes[1]->GetInstanceID()}));
+        } else {
+            ++far;
+            EXPECT_EQ(ids, std::vector<SInt32>{materials.GetBaseMapMaterial()->GetInstanceID()});
+        }
+    }
+    EXPECT_GT(near, 0);
+    EXPECT_GT(far, 0);
+    list.Clear();
+    GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
+    for (Shader* shader : shaders)
+        DeleteObject(shader);
+    DeleteObject(mapper);
+}

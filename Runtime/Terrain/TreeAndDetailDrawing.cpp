@@ -17,12 +17,14 @@ void DrawTerrainDetailsAndTrees(Terrain& terrain, TerrainCameraRenderers& record
     const SInt32 flags = terrain.GetRenderFlags();
     if ((flags & kTerrainRenderDetails) != 0 && terrain.m_DetailObjectDistance > 0.001f && record.detailRenderer)
         record.detailRenderer->Render(camera, layer, terrain.m_DetailObjectDistance, terrain.m_DetailObjectDensity);
-    if ((flags & kTerrainRenderTrees) != 0 && terrain.m_TreeDistance > 0.001f && record.treeRenderer) {
+    // The record's tree renderer is the terrain's own, or one a test put in its place.
+    auto* trees = dynamic_cast<TreeRenderer*>(record.treeRenderer.get());
+    if ((flags & kTerrainRenderTrees) != 0 && terrain.m_TreeDistance > 0.001f && trees != nullptr) {
         std::vector<Light*> lights;
         if (LightRegistry* registry = GetLightRegistryPtr())
             lights = registry->GetLightsOfType(kLightTypeDirectional, layer);
-        record.treeRenderer->Render(camera, lights, layer, terrain.m_TreeDistance, terrain.m_TreeBillboardDistance,
-                                    terrain.m_TreeCrossFadeLength);
+        trees->Render(camera, lights, layer, terrain.m_TreeDistance, terrain.m_TreeBillboardDistance,
+                      terrain.m_TreeCrossFadeLength);
     }
 }
 

@@ -6,6 +6,7 @@
 // construction. Main thread.
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Serialization/SerializationTypes.h"
+#include "Runtime/Terrain/Terrain.h"
 
 #include <memory>
 #include <vector>
@@ -21,15 +22,23 @@ class TreeDatabase;
 class TreeImposter;
 struct TreeCullNode;
 
-class TreeRenderer {
+// Its near trees are submitted into the camera's list at render, so it gives the camera's culling no scene nodes
+// and no cull-callback record of its own.
+class TreeRenderer : public TerrainTreeSceneNodes {
 public:
     TreeRenderer(TreeDatabase& database, const Vector3f& terrainPosition);
-    ~TreeRenderer();
+    ~TreeRenderer() override;
     TreeRenderer(const TreeRenderer&) = delete;
     TreeRenderer& operator=(const TreeRenderer&) = delete;
 
     // The partition is rebuilt over the current instances before the next render.
-    void Invalidate();
+    void Invalidate() override;
+    void CollectSceneNodes(dynamic_array<SceneNode>&, dynamic_array<AABB>&) override {}
+    void* GetCullCallbackRecord(int& index) override
+    {
+        index = -1;
+        return nullptr;
+    }
     void Render(Camera& camera, const std::vector<Light*>& lights, int layer, float treeDistance,
                 float billboardDistance, float crossFade);
 

@@ -24,6 +24,7 @@
 #include "Runtime/Transil/TransilScript.h"
 #include "Tools/DataBuilder/AnimatorSources.h"
 #include "Tools/DataBuilder/AudioClipData.h"
+#include "Tools/DataBuilder/TerrainHeights.h"
 #include "Tools/DataBuilder/AudioMixerSources.h"
 #include "Tools/DataBuilder/FieldValueTree.h"
 #include "Tools/DataBuilder/SceneSources.h"
@@ -153,6 +154,7 @@ private:
     void ApplyMeshContent(Mesh& mesh, const rapidjson::Value& fields);
     void ApplyTextureImage(Object& texture, const rapidjson::Value& image);
     void ApplyAudioClipData(Object& clip, const rapidjson::Value& audio);
+    void ApplyTerrainHeights(Object& terrainData, const rapidjson::Value& heightsFile);
     // An avatar's tree is read once every object has its fields: its transforms' links are fields too.
     void ApplyDeferredAvatars();
     // An array of count-component number arrays into values; false (logged) when it is not one.
@@ -1249,6 +1251,7 @@ bool Build::ReadSourceText(const rapidjson::Value& name, std::string& text, cons
 const char* const kMeshContentKeys[] = {"vertices", "normals", "uv", "uv2", "colors", "triangles", "boneWeights"};
 const char kImageKey[] = "image";
 const char kAudioKey[] = "audio";
+const char kHeightsFileKey[] = "heightsFile";
 
 bool Build::IsContentKey(const Object& object, const char* key) const
 {
@@ -1259,6 +1262,8 @@ bool Build::IsContentKey(const Object& object, const char* key) const
         }
     }
     if (IsDerivedFromClassID(object.GetClassID(), ClassNameToID("AudioClip")) && strcmp(key, kAudioKey) == 0)
+        return true;
+    if (IsDerivedFromClassID(object.GetClassID(), ClassNameToID("TerrainData")) && strcmp(key, kHeightsFileKey) == 0)
         return true;
     if (dynamic_cast<const AnimatorController*>(&object) != nullptr && strcmp(key, kAnimatorControllerKey) == 0)
         return true;
@@ -1278,6 +1283,8 @@ void Build::ApplyContent(Object& object, const rapidjson::Value& fields)
         ApplyTextureImage(object, fields[kImageKey]);
     else if (fields.HasMember(kAudioKey))
         ApplyAudioClipData(object, fields[kAudioKey]);
+    else if (fields.HasMember(kHeightsFileKey))
+        ApplyTerrainHeights(object, fields[kHeightsFileKey]);
     else if (AnimatorController* controller = dynamic_cast<AnimatorController*>(&object)) {
         std::string error;
         if (!ApplyAnimatorControllerContent(*controller, fields[kAnimatorControllerKey], error))
@@ -1517,6 +1524,21 @@ void Build::ApplyAudioClipData(Object& clip, const rapidjson::Value& audio)
         return;
     }
     file.resource += bytes;
+}
+
+void Build::ApplyTerrainHeights(Object& terrainData, const rapidjson::Value& heightsFile)
+{
+    if (!heightsFile.IsString()) {
+        FieldError(kHeightsFileKey,
+                   FormatString("expects the name of a raw height file, not %s", JsonKind(heightsFile)));
+        return;
+    }
+    std::string bytes;
+    if (!ReadSourceText(heightsFile, bytes, kHeightsFileKey))
+        return;
+    const std::string error = LoadTerrainHeights(terrainData, bytes);
+    if (!error.empty())
+        FieldError(kHeightsFileKey, FormatString("\"%s\" %s", heightsFile.GetString(), error.c_str()));
 }
 
 bool Build::Run(const std::string& sourceFolder, const std::string& outputFolder)

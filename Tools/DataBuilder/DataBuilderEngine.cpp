@@ -29,6 +29,7 @@
 #include "Runtime/Physics2D/Physics2DRegistration.h"
 #include "Runtime/ScriptingAPI/ScriptingAPI.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
+#include "Runtime/Terrain/TerrainManager.h"
 #include "Runtime/Transil/TransilEngineRegistration.h"
 
 // The engine-class lists of the player's start-up. Its script classes are not engine classes: the builder finds
@@ -57,6 +58,8 @@ void RegisterDataBuilderClassLifecycles()
     RegisterPhysics2DClassLifecycles();
     RegisterAnimationClassLifecycles();
     RegisterAnimatorClassLifecycles();
+    // Terrain assets and the terrain component.
+    RegisterTerrainClasses();
 }
 
 void StartDataBuilderEngine(int argc, char** argv)

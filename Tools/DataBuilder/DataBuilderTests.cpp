@@ -44,6 +44,7 @@
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/ShaderAssets/ScriptMapper.h"
 #include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/Tessary/ParsedShader.h"
 #include "Runtime/Tessary/SubShader.h"
 #include "Runtime/Persistence/DefaultResourceRegistry.h"
@@ -68,6 +69,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -2195,4 +2197,72 @@ TEST_F(DataBuilderTest, AMeshKeepsItsBlendShapesBesideItsContent)
     ASSERT_EQ(shapes.vertices.size(), 1u);
     EXPECT_EQ(shapes.vertices[0].index, 2u);
     EXPECT_FLOAT_EQ(shapes.vertices[0].vertex.y, 0.5f);
+}
+
+// A terrain asset takes its height grid from a raw file of 16-bit little-endian samples (rows along z), its other
+// fields through its layout: the grid's levels follow from its size, its patch tables are precomputed, and the
+// scale and thickness given stay. A file that is not such a grid is refused with the reason.
+TEST_F(DataBuilderTest, ATerrainTakesItsHeightsFromARawFile)
+{
+    const auto sample = [](int x, int z) { return (x * 1000 + z * 37) % 32767; };
+    const auto raw = [](int side, const std::function<int(int, int)>& value) {
+        std::string bytes;
+        for (int z = 0; z < side; ++z)
+            for (int x = 0; x < side; ++x) {
+                const int v = value(x, z);
+                bytes += char(v & 0xFF);
+                bytes += char((v >> 8) & 0xFF);
+            }
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    } kCases[] = {
+        {"not a square grid", std::string(100, '\0'),
+         "holds 100 bytes, not the 2-byte samples of a square grid of 16 x 2^n + 1 a side"},
+        {"a square of the wrong side", raw(20, sample), "holds 800 bytes"},
+        {"a sample past the full height", raw(17, [](int x, int z) { return x == 3 && z == 4 ? 40000 : 0; }),
+         "holds 40000 at x 3, z 4: samples go up to 32766"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        FreshSources();
+        WriteSource("Heights.raw", c.bytes);
+        WriteSource("terrain.json", R"({"output": "out", "objects": [{"class": "TerrainData", "name": "Land",
+          "fields": {"heightsFile": "Heights.raw"}}]})");
+        ExpectRefused(std::string("terrain.json: object 'Land' (TerrainData): field 'heightsFile': \"Heights.raw\" ") +
+                      c.message);
+    }
+    FreshSources();
+    WriteSource("terrain.json", R"({"output": "out", "objects": [{"class": "TerrainData", "name": "Land",
+      "fields": {"heightsFile": 7}}]})");
+    ExpectRefused(
+        "terrain.json: object 'Land' (TerrainData): field 'heightsFile': expects the name of a raw height "
+        "file, not a number");
+
+    // A good grid, its asset loaded.
+    FreshSources();
+    WriteSource("Heights.raw", raw(33, sample));
+    WriteSource("terrain.json", R"({"output": "out", "objects": [{"class": "TerrainData", "name": "Land", "fields": {
+      "m_Name": "Land", "heightsFile": "Heights.raw", "m_Heightmap": {"m_Scale": {"x": 2, "y": 50, "z": 3},
+      "m_Thickness": 4}, "m_SplatDatabase": {"m_BaseMapResolution": 64}}}]})");
+    LogCapture log;
+    ASSERT_TRUE(BuildDataFolder(m_Sources, m_Output)) << log.Stop();
+    EXPECT_EQ(log.Stop(), "");
+    auto* data = Load<Vexil::TerrainData>(OutputPath("out"), 1);
+    ASSERT_NE(data, nullptr);
+    const Vexil::Heightmap& heightmap = data->GetHeightmap();
+    ASSERT_FALSE(heightmap.IsEmpty());
+    EXPECT_EQ(heightmap.GetLevels(), 1);
+    EXPECT_EQ(heightmap.GetWidth(), 33);
+    EXPECT_EQ(heightmap.GetScale(), Vector3f(2, 50, 3));
+    EXPECT_EQ(heightmap.GetThickness(), 4.0f);
+    EXPECT_EQ(data->GetSplatDatabase().m_BaseMapResolution, 64);
+    for (const auto& [x, z] : {std::pair{0, 0}, std::pair{5, 9}, std::pair{32, 1}, std::pair{17, 32}})
+        EXPECT_EQ(heightmap.GetRawHeight(x, z), sample(x, z)) << x << "," << z;
+    EXPECT_GT(heightmap.GetPatchError(0, 0, 1), 0.0f);
+    // The asset goes with the base maps it made when it woke.
+    DeleteObject(data);
 }

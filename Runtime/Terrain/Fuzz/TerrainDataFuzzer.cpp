@@ -1,8 +1,9 @@
 // libFuzzer entry: each input is opened as a serialized file from memory; every TerrainData it stores is read
 // from it (through the checked read with type trees, else the native or, for the other byte order, the swapped
 // read), then runs its after-load steps: the threaded detail preparation, the consistency check (trees and detail
-// layers of missing prototypes dropped, damaged patch grids emptied) and the wake-up, which refuses a heightmap
-// that does not fit its levels and refreshes the detail and tree prototypes. Nothing may crash, and afterwards every height, normal and patch query over the grid,
+// layers of missing prototypes dropped, damaged patch grids emptied), the wake-up, which refuses a heightmap that
+// does not fit its levels and refreshes the detail and tree prototypes, and the base maps made from the texture
+// layers. Nothing may crash, and afterwards every height, normal and patch query over the grid,
 // and just outside it, must stay inside the arrays.
 #include "Runtime/Foundation/InitCleanupHooks.h"
 #include "Runtime/Foundation/TestSupport/FuzzProcess.h"
@@ -16,6 +17,8 @@
 #include "Runtime/Serialization/TypeConverter.h"
 #include "Runtime/Terrain/DetailMeshBuilder.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/TextureObjects/TextureObjectsRegistration.h"
+#include "Runtime/Textures/TextureTexEnvHooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,12 +37,16 @@ void TerrainFuzzInitializeOnce()
     RunRegisteredInitFunctions();
     RegisterObjectModelClassLifecycles();
     RegisterTerrainClassLifecycles();
+    // The base maps are made as textures.
+    RegisterTextureObjectClassLifecycles();
     InitializeClassRegistry();
     InitializeMessageHandlers();
     RunClassInitializeCallbacks();
     RunClassPostInitializeCallbacks();
     BuildMessageHandlerTable();
     RegisterBasicTypeConverters();
+    RegisterTextureTexEnvHooks();
+    InstallTextureObjectHooks();
 }
 
 // What the detail and tree steps leave must be safe to draw: a grid that matches its size, counts that cover
@@ -140,8 +147,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckTerrainData(*static_cast<Vexil::TerrainData*>(object));
         made.push_back(object);
     }
-    for (Object* object : made)
+    for (Object* object : made) {
+        // The blend maps the wake-up made for the asset (no texture is loaded here: any that resolves is one).
+        for (PPtr<Texture2D>& alpha : static_cast<Vexil::TerrainData*>(object)->GetSplatDatabase().m_AlphaTextures)
+            if (Texture2D* texture = alpha)
+                DeleteObject(texture);
         DeleteObject(object);
+    }
     file->Release();
     return 0;
 }

@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+# Writes the terrain scenes beside this file: Terrain/ and TerrainCracks/, each a Scene.json, the height file
+# Heights.raw (513 x 513 samples, 16-bit little-endian, rows along z, from the formula below) and the PNGs its
+# assets read (flat-coloured splat textures, the blend map of the four splats). Run it after changing them.
+import json
+import math
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SIDE = 513  # 16 x 2^5 + 1
+SCALE = {"x": 2, "y": 100, "z": 2}  # 1024 x 1024, 100 high
+ALPHA = 64
+
+
+def height(x, z):
+    """The raw sample (0..32766) at grid point (x, z): rolling hills and a ridge across."""
+    u, v = x / (SIDE - 1), z / (SIDE - 1)
+    h = 0.35 + 0.18 * math.sin(u * 2 * math.pi * 1.5) * math.cos(v * 2 * math.pi * 1.2)
+    h += 0.12 * math.sin((u + v) * 2 * math.pi * 3.0) + 0.25 * math.exp(-((v - 0.7) ** 2) / 0.01)
+    return max(0, min(32766, int(round(h * 32766 * 0.8))))
+
+
+def heights_raw():
+    return b''.join(struct.pack('<H', height(x, z)) for z in range(SIDE) for x in range(SIDE))
+
+
+def png(width, height_, pixels):
+    """An RGBA PNG of rows top to bottom (pixels: width x height (r, g, b, a) tuples, row by row)."""
+    raw = b''.join(b'\0' + bytes(c for p in pixels[y * width:(y + 1) * width] for c in p) for y in range(height_))
+
+    def chunk(kind, data):
+        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xffffffff)
+
+    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', width, height_, 8, 6, 0, 0, 0)) +
+            chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
+
+
+def flat_png(colour):
+    return png(4, 4, [tuple(colour) + (255,)] * 16)
+
+
+def control_png():
+    """Blend map texel (i, j) (image row j from the top is the blend map's row j): bands of the four splats."""
+    pixels = []
+    for j in range(ALPHA):
+        for i in range(ALPHA):
+            u, v = (i + 0.5) / ALPHA, (j + 0.5) / ALPHA
+            t = 0.5 + 0.5 * math.sin(u * 2 * math.pi * 2.0)
+            s = 0.5 + 0.5 * math.cos(v * 2 * math.pi * 1.5)
+            w = [t * s, (1 - t) * s, t * (1 - s)]
+            w = [int(round(x * 255)) for x in w]
+            pixels.append((w[0], w[1], w[2], max(0, 255 - sum(w))))
+    return png(ALPHA, ALPHA, pixels)
+
+
+def render_settings(ambient):
+    grey = {"r": ambient, "g": ambient, "b": ambient, "a": 1}
+    return {"class": "RenderSettings", "name": "RenderSettings",
+            "fields": {"m_Fog": False, "m_AmbientMode": 3, "m_AmbientSkyColor": grey, "m_AmbientEquatorColor": grey,
+                       "m_AmbientGroundColor": grey, "m_AmbientIntensity": 1}}
+
+
+def rotation_x(degrees):
+    half = math.radians(degrees) / 2
+    return {"x": math.sin(half), "y": 0.0, "z": 0.0, "w": math.cos(half)}
+
+
+def texture(name, file):
+    return {"class": "Texture2D", "name": name,
+            "fields": {"m_Name": name, "m_TextureSettings": {"m_FilterMode": 1, "m_WrapMode": 0},
+                       "image": {"fromFile": file}}}
+
+
+def scene(description, camera, clear, splats, alpha_maps, terrain_fields, ambient, test):
+    splat_list = [{"texture": {"ref": name}, "tileSize": {"x": 64, "y": 64}, "tileOffset": {"x": 0, "y": 0}}
+                  for name, _ in splats]
+    data = {"class": "TerrainData", "name": "Terrain Data",
+            "fields": {"m_Name": "Terrain Data", "heightsFile": "Heights.raw",
+                       "m_Heightmap": {"m_Scale": SCALE, "m_Thickness": 1},
+                       "m_SplatDatabase": {"m_Splats": splat_list,
+                                           "m_AlphaTextures": [{"ref": name} for name, _ in alpha_maps],
+                                           "m_AlphamapResolution": ALPHA, "m_BaseMapResolution": 256,
+                                           "m_MaterialRequiresMetallic": False,
+                                           "m_MaterialRequiresSmoothness": False}}}
+    assets = [texture(name, file) for name, file in splats + alpha_maps] + [data]
+    fields = {"m_TerrainData": {"ref": "Terrain Data", "file": "sharedassets0.assets"}, "m_MaterialType": 1,
+              "m_CastShadows": False, "m_HeightmapPixelError": 5}
+    fields.update(terrain_fields)
+    return {
+        "description": description,
+        "test": dict({"frames": 5, "screen": "256x256"}, **test),
+        "objects": [
+            render_settings(ambient),
+            {"gameObject": "Scene", "children": [
+                {"gameObject": "Camera", "transform": camera,
+                 "components": [{"class": "Camera", "fields": {
+                     "m_ClearFlags": 2, "m_BackGroundColor": clear, "orthographic": False, "field of view": 60,
+                     "near clip plane": 1, "far clip plane": 3000, "m_Depth": 0, "m_RenderingPath": 1,
+                     "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1}}}]},
+                {"gameObject": "Terrain", "transform": {"m_LocalPosition": {"x": 0, "y": 0, "z": 0}},
+                 "components": [{"class": "Terrain", "fields": fields}]}]}],
+        "assets": assets,
+    }
+
+
+SPLATS = [("Grass", (70, 140, 50)), ("Sand", (200, 180, 120)), ("Rock", (120, 120, 130)), ("Soil", (100, 65, 40))]
+
+
+def write(folder, content, files):
+    os.makedirs(os.path.join(HERE, folder), exist_ok=True)
+    with open(os.path.join(HERE, folder, 'Scene.json'), 'w') as out:
+        json.dump(content, out, indent=1)
+        out.write('\n')
+    for name, data in files.items():
+        with open(os.path.join(HERE, folder, name), 'wb') as out:
+            out.write(data)
+
+
+def main():
+    raw = heights_raw()
+    splat_files = {name + '.png': flat_png(colour) for name, colour in SPLATS}
+    terrain = scene(
+        "A 1024 x 1024 terrain, 100 high (513 x 513 samples from MakeTerrainScenes.py's formula), seen from above its "
+        "near edge looking in. Four flat-coloured splats (grass (70, 140, 50), sand (200, 180, 120), rock (120, 120, "
+        "130), soil (100, 65, 40)) blended in bands by one blend map; no light, so each pixel is the blended splats "
+        "under the scene's ambient (0.8). Patches nearer than 500 draw the splat pass, the far half the base map "
+        "(the same blend made once into a 256 x 256 texture), so the two halves show the same bands.",
+        {"m_LocalPosition": {"x": 512, "y": 180, "z": -80}, "m_LocalRotation": rotation_x(22)},
+        {"r": 0.45, "g": 0.6, "b": 0.85, "a": 1}, [(n, n + '.png') for n, _ in SPLATS], [("Control", "Control.png")],
+        {"m_SplatMapDistance": 500}, 0.8, {"tolerance": 1})
+    write('Terrain', terrain, dict(splat_files, **{'Heights.raw': raw, 'Control.png': control_png()}))
+    cracks = scene(
+        "The terrain of the Terrain scene in one flat colour, (40, 90, 200) (one splat, its blend map made by the "
+        "asset, the ambient white), over a magenta clear, from a low camera grazing its hills: its patches meet at "
+        "different levels of detail, and any crack between them would show the magenta behind. No magenta pixel "
+        "lies below the terrain's silhouette in any column.",
+        {"m_LocalPosition": {"x": 300, "y": 75, "z": 100}, "m_LocalRotation": rotation_x(6)},
+        {"r": 1, "g": 0, "b": 1, "a": 1}, [("Blue", "Blue.png")], [],
+        {"m_SplatMapDistance": 400, "m_HeightmapPixelError": 8}, 1.0,
+        # Every hill's silhouette lies above row 127: the frame below it is the terrain's colour alone.
+        {"tolerance": 0, "regions": [{"name": "below the silhouette", "inside": [[0, 127], [256, 127], [256, 256],
+                                                                              [0, 256]], "colour": [40, 90, 200]}]})
+    write('TerrainCracks', cracks, {'Heights.raw': raw, 'Blue.png': flat_png((40, 90, 200))})
+
+
+if __name__ == '__main__':
+    main()
