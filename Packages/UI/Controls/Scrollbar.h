@@ -68,10 +68,22 @@ struct Scrollbar : Selectable {
     void OnPointerDownImpl(EventSystems::PointerEventData* eventData);
     void OnPointerUpImpl(EventSystems::PointerEventData* eventData);
     void OnMoveImpl(EventSystems::AxisEventData* eventData);
-    Selectable* FindSelectableOnLeftImpl();
-    Selectable* FindSelectableOnRightImpl();
-    Selectable* FindSelectableOnUpImpl();
-    Selectable* FindSelectableOnDownImpl();
+    Selectable* FindSelectableOnLeftImpl()
+    {
+        return FindSelectableOffAxis(EventSystems::MoveDirection::Left, get_axis() == Axis::Horizontal);
+    }
+    Selectable* FindSelectableOnRightImpl()
+    {
+        return FindSelectableOffAxis(EventSystems::MoveDirection::Right, get_axis() == Axis::Horizontal);
+    }
+    Selectable* FindSelectableOnUpImpl()
+    {
+        return FindSelectableOffAxis(EventSystems::MoveDirection::Up, get_axis() == Axis::Horizontal);
+    }
+    Selectable* FindSelectableOnDownImpl()
+    {
+        return FindSelectableOffAxis(EventSystems::MoveDirection::Down, get_axis() == Axis::Horizontal);
+    }
     void OnBeginDrag(EventSystems::PointerEventData* eventData)
     {
         Transil::CallVirtual<&Scrollbar::OnBeginDragImpl>(this, eventData);

@@ -75,10 +75,22 @@ struct Slider : Selectable {
     void OnRectTransformDimensionsChangeImpl() { UpdateVisuals(); }
     void OnPointerDownImpl(EventSystems::PointerEventData* eventData);
     void OnMoveImpl(EventSystems::AxisEventData* eventData);
-    Selectable* FindSelectableOnLeftImpl();
-    Selectable* FindSelectableOnRightImpl();
-    Selectable* FindSelectableOnUpImpl();
-    Selectable* FindSelectableOnDownImpl();
+    Selectable* FindSelectableOnLeftImpl()
+    {
+        return FindSelectableOffAxis(EventSystems::MoveDirection::Left, get_axis() == Axis::Horizontal);
+    }
+    Selectable* FindSelectableOnRightImpl()
+    {
+        return FindSelectableOffAxis(EventSystems::MoveDirection::Right, get_axis() == Axis::Horizontal);
+    }
+    Selectable* FindSelectableOnUpImpl()
+    {
+        return FindSelectableOffAxis(EventSystems::MoveDirection::Up, get_axis() == Axis::Horizontal);
+    }
+    Selectable* FindSelectableOnDownImpl()
+    {
+        return FindSelectableOffAxis(EventSystems::MoveDirection::Down, get_axis() == Axis::Horizontal);
+    }
     void OnInitializePotentialDrag(EventSystems::PointerEventData* eventData)
     {
         Transil::CallVirtual<&Slider::OnInitializePotentialDragImpl>(this, eventData);
