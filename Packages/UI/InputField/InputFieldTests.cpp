@@ -177,6 +177,26 @@ TEST_F(InputFieldTest, ANewlineEndsAMultiLineSubmitEditAndValidationFiltersTheKe
     EXPECT_EQ(Text(number), "-123");
 }
 
+TEST_F(InputFieldTest, TheKeyboardsReturnsBecomeNewlinesAndAPlainTextIsTakenAsTyped)
+{
+    InputField* field = MakeField(200, 100);
+    field->set_lineType(LineType::MultiLineNewline);
+    Focus(field);
+    struct Case {
+        const char* typed;
+        const char* text;
+    };
+    const Case cases[] = {{"plain words", "plain words"}, {"one\rtwo\x03three", "one\ntwo\nthree"}, {"", ""}};
+    for (const Case& c : cases) {
+        KeyboardTypes(c.typed);
+        field->LateUpdate();
+        EXPECT_EQ(Text(field), c.text) << c.typed;
+        EXPECT_EQ(Utf8(field->get_textComponent()->get_text()), c.text) << "the label shows it";
+        EXPECT_EQ(std::string(g_Keyboard.text.begin(), g_Keyboard.text.end()), c.text) << "given back when changed";
+        EXPECT_EQ(field->m_CaretPosition, int32_t(std::string(c.text).size()));
+    }
+}
+
 TEST_F(InputFieldKeysTest, ValidationByCharacterValidation)
 {
     struct Case {
