@@ -68,22 +68,10 @@ struct Scrollbar : Selectable {
     void OnPointerDownImpl(EventSystems::PointerEventData* eventData);
     void OnPointerUpImpl(EventSystems::PointerEventData* eventData);
     void OnMoveImpl(EventSystems::AxisEventData* eventData);
-    Selectable* FindSelectableOnLeftImpl()
-    {
-        return FindSelectableOffAxis(EventSystems::MoveDirection::Left, get_axis() == Axis::Horizontal);
-    }
-    Selectable* FindSelectableOnRightImpl()
-    {
-        return FindSelectableOffAxis(EventSystems::MoveDirection::Right, get_axis() == Axis::Horizontal);
-    }
-    Selectable* FindSelectableOnUpImpl()
-    {
-        return FindSelectableOffAxis(EventSystems::MoveDirection::Up, get_axis() == Axis::Horizontal);
-    }
-    Selectable* FindSelectableOnDownImpl()
-    {
-        return FindSelectableOffAxis(EventSystems::MoveDirection::Down, get_axis() == Axis::Horizontal);
-    }
+    Selectable* FindSelectableOnLeftImpl() { return FindOffAxis(EventSystems::MoveDirection::Left); }
+    Selectable* FindSelectableOnRightImpl() { return FindOffAxis(EventSystems::MoveDirection::Right); }
+    Selectable* FindSelectableOnUpImpl() { return FindOffAxis(EventSystems::MoveDirection::Up); }
+    Selectable* FindSelectableOnDownImpl() { return FindOffAxis(EventSystems::MoveDirection::Down); }
     void OnBeginDrag(EventSystems::PointerEventData* eventData)
     {
         Transil::CallVirtual<&Scrollbar::OnBeginDragImpl>(this, eventData);
@@ -107,6 +95,10 @@ struct Scrollbar : Selectable {
     Transil::Enumerator ClickRepeat(EventSystems::PointerEventData* eventData);
 
 private:
+    Selectable* FindOffAxis(EventSystems::MoveDirection dir)
+    {
+        return FindSelectableOffAxis(dir, get_axis() == Axis::Horizontal);
+    }
     void UpdateCachedReferences();
     void UpdateVisuals();
     void UpdateDrag(EventSystems::PointerEventData* eventData);
