@@ -8,6 +8,8 @@
 #include "Runtime/Player/InputManager.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 
+#include "Platform/Transil/String.h"
+
 #include <cstring>
 
 namespace VexilEngine::Bindings {
@@ -131,7 +133,9 @@ void Input_set_imeCompositionMode(int32_t value)
 
 Transil::String* Input_get_compositionString()
 {
-    return ToScriptString(FromInput([](InputManager& input) { return input.GetCompositionString(); }).c_str());
+    // Read every frame by focused text fields: with no composition, the shared empty string (nothing allocated).
+    const std::string composition = FromInput([](InputManager& input) { return input.GetCompositionString(); });
+    return composition.empty() ? Transil::String::Empty() : ToScriptString(composition.c_str());
 }
 
 void Input_INTERNAL_set_compositionCursorPos(Vector2* value)

@@ -11,7 +11,25 @@
 
 namespace {
 
-typedef dynamic_array<Vexil::Component*> FoundComponents;
+// The components a query found: the first few in place (most objects hold a handful), the rest in a temporary
+// array, so that a query of a few makes no allocation.
+struct FoundComponents {
+    static constexpr size_t kInPlace = 16;
+    Vexil::Component* inPlace[kInPlace];
+    size_t count = 0;
+    dynamic_array<Vexil::Component*> more{kMemTempAlloc};
+
+    void push_back(Vexil::Component* component)
+    {
+        if (count < kInPlace)
+            inPlace[count] = component;
+        else
+            more.push_back(component);
+        ++count;
+    }
+    size_t size() const { return count; }
+    Vexil::Component* operator[](size_t i) const { return i < kInPlace ? inPlace[i] : more[i - kInPlace]; }
+};
 
 // The script class of a script behaviour: its cache's class, null while its script is missing.
 ScriptingClassPtr BehaviourScriptClass(Vexil::Component& behaviour)
@@ -87,17 +105,47 @@ ScriptingClassPtr ComponentClass()
     return manager != nullptr ? manager->GetCommonClasses().m_Component : nullptr;
 }
 
-// The List`1's item array, size and version, filled in place.
-void FillList(ScriptingObjectPtr list, ScriptingClassPtr elementClass, const FoundComponents& found)
+// Where a List`1 class keeps its item array, size and version; the offsets are -1 when it has not all three.
+struct ListFields {
+    ScriptingClassPtr listClass = nullptr;
+    int items = -1;
+    int size = -1;
+    int version = -1;
+};
+
+// The fields of a list class, found by name once for each of the last few classes (class records live as long as
+// the program): a query into a list is made for every object a layout or a search visits.
+const ListFields& ListFieldsOf(ScriptingClassPtr listClass)
 {
-    ScriptingClassPtr listClass = ScriptingObjectGetClass(list);
+    constexpr size_t kRecent = 4;
+    thread_local ListFields recent[kRecent];
+    thread_local size_t next = 0;
+    for (const ListFields& fields : recent)
+        if (fields.listClass == listClass)
+            return fields;
+    ListFields& fields = recent[next];
+    next = (next + 1) % kRecent;
     ScriptingFieldPtr itemsField = GetGenericListItemsField(listClass);
     ScriptingFieldPtr sizeField = ScriptingClassGetField(listClass, "m_Size");
     ScriptingFieldPtr versionField = ScriptingClassGetField(listClass, "m_Version");
-    if (itemsField == nullptr || sizeField == nullptr || versionField == nullptr)
+    fields = ListFields{};
+    fields.listClass = listClass;
+    if (itemsField != nullptr && sizeField != nullptr && versionField != nullptr) {
+        fields.items = ScriptingFieldGetOffset(itemsField);
+        fields.size = ScriptingFieldGetOffset(sizeField);
+        fields.version = ScriptingFieldGetOffset(versionField);
+    }
+    return fields;
+}
+
+// The List`1's item array, size and version, filled in place.
+void FillList(ScriptingObjectPtr list, ScriptingClassPtr elementClass, const FoundComponents& found)
+{
+    const ListFields& fields = ListFieldsOf(ScriptingObjectGetClass(list));
+    if (fields.items < 0 || fields.size < 0 || fields.version < 0)
         return;
     char* base = reinterpret_cast<char*>(list);
-    ScriptingArrayPtr& items = *reinterpret_cast<ScriptingArrayPtr*>(base + ScriptingFieldGetOffset(itemsField));
+    ScriptingArrayPtr& items = *reinterpret_cast<ScriptingArrayPtr*>(base + fields.items);
     const SInt32 count = SInt32(found.size());
     if (ScriptingArrayLength(items) < count)
         items = ScriptingArrayNew(elementClass, count);
@@ -105,8 +153,8 @@ void FillList(ScriptingObjectPtr list, ScriptingClassPtr elementClass, const Fou
         ScriptingArraySetObject(items, i, GetOrCreateScriptingObject(found[size_t(i)]));
     for (SInt32 i = count; i < ScriptingArrayLength(items); ++i)
         ScriptingArraySetObject(items, i, nullptr);
-    *reinterpret_cast<SInt32*>(base + ScriptingFieldGetOffset(sizeField)) = count;
-    ++*reinterpret_cast<SInt32*>(base + ScriptingFieldGetOffset(versionField));
+    *reinterpret_cast<SInt32*>(base + fields.size) = count;
+    ++*reinterpret_cast<SInt32*>(base + fields.version);
 }
 
 }  // namespace
@@ -125,8 +173,7 @@ ScriptingObjectPtr QueryComponentsOfScriptType(const ComponentQuery& query)
 {
     if (query.type == nullptr)
         RaiseArgumentException("Type cannot be null.");
-    FoundComponents found(kMemTempAlloc);
-    found.reserve(10);
+    FoundComponents found;
     Search search{query, MakeComponentTypeFilter(query.type), found};
     if (query.gameObject != nullptr) {
         if (!query.recursive)

@@ -177,6 +177,27 @@ TEST_F(ComponentQueries, ListResultKeepsALargeEnoughItemArrayAndReplacesAShortOn
     }
 }
 
+TEST_F(ComponentQueries, ManyComponentsComeInOrderIntoAListAndAnArray)
+{
+    // More than a query keeps in place: the rest come from its temporary array, in the same order.
+    Vexil::GameObject& gameObject = MakeObject("Root");
+    std::vector<Object*> made;
+    for (int i = 0; i < 20; ++i)
+        made.push_back(&AddScript(gameObject, ReceiverClass()));
+    EXPECT_EQ(Natives(QueryComponentsOfScriptType(Query(gameObject, ReceiverClass()))), made);
+
+    typedef Transil::List<Transil::Object*> ObjectList;
+    ObjectList* list = Transil::New<ObjectList>();
+    ComponentQuery query = Query(gameObject, ReceiverClass());
+    query.resultList = list;
+    for (int run = 0; run < 2; ++run) {  // the second fills the list through the fields found the first time
+        QueryComponentsOfScriptType(query);
+        ASSERT_EQ(list->m_Size, 20);
+        for (int i = 0; i < 20; ++i)
+            EXPECT_EQ(list->m_Items->Get(i), made[size_t(i)]->GetCachedScriptingObject()) << i;
+    }
+}
+
 TEST_F(ComponentQueries, NullTypeRaisesArgumentException)
 {
     Vexil::GameObject& gameObject = MakeObject("Root");

@@ -2,9 +2,16 @@
 
 #include "Packages/UI/Graphics/Image.h"
 #include "Packages/UI/InputField/InputField.h"
+#include "Packages/UI/Layout/Fitters.h"
+#include "Packages/UI/Layout/LayoutGroup.h"
 #include "Packages/UI/Text/Text.h"
 
+#include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/InputClasses.h"
+
 #include "Platform/Transil/String.h"
+
+#include <string>
 
 namespace SceneTests {
 
@@ -14,9 +21,20 @@ using UIText = VexilEngine::UI::Text;
 TRANSIL_DEFINE_CLASS(UITextScene, "SceneTests", "UITextScene", "SceneTests", TransilBehaviour)
 {
     TRANSIL_METHOD(Awake);
+    TRANSIL_METHOD(Update);
 }
 
 namespace {
+
+void UITextLine(const std::string& what)
+{
+    Debug::Log(Transil::String::New(("UITextLog: " + std::to_string(Time::get_frameCount()) + " " + what).c_str()));
+}
+
+std::string UITextQuoted(Transil::String* text)
+{
+    return "'" + (text != nullptr ? text->ToUtf8() : std::string()) + "'";
+}
 
 // A rectangle under the parent: its lower left at (x, y) of the parent's lower left, size (w, h).
 GameObject* MakeTextRect(const char* name, Transform* parent, float x, float y, float w, float h)
@@ -68,15 +86,24 @@ void UITextScene::Awake()
     MakeBoxedText("Rich", root, 216, 128, 288, 40, font, "Plain <color=#ff0000>red run</color> and <b>bold</b>", 20,
                   TextAnchor::MiddleLeft);
 
-    // Third row: a text sized by its own preferred width and height, wrapped at none.
-    UIText* sized = MakeBoxedText("Sized", root, 8, 72, 10, 10, font, "Sized by its text", 16, TextAnchor::UpperLeft);
+    // Third row: a box that a vertical layout group and a content size fitter size to its text's preferred size.
+    GameObject* sizedBox = MakeTextRect("Sized", root, 8, 72, 10, 10);
+    auto* sizedRect = Transil::Cast<RectTransform>(sizedBox->get_transform());
+    sizedRect->set_pivot(Vector2{0.0f, 0.0f});
+    sizedRect->set_anchoredPosition(Vector2{8.0f, 72.0f});
+    sizedBox->AddComponent<VexilEngine::UI::Image>()->set_color(Color{0.1f, 0.1f, 0.15f, 1.0f});
+    auto* group = sizedBox->AddComponent<VexilEngine::UI::VerticalLayoutGroup>();
+    group->set_childForceExpandWidth(false);
+    group->set_childForceExpandHeight(false);
+    auto* fitter = sizedBox->AddComponent<VexilEngine::UI::ContentSizeFitter>();
+    fitter->set_horizontalFit(VexilEngine::UI::ContentSizeFitter::FitMode::PreferredSize);
+    fitter->set_verticalFit(VexilEngine::UI::ContentSizeFitter::FitMode::PreferredSize);
+    auto* sized = MakeTextRect("Text", sizedRect, 0, 0, 10, 10)->AddComponent<UIText>();
+    sized->set_font(font);
+    sized->set_fontSize(16);
+    sized->set_alignment(TextAnchor::UpperLeft);
     sized->set_horizontalOverflow(HorizontalWrapMode::Overflow);
-    const float w = sized->get_preferredWidth(), h = sized->get_preferredHeight();
-    auto* box = Transil::Cast<RectTransform>(sized->get_transform()->get_parent());
-    box->set_sizeDelta(Vector2{w, h});
-    box->set_anchoredPosition(Vector2{8.0f + w * 0.5f, 72.0f + h * 0.5f});
-    sized->get_rectTransform()->set_sizeDelta(Vector2{w, h});
-    sized->get_rectTransform()->set_anchoredPosition(Vector2{w * 0.5f, h * 0.5f});
+    sized->set_text(Transil::String::New("Sized by its text"));
 
     // Bottom: an input field of 240 x 32, empty, showing its grey placeholder.
     GameObject* fieldObject = MakeTextRect("Field", root, 8, 16, 240, 32);
@@ -102,7 +129,29 @@ void UITextScene::Awake()
     field->set_placeholder(placeholder);
     field->set_shouldHideMobileInput(true);
     field->set_caretBlinkRate(0.0f);
+    field->get_onValueChange()->AddListener(Transil::NewDelegateFromLambda<Events::VexilAction<Transil::String*>>(
+        [](Transil::String* text) { UITextLine("changed " + UITextQuoted(text)); }));
+    field->get_onEndEdit()->AddListener(Transil::NewDelegateFromLambda<Events::VexilAction<Transil::String*>>(
+        [](Transil::String* text) { UITextLine("end edit " + UITextQuoted(text)); }));
     fieldObject->SetActive(true);
+    m_Field = field;
+}
+
+void UITextScene::Update()
+{
+    if (m_Field == nullptr)
+        return;
+    const bool focused = m_Field->get_isFocused();
+    if (focused != m_WasFocused) {
+        m_WasFocused = focused;
+        UITextLine(std::string(focused ? "focused" : "not focused") + ", text " + UITextQuoted(m_Field->get_text()));
+    }
+    const int32_t caret = m_Field->get_caretPosition(), select = m_Field->get_caretSelectPos();
+    if (caret != m_LastCaret || select != m_LastSelect) {
+        m_LastCaret = caret;
+        m_LastSelect = select;
+        UITextLine("caret " + std::to_string(caret) + ", selection end " + std::to_string(select));
+    }
 }
 
 }  // namespace SceneTests

@@ -302,70 +302,11 @@ Transil::Enumerator Scrollbar::ClickRepeat(EventSystems::PointerEventData* event
 
 void Scrollbar::OnMoveImpl(EventSystems::AxisEventData* eventData)
 {
-    if (!IsActive() || !IsInteractable()) {
-        Selectable::OnMoveImpl(eventData);
-        return;
-    }
+    // The value is read before the search, as a step from where it stood.
     const float v = get_value();
-    const float step = get_stepSize();
-    const bool horizontal = get_axis() == Axis::Horizontal;
-    const bool reverse = get_reverseValue();
-    switch (eventData->get_moveDir()) {
-    case EventSystems::MoveDirection::Left:
-        if (horizontal && FindSelectableOnLeft() == nullptr)
-            Set(reverse ? v + step : v - step);
-        else
-            Selectable::OnMoveImpl(eventData);
-        break;
-    case EventSystems::MoveDirection::Right:
-        if (horizontal && FindSelectableOnRight() == nullptr)
-            Set(reverse ? v - step : v + step);
-        else
-            Selectable::OnMoveImpl(eventData);
-        break;
-    case EventSystems::MoveDirection::Up:
-        if (!horizontal && FindSelectableOnUp() == nullptr)
-            Set(reverse ? v - step : v + step);
-        else
-            Selectable::OnMoveImpl(eventData);
-        break;
-    case EventSystems::MoveDirection::Down:
-        if (!horizontal && FindSelectableOnDown() == nullptr)
-            Set(reverse ? v + step : v - step);
-        else
-            Selectable::OnMoveImpl(eventData);
-        break;
-    case EventSystems::MoveDirection::None:
-        break;
-    }
-}
-
-Selectable* Scrollbar::FindSelectableOnLeftImpl()
-{
-    if (m_Navigation.m_Mode == Navigation::Mode::Automatic && get_axis() == Axis::Horizontal)
-        return nullptr;
-    return Selectable::FindSelectableOnLeftImpl();
-}
-
-Selectable* Scrollbar::FindSelectableOnRightImpl()
-{
-    if (m_Navigation.m_Mode == Navigation::Mode::Automatic && get_axis() == Axis::Horizontal)
-        return nullptr;
-    return Selectable::FindSelectableOnRightImpl();
-}
-
-Selectable* Scrollbar::FindSelectableOnUpImpl()
-{
-    if (m_Navigation.m_Mode == Navigation::Mode::Automatic && get_axis() == Axis::Vertical)
-        return nullptr;
-    return Selectable::FindSelectableOnUpImpl();
-}
-
-Selectable* Scrollbar::FindSelectableOnDownImpl()
-{
-    if (m_Navigation.m_Mode == Navigation::Mode::Automatic && get_axis() == Axis::Vertical)
-        return nullptr;
-    return Selectable::FindSelectableOnDownImpl();
+    if (const std::optional<float> step =
+            StepAlongAxis(eventData, get_axis() == Axis::Horizontal, get_reverseValue(), get_stepSize()))
+        Set(v + *step);
 }
 
 }  // namespace VexilEngine::UI

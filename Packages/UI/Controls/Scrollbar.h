@@ -68,10 +68,10 @@ struct Scrollbar : Selectable {
     void OnPointerDownImpl(EventSystems::PointerEventData* eventData);
     void OnPointerUpImpl(EventSystems::PointerEventData* eventData);
     void OnMoveImpl(EventSystems::AxisEventData* eventData);
-    Selectable* FindSelectableOnLeftImpl();
-    Selectable* FindSelectableOnRightImpl();
-    Selectable* FindSelectableOnUpImpl();
-    Selectable* FindSelectableOnDownImpl();
+    Selectable* FindSelectableOnLeftImpl() { return FindOffAxis(EventSystems::MoveDirection::Left); }
+    Selectable* FindSelectableOnRightImpl() { return FindOffAxis(EventSystems::MoveDirection::Right); }
+    Selectable* FindSelectableOnUpImpl() { return FindOffAxis(EventSystems::MoveDirection::Up); }
+    Selectable* FindSelectableOnDownImpl() { return FindOffAxis(EventSystems::MoveDirection::Down); }
     void OnBeginDrag(EventSystems::PointerEventData* eventData)
     {
         Transil::CallVirtual<&Scrollbar::OnBeginDragImpl>(this, eventData);
@@ -95,6 +95,10 @@ struct Scrollbar : Selectable {
     Transil::Enumerator ClickRepeat(EventSystems::PointerEventData* eventData);
 
 private:
+    Selectable* FindOffAxis(EventSystems::MoveDirection dir)
+    {
+        return FindSelectableOffAxis(dir, get_axis() == Axis::Horizontal);
+    }
     void UpdateCachedReferences();
     void UpdateVisuals();
     void UpdateDrag(EventSystems::PointerEventData* eventData);

@@ -514,6 +514,56 @@ void Selectable::OnMoveImpl(EventSystems::AxisEventData* eventData)
     }
 }
 
+std::optional<float> Selectable::StepAlongAxis(EventSystems::AxisEventData* eventData, bool horizontal, bool reverse,
+                                               float step)
+{
+    if (IsActive() && IsInteractable()) {
+        switch (eventData->get_moveDir()) {
+        case EventSystems::MoveDirection::Left:
+            if (horizontal && FindSelectableOnLeft() == nullptr)
+                return reverse ? step : -step;
+            break;
+        case EventSystems::MoveDirection::Right:
+            if (horizontal && FindSelectableOnRight() == nullptr)
+                return reverse ? -step : step;
+            break;
+        case EventSystems::MoveDirection::Up:
+            if (!horizontal && FindSelectableOnUp() == nullptr)
+                return reverse ? -step : step;
+            break;
+        case EventSystems::MoveDirection::Down:
+            if (!horizontal && FindSelectableOnDown() == nullptr)
+                return reverse ? step : -step;
+            break;
+        case EventSystems::MoveDirection::None:
+            return std::nullopt;
+        }
+    }
+    Selectable::OnMoveImpl(eventData);
+    return std::nullopt;
+}
+
+Selectable* Selectable::FindSelectableOffAxis(EventSystems::MoveDirection dir, bool horizontal)
+{
+    const bool alongAxis =
+        (dir == EventSystems::MoveDirection::Left || dir == EventSystems::MoveDirection::Right) == horizontal;
+    if (m_Navigation.m_Mode == Navigation::Mode::Automatic && alongAxis)
+        return nullptr;
+    switch (dir) {
+    case EventSystems::MoveDirection::Left:
+        return Selectable::FindSelectableOnLeftImpl();
+    case EventSystems::MoveDirection::Right:
+        return Selectable::FindSelectableOnRightImpl();
+    case EventSystems::MoveDirection::Up:
+        return Selectable::FindSelectableOnUpImpl();
+    case EventSystems::MoveDirection::Down:
+        return Selectable::FindSelectableOnDownImpl();
+    case EventSystems::MoveDirection::None:
+        break;
+    }
+    return nullptr;
+}
+
 void Selectable::SelectImpl()
 {
     EventSystems::EventSystem* system = EventSystems::EventSystem::get_current();

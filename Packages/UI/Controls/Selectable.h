@@ -15,6 +15,7 @@
 #include "Platform/Transil/Collections.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace VexilEngine {
 struct Sprite;
@@ -287,6 +288,14 @@ struct Selectable : EventSystems::UIBehaviour {
     static void Navigate(EventSystems::AxisEventData* eventData, Selectable* target);
 
 protected:
+    // For a control whose value runs along one axis (a slider, a scrollbar): a move along that axis with no
+    // selectable that way gives the signed step to add to the value (negated when the value runs reversed); any
+    // other move, or any move while inactive or not interactable, navigates and gives nothing.
+    std::optional<float> StepAlongAxis(EventSystems::AxisEventData* eventData, bool horizontal, bool reverse,
+                                       float step);
+    // Such a control's search in a direction: automatic navigation finds nothing along its own axis (moves that way
+    // step the value), any other finds as a selectable does.
+    Selectable* FindSelectableOffAxis(EventSystems::MoveDirection dir, bool horizontal);
     void OnSetProperty() { InternalEvaluateAndTransitionToSelectionState(false); }
     void StartColorTween(Color targetColor, bool instant);
     void DoSpriteSwap(Sprite* newSprite);

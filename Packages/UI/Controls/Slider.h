@@ -75,10 +75,10 @@ struct Slider : Selectable {
     void OnRectTransformDimensionsChangeImpl() { UpdateVisuals(); }
     void OnPointerDownImpl(EventSystems::PointerEventData* eventData);
     void OnMoveImpl(EventSystems::AxisEventData* eventData);
-    Selectable* FindSelectableOnLeftImpl();
-    Selectable* FindSelectableOnRightImpl();
-    Selectable* FindSelectableOnUpImpl();
-    Selectable* FindSelectableOnDownImpl();
+    Selectable* FindSelectableOnLeftImpl() { return FindOffAxis(EventSystems::MoveDirection::Left); }
+    Selectable* FindSelectableOnRightImpl() { return FindOffAxis(EventSystems::MoveDirection::Right); }
+    Selectable* FindSelectableOnUpImpl() { return FindOffAxis(EventSystems::MoveDirection::Up); }
+    Selectable* FindSelectableOnDownImpl() { return FindOffAxis(EventSystems::MoveDirection::Down); }
     void OnInitializePotentialDrag(EventSystems::PointerEventData* eventData)
     {
         Transil::CallVirtual<&Slider::OnInitializePotentialDragImpl>(this, eventData);
@@ -95,6 +95,10 @@ struct Slider : Selectable {
     void RebuildImpl(CanvasUpdate) {}
 
 private:
+    Selectable* FindOffAxis(EventSystems::MoveDirection dir)
+    {
+        return FindSelectableOffAxis(dir, get_axis() == Axis::Horizontal);
+    }
     void UpdateCachedReferences();
     void UpdateVisuals();
     void UpdateDrag(EventSystems::PointerEventData* eventData, Camera* camera);

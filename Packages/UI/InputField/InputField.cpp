@@ -505,29 +505,41 @@ void InputField::LateUpdateImpl()
     if (val == nullptr)
         val = Transil::String::Empty();
     if (!Transil::String::Equals(m_Text, val)) {
-        std::u16string built;
-        for (int32_t i = 0; i < val->Length(); ++i) {
-            char16_t c = val->At(i);
-            if (c == 3 || c == 13)
-                c = u'\n';
-            // The text so far, made only for a validation that reads it.
-            if (m_OnValidateInput != nullptr)
-                c = m_OnValidateInput->Invoke(Transil::String::NewUtf16(built.data(), int32_t(built.size())),
-                                              int32_t(built.size()), c);
-            else if (m_CharacterValidation != CharacterValidation::None)
-                c = Validate(Transil::String::NewUtf16(built.data(), int32_t(built.size())), int32_t(built.size()), c);
-            if (m_LineType == LineType::MultiLineSubmit && c == u'\n') {
-                m_Text = Transil::String::NewUtf16(built.data(), int32_t(built.size()));
-                m_Keyboard->set_text(m_Text);
-                OnDeselect(nullptr);
-                return;
+        // Taken whole when nothing would change it: no validation, no character to convert or drop, no limit
+        // passed (a submitting multi-line field reads each character for its newline).
+        const std::u16string_view typed = val->View();
+        const bool unchanged = m_OnValidateInput == nullptr && m_CharacterValidation == CharacterValidation::None &&
+                               m_LineType != LineType::MultiLineSubmit &&
+                               (m_CharacterLimit <= 0 || int32_t(typed.size()) <= m_CharacterLimit) &&
+                               typed.find_first_of(std::u16string_view(u"\0\3\r", 3)) == std::u16string_view::npos;
+        if (unchanged) {
+            m_Text = val;
+        } else {
+            std::u16string built;
+            for (int32_t i = 0; i < val->Length(); ++i) {
+                char16_t c = val->At(i);
+                if (c == 3 || c == 13)
+                    c = u'\n';
+                // The text so far, made only for a validation that reads it.
+                if (m_OnValidateInput != nullptr)
+                    c = m_OnValidateInput->Invoke(Transil::String::NewUtf16(built.data(), int32_t(built.size())),
+                                                  int32_t(built.size()), c);
+                else if (m_CharacterValidation != CharacterValidation::None)
+                    c = Validate(Transil::String::NewUtf16(built.data(), int32_t(built.size())), int32_t(built.size()),
+                                 c);
+                if (m_LineType == LineType::MultiLineSubmit && c == u'\n') {
+                    m_Text = Transil::String::NewUtf16(built.data(), int32_t(built.size()));
+                    m_Keyboard->set_text(m_Text);
+                    OnDeselect(nullptr);
+                    return;
+                }
+                if (c != 0)
+                    built.push_back(c);
             }
-            if (c != 0)
-                built.push_back(c);
+            if (m_CharacterLimit > 0 && int32_t(built.size()) > m_CharacterLimit)
+                built.resize(size_t(m_CharacterLimit));
+            m_Text = Transil::String::NewUtf16(built.data(), int32_t(built.size()));
         }
-        if (m_CharacterLimit > 0 && int32_t(built.size()) > m_CharacterLimit)
-            built.resize(size_t(m_CharacterLimit));
-        m_Text = Transil::String::NewUtf16(built.data(), int32_t(built.size()));
         const int32_t length = m_Text->Length();
         m_CaretPosition = m_CaretSelectPosition = length;
         if (!Transil::String::Equals(m_Text, val))

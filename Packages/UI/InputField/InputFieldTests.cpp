@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/Transil/Heap.h"
+
 #include <cmath>
 
 namespace InputFieldTest {
@@ -173,6 +175,26 @@ TEST_F(InputFieldTest, ANewlineEndsAMultiLineSubmitEditAndValidationFiltersTheKe
     KeyboardTypes("-12a-3");
     number->LateUpdate();
     EXPECT_EQ(Text(number), "-123");
+}
+
+TEST_F(InputFieldTest, TheKeyboardsReturnsBecomeNewlinesAndAPlainTextIsTakenAsTyped)
+{
+    InputField* field = MakeField(200, 100);
+    field->set_lineType(LineType::MultiLineNewline);
+    Focus(field);
+    struct Case {
+        const char* typed;
+        const char* text;
+    };
+    const Case cases[] = {{"plain words", "plain words"}, {"one\rtwo\x03three", "one\ntwo\nthree"}, {"", ""}};
+    for (const Case& c : cases) {
+        KeyboardTypes(c.typed);
+        field->LateUpdate();
+        EXPECT_EQ(Text(field), c.text) << c.typed;
+        EXPECT_EQ(Utf8(field->get_textComponent()->get_text()), c.text) << "the label shows it";
+        EXPECT_EQ(std::string(g_Keyboard.text.begin(), g_Keyboard.text.end()), c.text) << "given back when changed";
+        EXPECT_EQ(field->m_CaretPosition, int32_t(std::string(c.text).size()));
+    }
 }
 
 TEST_F(InputFieldKeysTest, ValidationByCharacterValidation)
@@ -489,6 +511,30 @@ TEST_F(InputFieldKeysTest, ASelectionDrawsAQuadPerLineAndNothingForALineItEndsAt
     field->set_caretSelectPos(8);  // the start of the third line
     field->UpdateGeometry();
     EXPECT_EQ(CaretVertices(field).size(), 8u) << "only the lines before";
+}
+
+TEST_F(InputFieldKeysTest, AFocusedFieldsUnchangedFrameAllocatesNothing)
+{
+    // A frame as the player runs it: the keys, the late update, the registry's rebuild (label and caret mesh).
+    auto frame = [&] {
+        ApplyKeys(m_Field);
+        m_Field->LateUpdate();
+        m_Field->UpdateGeometry();
+        Canvas::SendWillRenderCanvases();
+    };
+    m_Field->set_caretBlinkRate(0.0f);
+    Type("steady");
+    for (const int32_t selectFrom : {6, 2}) {
+        m_Field->set_caretPosition(selectFrom);
+        m_Field->set_caretSelectPos(6);
+        for (int i = 0; i < 3; ++i)
+            frame();
+        ASSERT_EQ(CaretVertices(m_Field).size(), 4u) << "a caret or a one-line selection";
+        const uint64_t before = Transil::Heap::TotalBytesAllocated();
+        for (int i = 0; i < 10; ++i)
+            frame();
+        EXPECT_EQ(Transil::Heap::TotalBytesAllocated() - before, 0u) << "selection from " << selectFrom;
+    }
 }
 
 TEST_F(InputFieldTest, WithTheKeyboardsOwnInputLineShownNoCaretIsDrawn)

@@ -49,12 +49,16 @@ struct CacheSlot {
     RectTransform* rect = nullptr;
     ComponentList* components = nullptr;
     TransformList* children = nullptr;
+    uint32_t order = 0;  // its place in `used`
 };
 struct ComponentCache {
-    // Open-addressed keys (8 bytes each, so the table stays in the nearest cache) mapping to dense entries.
-    std::vector<RectTransform*> keys;
-    std::vector<int32_t> indices;
-    std::vector<CacheSlot> entries;
+    // The slots themselves, open-addressed by rectangle: a look-up reads the slot it finds, nothing else. At most
+    // half full; `used` lists the filled ones in the order they were made.
+    std::vector<CacheSlot> slots;
+    std::vector<uint32_t> used;
+    // The layout's walks visit the rectangles in the order the first one met them: the one made after the last
+    // found is tried before the table.
+    size_t last = 0;
     // The product's high bits folded down: objects share their low address bits.
     static size_t HashOf(RectTransform* rect)
     {
@@ -64,52 +68,76 @@ struct ComponentCache {
     // The entry of the rectangle, made when new; valid until the next new entry.
     CacheSlot& Slot(RectTransform* rect)
     {
-        if ((entries.size() + 1) * 2 > keys.size())
-            Grow();
-        const size_t mask = keys.size() - 1;
-        size_t i = HashOf(rect) & mask;
-        while (keys[i] != nullptr) {
-            if (keys[i] == rect)
-                return entries[size_t(indices[i])];
-            i = (i + 1) & mask;
+        if (last + 1 < used.size()) {
+            CacheSlot& next = slots[used[last + 1]];
+            if (next.rect == rect) {
+                ++last;
+                return next;
+            }
         }
-        keys[i] = rect;
-        indices[i] = int32_t(entries.size());
-        entries.push_back(CacheSlot{rect, nullptr, nullptr});
-        return entries.back();
+        const size_t mask = slots.size() - 1;
+        if (!slots.empty()) {
+            for (size_t i = HashOf(rect) & mask;; i = (i + 1) & mask) {
+                CacheSlot& slot = slots[i];
+                if (slot.rect == rect) {
+                    last = slot.order;
+                    return slot;
+                }
+                if (slot.rect == nullptr)
+                    break;
+            }
+        }
+        if ((used.size() + 1) * 2 > slots.size())
+            Grow();
+        const size_t newMask = slots.size() - 1;
+        size_t i = HashOf(rect) & newMask;
+        while (slots[i].rect != nullptr)
+            i = (i + 1) & newMask;
+        last = used.size();
+        slots[i] = CacheSlot{rect, nullptr, nullptr, uint32_t(last)};
+        used.push_back(uint32_t(i));
+        return slots[i];
     }
     void Grow()
     {
-        const size_t size = keys.empty() ? 256 : keys.size() * 2;
-        keys.assign(size, nullptr);
-        indices.assign(size, 0);
-        const size_t mask = size - 1;
-        for (size_t e = 0; e < entries.size(); ++e) {
-            size_t i = HashOf(entries[e].rect) & mask;
-            while (keys[i] != nullptr)
+        std::vector<CacheSlot> old(slots.size() < 256 ? 256 : slots.size() * 2);
+        old.swap(slots);
+        const size_t mask = slots.size() - 1;
+        for (uint32_t& index : used) {
+            const CacheSlot& entry = old[index];
+            size_t i = HashOf(entry.rect) & mask;
+            while (slots[i].rect != nullptr)
                 i = (i + 1) & mask;
-            keys[i] = entries[e].rect;
-            indices[i] = int32_t(e);
+            slots[i] = entry;
+            index = uint32_t(i);
         }
     }
     void Clear()
     {
-        if (!entries.empty())
-            std::fill(keys.begin(), keys.end(), nullptr);
-        entries.clear();
+        for (const uint32_t index : used)
+            slots[index] = CacheSlot{};
+        used.clear();
+        last = 0;
     }
 };
 ComponentCache* s_ComponentCache = nullptr;
 Transil::List<ComponentList*>* s_CachedLists = nullptr;
 Transil::List<TransformList*>* s_CachedChildren = nullptr;
 Transil::List<TransformList*>* s_FreeChildren = nullptr;
-TransformList* s_NoChildren = nullptr;  // shared by every rectangle without children; never filled
+Transil::List<ComponentList*>* s_FreeLists = nullptr;  // the component lists of earlier rebuilds, emptied
+TransformList* s_NoChildren = nullptr;                 // shared by every rectangle without children; never filled
 int32_t s_CachingDepth = 0;
 
 ComponentList* SlotComponents(CacheSlot& slot)
 {
     if (slot.components == nullptr) {
-        ComponentList* cached = ComponentListPool::Get();
+        ComponentList* cached;
+        if (s_FreeLists->Count() > 0) {
+            cached = s_FreeLists->get_Item(s_FreeLists->Count() - 1);
+            s_FreeLists->RemoveAt(s_FreeLists->Count() - 1);
+        } else {
+            cached = ComponentList::New();
+        }
         slot.rect->GetComponents<Component>(cached);
         s_CachedLists->Add(cached);
         slot.components = cached;
@@ -142,7 +170,7 @@ TransformList* SlotChildren(CacheSlot& slot)
     return slot.children;
 }
 
-// The component cache of one rebuild: its lists go back to the pool when the rebuild ends, thrown out or not.
+// The component cache of one rebuild: its lists are emptied for the next rebuild when it ends, thrown out or not.
 struct RebuildComponentScope {
     RebuildComponentScope()
     {
@@ -152,6 +180,7 @@ struct RebuildComponentScope {
             s_CachedLists = Transil::List<ComponentList*>::New();
             s_CachedChildren = Transil::List<TransformList*>::New();
             s_FreeChildren = Transil::List<TransformList*>::New();
+            s_FreeLists = Transil::List<ComponentList*>::New();
         }
         ++s_CachingDepth;
     }
@@ -159,8 +188,11 @@ struct RebuildComponentScope {
     {
         if (--s_CachingDepth > 0)
             return;
-        for (int32_t i = 0; i < s_CachedLists->Count(); ++i)
-            ComponentListPool::Release(s_CachedLists->get_Item(i));
+        for (int32_t i = 0; i < s_CachedLists->Count(); ++i) {
+            ComponentList* components = s_CachedLists->get_Item(i);
+            components->Clear();
+            s_FreeLists->Add(components);
+        }
         s_CachedLists->Clear();
         for (int32_t i = 0; i < s_CachedChildren->Count(); ++i) {
             TransformList* children = s_CachedChildren->get_Item(i);
@@ -315,6 +347,7 @@ void LayoutRebuilder::ResetForTests()
     s_CachedLists = nullptr;
     s_CachedChildren = nullptr;
     s_FreeChildren = nullptr;
+    s_FreeLists = nullptr;
     s_NoChildren = nullptr;
     s_CachingDepth = 0;
 }

@@ -262,23 +262,38 @@ void Text::OnFillVBOImpl(VertexList* vbo)
     const Vector2 offset{adjusted.x - reference.x, adjusted.y - reference.y};
     const float unitsPerPixel = 1.0f / get_pixelsPerUnit();
 
-    Transil::List<UIVertex>* verts = generator->get_verts();
-    const int32_t count = verts->Count();
-    EnsureVertexCapacity(vbo, vbo->Count() + count);
     const bool shift = offset.x != 0.0f || offset.y != 0.0f;
-    // Straight into the list's room: the capacity is there.
-    const UIVertex* from = verts->m_Items->Data();
-    UIVertex* to = vbo->m_Items->Data() + vbo->m_Size;
-    for (int32_t i = 0; i < count; ++i) {
-        UIVertex v = from[i];
+    auto place = [&](UIVertex& v) {
         v.position = Vector3{v.position.x * unitsPerPixel, v.position.y * unitsPerPixel, v.position.z * unitsPerPixel};
         if (shift) {
             v.position.x += offset.x;
             v.position.y += offset.y;
         }
-        to[i] = v;
+    };
+    if (vbo->Count() == 0) {
+        // The generator's vertices copied straight into the list (its room grown ahead, so the copy does not
+        // replace the list's array by one of just the count), then placed where they are: once scaled by one
+        // and not shifted, they are placed already.
+        EnsureVertexCapacity(vbo, generator->get_vertexCount());
+        generator->GetVertices(vbo);
+        if (unitsPerPixel != 1.0f || shift) {
+            UIVertex* verts = vbo->m_Items->Data();
+            for (int32_t i = 0; i < vbo->m_Size; ++i)
+                place(verts[i]);
+        }
+    } else {
+        Transil::List<UIVertex>* verts = generator->get_verts();
+        const int32_t count = verts->Count();
+        EnsureVertexCapacity(vbo, vbo->Count() + count);
+        // Straight into the list's room: the capacity is there.
+        const UIVertex* from = verts->m_Items->Data();
+        UIVertex* to = vbo->m_Items->Data() + vbo->m_Size;
+        for (int32_t i = 0; i < count; ++i) {
+            to[i] = from[i];
+            place(to[i]);
+        }
+        vbo->m_Size += count;
     }
-    vbo->m_Size += count;
     m_DisableFontTextureRebuiltCallback = false;
 }
 
