@@ -270,6 +270,12 @@ bool MultithreadCpuUpdateManager::SetUpdateCounter(const Guid& system, int32_t c
     return true;
 }
 
+int32_t MultithreadCpuUpdateManager::GetUpdateCounter(const Guid& system) const
+{
+    const SystemState* state = FindSystemState(system);
+    return state ? state->counter : 0;
+}
+
 void MultithreadCpuUpdateManager::MarkAllForUpdate()
 {
     for (SystemState& state : m_Systems)
@@ -405,6 +411,7 @@ bool MultithreadCpuUpdateManager::UpdateEnvironment(const Guid& guid, int32_t re
 
 void MultithreadCpuUpdateManager::RemoveEnvironment(const Guid& guid)
 {
+    ++m_EnvironmentRemovals;
     m_Commands.push_back([this, guid] {
         m_Environments.erase(
             std::remove_if(m_Environments.begin(), m_Environments.end(),
@@ -426,6 +433,7 @@ bool MultithreadCpuUpdateManager::SetWorkerProperties(const UpdateManagerWorkerP
     if (!std::isfinite(properties.indirectOutputScale) || !std::isfinite(properties.bounceScale) ||
         properties.indirectOutputScale < 0.0f || properties.bounceScale < 0.0f)
         return false;
+    ++m_WorkerPropertiesSends;
     m_Commands.push_back([this, properties] { m_WorkerProperties = properties; });
     return true;
 }

@@ -210,6 +210,7 @@ public:
     bool SetEnvironmentGuid(const Guid& target, const Guid& environment);
     // Updates left for the system (-1: every update); false for an unknown system.
     bool SetUpdateCounter(const Guid& system, int32_t counter);
+    int32_t GetUpdateCounter(const Guid& system) const;  // 0 for an unknown system
     void MarkAllForUpdate();
 
     // output: kProbeOutputFloats floats for each of the core's probes, or null.
@@ -238,10 +239,12 @@ public:
     bool UpdateEnvironment(const Guid& guid, int32_t resolution, const float* texels);
     void RemoveEnvironment(const Guid& guid);
     bool HasEnvironment(const Guid& guid) const;
+    uint64_t GetEnvironmentRemovalCount() const { return m_EnvironmentRemovals; }
     size_t GetLightCount() const { return m_Lights.size(); }
 
     bool SetWorkerProperties(const UpdateManagerWorkerProperties& properties);
     const UpdateManagerWorkerProperties& GetWorkerProperties() const { return m_WorkerProperties; }
+    uint64_t GetWorkerPropertiesSendCount() const { return m_WorkerPropertiesSends; }
 
     // Applies the queued commands, then solves every system whose counter is not 0 and that has an
     // environment, and gives each probe set its environment's mean.
@@ -278,6 +281,8 @@ private:
     std::vector<std::pair<Guid, Environment>> m_Environments;
     UpdateManagerWorkerProperties m_WorkerProperties;
     uint64_t m_UpdateCount = 0;
+    uint64_t m_EnvironmentRemovals = 0;
+    uint64_t m_WorkerPropertiesSends = 0;
 };
 
 }  // namespace gikit
