@@ -22,7 +22,8 @@ void HLRTThreadGroup::Release() { delete this; }
 void HLRTThreadGroup::StartThreads()
 {
     StopThreads();
-    ConsolePrintf("Setting up %d worker threads for GIKit.\n", m_ThreadCount);
+    // Logged (not only printed): the application's log callback and the tests see it.
+    VEXIL_LOG(FormatString("Setting up %d worker threads for GIKit.\n", m_ThreadCount).c_str());
     for (int32_t i = 0; i < m_ThreadCount; ++i) {
         GIWorkerRecord* record = new GIWorkerRecord();
         record->startSignal.Reset();
