@@ -2,6 +2,8 @@
 // lights and environment it sends and the frame step, over the stand-in kit and a recording device.
 #include "Runtime/Foundation/AssetBundleFileSystem.h"
 #include "Runtime/Foundation/FileSystem.h"
+#include "Runtime/Foundation/SeamTable.h"
+#include "Runtime/GI/GIDebugView.h"
 #include "Runtime/GI/GIKit/AtlasedSystem.h"
 #include "Runtime/GI/GIKit/GIDataFiles.h"
 #include "Runtime/GI/GIKit/GIKitRuntimeManager.h"
@@ -16,6 +18,8 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Objects/Transform.h"
+#include "Runtime/Player/PlayerClockHooks.h"
+#include "Runtime/Rendering/Camera.h"
 #include "Runtime/TextureObjects/Cubemap.h"
 #include "Runtime/TextureObjects/Texture2D.h"
 #include "TestSupport/LogCapture.h"
@@ -587,6 +591,110 @@ TEST_F(GIKitSceneTest, AnEmissionAnimationOutsideEveryGISystemChangesNothing)
     EXPECT_FALSE(Manager().UpdateRendererEmission(nullptr, ColorRGBAf(1, 1, 1, 1)));
     EXPECT_FALSE(Manager().RefreshRendererSystem(12345));
     EXPECT_TRUE(Manager().GetPendingAlbedoUploads().empty());
+}
+
+double s_DebugClock = 0.0;
+double DebugViewClock() { return s_DebugClock; }
+
+TEST_F(GIKitSceneTest, TheDebugViewDrawsNothingUntilSomethingIsSelectedAndItStillExists)
+{
+    LoadAndRun();
+    Camera* camera = ObjectTest::MakeObject<Camera>();
+    GIDebugView view;
+    LogCapture capture;
+    DrawGIDebugView(view, *camera, &Manager());
+    EXPECT_EQ(view.texture, nullptr);
+    EXPECT_EQ(view.textureMaterial, nullptr);
+    EXPECT_EQ(view.layoutMaterial, nullptr);
+    EXPECT_EQ(view.colorMaterial, nullptr);
+
+    // A selection whose object was destroyed: nothing drawn, nothing logged.
+    Light& gone = MakeLight(kLightTypePoint);
+    view.selectedObject = gone.GetInstanceID();
+    view.systemGuid = GuidOf(0);
+    DrawGIDebugView(view, *camera, &Manager());
+    EXPECT_EQ(view.texture, nullptr);
+    EXPECT_EQ(capture.Stop(), "");
+    DeleteObject(camera);
+}
+
+TEST_F(GIKitSceneTest, TheDebugViewsAutoCycleAlternatesEveryInterval)
+{
+    GIKitSceneMapping& mapping = m_Lightmaps->GetGIKitSceneMapping();
+    for (int32_t system = 0; system < 2; ++system) {
+        GIKitRendererInformation record;
+        record.renderer = PPtr<Object>::FromInstanceID(1000 + system);
+        record.systemId = system;
+        mapping.m_Renderers.push_back(record);
+    }
+    LoadAndRun();
+    SetPlayerClockHooks({.getTimeSinceStartup = &DebugViewClock});
+    Camera* camera = ObjectTest::MakeObject<Camera>();
+    GIDebugView view;
+    view.autoCycle = true;
+    const struct {
+        double time;
+        int32_t selected;
+    } frames[] = {{0.5, 1001}, {1.0, 1001}, {2.4, 1001}, {2.6, 1000}, {4.0, 1000}, {4.7, 1001}};
+    for (const auto& frame : frames) {
+        s_DebugClock = frame.time;
+        DrawGIDebugView(view, *camera, &Manager());
+        EXPECT_EQ(view.selectedObject, frame.selected) << frame.time;
+    }
+    EXPECT_TRUE(view.systemGuid == GuidOf(1));
+    // Paused: the selection stays.
+    view.cyclePaused = true;
+    s_DebugClock = 9.0;
+    DrawGIDebugView(view, *camera, &Manager());
+    EXPECT_EQ(view.selectedObject, 1001);
+    ResetSeamTable<PlayerClockHooks>();
+    DeleteObject(camera);
+}
+
+// The realtime GI scene's frames on the kit's workers: its three systems, a directional light turned 10 degrees
+// every frame, 300 frames on 7 workers (100 % of a 7-processor count) and on 1; the atlas textures come out the
+// same, and no texture path ran off the main thread (the thread sanitizer preset runs this too).
+std::vector<uint8_t> RunTurningLight(int32_t processors, Light& sun, GISceneManager& registry,
+                                     std::unique_ptr<GIKitRuntimeManager>& manager, const std::string& folder,
+                                     const std::vector<gikit::Guid>& systems)
+{
+    manager = std::make_unique<GIKitRuntimeManager>(&registry, processors);
+    manager->LoadLevelGI(folder);
+    for (int frame = 0; frame < 300; ++frame) {
+        sun.GetGameObject().GetTransformPtr()->SetRotation(
+            EulerToQuaternion(Vector3f(float(30 + 10 * frame) * float(M_PI) / 180.0f, 0.0f, 0.0f)));
+        registry.Update();
+    }
+    std::vector<uint8_t> pixels;
+    for (const gikit::Guid& system : systems) {
+        Texture2D* texture = manager->GetSystemTexture(system, 0);
+        if (!texture)
+            return {};
+        const uint8_t* data = texture->GetTexData()->GetImageData(0, 0);
+        pixels.insert(pixels.end(), data, data + size_t(texture->GetDataWidth() * texture->GetDataHeight()) * 4);
+    }
+    return pixels;
+}
+
+TEST_F(GIKitSceneTest, TheScenesTurningLightOnSevenWorkersWritesWhatOneWrites)
+{
+    m_Lightmaps->SetRuntimeCPUUsage(100);
+    Light& sun = MakeLight(kLightTypeDirectional);
+    sun.SetLightmapping(4);
+    const uint64_t offMain = GetGITextureOffMainThreadCount();
+    const std::vector<gikit::Guid> systems = {GuidOf(0), GuidOf(2)};
+    LogCapture capture;
+    const std::vector<uint8_t> seven = RunTurningLight(7, sun, m_Registry, m_Manager, m_Folder, systems);
+    EXPECT_EQ(m_Manager->GetWorkerThreadCount(), 7);
+    const std::vector<uint8_t> one = RunTurningLight(1, sun, m_Registry, m_Manager, m_Folder, systems);
+    EXPECT_EQ(m_Manager->GetWorkerThreadCount(), 1);
+    const std::string log = capture.Stop();
+    ASSERT_EQ(seven.size(), size_t(8 * 8 + 4 * 4) * 4);
+    EXPECT_EQ(seven, one);
+    EXPECT_NE(seven[3], 0);
+    EXPECT_EQ(GetGITextureOffMainThreadCount(), offMain);
+    EXPECT_EQ(LogCapture::CountOccurrences(log, "Setting up 7 worker threads for GIKit."), 1);
+    EXPECT_EQ(LogCapture::CountOccurrences(log, "Setting up 1 worker threads for GIKit."), 1);
 }
 
 }  // namespace GIKitSceneTest
