@@ -33,20 +33,6 @@ uint8_t ToByte(float value)
     return uint8_t(std::min(255.0f, std::max(0.0f, scaled)));
 }
 
-// RGBM with a range of 8: m the largest channel over 8 rounded up to a byte, the colour divided by it.
-void EncodeRGBM(const float color[3], uint8_t* out)
-{
-    const float largest = std::max(color[0], std::max(color[1], color[2])) / 8.0f;
-    const float m = std::ceil(std::min(1.0f, std::max(0.0f, largest)) * 255.0f) / 255.0f;
-    if (m <= 0.0f) {
-        out[0] = out[1] = out[2] = out[3] = 0;
-        return;
-    }
-    for (int c = 0; c < 3; ++c)
-        out[c] = ToByte(color[c] / (m * 8.0f));
-    out[3] = ToByte(m);
-}
-
 void SolveRow(const SolveJob& job, int32_t y)
 {
     uint8_t* row = job.pixels + size_t(y) * size_t(job.rowBytes);
@@ -71,6 +57,19 @@ typename std::vector<T*>::iterator FindByGuid(std::vector<T*>& items, const Guid
 }
 
 }  // namespace
+
+void EncodeRGBM(const float color[3], uint8_t* out)
+{
+    const float largest = std::max(color[0], std::max(color[1], color[2])) / 8.0f;
+    const float m = std::ceil(std::min(1.0f, std::max(0.0f, largest)) * 255.0f) / 255.0f;
+    if (m <= 0.0f) {
+        out[0] = out[1] = out[2] = out[3] = 0;
+        return;
+    }
+    for (int c = 0; c < 3; ++c)
+        out[c] = ToByte(color[c] / (m * 8.0f));
+    out[3] = ToByte(m);
+}
 
 int RunWorkerStep(void* worker, int32_t)
 {

@@ -25,6 +25,10 @@ struct WorkerTask {
 // a null worker, an empty task).
 int RunWorkerStep(void* worker, int32_t threadIndex);
 
+// The kit's output encoding: RGBM with a range of 8 (m the largest channel over 8, rounded up to a byte; the colour
+// divided by m x 8).
+void EncodeRGBM(const float color[3], uint8_t* out);
+
 // The engine's worker threads.
 class IThreadGroup {
 public:

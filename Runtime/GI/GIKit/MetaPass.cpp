@@ -111,7 +111,7 @@ void DrawRecords(GfxDevice& device, MetaMode mode, const MetaPassRecord* records
 bool RenderMetaImage(MetaMode mode, int32_t width, int32_t height, const MetaPassRecord* records, int32_t count,
                      uint32_t flags, std::vector<uint8_t>& image)
 {
-    image.assign(size_t(width) * size_t(height) * 4, 0);
+    image.resize(size_t(width) * size_t(height) * 4);
     GfxDevice& device = GetGfxDevice();
     const bool beganFrame = !device.IsInsideFrame();
     if (beganFrame)
@@ -140,26 +140,22 @@ bool RenderMetaImage(MetaMode mode, int32_t width, int32_t height, const MetaPas
         device.SetViewMatrix(identity);
         device.SetWorldMatrix(identity);
         DrawRecords(device, mode, records, count, flags);
-        // Again in wireframe: thin triangles cover the texels they touch.
+        // Again in wireframe: thin triangles cover the texels they touch. A device without wireframe (it stays
+        // off) would only draw the same filled triangles again.
         const bool wireframe = device.GetWireframe();
         device.SetWireframe(true);
-        DrawRecords(device, mode, records, count, flags);
+        if (device.GetWireframe())
+            DrawRecords(device, mode, records, count, flags);
         device.SetWireframe(wireframe);
-        PixelImageView view(width, height, width * 4, kTexFormatARGB32, image.data());
-        device.ReadbackImage(view, 0, 0, width, height, 0, 0);
+        // Read back in R, G, B, A order: the texels as the target's A, R, G, B rotated.
+        PixelImageView view(width, height, width * 4, kTexFormatRGBA32, image.data());
+        if (!device.ReadbackImage(view, 0, 0, width, height, 0, 0))
+            memset(image.data(), 0, image.size());
         device.SetInvertProjectionMatrix(invert);
     }
     GetTemporaryRenderTexturePool().Release(target);
     if (beganFrame)
         device.EndFrame();
-    // A, R, G, B to R, G, B, A.
-    for (size_t i = 0; i < image.size(); i += 4) {
-        const uint8_t a = image[i];
-        image[i] = image[i + 1];
-        image[i + 1] = image[i + 2];
-        image[i + 2] = image[i + 3];
-        image[i + 3] = a;
-    }
     RenderTexture::SetActive(nullptr);
     device.SetSRGBWrite(sRGBWrite);
     return true;
@@ -171,7 +167,9 @@ bool RenderMeta(MetaMode mode, int32_t width, int32_t height, const MetaPassReco
 {
     if (width <= 0 || height <= 0 || !output || (count > 0 && !records))
         return false;
-    std::vector<uint8_t> image;
+    // Reused from call to call (main thread only).
+    static std::vector<uint8_t> s_Image;
+    std::vector<uint8_t>& image = s_Image;
     if (!RenderMetaImage(mode, width, height, records, count, flags, image))
         return false;
     if (postProcess)
@@ -211,31 +209,38 @@ void PostProcessMetaImage(const uint8_t* image, int32_t width, int32_t height, i
     if (!image || !output || width <= 0 || height <= 0)
         return;
     const size_t texels = size_t(width) * size_t(height);
-    // Small images stay on the stack.
+    // Small images stay on the stack; larger ones reuse the buffers of the calls before (main thread only).
     uint8_t stackA[124 * 4];
     uint8_t stackB[124 * 4];
-    std::vector<uint8_t> heapA;
-    std::vector<uint8_t> heapB;
+    static std::vector<uint8_t> s_HeapA;
+    static std::vector<uint8_t> s_HeapB;
     uint8_t* a = stackA;
     uint8_t* b = stackB;
     if (texels > 124) {
-        heapA.resize(texels * 4);
-        heapB.resize(texels * 4);
-        a = heapA.data();
-        b = heapB.data();
+        s_HeapA.resize(texels * 4);
+        s_HeapB.resize(texels * 4);
+        a = s_HeapA.data();
+        b = s_HeapB.data();
     }
-    memcpy(a, image, texels * 4);
-    memset(b, 0, texels * 4);
     // A chart map of any other size than the rendered image's is not indexed.
     const int32_t* charts = chartMap && chartMap->values && chartMap->width == width && chartMap->height == height
                                 ? chartMap->values
                                 : nullptr;
+    // Each pass reads one buffer and writes the other, whose texels no neighbour fills stay as they were: the
+    // first pass reads the image itself into a buffer taken as zeroed, the second into a copy of the image.
+    const uint8_t* read = image;
+    uint8_t* written = a;
+    if (dilationPasses <= 0)
+        memcpy(a, image, texels * 4);
     for (int32_t pass = 0; pass < dilationPasses; ++pass) {
+        uint8_t* target = pass % 2 == 0 ? b : a;
+        if (pass == 1)
+            memcpy(a, image, texels * 4);
         for (int32_t y = 0; y < height; ++y) {
             for (int32_t x = 0; x < width; ++x) {
                 const size_t index = size_t(y) * size_t(width) + size_t(x);
-                const uint8_t* texel = a + index * 4;
-                uint8_t* out = b + index * 4;
+                const uint8_t* texel = read + index * 4;
+                uint8_t* out = target + index * 4;
                 if (texel[3] != 0) {
                     memcpy(out, texel, 4);
                     continue;
@@ -248,7 +253,7 @@ void PostProcessMetaImage(const uint8_t* image, int32_t width, int32_t height, i
                         const size_t neighbour = size_t(ny) * size_t(width) + size_t(nx);
                         if (charts && charts[neighbour] != charts[index])
                             continue;
-                        const uint8_t* n = a + neighbour * 4;
+                        const uint8_t* n = read + neighbour * 4;
                         if (n[3] == 0)
                             continue;
                         const float w = float(n[3]) / 255.0f;
@@ -262,11 +267,15 @@ void PostProcessMetaImage(const uint8_t* image, int32_t width, int32_t height, i
                     for (int c = 0; c < 3; ++c)
                         out[c] = uint8_t(sum[c] / weights * 255.0f);
                     out[3] = uint8_t(weights / covered * 255.0f);
+                } else if (pass == 0) {
+                    memset(out, 0, 4);  // the zeroed buffer's texel
                 }
             }
         }
-        std::swap(a, b);
+        read = target;
+        written = target;
     }
+    a = written;
     int32_t w = width;
     int32_t h = height;
     for (int32_t pass = 0; pass < downsampleCount && w >= 2 && h >= 2; ++pass) {
