@@ -464,6 +464,31 @@ TEST_F(GIKitSceneTest, AnEmissionAnimationOutsideEveryGISystemChangesNothing)
     EXPECT_TRUE(Manager().GetPendingAlbedoUploads().empty());
 }
 
+TEST_F(GIKitSceneTest, DebugTexturesShowASystemsInputsAndOutputsAndTheirHashFollowsTheUpdates)
+{
+    LoadAndRun();
+    const Hash128 albedo = Manager().GetDebugTextureHash(GuidOf(1), 1);
+    const Hash128 irradiance = Manager().GetDebugTextureHash(GuidOf(1), 3);
+    EXPECT_FALSE(albedo == irradiance);
+    // A frame that uploads textures changes the output types' hash, not the input ones'.
+    Manager().UpdateLate();
+    EXPECT_FALSE(Manager().GetDebugTextureHash(GuidOf(1), 3) == irradiance);
+    EXPECT_TRUE(Manager().GetDebugTextureHash(GuidOf(1), 1) == albedo);
+    ASSERT_TRUE(Manager().RefreshSystemInput(GuidOf(1)));
+    Manager().UpdateLate();
+    EXPECT_FALSE(Manager().GetDebugTextureHash(GuidOf(1), 1) == albedo);
+
+    // The irradiance read back at the system's rectangle (4, 0) of the shared atlas, named by type and size.
+    Texture2D* texture = Manager().CreateDebugTexture(GuidOf(1), 3);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_STREQ(texture->GetName(), "Vexil GI textype:3 (4x2)");
+    const uint8_t* atlas = Manager().GetSystemTexture(GuidOf(1), 0)->GetTexData()->GetImageData(0, 0);
+    EXPECT_EQ(memcmp(texture->GetTexData()->GetImageData(0, 0), atlas + 4 * 4, 4 * 4), 0);
+    DeleteObject(texture);
+    for (int32_t type : {0, 5, 6})
+        EXPECT_EQ(Manager().CreateDebugTexture(GuidOf(1), type), nullptr) << type;
+}
+
 double s_DebugClock = 0.0;
 double DebugViewClock() { return s_DebugClock; }
 
