@@ -16,6 +16,7 @@
 #include "Runtime/ShaderAssets/TestSupport/MaterialTestSupport.h"
 #include "Runtime/ShaderAssets/TestSupport/ShaderAssetsTestModule.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/TextureObjects/TestSupport/TextureObjectsTestModule.h"
 #include "Runtime/TextureObjects/TextureObjectsRegistration.h"
 #include "Runtime/Textures/TestSupport/TexturesTestModule.h"
@@ -151,6 +152,20 @@ TEST_P(MetaPassGLESTest, EmissionDrawsOnlyTheMaterialsItsFlagsAskFor)
     ASSERT_TRUE(RenderAlbedo(8, 8, nullptr, 0, out.data(), 1, 1, kMetaAlbedo, true, nullptr));
     for (uint8_t byte : out)
         ASSERT_EQ(byte, 0);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// The GI debug view's two built-in shaders build on the renderer.
+TEST_P(MetaPassGLESTest, TheDebugViewsShadersBuild)
+{
+    for (const char* file : {"GIDebug-TextureUV.shader", "GIDebug-UV1sAsPositions.shader"}) {
+        SCOPED_TRACE(file);
+        Shader* shader = MaterialTest::MakeShader(MaterialTest::BuiltinShaderSource(file));
+        ASSERT_NE(shader, nullptr);
+        EXPECT_TRUE(shader->IsSupported());
+        Vexil::Material* material = Vexil::Material::CreateWithShader(shader, 0);
+        EXPECT_NE(material->SetPass(0, *Tessary::GetGlobalProperties()), nullptr);
+    }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
