@@ -9,6 +9,15 @@
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Lighting/SkyboxDrawing.h"
+#include "Runtime/Foundation/ColorSpace.h"
+#include "Runtime/GraphicsDevice/DeviceMatrices.h"
+#include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
+#include "Runtime/TextureObjects/RenderTexture.h"
+#include "Runtime/TextureObjects/TemporaryRenderTexturePool.h"
+#include "Runtime/Textures/PixelImageView.h"
+#include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Renderers/Renderer.h"
 #include "Runtime/TextureObjects/BuiltinTextures.h"
@@ -72,6 +81,100 @@ float DecodeByte(float channel)
 {
     const float byte = std::round(std::min(1.0f, std::max(0.0f, channel)) * 255.0f);
     return GIGammaToLinear(byte / 255.0f);
+}
+
+// A read-back face into face i of the environment: each texel m x f(channel), alpha 1, where m is the sRGB-decoded
+// multiplier and f the sRGB decoding (none for a float image in linear colour space); 8-bit channels over 255.
+void ConvertEnvironmentFace(float* target, const PixelImageView& image, int face, float multiplier)
+{
+    const bool floats = image.GetFormat() == kTexFormatRGBAFloat;
+    const bool decode = !floats || GetActiveColorSpace() != kLinearColorSpace;
+    const float m = GIGammaToLinear(multiplier);
+    const int32_t resolution = image.GetWidth();
+    for (int32_t y = 0; y < image.GetHeight(); ++y) {
+        const uint8_t* row = image.GetRow(y);
+        for (int32_t x = 0; x < resolution; ++x) {
+            float* texel =
+                target + ((size_t(face) * size_t(resolution) + size_t(y)) * size_t(resolution) + size_t(x)) * 4;
+            for (int c = 0; c < 3; ++c) {
+                float channel =
+                    floats ? reinterpret_cast<const float*>(row)[x * 4 + c] : float(row[x * 4 + c]) / 255.0f;
+                if (decode)
+                    channel = GIGammaToLinear(channel);
+                texel[c] = m * channel;
+            }
+            texel[3] = 1.0f;
+        }
+    }
+}
+
+// The sky material drawn into each cube face (right, up and back axes below, the view looking down -back) on the
+// graphics device, read back and converted; false without a sky material, device or render texture.
+bool CaptureSkyboxEnvironment(const RenderSettings& settings, int32_t resolution, float* buffer)
+{
+    Vexil::Material* sky = settings.GetSkyboxMaterial();
+    if (!sky || !IsGfxDevice() || GetGfxDevice().GetRenderer() == kGfxRendererNone ||
+        !GetGraphicsCaps().hasRenderToTexture)
+        return false;
+    static const float kAxes[6][3][3] = {{{0, 0, -1}, {0, -1, 0}, {-1, 0, 0}}, {{0, 0, 1}, {0, -1, 0}, {1, 0, 0}},
+                                         {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}},   {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+                                         {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}},  {{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}}};
+    static const int kFacePass[6] = {2, 3, 4, 5, 0, 1};
+    GfxDevice& device = GetGfxDevice();
+    const bool beganFrame = !device.IsInsideFrame();
+    if (beganFrame)
+        device.BeginFrame();
+    const bool half = GetGraphicsCaps().renderTextureFormatSupport[kRTFormatARGBHalf];
+    RenderTexture* target = GetTemporaryRenderTexturePool().Get(resolution, resolution, kDepthFormat16,
+                                                                half ? kRTFormatARGBHalf : kRTFormatARGB32, 0, 0, 1);
+    if (!target) {
+        if (beganFrame)
+            device.EndFrame();
+        return false;
+    }
+    const size_t pixelBytes = half ? 16 : 4;
+    std::vector<uint8_t> pixels(size_t(resolution) * size_t(resolution) * pixelBytes);
+    bool captured = true;
+    {
+        SavedDeviceMatrices saved(device);
+        RenderTexture::SetActive(target);
+        device.SetUserBackfaceMode(true);
+        Matrix4x4f projection;
+        projection.SetPerspective(90.0f, 1.0f, 0.1f, 10.0f);
+        device.SetProjectionMatrix(projection);
+        SetupSkyboxLighting(device);
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        const bool sixPasses = sky->GetPassCount() == 6;
+        for (int face = 0; face < 6; ++face) {
+            Matrix4x4f view;
+            view.SetIdentity();
+            for (int axis = 0; axis < 3; ++axis)
+                for (int c = 0; c < 3; ++c)
+                    view.Get(axis, c) = kAxes[face][axis][c];
+            device.SetViewMatrix(view);
+            device.SetWorldMatrix(identity);
+            const float black[4] = {0, 0, 0, 0};
+            device.Clear(7, black, 1.0f, 0);  // colour, depth and stencil
+            if (sixPasses)
+                DrawSkyboxFace(*sky, kFacePass[face]);
+            else
+                DrawSkyboxMesh(*sky);
+            PixelImageView image(resolution, resolution, int32_t(size_t(resolution) * pixelBytes),
+                                 half ? kTexFormatRGBAFloat : kTexFormatRGBA32, pixels.data());
+            if (!device.ReadbackImage(image, 0, 0, resolution, resolution, 0, 0)) {
+                captured = false;
+                break;
+            }
+            ConvertEnvironmentFace(buffer, image, face, settings.GetAmbientIntensity());
+        }
+        device.SetUserBackfaceMode(false);
+        RenderTexture::SetActive(nullptr);
+    }
+    GetTemporaryRenderTexturePool().Release(target);
+    if (beganFrame)
+        device.EndFrame();
+    return captured;
 }
 
 const char* const kAtlasTextureNames[3] = {"Vexil GI SystemTex RGBM", "Vexil GI SystemTex RGBM",
@@ -891,7 +994,7 @@ bool GIKitRuntimeManager::ComputeEnvironmentValues(int32_t resolution, float* bu
     };
     const int32_t mode = settings->GetAmbientMode();
     if (mode == 0)
-        return false;  // a skybox is captured on the graphics device only
+        return GIKitRuntimeManagerDetail::CaptureSkyboxEnvironment(*settings, resolution, buffer);
     if (mode == 1) {
         using GIKitRuntimeManagerDetail::DecodeByte;
         const ColorRGBAf faces[6] = {equator, equator, sky, ground, equator, equator};

@@ -1,6 +1,11 @@
 // The meta pass on the OpenGL ES device: renderers drawn with the scene tests' lit shader's "Meta" pass into the
 // realtime lightmap's atlas space, read back, dilated and halved.
+#include "Runtime/GI/GIKit/GIKitRuntimeManager.h"
+#include "Runtime/GI/GIKit/GILightDescription.h"
 #include "Runtime/GI/GIKit/MetaPass.h"
+#include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Lighting/TestSupport/LightingTestModule.h"
+#include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Mesh/Mesh.h"
@@ -43,7 +48,7 @@ protected:
             return;
         InstallTextureObjectHooks();
         m_Engine.Start({Module::Objects, Module::Player, Module::Textures, Module::TextureObjects, Module::ShaderAssets,
-                        Module::Renderers, Module::Meshes, Module::MeshRenderers, Module::Rendering});
+                        Module::Renderers, Module::Meshes, Module::MeshRenderers, Module::Rendering, Module::Lighting});
         std::ifstream in(std::string(VEXIL_SCENE_SHADERS_DIR) + "/Lit.shader", std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
@@ -153,6 +158,51 @@ TEST_P(MetaPassGLESTest, EmissionDrawsOnlyTheMaterialsItsFlagsAskFor)
     for (uint8_t byte : out)
         ASSERT_EQ(byte, 0);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// A six-pass sky: pass p draws its face in the grey (p + 1) / 8.
+std::string FlatSkyShader()
+{
+    std::string passes;
+    for (int p = 0; p < 6; ++p)
+        passes +=
+            "Pass { ZTest Always ZWrite Off Cull Off Program \"vp\" { SubProgram \"gles \" { Bind \"vertex\" "
+            "Vertex \"!!GLES3#version 300 es\n#ifdef VERTEX\nin highp vec4 _glesVertex; uniform highp mat4 "
+            "glstate_matrix_mvp;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n#ifdef "
+            "FRAGMENT\nout lowp vec4 fragColor;\nvoid main() { fragColor = vec4(vec3(" +
+            std::to_string(float(p + 1) / 8.0f) + "), 1.0); }\n#endif\n\" } } }\n";
+    return "Shader \"Test/FlatSky\" { SubShader { Tags { \"Queue\"=\"Background\" } " + passes + "} }";
+}
+
+// The skybox ambient: each cube face the sky pass that faces it ({2, 3, 4, 5, 0, 1} for +X .. -Z), read back and
+// decoded from sRGB into the environment's float texels.
+TEST_P(MetaPassGLESTest, ASkyboxEnvironmentIsCapturedFaceByFace)
+{
+    if (GetParam() != 3)
+        GTEST_SKIP() << "the flat sky's shader is OpenGL ES 3";
+    Shader* shader = MaterialTest::MakeShader(FlatSkyShader());
+    ASSERT_TRUE(shader->IsSupported());
+    auto* settings = ObjectTest::MakeObject<RenderSettings>();
+    settings->Reset();
+    GetManagerContext().SetManager(ManagerContext::kRenderSettings, settings);
+    settings->SetAmbientMode(0);
+    settings->SetAmbientIntensity(1.0f);
+    settings->SetSkyboxMaterial(Vexil::Material::CreateWithShader(shader, 0));
+    GIKitRuntimeManager manager(nullptr, 1);
+    std::vector<float> faces(6 * 8 * 8 * 4, -1.0f);
+    ASSERT_TRUE(manager.ComputeEnvironmentValues(8, faces.data()));
+    const int passOfFace[6] = {2, 3, 4, 5, 0, 1};
+    for (int face = 0; face < 6; ++face) {
+        SCOPED_TRACE(face);
+        const float expected = GIGammaToLinear(float(passOfFace[face] + 1) / 8.0f);
+        for (int texel : {0, 27, 63}) {
+            EXPECT_NEAR(faces[size_t(face * 64 + texel) * 4], expected, 0.01f) << texel;
+            EXPECT_EQ(faces[size_t(face * 64 + texel) * 4 + 3], 1.0f);
+        }
+    }
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    GetManagerContext().SetManager(ManagerContext::kRenderSettings, nullptr);
+    DeleteObject(settings);
 }
 
 // The GI debug view's two built-in shaders build on the renderer.
