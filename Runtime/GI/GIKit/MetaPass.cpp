@@ -242,7 +242,12 @@ void PostProcessMetaImage(const uint8_t* image, int32_t width, int32_t height, i
                 const uint8_t* texel = read + index * 4;
                 uint8_t* out = target + index * 4;
                 if (texel[3] != 0) {
-                    memcpy(out, texel, 4);
+                    // A run of covered texels is copied as it is.
+                    int32_t end = x + 1;
+                    while (end < width && texel[size_t(end - x) * 4 + 3] != 0)
+                        ++end;
+                    memcpy(out, texel, size_t(end - x) * 4);
+                    x = end - 1;
                     continue;
                 }
                 float sum[3] = {0, 0, 0};
@@ -282,14 +287,14 @@ void PostProcessMetaImage(const uint8_t* image, int32_t width, int32_t height, i
         const int32_t nw = w / 2;
         const int32_t nh = h / 2;
         for (int32_t y = 0; y < nh; ++y) {
+            const uint8_t* top = a + size_t(2 * y) * size_t(w) * 4;
+            const uint8_t* bottom = top + size_t(w) * 4;
+            uint8_t* row = a + size_t(y) * size_t(nw) * 4;
             for (int32_t x = 0; x < nw; ++x) {
-                for (int c = 0; c < 4; ++c) {
-                    const uint32_t total = uint32_t(a[((size_t(2 * y) * size_t(w)) + size_t(2 * x)) * 4 + c]) +
-                                           a[((size_t(2 * y) * size_t(w)) + size_t(2 * x + 1)) * 4 + c] +
-                                           a[((size_t(2 * y + 1) * size_t(w)) + size_t(2 * x)) * 4 + c] +
-                                           a[((size_t(2 * y + 1) * size_t(w)) + size_t(2 * x + 1)) * 4 + c];
-                    a[(size_t(y) * size_t(nw) + size_t(x)) * 4 + c] = uint8_t(total >> 2);
-                }
+                const uint8_t* t = top + size_t(x) * 8;
+                const uint8_t* b = bottom + size_t(x) * 8;
+                for (int c = 0; c < 4; ++c)
+                    row[size_t(x) * 4 + size_t(c)] = uint8_t((uint32_t(t[c]) + t[c + 4] + b[c] + b[c + 4]) >> 2);
             }
         }
         w = nw;
