@@ -116,8 +116,12 @@ bool RenderMetaImage(MetaMode mode, int32_t width, int32_t height, const MetaPas
     const bool beganFrame = !device.IsInsideFrame();
     if (beganFrame)
         device.BeginFrame();
+    // sRGB read/write for albedo: a texture is sRGB only in linear colour space, and asked for one in gamma space
+    // the pool would never find its released one again.
+    const bool sRGB = mode == kModeAlbedo && GetActiveColorSpace() == kLinearColorSpace;
     RenderTexture* target =
-        GetTemporaryRenderTexturePool().Get(width, height, 0, kRTFormatARGB32, 0, mode == kModeAlbedo ? 2 : 1, 1);
+        GetTemporaryRenderTexturePool().Get(width, height, 0, kRTFormatARGB32, 0,
+                                            sRGB ? RenderTexture::kReadWriteSRGB : RenderTexture::kReadWriteLinear, 1);
     if (!target) {
         if (beganFrame)
             device.EndFrame();
