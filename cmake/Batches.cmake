@@ -74,6 +74,7 @@ set(VEXIL_UNBATCHED_FILES
   Runtime/Rendering/CameraSkybox.cpp
   Runtime/Rendering/FlareManager.cpp
   Runtime/Rendering/ForwardRenderLoop.cpp
+  Runtime/Rendering/GIDebugViewHooks.cpp
   Runtime/Rendering/GUITexture.cpp
   Runtime/Rendering/LightmapSetup.cpp
   Runtime/Rendering/PrePassRenderLoop.cpp

@@ -229,7 +229,8 @@ static void BM_GIUnchangedFrame(benchmark::State& state)
         }
         for (const GILightRecord& light : GIBenchmarkDetail::SceneLights()) {
             gikit::InputLight input{};
-            input.intensity = light.intensity;
+            input.type = gikit::kLightPoint;
+            input.color[0] = light.intensity;
             const Hash128 hash = HashGILight(light);
             gikit::Guid guid;
             memcpy(guid.words, hash.bytes, sizeof(guid.words));

@@ -21,7 +21,6 @@
 #include "Runtime/Player/PlayerLightingHooks.h"
 #include "Runtime/Player/PlayerStartup.h"
 #include "Runtime/Rendering/FlareManager.h"
-#include "Runtime/Rendering/RendererAnimationBindingHooks.h"
 #include "Runtime/Rendering/RuntimeRegistration.h"
 #include "Runtime/ScriptingBindings/ScriptingBindings.h"
 #include "Runtime/Terrain/TerrainManager.h"
@@ -36,8 +35,6 @@ namespace {
 // entry filled later must leave this list (the test checks each one named here is still at its default).
 const std::set<std::string> kLeftAtDefault = {
     // Modules not built yet.
-    // Realtime GI: the renderers' emission animation.
-    "RendererAnimationBindingHooks.emissionColorChanged",
     // Terrain: billboard assets.
     "BillboardAssetHooks.resolveAsset",
     // The immediate-mode GUI and text rendering.
@@ -92,9 +89,8 @@ void RegisterProgramModules()
     RegisterPhysics2DModule();
     InstallRuntimeHooks();
     RegisterAudioModule();
-    // The realtime GI's emission entry of the renderer's animation bindings: its default until the realtime GI
-    // exists.
-    RegisterAnimationModule(RendererAnimationBindingHooks().emissionColorChanged);
+    // The realtime GI's emission entry of the renderer's animation bindings.
+    RegisterAnimationModule(&GIEmissionColorChanged);
     RegisterAnimatorClassLifecycles();
     RegisterParticlesModule();
     // The realtime GI's entries of the player's lighting table: the GI module's registry.

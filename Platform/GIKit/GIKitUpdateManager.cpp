@@ -11,6 +11,7 @@ namespace {
 // One system's share of an update: where its texels go and what lights them.
 struct SolveJob {
     uint8_t* pixels;
+    int32_t rowBytes;
     int32_t width;
     int32_t height;
     const uint8_t* albedo;  // null: white
@@ -32,23 +33,9 @@ uint8_t ToByte(float value)
     return uint8_t(std::min(255.0f, std::max(0.0f, scaled)));
 }
 
-// RGBM with a range of 8: m the largest channel over 8 rounded up to a byte, the colour divided by it.
-void EncodeRGBM(const float color[3], uint8_t* out)
-{
-    const float largest = std::max(color[0], std::max(color[1], color[2])) / 8.0f;
-    const float m = std::ceil(std::min(1.0f, std::max(0.0f, largest)) * 255.0f) / 255.0f;
-    if (m <= 0.0f) {
-        out[0] = out[1] = out[2] = out[3] = 0;
-        return;
-    }
-    for (int c = 0; c < 3; ++c)
-        out[c] = ToByte(color[c] / (m * 8.0f));
-    out[3] = ToByte(m);
-}
-
 void SolveRow(const SolveJob& job, int32_t y)
 {
-    uint8_t* row = job.pixels + size_t(y) * size_t(job.width) * 4;
+    uint8_t* row = job.pixels + size_t(y) * size_t(job.rowBytes);
     for (int32_t x = 0; x < job.width; ++x) {
         float albedo[3] = {1.0f, 1.0f, 1.0f};
         if (job.albedo) {
@@ -71,6 +58,19 @@ typename std::vector<T*>::iterator FindByGuid(std::vector<T*>& items, const Guid
 
 }  // namespace
 
+void EncodeRGBM(const float color[3], uint8_t* out)
+{
+    const float largest = std::max(color[0], std::max(color[1], color[2])) / 8.0f;
+    const float m = std::ceil(std::min(1.0f, std::max(0.0f, largest)) * 255.0f) / 255.0f;
+    if (m <= 0.0f) {
+        out[0] = out[1] = out[2] = out[3] = 0;
+        return;
+    }
+    for (int c = 0; c < 3; ++c)
+        out[c] = ToByte(color[c] / (m * 8.0f));
+    out[3] = ToByte(m);
+}
+
 int RunWorkerStep(void* worker, int32_t)
 {
     if (!worker)
@@ -83,6 +83,16 @@ int RunWorkerStep(void* worker, int32_t)
     return index + 1 < work.rows.size() ? 1 : 0;
 }
 
+// What a light gives a system in the stand-in's solve (see InputLight).
+float SolveLightWeight(const InputLight& light)
+{
+    if (light.type == kLightDirectional)
+        return std::max(0.0f, -light.direction[1]);
+    if (light.type == kLightPoint || light.type == kLightSpot)
+        return light.falloff ? light.falloff->samples[0] : 1.0f;
+    return 0.0f;
+}
+
 CpuSystem::CpuSystem(const RadSystemCore& core) : m_Core(core)
 {
     GetOutputSize(core, m_Width, m_Height);
@@ -92,7 +102,34 @@ CpuSystem::CpuSystem(const RadSystemCore& core) : m_Core(core)
 
 CpuSystem::~CpuSystem() = default;
 
-uint8_t* CpuSystem::BindOutput() { return m_Pixels.empty() ? nullptr : m_Pixels.data(); }
+uint8_t* CpuSystem::BindOutput(int32_t output)
+{
+    if (output != 0 || m_Pixels.empty())
+        return nullptr;
+    m_Bound[0] = m_Pixels.data();
+    return m_Bound[0];
+}
+
+uint8_t* CpuSystem::GetOutputPixels(int32_t output) const
+{
+    return output >= 0 && output < kOutputCount ? m_Bound[output] : nullptr;
+}
+
+int32_t CpuSystem::GetOutputRowBytes(int32_t output) const
+{
+    return output >= 0 && output < kOutputCount && m_Bound[output] ? m_Width * 4 : 0;
+}
+
+void CpuSystem::SetOutputUpdated(int32_t output, int32_t value)
+{
+    if (output >= 0 && output < kOutputCount)
+        m_OutputUpdated[output] = value;
+}
+
+int32_t CpuSystem::GetOutputUpdated(int32_t output) const
+{
+    return output >= 0 && output < kOutputCount ? m_OutputUpdated[output] : 0;
+}
 
 MultithreadCpuUpdateManager::MultithreadCpuUpdateManager(const UpdateManagerProperties& properties, void*)
     : m_Properties(properties)
@@ -232,17 +269,23 @@ bool MultithreadCpuUpdateManager::SetUpdateCounter(const Guid& system, int32_t c
     return true;
 }
 
+int32_t MultithreadCpuUpdateManager::GetUpdateCounter(const Guid& system) const
+{
+    const SystemState* state = FindSystemState(system);
+    return state ? state->counter : 0;
+}
+
 void MultithreadCpuUpdateManager::MarkAllForUpdate()
 {
     for (SystemState& state : m_Systems)
         state.counter = -1;
 }
 
-ProbeSet* MultithreadCpuUpdateManager::AllocateProbeSet(const RadProbeSetCore* core)
+ProbeSet* MultithreadCpuUpdateManager::AllocateProbeSet(const RadProbeSetCore* core, float* output)
 {
     if (!core || GetEnvironmentResolution(*core) != int32_t(kEnvironmentResolution) || GetProbeCount(*core) < 0)
         return nullptr;
-    ProbeSet* probeSet = new ProbeSet{core, GetGuid(core->header), {}, Guid{}, false};
+    ProbeSet* probeSet = new ProbeSet{core, GetGuid(core->header), {}, Guid{}, false, output, false};
     probeSet->probes.assign(size_t(GetProbeCount(*core)) * 4, 0.0f);
     return probeSet;
 }
@@ -273,6 +316,45 @@ bool MultithreadCpuUpdateManager::RemoveProbeSet(const Guid& guid)
     m_RemovedProbeSets.push_back(*found);
     m_ProbeSets.erase(found);
     return true;
+}
+
+void MultithreadCpuUpdateManager::ClearProbeSetOutputUpdated(const Guid& guid)
+{
+    auto found = FindByGuid(m_ProbeSets, guid);
+    if (found != m_ProbeSets.end())
+        (*found)->outputUpdated = false;
+}
+
+void MultithreadCpuUpdateManager::QueueEnvironmentGuid(const Guid& target, const Guid& environment)
+{
+    m_Commands.push_back([this, target, environment] { SetEnvironmentGuid(target, environment); });
+}
+
+void MultithreadCpuUpdateManager::QueueSystemAlbedoData(const Guid& system, const uint8_t* albedo, const uint8_t*)
+{
+    m_Commands.push_back([this, system, albedo] { SetSystemAlbedoData(system, albedo); });
+}
+
+IGpuTexture* MultithreadCpuUpdateManager::AllocateCubeMap(int32_t size, int32_t cubeMapId)
+{
+    IGpuTextureAllocator* allocator = m_Properties.textureAllocator;
+    return allocator ? allocator->AllocateCubeMapTexture(size, cubeMapId) : nullptr;
+}
+
+void MultithreadCpuUpdateManager::FillCubeMap(IGpuTexture* texture, int32_t size, const uint8_t color[4])
+{
+    IGpuTextureUpdater* updater = texture ? texture->GetUpdater() : nullptr;
+    if (!updater || size <= 0 || updater->GetRowBytes() < size * 4)
+        return;
+    for (int32_t face = 0; face < 6; ++face) {
+        uint8_t* pixels = updater->GetFacePixels(face);
+        if (!pixels)
+            continue;
+        for (int32_t y = 0; y < size; ++y)
+            for (int32_t x = 0; x < size; ++x)
+                memcpy(pixels + size_t(y) * size_t(updater->GetRowBytes()) + size_t(x) * 4, color, 4);
+    }
+    updater->Commit();
 }
 
 void MultithreadCpuUpdateManager::DestroyRemovedProbeSets()
@@ -328,6 +410,7 @@ bool MultithreadCpuUpdateManager::UpdateEnvironment(const Guid& guid, int32_t re
 
 void MultithreadCpuUpdateManager::RemoveEnvironment(const Guid& guid)
 {
+    ++m_EnvironmentRemovals;
     m_Commands.push_back([this, guid] {
         m_Environments.erase(
             std::remove_if(m_Environments.begin(), m_Environments.end(),
@@ -349,6 +432,7 @@ bool MultithreadCpuUpdateManager::SetWorkerProperties(const UpdateManagerWorkerP
     if (!std::isfinite(properties.indirectOutputScale) || !std::isfinite(properties.bounceScale) ||
         properties.indirectOutputScale < 0.0f || properties.bounceScale < 0.0f)
         return false;
+    ++m_WorkerPropertiesSends;
     m_Commands.push_back([this, properties] { m_WorkerProperties = properties; });
     return true;
 }
@@ -375,7 +459,13 @@ void MultithreadCpuUpdateManager::Update()
             for (size_t i = 0; i + 3 < probeSet->probes.size(); i += 4) {
                 memcpy(&probeSet->probes[i], entry.second.mean, sizeof(entry.second.mean));
                 probeSet->probes[i + 3] = 1.0f;
+                if (float* record = probeSet->output ? probeSet->output + (i / 4) * kProbeOutputFloats : nullptr) {
+                    std::fill(record, record + kProbeOutputFloats, 0.0f);
+                    for (int c = 0; c < 3; ++c)
+                        record[c * 4] = entry.second.mean[c];
+                }
             }
+            probeSet->outputUpdated = probeSet->output != nullptr;
         }
     }
 }
@@ -385,22 +475,28 @@ void MultithreadCpuUpdateManager::Solve(std::vector<SystemState*>& systems)
     if (systems.empty())
         return;
     float lights[3] = {0, 0, 0};
-    for (const auto& entry : m_Lights)
+    for (const auto& entry : m_Lights) {
+        const float weight = SolveLightWeight(entry.second);
         for (int c = 0; c < 3; ++c)
-            lights[c] += entry.second.color[c] * entry.second.intensity * entry.second.falloff[0];
+            lights[c] += entry.second.color[c] * weight;
+    }
     const float scale = m_WorkerProperties.indirectOutputScale * m_WorkerProperties.bounceScale;
 
     // Bound on this thread; the workers only write the bound pixels.
     SolveWork work;
     std::vector<CpuSystem*> bound;
     for (SystemState* state : systems) {
-        uint8_t* pixels = state->system->BindOutput();
+        CpuSystem& system = *state->system;
+        uint8_t* pixels = system.GetOutputPixels(0);
         if (!pixels)
-            continue;
+            pixels = system.BindOutput(0);
         SolveJob job{};
         job.pixels = pixels;
-        job.width = state->system->GetOutputWidth();
-        job.height = state->system->GetOutputHeight();
+        job.rowBytes = system.GetOutputRowBytes(0);
+        job.width = system.GetOutputWidth();
+        job.height = system.GetOutputHeight();
+        if (!pixels || job.rowBytes < job.width * 4)
+            continue;
         GetTextureAlbedoSize(state->system->GetCore(), job.albedoWidth, job.albedoHeight);
         job.albedo = state->albedo.empty() ? nullptr : state->albedo.data();
         const float* mean = nullptr;
@@ -425,8 +521,10 @@ void MultithreadCpuUpdateManager::Solve(std::vector<SystemState*>& systems)
     }
     // Whatever no worker took (no threads) is solved here.
     while (RunWorkerStep(&work, 0) != 0) {}
-    for (CpuSystem* system : bound)
+    for (CpuSystem* system : bound) {
+        system->SetOutputUpdated(0, 1);
         system->CommitUpdatedOutputs();
+    }
 }
 
 }  // namespace gikit

@@ -25,6 +25,10 @@ struct WorkerTask {
 // a null worker, an empty task).
 int RunWorkerStep(void* worker, int32_t threadIndex);
 
+// The kit's output encoding: RGBM with a range of 8 (m the largest channel over 8, rounded up to a byte; the colour
+// divided by m x 8).
+void EncodeRGBM(const float color[3], uint8_t* out);
+
 // The engine's worker threads.
 class IThreadGroup {
 public:
@@ -39,10 +43,43 @@ protected:
     virtual ~IThreadGroup() = default;
 };
 
-// The engine's GPU textures for the kit (cube maps); the stand-in only hands it on.
+// A texture the engine made for the kit: the updater gives the CPU pixels of its faces (the kit's workers may
+// write them) and uploads them at Commit (called from the thread that calls the update only).
+class IGpuTextureUpdater {
+public:
+    virtual void Release() = 0;
+    virtual uint8_t* GetFacePixels(int32_t face) = 0;
+    virtual int32_t GetRowBytes() const = 0;
+    virtual int32_t GetQuery() const { return -1; }
+    virtual int32_t GetMipCount() const = 0;
+    virtual void Commit() = 0;
+    virtual void BeginWrite() {}
+    virtual void EndWrite() {}
+    virtual void Invalidate() {}
+    virtual bool HasId(int32_t id) const = 0;
+
+protected:
+    virtual ~IGpuTextureUpdater() = default;
+};
+
+class IGpuTexture {
+public:
+    virtual void Release() = 0;
+    virtual IGpuTextureUpdater* GetUpdater() = 0;
+
+protected:
+    virtual ~IGpuTexture() = default;
+};
+
+// The engine's GPU textures for the kit. Only dynamic cube maps are ever asked for; the other requests answer
+// null.
 class IGpuTextureAllocator {
 public:
     virtual ~IGpuTextureAllocator() = default;
+    virtual IGpuTexture* Allocate2DTexture(int32_t, int32_t, int32_t) { return nullptr; }
+    virtual IGpuTexture* AllocateTexture(int32_t, int32_t) { return nullptr; }
+    virtual IGpuTexture* AllocateCubeMapTexture(int32_t size, int32_t cubeMapId) = 0;
+    virtual IGpuTexture* AllocateVolumeTexture(int32_t, int32_t, int32_t) { return nullptr; }
 };
 
 struct UpdateManagerProperties {
@@ -62,24 +99,46 @@ struct UpdateManagerWorkerProperties {
     uint8_t forceSend = 0;
 };
 
-// A light as the kit takes it (160 bytes).
+// The kit's shared light falloff table: two zero words, then 13 samples over normalised distance.
+struct FalloffTable {
+    float header[2];
+    float samples[13];
+};
+
+enum : int32_t { kLightSpot = 0, kLightPoint = 1, kLightDirectional = 2 };
+
+// A light as the kit takes it (160 bytes). The stand-in lights a system with the colour: a directional light as a
+// surface facing up (+y) takes it, the others by the first falloff sample.
 struct InputLight {
+    int32_t type;  // kLightSpot, kLightPoint, kLightDirectional; -1 none
+    uint8_t enabled;
+    uint8_t reserved0[11];
     float position[4];
     float direction[4];
+    float reserved1[8];
     float color[4];  // linear
-    float intensity;
+    int32_t shape;
     float range;
-    float spotAngle;
-    int32_t type;
-    float falloff[24];  // the attenuation table; the stand-in scales by its first entry
+    float spotAngle;       // radians
+    float spotInnerAngle;  // radians
+    uint8_t reserved2[24];
+    const FalloffTable* falloff;
+    uint8_t reserved3[16];
 };
 static_assert(sizeof(InputLight) == 160, "the kit's light record is 160 bytes");
+static_assert(offsetof(InputLight, color) == 80 && offsetof(InputLight, range) == 100 &&
+                  offsetof(InputLight, falloff) == 136,
+              "the kit's light record layout");
 
 // The texels of an environment: 6 faces of resolution x resolution float4 values.
 enum : int32_t { kEnvironmentTexelCount = 6 * 8 * 8 };
 
-// A system of the kit. The engine's subclass receives the outputs: BindOutput returns the RGBM pixels (output
-// size, 4 bytes a texel) the update writes, CommitUpdatedOutputs follows the write.
+enum : int32_t { kOutputCount = 5 };
+
+// A system of the kit. Before it writes output i the kit asks GetOutputPixels(i) and, when that is null, binds
+// it (BindOutput(i)) on the thread that calls its update; the workers write GetOutputRowBytes(i) bytes a row
+// there; the kit then sets the output's updated flag and calls CommitUpdatedOutputs on the same thread. The
+// stand-in writes output 0 (irradiance, RGBM) only; by default it goes to pixels of the system's own.
 class CpuSystem {
 public:
     explicit CpuSystem(const RadSystemCore& core);
@@ -87,8 +146,12 @@ public:
     CpuSystem(const CpuSystem&) = delete;
     CpuSystem& operator=(const CpuSystem&) = delete;
 
-    virtual uint8_t* BindOutput();
+    virtual uint8_t* BindOutput(int32_t output);
+    virtual uint8_t* GetOutputPixels(int32_t output) const;
+    virtual int32_t GetOutputRowBytes(int32_t output) const;
+    virtual void SetOutputUpdated(int32_t output, int32_t value);
     virtual void CommitUpdatedOutputs() {}
+    int32_t GetOutputUpdated(int32_t output) const;
 
     const RadSystemCore& GetCore() const { return m_Core; }
     Guid GetGuid() const { return GetGuid(m_Core); }
@@ -98,20 +161,29 @@ public:
 
     static Guid GetGuid(const RadSystemCore& core) { return gikit::GetGuid(core.header); }
 
+protected:
+    int32_t m_OutputUpdated[kOutputCount] = {};
+
 private:
     const RadSystemCore& m_Core;
     int32_t m_Width = 0;
     int32_t m_Height = 0;
     std::vector<uint8_t> m_Pixels;
+    uint8_t* m_Bound[kOutputCount] = {};
 };
 
+// A probe set: its environment's mean lands in probes (4 floats a probe) and, when the set was given an output,
+// in its 48-byte record per probe (the first coefficient of each colour, the rest 0), setting outputUpdated.
 struct ProbeSet {
     const RadProbeSetCore* core;
     Guid guid;
-    std::vector<float> probes;  // 4 floats a probe
+    std::vector<float> probes;
     Guid environment;
     bool hasEnvironment;
+    float* output;
+    bool outputUpdated;
 };
+enum : int32_t { kProbeOutputFloats = 12 };
 
 class MultithreadCpuUpdateManager {
 public:
@@ -142,15 +214,28 @@ public:
     bool SetEnvironmentGuid(const Guid& target, const Guid& environment);
     // Updates left for the system (-1: every update); false for an unknown system.
     bool SetUpdateCounter(const Guid& system, int32_t counter);
+    int32_t GetUpdateCounter(const Guid& system) const;  // 0 for an unknown system
     void MarkAllForUpdate();
 
-    ProbeSet* AllocateProbeSet(const RadProbeSetCore* core);
+    // output: kProbeOutputFloats floats for each of the core's probes, or null.
+    ProbeSet* AllocateProbeSet(const RadProbeSetCore* core, float* output = nullptr);
     bool AddProbeSet(ProbeSet* probeSet);
     bool HasProbeSet(const Guid& guid) const;
     bool RemoveProbeSet(const Guid& guid);
     void DestroyRemovedProbeSets();
     const ProbeSet* FindProbeSet(const Guid& guid) const;
+    void ClearProbeSetOutputUpdated(const Guid& guid);
 
+    // Queued parameter commands, applied before the next solve: the target's environment, and the system's albedo
+    // and emission (RGBA8 at the core's albedo size, read when the command runs; the stand-in solves with the
+    // albedo only).
+    void QueueEnvironmentGuid(const Guid& target, const Guid& environment);
+    void QueueSystemAlbedoData(const Guid& system, const uint8_t* albedo, const uint8_t* emission);
+
+    // Dynamic cube maps through the engine's texture allocator: one filled with a colour on the workers and
+    // committed on the caller's thread (null when the allocator gives none); released by the caller.
+    IGpuTexture* AllocateCubeMap(int32_t size, int32_t cubeMapId);
+    void FillCubeMap(IGpuTexture* texture, int32_t size, const uint8_t color[4]);
     // Queued. A light or environment sent again replaces the earlier one.
     void UpdateLight(const Guid& guid, const InputLight& light);
     void RemoveLight(const Guid& guid);
@@ -158,10 +243,12 @@ public:
     bool UpdateEnvironment(const Guid& guid, int32_t resolution, const float* texels);
     void RemoveEnvironment(const Guid& guid);
     bool HasEnvironment(const Guid& guid) const;
+    uint64_t GetEnvironmentRemovalCount() const { return m_EnvironmentRemovals; }
     size_t GetLightCount() const { return m_Lights.size(); }
 
     bool SetWorkerProperties(const UpdateManagerWorkerProperties& properties);
     const UpdateManagerWorkerProperties& GetWorkerProperties() const { return m_WorkerProperties; }
+    uint64_t GetWorkerPropertiesSendCount() const { return m_WorkerPropertiesSends; }
 
     // Applies the queued commands, then solves every system whose counter is not 0 and that has an
     // environment, and gives each probe set its environment's mean.
@@ -198,6 +285,8 @@ private:
     std::vector<std::pair<Guid, Environment>> m_Environments;
     UpdateManagerWorkerProperties m_WorkerProperties;
     uint64_t m_UpdateCount = 0;
+    uint64_t m_EnvironmentRemovals = 0;
+    uint64_t m_WorkerPropertiesSends = 0;
 };
 
 }  // namespace gikit

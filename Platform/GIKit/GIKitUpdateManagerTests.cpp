@@ -71,10 +71,10 @@ public:
 class ThreadNotingSystem : public gikit::CpuSystem {
 public:
     explicit ThreadNotingSystem(const gikit::RadSystemCore& core) : gikit::CpuSystem(core) {}
-    uint8_t* BindOutput() override
+    uint8_t* BindOutput(int32_t output) override
     {
         s_Threads.push_back(std::this_thread::get_id());
-        return gikit::CpuSystem::BindOutput();
+        return gikit::CpuSystem::BindOutput(output);
     }
     void CommitUpdatedOutputs() override { s_Threads.push_back(std::this_thread::get_id()); }
     static std::vector<std::thread::id> s_Threads;
@@ -131,11 +131,12 @@ TEST(GIKitUpdateManager, QueuedCommandsApplyAtTheUpdateAndTheCounterLimitsTheSol
     manager.Update();
     EXPECT_EQ(system->GetOwnPixels()[3], 64);
 
-    // A light adds colour x intensity x the first falloff entry.
+    // A point light adds its colour x the first falloff sample.
+    const gikit::FalloffTable falloff{{0, 0}, {0.5f}};
     gikit::InputLight light{};
-    light.color[0] = 1.0f;
-    light.intensity = 2.0f;
-    light.falloff[0] = 0.5f;
+    light.type = gikit::kLightPoint;
+    light.color[0] = 2.0f;
+    light.falloff = &falloff;
     manager.UpdateLight(gikit::Guid{{5, 0, 0, 0}}, light);
     manager.Update();
     EXPECT_GT(system->GetOwnPixels()[0], system->GetOwnPixels()[1]);

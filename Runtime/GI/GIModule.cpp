@@ -1,11 +1,14 @@
 #include "Runtime/GI/GIModule.h"
 
 #include "Runtime/Foundation/InitCleanupHooks.h"
+#include "Runtime/GI/GIDebugView.h"
 #include "Runtime/GI/GIKit/GIKitRuntimeManager.h"
 #include "Runtime/GI/GISceneManager.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/GlobalCallbacks.h"
 #include "Runtime/Player/PlayerFrameCallbacks.h"
+#include "Runtime/Rendering/GIDebugViewHooks.h"
+#include "Runtime/Renderers/Renderer.h"
 
 namespace GIModuleDetail {
 
@@ -46,6 +49,7 @@ void RegisterGIModule()
 {
     if (GIModuleDetail::s_HooksRegistered)
         return;
+    SetGIDebugViewHooks({.drawGIDebugView = [](Camera& camera) { DrawGIDebugView(camera); }});
     GIModuleDetail::s_HooksRegistered =
         RegisterInitCleanupHook(nullptr, &GIModuleDetail::InitializeHook, &GIModuleDetail::CleanupHook, 0);
 }
@@ -61,6 +65,7 @@ PlayerLightingHooks GetGIPlayerLightingHooks()
 
 void InitializeGIModule()
 {
+    CreateGIDebugView();
     CreateGISceneManager();
     if (!GIModuleDetail::s_RuntimeManager)
         GIModuleDetail::s_RuntimeManager = new GIKitRuntimeManager(GIModuleDetail::s_SceneManager);
@@ -73,6 +78,7 @@ void CleanupGIModule()
     delete GIModuleDetail::s_RuntimeManager;
     GIModuleDetail::s_RuntimeManager = nullptr;
     DestroyGISceneManager();
+    DestroyGIDebugView();
 }
 
 bool HasGIKitRuntimeManager() { return GIModuleDetail::s_RuntimeManager != nullptr; }
@@ -100,6 +106,12 @@ void DestroyGISceneManager()
 {
     delete GIModuleDetail::s_SceneManager;
     GIModuleDetail::s_SceneManager = nullptr;
+}
+
+void GIEmissionColorChanged(Renderer& renderer, const ColorRGBAf& color)
+{
+    if (IGIKit* kit = GetGIKitInterface())
+        kit->UpdateRendererEmission(&renderer, color);
 }
 
 void GIRuntimeUpdate()

@@ -6,6 +6,8 @@
 
 class GIKitRuntimeManager;
 class GISceneManager;
+class Renderer;
+struct ColorRGBAf;
 
 // Registers the module's init and clean-up hooks (once; later calls do nothing). A program calls it before the
 // engine starts, and hands GetGIPlayerLightingHooks() to the lighting module's install.
@@ -31,3 +33,7 @@ void DestroyGISceneManager();
 
 // Frame slot 28: the registry's per-frame update.
 void GIRuntimeUpdate();
+
+// The emission entry of the renderers' animation bindings ("_EmissionColor"): the renderer's animated emission
+// colour to the published GI kit interface (nothing without one).
+void GIEmissionColorChanged(Renderer& renderer, const ColorRGBAf& color);

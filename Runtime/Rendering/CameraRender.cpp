@@ -21,6 +21,7 @@
 #include "Runtime/Rendering/TerrainManagerInterface.h"
 #include "Runtime/Rendering/CameraRenderLoop.h"
 #include "Runtime/Rendering/FlareManager.h"
+#include "Runtime/Rendering/GIDebugViewHooks.h"
 #include "Runtime/Rendering/GUILayer.h"
 #include "Runtime/Rendering/Blit.h"
 #include "Runtime/Rendering/ImageFilters.h"
@@ -370,6 +371,7 @@ void Camera::Render(CameraCullResults& results, UInt32 renderFlags)
         if (self == nullptr)
             return;
         RenderCameraImageEffects(*this, GetTargetTexture(), false);
+        GetGIDebugViewHooks().drawGIDebugView(*this);
     }
     m_CurrentTargetTexture = GetTargetTexture();
     m_IsRendering = false;

@@ -152,8 +152,8 @@ void main() { fragColor = vec4(0.0, 1.0, 0.0, 1.0); }
 
 // The scene tests' shared lit shader: every variant of each path's passes (the forward base and additive passes
 // with their vertex lights, light types and shadow receivers, the vertex-lit pass, the pre-pass base and final
-// passes, the shadow caster pass for depth and cube maps, the deferred G-buffer pass, with the fog modes and the
-// HDR keyword where they have them) compiles and links on this renderer.
+// passes, the shadow caster pass for depth and cube maps, the realtime GI's meta pass, the deferred G-buffer
+// pass, with the fog modes and the HDR keyword where they have them) compiles and links on this renderer.
 TEST_P(ShaderGLESTest, TheSceneTestsLitShaderCompilesEveryVariant)
 {
     std::ifstream in(std::string(VEXIL_SCENE_SHADERS_DIR) + "/Lit.shader", std::ios::binary);
@@ -213,7 +213,8 @@ TEST_P(ShaderGLESTest, TheSceneTestsLitShaderCompilesEveryVariant)
                   {3, "PREPASSBASE", {{}}, noFog},
                   {4, "PREPASSFINAL", {{}, {"VEXIL_HDR_ON"}}, fogs},
                   {5, "SHADOWCASTER", {{"SHADOWS_DEPTH"}, {"SHADOWS_CUBE"}}, noFog},
-                  {6, "DEFERRED", {{}, {"VEXIL_HDR_ON"}}, noFog}};
+                  {6, "META", {{}}, noFog},
+                  {7, "DEFERRED", {{}, {"VEXIL_HDR_ON"}}, noFog}};
     // A device without the deferred path (OpenGL ES 2: one render target) drops the deferred pass, the last.
     const Tessary::SubShader& sub = *shader->GetParsedForm()->subShaders[size_t(shader->ChosenSubShaderIndex())];
     const size_t passCount = GetGraphicsCaps().renderPath3Usable ? std::size(passes) : std::size(passes) - 1;
@@ -261,7 +262,7 @@ TEST_P(ShaderGLESTest, TheSceneTestsLitShaderCompilesEveryVariant)
     // The forward passes' variants: the base pass's shadows as a directional light's (6 on OpenGL ES 3, 4 on 2),
     // the additive pass's point (3 or 2), spot (5 or 3) and directional (6 or 4), the shadowed ones without fog.
     const int baseVariants = 2 * (4 + (soft ? 5 : 3)), addVariants = 3 * 4 + (soft ? 2 + 4 + 5 : 1 + 2 + 3);
-    EXPECT_EQ(drawn, baseVariants + addVariants + 4 + 1 + 8 + 2 + (passCount == std::size(passes) ? 2 : 0));
+    EXPECT_EQ(drawn, baseVariants + addVariants + 4 + 1 + 8 + 2 + 1 + (passCount == std::size(passes) ? 2 : 0));
     EXPECT_EQ(Occurrences(TessaryTest::Console(), "failed"), 0u) << TessaryTest::Console();
     ProcessPendingShaderChecks();
     EXPECT_TRUE(shader->IsSupported());

@@ -89,7 +89,7 @@ bool RunSceneProgramWith(const SceneCheckOptions& options, long frames, const st
     }
     const std::string root = (std::filesystem::path(options.output) / "root").string();
     std::filesystem::remove_all(root, ignored);
-    const std::vector<std::string> environment = {
+    std::vector<std::string> environment = {
         // Any GL error ends the run with the call that raised it.
         "VEXIL_GL_ERRORS=fail",
         // A seam entry left at its default that a linked module should fill ends the run, naming it.
@@ -100,9 +100,10 @@ bool RunSceneProgramWith(const SceneCheckOptions& options, long frames, const st
         // runs.
         "LP_NUM_THREADS=2",
         "MESA_SHADER_CACHE_DISABLE=true",
-        // Only the frame compared is shaded; the frames before it make every call they make when drawn.
-        "VEXIL_UNSEEN_FRAMES=discard",
     };
+    // Only the frame compared is shaded; the frames before it make every call they make when drawn.
+    if (options.unseenFrames == "discard")
+        environment.push_back("VEXIL_UNSEEN_FRAMES=discard");
     const ChildProcessResult run = RunChildProcess(command, environment, seconds);
     if (run.status == 124 || run.status == 137) {
         std::printf("%s: the run of %ld frame(s) did not end within %d seconds\n--- its output ---\n%s--- end ---\n",
@@ -291,6 +292,8 @@ bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions
             options.reference = value;
         else if (argument == "--frame1-reference")
             options.frame1Reference = value;
+        else if (argument == "--unseen-frames")
+            options.unseenFrames = value;
         else if (argument == "--output")
             options.output = value;
         else if (argument == "--audio")

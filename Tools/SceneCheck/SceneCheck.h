@@ -65,6 +65,9 @@ struct SceneCheckOptions {
     std::string regions;
     // More pictures: each a run of its own frame count, its last frame against its reference (--also n=file).
     std::vector<std::pair<long, std::string>> also;
+    // The frames no screenshot takes (--unseen-frames): "discard" leaves them unshaded (VEXIL_UNSEEN_FRAMES),
+    // "drawn" draws them, for a scene whose picture keeps what an earlier frame rendered and read back.
+    std::string unseenFrames = "discard";
 };
 
 // Exit statuses of the checker: CTest counts kSceneCheckSkipped as a skip (SKIP_RETURN_CODE).

@@ -1,6 +1,6 @@
 // SceneCheck --program <Vexil> --bundle <folder> --reference <Reference.png> --output <folder> [--name <scene>]
 //            [--frames <n>] [--screen <w>x<h>] [--tolerance <0-255>] [--frame1-reference <Reference-Frame1.png>]
-//            [--profile <prepared profile>] [--seed <scripts' random seed>]
+//            [--profile <prepared profile>] [--seed <scripts' random seed>] [--unseen-frames <discard|drawn>]
 // Runs the program headless on the scene's bundle and compares its last frame (and, with --frame1-reference,
 // the frame of a run of one frame) with the references. Exit status 0 when they match, 1 when a run failed or a
 // frame differs, 2 for a wrong command line, 77 (a skip) when a reference is missing.

@@ -1,6 +1,7 @@
 #include "Content/SceneTests/Scripts/GILog.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/GeometryMath.h"
 
 #include "Platform/Transil/String.h"
 
@@ -69,6 +70,21 @@ void GILog::LateUpdate()
     }
     for (const std::string& line : lines)
         VexilEngine::Debug::Log(Transil::String::New("[gi] " + line));
+}
+
+TRANSIL_DEFINE_CLASS(GISunTurner, "SceneTests", "GISunTurner", "SceneTests", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_FIELD(m_StartDegrees);
+    TRANSIL_FIELD(m_DegreesPerFrame);
+    TRANSIL_FIELD(m_Frames);
+    TRANSIL_METHOD(Update);
+}
+
+void GISunTurner::Update()
+{
+    m_Frames = m_Frames + 1;
+    get_transform()->set_localRotation(
+        VexilEngine::Quaternion::Euler(m_StartDegrees + m_DegreesPerFrame * float(m_Frames), 0.0f, 0.0f));
 }
 
 }  // namespace SceneTests

@@ -7,7 +7,7 @@
 // light's distance under "SHADOWS_CUBE"); the deferred path's "Deferred" (the G-buffer, the ambient share
 // in the fourth target); each with the fog of the render settings ("FOG_LINEAR", "FOG_EXP", "FOG_EXP2") but the
 // deferred one (that path draws without fog), the pre-pass final and deferred ones with an HDR camera's
-// "VEXIL_HDR_ON", for OpenGL ES 2 and 3. The forward passes receive the shadows of their light: a spot or
+// "VEXIL_HDR_ON", and the realtime GI's "Meta" pass (the albedo in lightmap space), for OpenGL ES 2 and 3. The forward passes receive the shadows of their light: a spot or
 // directional light's depth map ("SHADOWS_DEPTH", compared by the sampler under "SHADOWS_NATIVE"), a point light's
 // cube of distances ("SHADOWS_CUBE", packed into ARGB32 on OpenGL ES 2), a directional light's screen-space map
 // ("SHADOWS_SCREEN"), four taps under "SHADOWS_SOFT" (OpenGL ES 3, whose devices draw soft shadows); the light's
@@ -32582,6 +32582,97 @@ void main()
 #else
     fragColor = vec4(0.0);
 #endif
+}
+#endif
+"
+            }
+        }
+    }
+    Pass {
+        Tags { "LightMode" = "Meta" }
+        ZTest Always ZWrite Off Cull Off
+        Program "vp" {
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "texcoord" TexCoord0
+                Bind "texcoord1" TexCoord1
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec4 _glesMultiTexCoord0;
+IN_V highp vec4 _glesMultiTexCoord1;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 vexil_LightmapST;
+uniform highp vec4 vexil_DynamicLightmapST;
+uniform highp vec4 vexil_MetaVertexControl;
+void main()
+{
+    highp vec2 uv = vexil_MetaVertexControl.x > 0.5 ? _glesMultiTexCoord0.xy * vexil_LightmapST.xy + vexil_LightmapST.zw
+                                                    : _glesMultiTexCoord1.xy * vexil_DynamicLightmapST.xy + vexil_DynamicLightmapST.zw;
+    gl_Position = glstate_matrix_mvp * vec4(uv, 0.0, 1.0);
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_MetaFragmentControl;
+uniform highp float vexil_OneOverOutputBoost;
+uniform highp float vexil_MaxOutputValue;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 albedo = min(_Color.rgb * vexil_OneOverOutputBoost, vec3(vexil_MaxOutputValue));
+    highp vec3 emission = vec3(0.0);
+    FRAG = vec4(vexil_MetaFragmentControl.x > 0.5 ? albedo : emission, 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "texcoord" TexCoord0
+                Bind "texcoord1" TexCoord1
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec4 _glesMultiTexCoord0;
+IN_V highp vec4 _glesMultiTexCoord1;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 vexil_LightmapST;
+uniform highp vec4 vexil_DynamicLightmapST;
+uniform highp vec4 vexil_MetaVertexControl;
+void main()
+{
+    highp vec2 uv = vexil_MetaVertexControl.x > 0.5 ? _glesMultiTexCoord0.xy * vexil_LightmapST.xy + vexil_LightmapST.zw
+                                                    : _glesMultiTexCoord1.xy * vexil_DynamicLightmapST.xy + vexil_DynamicLightmapST.zw;
+    gl_Position = glstate_matrix_mvp * vec4(uv, 0.0, 1.0);
+}
+#endif
+#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_MetaFragmentControl;
+uniform highp float vexil_OneOverOutputBoost;
+uniform highp float vexil_MaxOutputValue;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 albedo = min(_Color.rgb * vexil_OneOverOutputBoost, vec3(vexil_MaxOutputValue));
+    highp vec3 emission = vec3(0.0);
+    FRAG = vec4(vexil_MetaFragmentControl.x > 0.5 ? albedo : emission, 1.0);
 }
 #endif
 "

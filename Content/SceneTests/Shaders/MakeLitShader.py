@@ -505,6 +505,48 @@ void main()
 ''',
 }
 
+# The meta pass: the albedo (_Color) or the emission (none: black) in the realtime lightmap's atlas space, the mesh
+# placed by its second UVs through vexil_DynamicLightmapST (its first through vexil_LightmapST when
+# vexil_MetaVertexControl.x is set), the albedo divided by the output boost and both capped at
+# vexil_MaxOutputValue; alpha 1 marks the texels covered.
+META_VERTEX = r'''#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec4 _glesMultiTexCoord0;
+IN_V highp vec4 _glesMultiTexCoord1;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 vexil_LightmapST;
+uniform highp vec4 vexil_DynamicLightmapST;
+uniform highp vec4 vexil_MetaVertexControl;
+void main()
+{
+    highp vec2 uv = vexil_MetaVertexControl.x > 0.5 ? _glesMultiTexCoord0.xy * vexil_LightmapST.xy + vexil_LightmapST.zw
+                                                    : _glesMultiTexCoord1.xy * vexil_DynamicLightmapST.xy + vexil_DynamicLightmapST.zw;
+    gl_Position = glstate_matrix_mvp * vec4(uv, 0.0, 1.0);
+}
+#endif
+'''
+
+META_FRAGMENT = r'''#ifdef FRAGMENT
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_MetaFragmentControl;
+uniform highp float vexil_OneOverOutputBoost;
+uniform highp float vexil_MaxOutputValue;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+void main()
+{
+    highp vec3 albedo = min(_Color.rgb * vexil_OneOverOutputBoost, vec3(vexil_MaxOutputValue));
+    highp vec3 emission = vec3(0.0);
+    FRAG = vec4(vexil_MetaFragmentControl.x > 0.5 ? albedo : emission, 1.0);
+}
+#endif
+'''
+
+META_BINDS = ['Bind "vertex" Vertex', 'Bind "texcoord" TexCoord0', 'Bind "texcoord1" TexCoord1']
+
+
 def subprogram(api, keywords, vertex, fragment, binds):
     head, defines = API[api]
     out = '            SubProgram "gles " {\n'
@@ -526,12 +568,12 @@ def subprogram(api, keywords, vertex, fragment, binds):
     out += vertex + fragment.replace('@RECEIVER@\n', receiver_fragment(keywords)) + '"\n            }\n'
     return out
 
-def passblock(tags, state, variants, vertex, fragment):
+def passblock(tags, state, variants, vertex, fragment, binds=('Bind "vertex" Vertex', 'Bind "normal" Normal')):
     out = '    Pass {\n        Tags { %s }\n        %s\n        Program "vp" {\n' % (tags, state)
     for api in (2, 3):
         body = fragment[api] if isinstance(fragment, dict) else fragment  # a body per renderer, or one for both
         for keywords in (variants(api) if callable(variants) else variants):
-            out += subprogram(api, keywords, vertex, body, ['Bind "vertex" Vertex', 'Bind "normal" Normal'])
+            out += subprogram(api, keywords, vertex, body, binds)
     out += '        }\n    }\n'
     return out
 
@@ -574,7 +616,7 @@ text = r'''// The lit test shader of the scene tests: the forward path's base pa
 // light's distance under "SHADOWS_CUBE"); the deferred path's "Deferred" (the G-buffer, the ambient share
 // in the fourth target); each with the fog of the render settings ("FOG_LINEAR", "FOG_EXP", "FOG_EXP2") but the
 // deferred one (that path draws without fog), the pre-pass final and deferred ones with an HDR camera's
-// "VEXIL_HDR_ON", for OpenGL ES 2 and 3. The forward passes receive the shadows of their light: a spot or
+// "VEXIL_HDR_ON", and the realtime GI's "Meta" pass (the albedo in lightmap space), for OpenGL ES 2 and 3. The forward passes receive the shadows of their light: a spot or
 // directional light's depth map ("SHADOWS_DEPTH", compared by the sampler under "SHADOWS_NATIVE"), a point light's
 // cube of distances ("SHADOWS_CUBE", packed into ARGB32 on OpenGL ES 2), a directional light's screen-space map
 // ("SHADOWS_SCREEN"), four taps under "SHADOWS_SOFT" (OpenGL ES 3, whose devices draw soft shadows); the light's
@@ -603,6 +645,9 @@ text += passblock('"LightMode" = "PrePassFinal"', 'ZTest LEqual ZWrite Off Cull 
                   PREPASS_FINAL_FRAGMENT)
 text += passblock('"LightMode" = "ShadowCaster"', 'ZTest LEqual ZWrite On Cull Back', caster_variants, SHADOW_VERTEX,
                   SHADOW_FRAGMENT)
+# The meta pass before the deferred one: a device without the deferred path drops the last pass.
+text += passblock('"LightMode" = "Meta"', 'ZTest Always ZWrite Off Cull Off', [()], META_VERTEX, META_FRAGMENT,
+                  META_BINDS)
 text += passblock('"LightMode" = "Deferred"', 'ZTest LEqual ZWrite On Cull Back', deferred_variants, PATH_VERTEX,
                   DEFERRED_FRAGMENT)
 text += '}\n}\n'

@@ -1,21 +1,12 @@
 #include "Runtime/GI/GIKit/HLRTManager.h"
 
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/GI/GIKit/AtlasedSystem.h"
 #include "Runtime/Lighting/LightmapSettings.h"
 
 #include <algorithm>
 
 namespace HLRTManagerDetail {
-
-std::atomic<uint64_t> s_OffMainThreadCalls{0};
-
-void CheckMainThread()
-{
-    if (CurrentThreadIsMainThread())
-        return;
-    s_OffMainThreadCalls.fetch_add(1, std::memory_order_relaxed);
-    VEXIL_ASSERT(CurrentThreadIsMainThread());
-}
 
 // Between the lowest priority and a thread's default one.
 const int kWorkerPriority = 1;
@@ -31,7 +22,8 @@ void HLRTThreadGroup::Release() { delete this; }
 void HLRTThreadGroup::StartThreads()
 {
     StopThreads();
-    ConsolePrintf("Setting up %d worker threads for GIKit.\n", m_ThreadCount);
+    // Logged (not only printed): the application's log callback and the tests see it.
+    VEXIL_LOG(FormatString("Setting up %d worker threads for GIKit.\n", m_ThreadCount).c_str());
     for (int32_t i = 0; i < m_ThreadCount; ++i) {
         GIWorkerRecord* record = new GIWorkerRecord();
         record->startSignal.Reset();
@@ -91,20 +83,10 @@ void* HLRTThreadGroup::WorkerProcedure(void* data)
     return nullptr;
 }
 
-uint8_t* HLRTSystem::BindOutput()
+gikit::CpuSystem* HLRTManager::CreateSystem(const gikit::RadSystemCore& core)
 {
-    HLRTManagerDetail::CheckMainThread();
-    return gikit::CpuSystem::BindOutput();
+    return new AtlasedSystem(core, m_Outputs);
 }
-
-void HLRTSystem::CommitUpdatedOutputs() { HLRTManagerDetail::CheckMainThread(); }
-
-uint64_t HLRTSystem::GetOffMainThreadCallCount()
-{
-    return HLRTManagerDetail::s_OffMainThreadCalls.load(std::memory_order_relaxed);
-}
-
-gikit::CpuSystem* HLRTManager::CreateSystem(const gikit::RadSystemCore& core) { return new HLRTSystem(core); }
 
 int32_t ComputeWorkerThreadCount(int32_t processorCount, int32_t cpuUsage)
 {
@@ -119,10 +101,11 @@ int32_t ComputeWorkerThreadCount(int32_t processorCount)
     return ComputeWorkerThreadCount(processorCount, settings ? settings->GetRuntimeCPUUsage() : 25);
 }
 
-HLRTManager* CreateHLRTManager(int32_t threadCount, gikit::IGpuTextureAllocator* textureAllocator)
+HLRTManager* CreateHLRTManager(int32_t threadCount, gikit::IGpuTextureAllocator* textureAllocator,
+                               GIOutputProvider* outputs)
 {
     gikit::UpdateManagerProperties properties;
     properties.textureAllocator = textureAllocator;
     properties.threadGroup = new HLRTThreadGroup(threadCount);
-    return new HLRTManager(properties, nullptr);
+    return new HLRTManager(properties, nullptr, outputs);
 }

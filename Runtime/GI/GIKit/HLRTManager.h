@@ -1,7 +1,7 @@
 #pragma once
 // The GI kit's update manager as the engine makes it: its worker threads ("GIKitWorker", each woken by a
-// semaphore and reporting back on another), its systems (whose outputs are bound and committed on the main
-// thread only), and the worker count taken from the lightmap settings' CPU usage.
+// semaphore and reporting back on another), its systems (AtlasedSystem, whose outputs are bound and committed on
+// the main thread only), and the worker count taken from the lightmap settings' CPU usage.
 #include "Platform/GIKit/GIKitUpdateManager.h"
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/Semaphore.h"
@@ -42,32 +42,28 @@ private:
     dynamic_array<GIWorkerRecord*> m_Workers;
 };
 
-// The engine's systems: the kit binds and commits their outputs from its update's thread, which must be the
-// main thread.
-class HLRTSystem : public gikit::CpuSystem {
-public:
-    explicit HLRTSystem(const gikit::RadSystemCore& core) : gikit::CpuSystem(core) {}
-    uint8_t* BindOutput() override;
-    void CommitUpdatedOutputs() override;
-
-    // How often outputs were bound or committed off the main thread (tests).
-    static uint64_t GetOffMainThreadCallCount();
-};
+class GIOutputProvider;
 
 class HLRTManager : public gikit::MultithreadCpuUpdateManager {
 public:
-    HLRTManager(const gikit::UpdateManagerProperties& properties, void* reserved)
-        : gikit::MultithreadCpuUpdateManager(properties, reserved)
+    HLRTManager(const gikit::UpdateManagerProperties& properties, void* reserved, GIOutputProvider* outputs)
+        : gikit::MultithreadCpuUpdateManager(properties, reserved), m_Outputs(outputs)
     {
     }
 
 protected:
+    // Every system is an AtlasedSystem writing through outputs.
     gikit::CpuSystem* CreateSystem(const gikit::RadSystemCore& core) override;
+
+private:
+    GIOutputProvider* m_Outputs;
 };
 
 // cpuUsage percent of the processors (truncated, at most processorCount), at least 1.
 int32_t ComputeWorkerThreadCount(int32_t processorCount, int32_t cpuUsage);
 // The same with the lightmap settings' m_RuntimeCPUUsage (25 without lightmap settings).
 int32_t ComputeWorkerThreadCount(int32_t processorCount);
-// A new update manager on a new thread group of threadCount workers, with the texture allocator.
-HLRTManager* CreateHLRTManager(int32_t threadCount, gikit::IGpuTextureAllocator* textureAllocator);
+// A new update manager on a new thread group of threadCount workers, with the texture allocator; its systems write
+// through outputs (null: into pixels of their own).
+HLRTManager* CreateHLRTManager(int32_t threadCount, gikit::IGpuTextureAllocator* textureAllocator,
+                               GIOutputProvider* outputs = nullptr);

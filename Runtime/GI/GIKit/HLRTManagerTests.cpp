@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/TestSupport/FileSystemTestSupport.h"
 #include "Runtime/GI/GIKit/GIDataFiles.h"
+#include "Runtime/GI/GIKit/GITextures.h"
 #include "Runtime/GI/TestSupport/GIDataWriter.h"
 
 #include <gtest/gtest.h>
@@ -116,11 +117,10 @@ protected:
         }
         for (int frame = 0; frame < frames; ++frame) {
             gikit::InputLight light{};
-            light.position[0] = float(frame);
-            light.color[0] = 0.5f;
+            light.type = gikit::kLightDirectional;
+            light.direction[1] = -0.125f * float(frame % 8);
+            light.color[0] = 0.5f + float(frame % 7) * 0.125f;
             light.color[1] = 0.25f;
-            light.intensity = 1.0f + float(frame % 7) * 0.125f;
-            light.falloff[0] = 1.0f;
             manager->UpdateLight(gikit::Guid{{7, 0, 0, 0}}, light);
             manager->Update();
         }
@@ -140,13 +140,13 @@ protected:
 TEST_F(HLRTManagerTest, SevenWorkersWriteThePixelsOneWritesAndOutputsStayOnTheMainThread)
 {
     LoadCores(64, 8, 6);
-    const uint64_t offMain = HLRTSystem::GetOffMainThreadCallCount();
+    const uint64_t offMain = GetGITextureOffMainThreadCount();
     const std::vector<uint8_t> seven = Run(7, 300);
     const std::vector<uint8_t> one = Run(1, 300);
     ASSERT_EQ(seven.size(), 64u * 8u * 6u * 4u);
     EXPECT_EQ(seven, one);
     EXPECT_NE(seven[3], 0);
-    EXPECT_EQ(HLRTSystem::GetOffMainThreadCallCount(), offMain);
+    EXPECT_EQ(GetGITextureOffMainThreadCount(), offMain);
 
     std::lock_guard<std::mutex> lock(s_ConsoleMutex);
     EXPECT_EQ(CountOf(s_Console, "Setting up 7 worker threads for GIKit.\n"), 1u);
