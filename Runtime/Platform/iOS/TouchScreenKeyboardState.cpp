@@ -23,7 +23,10 @@ std::string Utf8(Transil::String* text) { return text != nullptr ? ScriptingStri
 
 void FreeState(TouchScreenKeyboard* self)
 {
-    VexilDelete(StateOf(self), kKeyboardLabel);
+    TouchScreenKeyboardState* state = StateOf(self);
+    if (state != nullptr && state->lastTextHandle != 0)
+        ScriptingGCHandleFree(state->lastTextHandle);
+    VexilDelete(state, kKeyboardLabel);
     self->m_Ptr = nullptr;
 }
 
@@ -59,8 +62,20 @@ Transil::String* GetText(TouchScreenKeyboard* self)
 {
     if (StateOf(self) == nullptr)
         return ScriptingStringNew("");
+    TouchScreenKeyboardState* state = StateOf(self);
     const char* text = GetPlatformKeyboardHooks().keyboardGetText();
-    return ScriptingStringNew(VexilStringFromNSString(text != nullptr ? text : "").c_str());
+    if (text == nullptr)
+        text = "";
+    if (state->lastTextHandle != 0 && state->lastText == text) {
+        if (ScriptingObjectPtr kept = ScriptingGCHandleGetTarget(state->lastTextHandle))
+            return static_cast<Transil::String*>(kept);
+    }
+    Transil::String* string = ScriptingStringNew(VexilStringFromNSString(text).c_str());
+    if (state->lastTextHandle != 0)
+        ScriptingGCHandleFree(state->lastTextHandle);
+    state->lastTextHandle = string != nullptr ? ScriptingGCHandleNew(string) : 0;
+    state->lastText = text;
+    return string;
 }
 
 void SetText(TouchScreenKeyboard* self, Transil::String* text)

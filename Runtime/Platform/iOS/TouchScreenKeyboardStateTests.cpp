@@ -75,7 +75,12 @@ TEST_F(TouchScreenKeyboardTest, AKeyboardOpensReadsAndReopensWithItsSettings)
     EXPECT_EQ(s_Calls, std::vector<std::string>{"show 4 1010 'Zoë' 'Your name'"});
 
     s_Text = "Zoë B.";
-    EXPECT_EQ(ScriptingStringToUtf8(keyboard->get_text()), "Zoë B.");
+    Transil::String* read = keyboard->get_text();
+    EXPECT_EQ(ScriptingStringToUtf8(read), "Zoë B.");
+    // Unchanged text reads as the same string (a field reads it every frame); changed text as a new one.
+    EXPECT_EQ(keyboard->get_text(), read);
+    s_Text = "Zoë Bo";
+    EXPECT_EQ(ScriptingStringToUtf8(keyboard->get_text()), "Zoë Bo");
     s_Calls.clear();
     keyboard->set_text(ScriptingStringNew("Ann"));
     TouchScreenKeyboard::set_hideInput(true);

@@ -14,6 +14,10 @@ struct TouchScreenKeyboardState {
     bool multiline;
     bool secure;
     bool alert;
+    // The last text read and the script string made of it (held by a GC handle; 0 before the first read): a read
+    // of unchanged text answers the same string rather than a new one each frame.
+    std::string lastText;
+    UInt32 lastTextHandle = 0;
 };
 
 // The state of a script keyboard object; null without one.
