@@ -554,12 +554,50 @@ void SetForwardLightScissorRect(GfxDevice& device, const Rectf& light, const Rec
 // Spherical harmonics go to the device only when they differ from the last sent (zero before the first).
 struct ForwardSHState {
     float sent[kSHCoefficientCount] = {};
-    void Send(DrawBatcher& batcher, const float* sh)
+    // Answers whether they were sent.
+    bool Send(DrawBatcher& batcher, const float* sh)
     {
         if (std::memcmp(sent, sh, sizeof(sent)) == 0)
-            return;
+            return false;
         std::memcpy(sent, sh, sizeof(sent));
         SetupLightProbeProperties(batcher, sh);
+        return true;
+    }
+};
+
+// The "FORWARDADD" draw left set up: its pass applied for its one light, the light's values, keyword and scissor
+// still in place. The next item that draws the same pass for the same light at the same fade, with nothing of its
+// own to send, draws on that state as it is; any other item first puts back what the light changed.
+struct ForwardKeptAddLight {
+    const ShaderChannelAssignment* pass = nullptr;  // null: nothing kept
+    const Vexil::Material* material = nullptr;
+    const Shader* shader = nullptr;
+    const ActiveLight* light = nullptr;
+    uint32_t passWord = 0;
+    uint32_t fadeBits = 0;
+    uint32_t lodFadeBits = 0;
+    uint16_t subShaderAndFlags = 0;
+    bool scissored = false;
+
+    // The item's pass, light, fade and renderer match what is kept (the queue reached, no property block of its own).
+    bool Matches(ForwardPassItem item, const RenderObjectRecord& record, const ForwardLightsBlock& block,
+                 int reachedQueue) const
+    {
+        return pass != nullptr && PassWord(item) == passWord && record.material == material &&
+               record.shader == shader && record.subShaderIndexAndFlags == subShaderAndFlags &&
+               record.queue <= reachedQueue && block.addLightCount == 1 && block.GetLights()[0] == light &&
+               FloatBits(block.lastPixelLightFade) == fadeBits &&
+               FloatBits(record.visibleEntry->lodFade) == lodFadeBits &&
+               record.visibleEntry->renderer->GetCustomProperties() == nullptr;
+    }
+    void Release(GfxDevice& device, const ForwardScissorState& scissor, const ForwardLightingHooks& lighting)
+    {
+        if (pass == nullptr)
+            return;
+        if (scissored)
+            scissor.Restore(device);
+        lighting.finishForwardAddLight(device, *light);
+        pass = nullptr;
     }
 };
 
@@ -689,9 +727,22 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     const ForwardPassItem* const itemData = items.data();
     const size_t itemCount = items.size();
     RenderObjectRecord* const recordData = records.data();
+    ForwardKeptAddLight kept;
     for (size_t k = 0; k < itemCount; ++k) {
         const ForwardPassItem item = itemData[k];
         RenderObjectRecord& record = recordData[ForwardItemRecord(item)];
+        if (kept.Matches(item, record, blocks.Get(ForwardItemRecord(item)), queues.Queue())) {
+            // Its per-object values as the kept draw's: the lightmap defaults, the probes, no harmonics.
+            BaseRenderer& renderer = *record.visibleEntry->renderer;
+            const bool lightmapDefaults =
+                lightmapST.defaultsSet && (record.staticBatchKey != 0 || !renderer.HasAnyLightmap());
+            if (lightmapDefaults && !reflection.Setup(renderer, record.visibleEntry->transformInfo.worldAABB) &&
+                !sh.Send(batcher, kNoSH)) {
+                batcher.DrawNow(renderer, *record.visibleEntry, record.subsetIndex, *kept.pass);
+                continue;
+            }
+        }
+        kept.Release(device, scissor, lighting);
         if (queues.Reach(record.queue, batcher))
             havePrevious = false;
         const VisibleRendererEntry& entry = *record.visibleEntry;
@@ -761,6 +812,19 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
                     lighting.clearShadowKeywords();
                 if (pass != nullptr)
                     batcher.DrawNow(renderer, entry, record.subsetIndex, *pass);
+                if (pass != nullptr && block.addLightCount == 1 && light.shadowedLight == nullptr &&
+                    renderer.GetCustomProperties() == nullptr) {
+                    kept = {pass,
+                            record.material,
+                            record.shader,
+                            &light,
+                            PassWord(item),
+                            FloatBits(fade),
+                            FloatBits(entry.lodFade),
+                            record.subShaderIndexAndFlags,
+                            scissored};
+                    continue;
+                }
                 if (scissored)
                     scissor.Restore(device);
                 lighting.finishForwardAddLight(device, light);
@@ -786,6 +850,7 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
         batcher.EndRun(write);
         k = end - 1;
     }
+    kept.Release(device, scissor, lighting);
     batcher.Flush();
     scissor.Restore(device);
     queues.CallRest();
