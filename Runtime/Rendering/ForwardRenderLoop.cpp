@@ -507,6 +507,55 @@ void ForwardLightingHooks::AppendAmbientOnlyLightsBlock(const ForwardLightsParam
     std::memcpy(buffer.data() + at, &block, sizeof(block));
 }
 
+namespace {
+
+// An opaque item with its order's keys (OpaqueItemOrder's, kForwardOpaqueKeys) packed into words compared in
+// turn: every pair compares as that order compares it, so the sort gives the same order, without reading two
+// records and their shader and material at each comparison.
+struct OpaqueKeyedItem {
+    uint64_t words[5];
+    ForwardPassItem item;
+    bool operator<(const OpaqueKeyedItem& other) const
+    {
+        for (int i = 0; i < 5; ++i)
+            if (words[i] != other.words[i])
+                return words[i] < other.words[i];
+        return false;
+    }
+};
+
+void SortForwardOpaqueItems(const dynamic_array<RenderObjectRecord>& records, dynamic_array<ForwardPassItem>& items)
+{
+    constexpr OpaqueOrderKeys kKeys = kForwardOpaqueKeys;
+    dynamic_array<OpaqueKeyedItem> keyed;
+    if (!keyed.resize_uninitialized(items.size())) {
+        std::sort(items.begin(), items.end(), OpaqueItemOrder<kKeys>{records.data()});
+        return;
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        const ForwardPassItem item = items[i];
+        const RenderObjectRecord& r = records[ListItemRecord(item)];
+        const bool first = (ListItemPassWord(item) & kKeys.firstPass) != 0;
+        const uint32_t lightmaps = kKeys.bakedLightmapOnly ? r.lightmapIndices & 0xFFFF : r.lightmapIndices;
+        const uint32_t batch =
+            kKeys.staticBatchDescending ? ~OrderedInt(r.staticBatchKey) : OrderedInt(r.staticBatchKey);
+        const uint32_t shader = kKeys.shader ? OrderedInt(r.shader->GetInstanceID()) : 0u;
+        OpaqueKeyedItem& out = keyed[i];
+        out.words[0] = (uint64_t(r.rendererSortKey) << 32) | (uint64_t(uint16_t(r.queue) ^ 0x8000u) << 16) |
+                       (uint64_t(first ? 0 : 1) << 8) | (FloatBits(r.sortDistance) >> 24);
+        out.words[1] = (uint64_t(lightmaps) << 32) | batch;
+        out.words[2] = (uint64_t(shader) << 32) | OrderedInt(r.material->GetInstanceID());
+        out.words[3] = (uint64_t(ListItemPassIndex(item)) << 32) | uint32_t(~OrderedFloatBits(r.sortDistance));
+        out.words[4] = (uint64_t(uint16_t(~r.sortingGroupKey)) << 32) | ListItemRecord(item);
+        out.item = item;
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i] = keyed[i].item;
+}
+
+}  // namespace
+
 void BuildForwardItems(dynamic_array<RenderObjectRecord>& records, bool opaque, dynamic_array<ForwardPassItem>& items,
                        ForwardLightsBlocks* blocks, const CameraCullResults* cullResults)
 {
@@ -514,7 +563,7 @@ void BuildForwardItems(dynamic_array<RenderObjectRecord>& records, bool opaque, 
     ForwardLightsBlocks scratch;
     AppendForwardItems(records, items, blocks != nullptr ? *blocks : scratch, cullResults);
     if (opaque)
-        std::sort(items.begin(), items.end(), OpaqueItemOrder<kForwardOpaqueKeys>{records.data()});
+        SortForwardOpaqueItems(records, items);
     else
         SortTransparent(records, items);
 }

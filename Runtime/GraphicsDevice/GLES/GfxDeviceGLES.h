@@ -197,7 +197,6 @@ public:
     // The sampler values the GL texture of this name was given are no longer known (set around
     // SetTextureParams, or a new texture under the name): its next SetTextureParams sends them all.
     void ForgetTextureParams(UInt32 name) { m_AppliedSamplers.erase(name); }
-    size_t GetKnownTextureParamsCount() const { return m_AppliedSamplers.size(); }
 
 private:
     struct SetupLess {
