@@ -780,6 +780,18 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     for (size_t k = 0; k < itemCount; ++k) {
         const ForwardPassItem item = itemData[k];
         RenderObjectRecord& record = recordData[ForwardItemRecord(item)];
+        // The items come in sort order, not memory order: the records, their entries, renderers and light
+        // blocks of the items a little ahead are fetched while this one draws, each from the one before it.
+        if (k + 8 < itemCount)
+            __builtin_prefetch(&recordData[ForwardItemRecord(itemData[k + 8])]);
+        if (k + 4 < itemCount) {
+            const uint32_t ahead = ForwardItemRecord(itemData[k + 4]);
+            __builtin_prefetch(recordData[ahead].visibleEntry);
+            if (!blocks.IsShared())
+                __builtin_prefetch(blocks.buffer.data() + blocks.offsets[ahead]);
+        }
+        if (k + 2 < itemCount)
+            __builtin_prefetch(recordData[ForwardItemRecord(itemData[k + 2])].visibleEntry->renderer);
         if (kept.Matches(item, record, blocks.Get(ForwardItemRecord(item)), queues.Queue())) {
             // Its per-object values as the kept draw's: the lightmap defaults, the probes, no harmonics.
             BaseRenderer& renderer = *record.visibleEntry->renderer;
