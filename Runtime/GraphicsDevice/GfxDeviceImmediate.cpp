@@ -20,8 +20,11 @@ const UInt32 kChunkBytes = ImmediateModeGeometry::kMaxVertices * sizeof(Immediat
 
 }  // namespace
 
-ImmediateModeGeometry::ImmediateModeGeometry(GfxDevice& owner, bool dynamic)
-    : device(owner), layout(kImmediateChannels, kMaxVertexChannels), useDynamicVBO(dynamic)
+ImmediateModeGeometry::ImmediateModeGeometry(GfxDevice& owner, bool dynamic, bool inPlace)
+    : device(owner),
+      layout(kImmediateChannels, kMaxVertexChannels),
+      useDynamicVBO(dynamic),
+      writeInPlace(!dynamic && inPlace)
 {
     defaultChannels.Bind(kShaderChannelVertex, 0);
     defaultChannels.Bind(kShaderChannelColor, 1);
@@ -55,6 +58,9 @@ bool ImmediateModeGeometry::OpenChunk()
     if (useDynamicVBO) {
         if (!device.GetDynamicVBO().GetChunk(sizeof(ImmediateVertex), kMaxVertices, 0, topology, &memory, nullptr))
             memory = nullptr;
+    } else if (vertexBuffer != nullptr && writeInPlace) {
+        staging.resize(kChunkBytes);
+        memory = staging.data();
     } else if (vertexBuffer != nullptr) {
         memory = device.BeginVertexBufferWrite(vertexBuffer, 0, kChunkBytes);
     }
@@ -74,7 +80,16 @@ void ImmediateModeGeometry::DrawChunk()
             vbo.DrawChunk(channels, declaration);
         return;
     }
-    device.EndVertexBufferWrite(vertexBuffer, size_t(count) * sizeof(ImmediateVertex));
+    const size_t bytes = size_t(count) * sizeof(ImmediateVertex);
+    if (writeInPlace && bytes != 0) {
+        // A write of the vertices alone, short of the whole buffer: the device keeps it on the buffer it holds.
+        if (void* memory = device.BeginVertexBufferWrite(vertexBuffer, 0, bytes)) {
+            std::memcpy(memory, staging.data(), bytes);
+            device.EndVertexBufferWrite(vertexBuffer, bytes);
+        }
+    } else if (!writeInPlace) {
+        device.EndVertexBufferWrite(vertexBuffer, bytes);
+    }
     if (primitives <= 0)
         return;
     const VertexStreamSource stream{vertexBuffer, sizeof(ImmediateVertex)};
@@ -108,7 +123,8 @@ void ImmediateModeGeometry::DrawChunk()
 void GfxDevice::ImmediateBegin(GfxPrimitiveType topology, const ShaderChannelAssignment* channels)
 {
     if (m_Immediate == nullptr)
-        m_Immediate = new ImmediateModeGeometry(*this, GetGraphicsCaps().immediateUsesDynamicVBO);
+        m_Immediate = new ImmediateModeGeometry(*this, GetGraphicsCaps().immediateUsesDynamicVBO,
+                                                GetGraphicsCaps().immediateWritesInPlace);
     ImmediateModeGeometry& immediate = *m_Immediate;
     if (immediate.write != nullptr)
         return;

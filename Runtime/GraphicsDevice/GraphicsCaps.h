@@ -143,6 +143,10 @@ struct GraphicsCaps {
     // Immediate geometry streams through the dynamic VBO rather than the device's own buffer: GLES false,
     // Metal true.
     bool immediateUsesDynamicVBO = false;
+    // Without the dynamic VBO: immediate geometry is gathered in memory and written at the draw as a write of
+    // its vertices alone, which the device keeps on the buffer it holds (GLES true), rather than a write of the
+    // whole buffer, which takes one the GPU is not reading.
+    bool immediateWritesInPlace = false;
 
     GraphicsCapsGLES gles;
 };

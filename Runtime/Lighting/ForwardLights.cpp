@@ -31,18 +31,39 @@ Vector3f ForwardLightDirection(const ActiveLight& light)
     return Vector3f(-w.Get(2, 0), -w.Get(2, 1), -w.Get(2, 2));
 }
 
-void SetForwardBuiltinVector(GfxDevice& device, const char* name, const Vector4f& value)
+// The built-in values the forward lights write, looked up by name once (-1: not a built-in).
+struct ForwardBuiltinIndices {
+    int32_t lightPosition = -1, lightColor = -1, positionsX = -1, positionsY = -1, positionsZ = -1, attenuations = -1,
+            lightMatrix = -1;
+    ForwardBuiltinIndices()
+    {
+        FindBuiltinVector("_WorldSpaceLightPos0", lightPosition);
+        FindBuiltinVector("_LightColor0", lightColor);
+        FindBuiltinVector("vexil_4LightPosX0", positionsX);
+        FindBuiltinVector("vexil_4LightPosY0", positionsY);
+        FindBuiltinVector("vexil_4LightPosZ0", positionsZ);
+        FindBuiltinVector("vexil_4LightAtten0", attenuations);
+        FindBuiltinMatrix("_LightMatrix0", lightMatrix);
+    }
+};
+
+const ForwardBuiltinIndices& ForwardBuiltins()
 {
-    int32_t index = -1;
-    if (FindBuiltinVector(name, index))
+    static const ForwardBuiltinIndices indices;
+    return indices;
+}
+
+void SetForwardBuiltinVector(GfxDevice& device, int32_t index, const Vector4f& value)
+{
+    if (index >= 0)
         device.GetBuiltinParamValues().SetVectorParam(index, value);
 }
 
 void SetForwardLightTextureMatrix(GfxDevice& device, const Light& light)
 {
     Matrix4x4f matrix;
-    int32_t index = -1;
-    if (light.GetLightTextureMatrix(light.GetWorldToLightMatrix(), matrix) && FindBuiltinMatrix("_LightMatrix0", index))
+    const int32_t index = ForwardBuiltins().lightMatrix;
+    if (index >= 0 && light.GetLightTextureMatrix(light.GetWorldToLightMatrix(), matrix))
         device.GetBuiltinParamValues().SetMatrixParam(index, matrix);
 }
 
@@ -269,22 +290,23 @@ void SetupForwardBaseLights(GfxDevice& device, const ForwardLightsBlock& block)
             const ColorRGBAf c = light.GetFinalColor() * fade;
             values.SetVectorParam(kShaderVecLightColor0 + i, Vector4f(c.r, c.g, c.b, c.a));
         }
-        SetForwardBuiltinVector(device, "vexil_4LightPosX0", Vector4f(x[0], x[1], x[2], x[3]));
-        SetForwardBuiltinVector(device, "vexil_4LightPosY0", Vector4f(y[0], y[1], y[2], y[3]));
-        SetForwardBuiltinVector(device, "vexil_4LightPosZ0", Vector4f(z[0], z[1], z[2], z[3]));
-        SetForwardBuiltinVector(device, "vexil_4LightAtten0",
+        SetForwardBuiltinVector(device, ForwardBuiltins().positionsX, Vector4f(x[0], x[1], x[2], x[3]));
+        SetForwardBuiltinVector(device, ForwardBuiltins().positionsY, Vector4f(y[0], y[1], y[2], y[3]));
+        SetForwardBuiltinVector(device, ForwardBuiltins().positionsZ, Vector4f(z[0], z[1], z[2], z[3]));
+        SetForwardBuiltinVector(device, ForwardBuiltins().attenuations,
                                 Vector4f(attenuation[0], attenuation[1], attenuation[2], attenuation[3]));
     }
     SetVertexLightKeyword(block.vertexLightCount > 0);
     if (block.mainLight != nullptr) {
         const Light& light = *block.mainLight->light;
         const Vector3f direction = ForwardLightDirection(*block.mainLight);
-        SetForwardBuiltinVector(device, "_WorldSpaceLightPos0", Vector4f(direction.x, direction.y, direction.z, 0));
+        SetForwardBuiltinVector(device, ForwardBuiltins().lightPosition,
+                                Vector4f(direction.x, direction.y, direction.z, 0));
         SetForwardLightTextureMatrix(device, light);
         light.SetLightKeyword();
         light.SetLightColorAndTexture(device, 1.0f);
     } else {
-        SetForwardBuiltinVector(device, "_LightColor0", Vector4f(0, 0, 0, 0));
+        SetForwardBuiltinVector(device, ForwardBuiltins().lightColor, Vector4f(0, 0, 0, 0));
     }
 }
 
@@ -293,10 +315,11 @@ void SetupForwardAddLight(GfxDevice& device, const ActiveLight& activeLight, flo
     const Light& light = *activeLight.light;
     if (activeLight.type == kLightTypeDirectional) {
         const Vector3f direction = ForwardLightDirection(activeLight);
-        SetForwardBuiltinVector(device, "_WorldSpaceLightPos0", Vector4f(direction.x, direction.y, direction.z, 0));
+        SetForwardBuiltinVector(device, ForwardBuiltins().lightPosition,
+                                Vector4f(direction.x, direction.y, direction.z, 0));
     } else {
         const Vector3f& p = light.GetWorldPosition();
-        SetForwardBuiltinVector(device, "_WorldSpaceLightPos0", Vector4f(p.x, p.y, p.z, 1));
+        SetForwardBuiltinVector(device, ForwardBuiltins().lightPosition, Vector4f(p.x, p.y, p.z, 1));
     }
     SetForwardLightTextureMatrix(device, light);
     light.SetLightKeyword();
@@ -353,12 +376,12 @@ float AttenuatedLightImportance(const ActiveLight& light, const Vector3f& point)
 void ResetBuiltinLightValues(GfxDevice& device)
 {
     device.DisableLights(0);
-    SetForwardBuiltinVector(device, "_LightColor0", Vector4f(0, 0, 0, 0));
-    SetForwardBuiltinVector(device, "_WorldSpaceLightPos0", Vector4f(0, 0, 1, 0));
-    SetForwardBuiltinVector(device, "vexil_4LightPosX0", Vector4f(0, 0, 0, 0));
-    SetForwardBuiltinVector(device, "vexil_4LightPosY0", Vector4f(0, 0, 0, 0));
-    SetForwardBuiltinVector(device, "vexil_4LightPosZ0", Vector4f(0, 0, 0, 0));
-    SetForwardBuiltinVector(device, "vexil_4LightAtten0", Vector4f(1, 1, 1, 1));
+    SetForwardBuiltinVector(device, ForwardBuiltins().lightColor, Vector4f(0, 0, 0, 0));
+    SetForwardBuiltinVector(device, ForwardBuiltins().lightPosition, Vector4f(0, 0, 1, 0));
+    SetForwardBuiltinVector(device, ForwardBuiltins().positionsX, Vector4f(0, 0, 0, 0));
+    SetForwardBuiltinVector(device, ForwardBuiltins().positionsY, Vector4f(0, 0, 0, 0));
+    SetForwardBuiltinVector(device, ForwardBuiltins().positionsZ, Vector4f(0, 0, 0, 0));
+    SetForwardBuiltinVector(device, ForwardBuiltins().attenuations, Vector4f(1, 1, 1, 1));
     SetVertexLightKeyword(false);
     FinishForwardAddLight(device, ActiveLight());
 }

@@ -507,6 +507,55 @@ void ForwardLightingHooks::AppendAmbientOnlyLightsBlock(const ForwardLightsParam
     std::memcpy(buffer.data() + at, &block, sizeof(block));
 }
 
+namespace {
+
+// An opaque item with its order's keys (OpaqueItemOrder's, kForwardOpaqueKeys) packed into words compared in
+// turn: every pair compares as that order compares it, so the sort gives the same order, without reading two
+// records and their shader and material at each comparison.
+struct OpaqueKeyedItem {
+    uint64_t words[5];
+    ForwardPassItem item;
+    bool operator<(const OpaqueKeyedItem& other) const
+    {
+        for (int i = 0; i < 5; ++i)
+            if (words[i] != other.words[i])
+                return words[i] < other.words[i];
+        return false;
+    }
+};
+
+void SortForwardOpaqueItems(const dynamic_array<RenderObjectRecord>& records, dynamic_array<ForwardPassItem>& items)
+{
+    constexpr OpaqueOrderKeys kKeys = kForwardOpaqueKeys;
+    dynamic_array<OpaqueKeyedItem> keyed;
+    if (!keyed.resize_uninitialized(items.size())) {
+        std::sort(items.begin(), items.end(), OpaqueItemOrder<kKeys>{records.data()});
+        return;
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        const ForwardPassItem item = items[i];
+        const RenderObjectRecord& r = records[ListItemRecord(item)];
+        const bool first = (ListItemPassWord(item) & kKeys.firstPass) != 0;
+        const uint32_t lightmaps = kKeys.bakedLightmapOnly ? r.lightmapIndices & 0xFFFF : r.lightmapIndices;
+        const uint32_t batch =
+            kKeys.staticBatchDescending ? ~OrderedInt(r.staticBatchKey) : OrderedInt(r.staticBatchKey);
+        const uint32_t shader = kKeys.shader ? OrderedInt(r.shader->GetInstanceID()) : 0u;
+        OpaqueKeyedItem& out = keyed[i];
+        out.words[0] = (uint64_t(r.rendererSortKey) << 32) | (uint64_t(uint16_t(r.queue) ^ 0x8000u) << 16) |
+                       (uint64_t(first ? 0 : 1) << 8) | (FloatBits(r.sortDistance) >> 24);
+        out.words[1] = (uint64_t(lightmaps) << 32) | batch;
+        out.words[2] = (uint64_t(shader) << 32) | OrderedInt(r.material->GetInstanceID());
+        out.words[3] = (uint64_t(ListItemPassIndex(item)) << 32) | uint32_t(~OrderedFloatBits(r.sortDistance));
+        out.words[4] = (uint64_t(uint16_t(~r.sortingGroupKey)) << 32) | ListItemRecord(item);
+        out.item = item;
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (size_t i = 0; i < items.size(); ++i)
+        items[i] = keyed[i].item;
+}
+
+}  // namespace
+
 void BuildForwardItems(dynamic_array<RenderObjectRecord>& records, bool opaque, dynamic_array<ForwardPassItem>& items,
                        ForwardLightsBlocks* blocks, const CameraCullResults* cullResults)
 {
@@ -514,7 +563,7 @@ void BuildForwardItems(dynamic_array<RenderObjectRecord>& records, bool opaque, 
     ForwardLightsBlocks scratch;
     AppendForwardItems(records, items, blocks != nullptr ? *blocks : scratch, cullResults);
     if (opaque)
-        std::sort(items.begin(), items.end(), OpaqueItemOrder<kForwardOpaqueKeys>{records.data()});
+        SortForwardOpaqueItems(records, items);
     else
         SortTransparent(records, items);
 }
@@ -554,12 +603,50 @@ void SetForwardLightScissorRect(GfxDevice& device, const Rectf& light, const Rec
 // Spherical harmonics go to the device only when they differ from the last sent (zero before the first).
 struct ForwardSHState {
     float sent[kSHCoefficientCount] = {};
-    void Send(DrawBatcher& batcher, const float* sh)
+    // Answers whether they were sent.
+    bool Send(DrawBatcher& batcher, const float* sh)
     {
         if (std::memcmp(sent, sh, sizeof(sent)) == 0)
-            return;
+            return false;
         std::memcpy(sent, sh, sizeof(sent));
         SetupLightProbeProperties(batcher, sh);
+        return true;
+    }
+};
+
+// The "FORWARDADD" draw left set up: its pass applied for its one light, the light's values, keyword and scissor
+// still in place. The next item that draws the same pass for the same light at the same fade, with nothing of its
+// own to send, draws on that state as it is; any other item first puts back what the light changed.
+struct ForwardKeptAddLight {
+    const ShaderChannelAssignment* pass = nullptr;  // null: nothing kept
+    const Vexil::Material* material = nullptr;
+    const Shader* shader = nullptr;
+    const ActiveLight* light = nullptr;
+    uint32_t passWord = 0;
+    uint32_t fadeBits = 0;
+    uint32_t lodFadeBits = 0;
+    uint16_t subShaderAndFlags = 0;
+    bool scissored = false;
+
+    // The item's pass, light, fade and renderer match what is kept (the queue reached, no property block of its own).
+    bool Matches(ForwardPassItem item, const RenderObjectRecord& record, const ForwardLightsBlock& block,
+                 int reachedQueue) const
+    {
+        return pass != nullptr && PassWord(item) == passWord && record.material == material &&
+               record.shader == shader && record.subShaderIndexAndFlags == subShaderAndFlags &&
+               record.queue <= reachedQueue && block.addLightCount == 1 && block.GetLights()[0] == light &&
+               FloatBits(block.lastPixelLightFade) == fadeBits &&
+               FloatBits(record.visibleEntry->lodFade) == lodFadeBits &&
+               record.visibleEntry->renderer->GetCustomProperties() == nullptr;
+    }
+    void Release(GfxDevice& device, const ForwardScissorState& scissor, const ForwardLightingHooks& lighting)
+    {
+        if (pass == nullptr)
+            return;
+        if (scissored)
+            scissor.Restore(device);
+        lighting.finishForwardAddLight(device, *light);
+        pass = nullptr;
     }
 };
 
@@ -689,9 +776,34 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
     const ForwardPassItem* const itemData = items.data();
     const size_t itemCount = items.size();
     RenderObjectRecord* const recordData = records.data();
+    ForwardKeptAddLight kept;
     for (size_t k = 0; k < itemCount; ++k) {
         const ForwardPassItem item = itemData[k];
         RenderObjectRecord& record = recordData[ForwardItemRecord(item)];
+        // The items come in sort order, not memory order: the records, their entries, renderers and light
+        // blocks of the items a little ahead are fetched while this one draws, each from the one before it.
+        if (k + 8 < itemCount)
+            __builtin_prefetch(&recordData[ForwardItemRecord(itemData[k + 8])]);
+        if (k + 4 < itemCount) {
+            const uint32_t ahead = ForwardItemRecord(itemData[k + 4]);
+            __builtin_prefetch(recordData[ahead].visibleEntry);
+            if (!blocks.IsShared())
+                __builtin_prefetch(blocks.buffer.data() + blocks.offsets[ahead]);
+        }
+        if (k + 2 < itemCount)
+            __builtin_prefetch(recordData[ForwardItemRecord(itemData[k + 2])].visibleEntry->renderer);
+        if (kept.Matches(item, record, blocks.Get(ForwardItemRecord(item)), queues.Queue())) {
+            // Its per-object values as the kept draw's: the lightmap defaults, the probes, no harmonics.
+            BaseRenderer& renderer = *record.visibleEntry->renderer;
+            const bool lightmapDefaults =
+                lightmapST.defaultsSet && (record.staticBatchKey != 0 || !renderer.HasAnyLightmap());
+            if (lightmapDefaults && !reflection.Setup(renderer, record.visibleEntry->transformInfo.worldAABB) &&
+                !sh.Send(batcher, kNoSH)) {
+                batcher.DrawNow(renderer, *record.visibleEntry, record.subsetIndex, *kept.pass);
+                continue;
+            }
+        }
+        kept.Release(device, scissor, lighting);
         if (queues.Reach(record.queue, batcher))
             havePrevious = false;
         const VisibleRendererEntry& entry = *record.visibleEntry;
@@ -761,6 +873,19 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
                     lighting.clearShadowKeywords();
                 if (pass != nullptr)
                     batcher.DrawNow(renderer, entry, record.subsetIndex, *pass);
+                if (pass != nullptr && block.addLightCount == 1 && light.shadowedLight == nullptr &&
+                    renderer.GetCustomProperties() == nullptr) {
+                    kept = {pass,
+                            record.material,
+                            record.shader,
+                            &light,
+                            PassWord(item),
+                            FloatBits(fade),
+                            FloatBits(entry.lodFade),
+                            record.subShaderIndexAndFlags,
+                            scissored};
+                    continue;
+                }
                 if (scissored)
                     scissor.Restore(device);
                 lighting.finishForwardAddLight(device, light);
@@ -786,6 +911,7 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
         batcher.EndRun(write);
         k = end - 1;
     }
+    kept.Release(device, scissor, lighting);
     batcher.Flush();
     scissor.Restore(device);
     queues.CallRest();

@@ -19,17 +19,18 @@ public:
         m_Current.target = &target;
         SetupReflectionProbeProperties(target, m_Current);
     }
-    // The renderer's probes current (its world bounds choose them).
-    void Setup(const BaseRenderer& renderer, const AABB& bounds)
+    // The renderer's probes current (its world bounds choose them); answers whether they changed.
+    bool Setup(const BaseRenderer& renderer, const AABB& bounds)
     {
         const ReflectionProbeState* want = &m_Default;
         if (m_Registered && renderer.GetReflectionProbeUsage() > 0 &&
             m_Hooks->rendererReflectionProbes(renderer, bounds, m_Scratch))
             want = &m_Scratch;
         if (Same(*want, m_Current))
-            return;
+            return false;
         Assign(m_Current, *want);
         SetupReflectionProbeProperties(*m_Current.target, m_Current);
+        return true;
     }
 
 private:

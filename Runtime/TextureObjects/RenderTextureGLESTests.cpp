@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/GraphicsDevice/GfxTextureHooks.h"
 #include "Runtime/GraphicsDevice/RenderSurface.h"
+#include "Runtime/GraphicsDevice/TestSupport/GLTestSupport.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Objects/BaseObject.h"
 #include "Runtime/Objects/ClassRegistry.h"
@@ -188,6 +189,51 @@ TEST_F(RenderTextureGLESTest, TenThousandFramesOfPooledTexturesKeepTheDeviceObje
     pool.Purge(0);
     EXPECT_EQ(Device().GetFrameStats().renderTextureBytes, 0);
     EXPECT_EQ(pool.FreeCount(), 0u);
+}
+
+// The pool gives a reused texture its sampling settings again every time: the device sends GL only the values
+// that differ from what the texture holds. A texture made under a deleted one's GL name starts from GL's defaults.
+TEST_F(RenderTextureGLESTest, AReusedTemporaryTextureSendsOnlyTheTextureParametersThatChanged)
+{
+    TemporaryRenderTexturePool& pool = GetTemporaryRenderTexturePool();
+    const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
+    const auto borrow = [&] { return pool.Get(32, 32, kDepthFormatNone, kRTFormatARGB32, 0, 0, 1); };
+    const auto draw = [&](RenderTexture* texture) {
+        RenderTexture::SetActive(texture);
+        Device().Clear(kGfxClearColor, grey, 1.0f, 0);
+        RenderTexture::SetActive(nullptr);
+    };
+    for (int i = 0; i < 2; ++i) {  // made, then reused once
+        RenderTexture* texture = borrow();
+        ASSERT_NE(texture, nullptr);
+        draw(texture);
+        pool.Release(texture);
+    }
+    GLCallCounter counter;
+    RenderTexture* texture = borrow();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(counter.Count("glTexParameteri"), 0u) << counter.Summary();
+    EXPECT_EQ(counter.Count("glBindTexture"), 0u) << counter.Summary();
+    // Its own filter change reaches GL: both filters, not the wrap modes.
+    texture->GetSettings().m_FilterMode = kTexFilterNearest;
+    texture->ApplySettings();
+    EXPECT_EQ(counter.Count("glTexParameteri"), 2u) << counter.Summary();
+    draw(texture);
+    pool.Release(texture);
+    // The next reuse puts the pool's filter back, again the two filters alone.
+    counter.Reset();
+    texture = borrow();
+    EXPECT_EQ(counter.Count("glTexParameteri"), 2u) << counter.Summary();
+    pool.Release(texture);
+    pool.Purge(-1);  // gone, its GL name free for the next texture
+    EXPECT_EQ(pool.FreeCount(), 0u);
+
+    counter.Reset();
+    texture = borrow();
+    ASSERT_NE(texture, nullptr);
+    draw(texture);
+    EXPECT_GE(counter.Count("glTexParameteri"), 4u) << counter.Summary();
+    pool.Release(texture);
 }
 
 }  // namespace

@@ -323,7 +323,7 @@ void GfxDeviceGLES::SetMaterialProperties(const MaterialPropertyBlock& block)
         if (param->isMatrix == 0 && param->rowCount == 1 && property.rows == 1)
             m_Program->GetUniformCache().SetVector(param->index, param->type, param->colCount, value);
         else if (param->isMatrix != 0 && param->rowCount == 4 && property.rows == 4 && property.cols == 4)
-            g_GL.glUniformMatrix4fv(param->index, 1, GL_FALSE, value);
+            m_Program->GetUniformCache().SetMatrix4(param->index, value);
     }
 }
 

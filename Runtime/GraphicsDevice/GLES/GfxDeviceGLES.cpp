@@ -175,6 +175,7 @@ void GfxDeviceGLES::InvalidateState()
         m_AppliedViewport[i] = m_AppliedScissor[i] = -1;
     m_GLFramebuffer = ~0u;
     m_DrawBuffersOf.clear();
+    m_AppliedSamplers.clear();  // textures' sampler values may have been set around the device
     // Unknown: NaN matches no colour or depth a clear sends, -1 no stencil value.
     const float unknown = std::numeric_limits<float>::quiet_NaN();
     for (float& channel : m_GLClearColor)
@@ -297,6 +298,7 @@ UInt32 GfxDeviceGLES::BindTextureID(SInt32 textureID, SInt32 dimension)
     if (name == 0) {
         g_GL.glGenTextures(1, &name);
         RegisterGfxNativeTexture(textureID, name);
+        ForgetTextureParams(name);  // a new texture under a name used before holds GL's defaults
     }
     const GLenum target = TextureTargetGLES(dimension);
     if (target == 0)
@@ -313,26 +315,40 @@ UInt32 GfxDeviceGLES::BindTextureID(SInt32 textureID, SInt32 dimension)
 void GfxDeviceGLES::SetTextureParams(TextureID textureID, TextureDimension dimension, TextureFilterMode filterMode,
                                      TextureWrapMode wrap, SInt32 anisotropy, bool hasMipMaps, TextureColorSpace)
 {
-    BindTextureID(textureID, dimension);
     const GLenum target = TextureTargetGLES(dimension);
-    if (target == 0)
+    if (target == 0) {
+        BindTextureID(textureID, dimension);
         return;
-    const GraphicsCaps& caps = GetGraphicsCaps();
-    if (caps.hasAnisoFilter) {
-        const GLint level = anisotropy < caps.maxAnisotropy ? anisotropy : caps.maxAnisotropy;
-        g_GL.glTexParameteri(target, 0x84FE /* GL_TEXTURE_MAX_ANISOTROPY_EXT */, level);
     }
-    const GLint wrapGL = wrap == 1 ? GL_CLAMP_TO_EDGE : GL_REPEAT;
-    g_GL.glTexParameteri(target, GL_TEXTURE_WRAP_S, wrapGL);
-    g_GL.glTexParameteri(target, GL_TEXTURE_WRAP_T, wrapGL);
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    AppliedSampler want;
+    if (caps.hasAnisoFilter)
+        want.anisotropy = anisotropy < caps.maxAnisotropy ? anisotropy : caps.maxAnisotropy;
+    want.wrap = wrap == 1 ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     SInt32 filter = filterMode;
     if (filter == 2 && !hasMipMaps)
         filter = 1;  // trilinear without mip maps is bilinear
-    const GLint magnify = filter == 0 ? GL_NEAREST : GL_LINEAR;
+    want.magnify = filter == 0 ? GL_NEAREST : GL_LINEAR;
     static const GLint kMipFilters[] = {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_LINEAR};
-    const GLint minify = hasMipMaps && filter >= 0 && filter <= 2 ? kMipFilters[filter] : magnify;
-    g_GL.glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magnify);
-    g_GL.glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minify);
+    want.minify = hasMipMaps && filter >= 0 && filter <= 2 ? kMipFilters[filter] : want.magnify;
+    const GLuint known = GLuint(GetGfxRegisteredNativeTexture(textureID));
+    const auto found = known != 0 ? m_AppliedSamplers.find(known) : m_AppliedSamplers.end();
+    const AppliedSampler held = found != m_AppliedSamplers.end() ? found->second : AppliedSampler();
+    if (held.anisotropy == want.anisotropy && held.wrap == want.wrap && held.magnify == want.magnify &&
+        held.minify == want.minify)
+        return;  // GL holds every value already
+    const GLuint name = BindTextureID(textureID, dimension);
+    if (want.anisotropy >= 0 && held.anisotropy != want.anisotropy)
+        g_GL.glTexParameteri(target, 0x84FE /* GL_TEXTURE_MAX_ANISOTROPY_EXT */, want.anisotropy);
+    if (held.wrap != want.wrap) {
+        g_GL.glTexParameteri(target, GL_TEXTURE_WRAP_S, want.wrap);
+        g_GL.glTexParameteri(target, GL_TEXTURE_WRAP_T, want.wrap);
+    }
+    if (held.magnify != want.magnify)
+        g_GL.glTexParameteri(target, GL_TEXTURE_MAG_FILTER, want.magnify);
+    if (held.minify != want.minify)
+        g_GL.glTexParameteri(target, GL_TEXTURE_MIN_FILTER, want.minify);
+    m_AppliedSamplers[name] = want;
 }
 
 // ---- Clearing ----
@@ -644,10 +660,11 @@ void GfxDeviceGLES::BlitTexture(SInt32 textureID, bool flipVertically)
     if (m_Blit->failed)
         return;
     ApplyTargets();
-    BindTextureID(textureID, 2);
+    const GLuint source = BindTextureID(textureID, 2);
     // A render texture without mip maps must not ask for them, or it samples black.
     g_GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     g_GL.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    ForgetTextureParams(source);
     // Every pixel of the target: no blending, depth test or culling (the next state set puts its own back).
     SetBlendState(CreateBlendState(GfxBlendStateDesc()), m_AlphaRef);
     SetDepthState(m_DefaultDepthState);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class GfxDeviceGLES : public GfxThreadableDevice {
@@ -193,6 +194,9 @@ public:
     // Code outside the device bound or deleted textures (the shell, the video texture cache): what the units
     // hold is forgotten, and the next bind on each reaches GL.
     void ForgetTextureUnits();
+    // The sampler values the GL texture of this name was given are no longer known (set around
+    // SetTextureParams, or a new texture under the name): its next SetTextureParams sends them all.
+    void ForgetTextureParams(UInt32 name) { m_AppliedSamplers.erase(name); }
 
 private:
     struct SetupLess {
@@ -234,6 +238,12 @@ private:
         bool operator==(const StorageShape&) const = default;
     };
     std::map<UInt32, StorageShape> m_ImmutableStorage;
+    // The sampler values each GL texture holds from SetTextureParams, by name: a texture set up again as it is
+    // (a pooled render texture reused every frame) costs no GL call. -1: not sent.
+    struct AppliedSampler {
+        SInt32 anisotropy = -1, wrap = -1, magnify = -1, minify = -1;
+    };
+    std::unordered_map<UInt32, AppliedSampler> m_AppliedSamplers;
     void DiscardBoundDepth();
     void DiscardBound(UInt32 colorMask, bool depth);
 

@@ -283,14 +283,23 @@ std::string ProgramBinaryCachePath(const std::string& vertexText, const std::str
 void UniformCacheGLES::Create(const GpuProgramParameterSet& params)
 {
     Destroy();
-    SInt32 largest = -1;
-    for (const GpuProgramParameterSet::ValueParameter& param : params.GetValueParams())
+    SInt32 largest = -1, largestMatrix = -1;
+    for (const GpuProgramParameterSet::ValueParameter& param : params.GetValueParams()) {
         if (param.isMatrix == 0 && param.rowCount == 1 && param.arraySize == 1 && param.index > largest)
             largest = param.index;
+        if (param.isMatrix != 0 && param.rowCount == 4 && param.colCount == 4 && param.arraySize == 1 &&
+            param.index > largestMatrix)
+            largestMatrix = param.index;
+    }
     slotCount = largest + 1;
     if (slotCount > 0) {
         slots = new UInt32[slotCount][4];
         std::memset(slots, 0xFF, sizeof(UInt32[4]) * size_t(slotCount));
+    }
+    matrixSlotCount = largestMatrix + 1;
+    if (matrixSlotCount > 0) {
+        matrixSlots = new UInt32[matrixSlotCount][16];
+        std::memset(matrixSlots, 0xFF, sizeof(UInt32[16]) * size_t(matrixSlotCount));
     }
 }
 
@@ -299,6 +308,19 @@ void UniformCacheGLES::Destroy()
     delete[] slots;
     slots = nullptr;
     slotCount = 0;
+    delete[] matrixSlots;
+    matrixSlots = nullptr;
+    matrixSlotCount = 0;
+}
+
+void UniformCacheGLES::SetMatrix4(SInt32 location, const float* value)
+{
+    if (location >= 0 && location < matrixSlotCount) {
+        if (std::memcmp(matrixSlots[location], value, sizeof(matrixSlots[location])) == 0)
+            return;
+        std::memcpy(matrixSlots[location], value, sizeof(matrixSlots[location]));
+    }
+    g_GL.glUniformMatrix4fv(location, 1, GL_FALSE, value);
 }
 
 void UniformCacheGLES::SetVector(SInt32 location, SInt32 type, SInt32 count, const float* value)
@@ -529,6 +551,8 @@ void UploadUniforms(UniformCacheGLES& cache, const GpuProgramParameterSet& param
                 const float m3[9] = {matrix[0], matrix[1], matrix[2], matrix[4], matrix[5],
                                      matrix[6], matrix[8], matrix[9], matrix[10]};
                 g_GL.glUniformMatrix3fv(param.index, 1, GL_FALSE, m3);
+            } else if (param.isMatrix != 0 && param.arraySize == 1) {
+                cache.SetMatrix4(param.index, matrix);
             } else {
                 g_GL.glUniformMatrix4fv(param.index, 1, GL_FALSE, matrix);
             }

@@ -23,6 +23,8 @@ struct ChannelInfoArray;
 struct UniformCacheGLES {
     UInt32 (*slots)[4] = nullptr;
     SInt32 slotCount = 0;
+    UInt32 (*matrixSlots)[16] = nullptr;
+    SInt32 matrixSlotCount = 0;
     UInt32 vertexShader = 0;
     UInt32 fragmentShader = 0;
     // The device's matrix generation whose per-draw matrices this program holds (0: none yet).
@@ -33,6 +35,8 @@ struct UniformCacheGLES {
     void Destroy();
     // Uploads 1 to 4 components (type 0 float, 1 integer, 2 boolean) when their bits differ from the slot's.
     void SetVector(SInt32 location, SInt32 type, SInt32 count, const float* value);
+    // Uploads a 4 x 4 matrix when its bits differ from the slot's (the per-draw matrices go around it).
+    void SetMatrix4(SInt32 location, const float* value);
 };
 
 class GlslGpuProgramGLES final : public GpuProgram {

@@ -466,6 +466,7 @@ void ProbeShared(bool es3, GraphicsCaps& caps)
     caps.hasHalfRenderTextureFiltering = gles.hasHalfFloatLinearFilter;
     caps.hasDepthRenderTextureFiltering = false;
     caps.immediateUsesDynamicVBO = false;
+    caps.immediateWritesInPlace = true;
 }
 
 }  // namespace

@@ -584,6 +584,7 @@ void GfxDeviceGLES::DeleteTexture(TextureID texture)
         return;
     g_GL.glDeleteTextures(1, &name);
     m_ImmutableStorage.erase(name);
+    ForgetTextureParams(name);
     for (SInt32 unit = 0; unit < kTextureUnits && unit < std::max(GetGraphicsCaps().maxTextureUnits, 1); ++unit)
         if (m_Units[unit].name == name)
             m_Units[unit].name = ~0u;
@@ -635,6 +636,7 @@ RenderSurfaceBase* GfxDeviceGLES::CreateSurface(bool color, TextureID texture, S
         g_GL.glTexParameteri(target, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         g_GL.glTexParameteri(target, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     }
+    ForgetTextureParams(GLuint(GetGfxRegisteredNativeTexture(texture)));  // set here, around SetTextureParams
     return surface;
 }
 

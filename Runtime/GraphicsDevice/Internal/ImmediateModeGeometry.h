@@ -6,13 +6,15 @@
 #include "Runtime/GraphicsDevice/VertexLayout.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 
+#include <vector>
+
 class GfxDevice;
 
 class ImmediateModeGeometry {
 public:
     enum : UInt32 { kMaxVertices = 768, kQuadIndexCount = kMaxVertices / 4 * 6 };
 
-    ImmediateModeGeometry(GfxDevice& device, bool useDynamicVBO);
+    ImmediateModeGeometry(GfxDevice& device, bool useDynamicVBO, bool writeInPlace);
     // Frees the own buffers through the device.
     void Release();
 
@@ -28,6 +30,8 @@ public:
     GfxPrimitiveType topology = kPrimitiveTriangles;
     UInt32 count = 0;
     bool useDynamicVBO;
+    bool writeInPlace;  // the chunk is gathered in staging and uploaded at the draw
+    std::vector<UInt8> staging;
 
     void ResetCurrent();
     bool OpenChunk();
