@@ -106,7 +106,7 @@ public:
             const xform& in = m_Local.m_X[size_t(node)];
             const xform x = parent < 0 ? in : ComposeXform(m_Global.m_X[size_t(parent)], in);
             xform& out = m_Global.m_X[size_t(node)];
-            if (std::memcmp(&x, &out, sizeof x) != 0) {
+            if (!SameBits(x, out)) {
                 out = x;
                 ++m_Version[node];
             }
@@ -139,6 +139,18 @@ public:
     }
 
 private:
+    static bool SameBits(const xform& a, const xform& b)
+    {
+        static_assert(sizeof(xform) == 12 * sizeof(UInt32));
+        UInt32 x[12], y[12];
+        std::memcpy(x, &a, sizeof x);
+        std::memcpy(y, &b, sizeof y);
+        UInt32 difference = 0;
+        for (int i = 0; i < 12; ++i)
+            difference |= x[i] ^ y[i];
+        return difference == 0;
+    }
+
     bool IsAbove(SInt32 above, SInt32 node) const
     {
         for (SInt32 n = node; n >= 0 && UInt32(n) < m_Count; n = Parent(n)) {
