@@ -8,6 +8,7 @@
 #include "Runtime/Kinetra/Twist.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace kinetra {
 
@@ -53,19 +54,143 @@ float4 RotateBy(const float4& q, const float4& v)
     return math::Add(math::Add(v, math::Scale(c, q.w)), math::Cross(q, c));
 }
 
+// Which globals of a pose still are their parent's global composed with their local, so that bringing a chain up
+// to date again recomputes only the nodes a solver step changed since: the same values, each computed once. A
+// node is current when its local and global were not written since it was composed and its parent's global kept
+// the value it was composed from (a recomposition giving the same bits keeps its children current).
+class GlobalChainTracker {
+public:
+    static constexpr UInt32 kMaxNodes = 256;
+
+    // allCurrent: the global pose was just computed whole from the local one.
+    GlobalChainTracker(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, bool allCurrent)
+        : m_Skeleton(skeleton),
+          m_Local(local),
+          m_Global(global),
+          m_Count(skeleton.m_NodeCount),
+          m_Tracked(skeleton.m_NodeCount <= kMaxNodes && local.m_X.m_Count >= skeleton.m_NodeCount &&
+                    global.m_X.m_Count >= skeleton.m_NodeCount)
+    {
+        if (!m_Tracked)
+            return;
+        for (UInt32 i = 0; i < m_Count; ++i) {
+            m_Current[i] = allCurrent;
+            m_Version[i] = 0;
+            m_ComposedAt[i] = 0;
+        }
+    }
+
+    // The globals from b (or the root when b is not above a) down to a, as SkeletonPoseComputeGlobalChain gives.
+    void Refresh(SInt32 a, SInt32 b)
+    {
+        if (!m_Tracked) {
+            SkeletonPoseComputeGlobalChain(m_Skeleton, m_Local, m_Global, a, b);
+            return;
+        }
+        if (a < 0 || UInt32(a) >= m_Count)
+            return;
+        SInt32 path[kMaxNodes];
+        int depth = 0;
+        for (SInt32 node = a;;) {
+            path[depth++] = node;
+            const SInt32 parent = Parent(node);
+            if (parent < 0 || node == b)
+                break;
+            node = parent;
+        }
+        while (depth > 0) {
+            const SInt32 node = path[--depth];
+            const SInt32 parent = Parent(node);
+            if (m_Current[node] && (parent < 0 || m_ComposedAt[node] == m_Version[parent]))
+                continue;
+            const xform& in = m_Local.m_X[size_t(node)];
+            const xform x = parent < 0 ? in : ComposeXform(m_Global.m_X[size_t(parent)], in);
+            xform& out = m_Global.m_X[size_t(node)];
+            if (!SameBits(x, out)) {
+                out = x;
+                ++m_Version[node];
+            }
+            m_Current[node] = true;
+            m_ComposedAt[node] = parent < 0 ? 0 : m_Version[parent];
+        }
+    }
+
+    // Node a and the nodes above it up to b had their local or global written by other code.
+    void Changed(SInt32 a, SInt32 b)
+    {
+        if (!m_Tracked)
+            return;
+        for (SInt32 node = a; node >= 0 && UInt32(node) < m_Count; node = Parent(node)) {
+            m_Current[node] = false;
+            ++m_Version[node];
+            if (node == b)
+                break;
+        }
+    }
+
+    // The three nodes of a limb a limb solver wrote: on a chained limb the solver's own chains stay between its end
+    // and its upper node, on any other everything up to the root may have been written.
+    void LimbChanged(SInt32 upper, SInt32 middle, SInt32 end)
+    {
+        const bool chained = IsAbove(middle, end) && IsAbove(upper, middle);
+        Changed(end, chained ? upper : -1);
+        Changed(middle, chained ? middle : -1);
+        Changed(upper, chained ? upper : -1);
+    }
+
+private:
+    static bool SameBits(const xform& a, const xform& b)
+    {
+        static_assert(sizeof(xform) == 12 * sizeof(UInt32));
+        UInt32 x[12], y[12];
+        std::memcpy(x, &a, sizeof x);
+        std::memcpy(y, &b, sizeof y);
+        UInt32 difference = 0;
+        for (int i = 0; i < 12; ++i)
+            difference |= x[i] ^ y[i];
+        return difference == 0;
+    }
+
+    bool IsAbove(SInt32 above, SInt32 node) const
+    {
+        for (SInt32 n = node; n >= 0 && UInt32(n) < m_Count; n = Parent(n)) {
+            if (n == above)
+                return true;
+        }
+        return false;
+    }
+
+    SInt32 Parent(SInt32 node) const
+    {
+        const SInt32 parent = m_Skeleton.m_Node[size_t(node)].m_ParentId;
+        return parent >= 0 && parent < node ? parent : -1;
+    }
+
+    const Skeleton& m_Skeleton;
+    const SkeletonPose& m_Local;
+    SkeletonPose& m_Global;
+    UInt32 m_Count;
+    bool m_Tracked;
+    bool m_Current[kMaxNodes];
+    UInt32 m_Version[kMaxNodes];
+    UInt32 m_ComposedAt[kMaxNodes];
+};
+
 struct IKBody {
     const Human& human;
     const Skeleton& skeleton;
     SkeletonPose& local;
     SkeletonPose& global;
+    GlobalChainTracker& chains;
 
     SInt32 Node(int bone) const { return HumanBoneNode(human, bone); }
-    void Refresh(SInt32 from, SInt32 to) { SkeletonPoseComputeGlobalChain(skeleton, local, global, from, to); }
+    void Refresh(SInt32 from, SInt32 to) { chains.Refresh(from, to); }
     void Turn(SInt32 node, const float4& rotation)
     {
         xform& g = global.m_X[size_t(node)];
         g.q = math::Normalize(math::QuatMul(rotation, g.q));
         SkeletonPoseComputeLocalRotationChain(skeleton, global, local, node, node);
+        chains.Changed(node, node);
     }
     float4 EyeCentre() const
     {
@@ -108,14 +233,16 @@ void SetGoalEndRotation(const Human& human, const float4* rotation, int goal, Sk
     TransferLimbEndTwist(human, local, scratch, kIKGoalLimbs[goal][1], kIKGoalLimbs[goal][2], 0.05f);
 }
 
-void SolveFullBodyIK(const Human& human, const HumanPose& pose, SkeletonPose& local, SkeletonPose& global,
-                     SkeletonPose& scratch)
+namespace {
+
+void SolveFullBodyIKTracked(const Human& human, const HumanPose& pose, SkeletonPose& local, SkeletonPose& global,
+                            SkeletonPose& scratch, GlobalChainTracker& chains)
 {
     const Skeleton* skeleton = human.m_Skeleton.Get();
     if (skeleton == nullptr || local.m_X.m_Count < skeleton->m_NodeCount ||
         global.m_X.m_Count < skeleton->m_NodeCount || scratch.m_X.m_Count < skeleton->m_NodeCount)
         return;
-    IKBody body{human, *skeleton, local, global};
+    IKBody body{human, *skeleton, local, global, chains};
     const SInt32 hips = body.Node(kBoneHips), spine = body.Node(kBoneSpine), chest = body.Node(kBoneChest);
     const SInt32 neck = body.Node(kBoneNeck), head = body.Node(kBoneHead);
     const float w0 = Clamp01(pose.m_LookAtWeight.x), w1 = Clamp01(pose.m_LookAtWeight.y);
@@ -190,12 +317,15 @@ void SolveFullBodyIK(const Human& human, const HumanPose& pose, SkeletonPose& lo
                 math::Add(global.m_X[size_t(e)].t, math::Scale(math::Sub(goal.m_X.t, global.m_X[size_t(e)].t), wT));
             const float4 stretch{wT * (g < 2 ? human.m_LegStretch : human.m_ArmStretch), 0, 0, 0};
             LimbStretch(*skeleton, u, m, e, &stretchTarget, &stretch, local, global);
+            chains.LimbChanged(u, m, e);
             body.Refresh(e, u);
             LimbSolveTwoBone(*skeleton, u, m, e, &goal.m_X.t, local, global, {wT, 0, 0, 0});
+            chains.LimbChanged(u, m, e);
         }
         if (goal.m_HintWeightT > 0) {
             body.Refresh(e, u);
             LimbApplyHint(*skeleton, u, m, e, &goal.m_HintT, local, global, Clamp01(goal.m_HintWeightT), 0.05f);
+            chains.LimbChanged(u, m, e);
         }
     }
 
@@ -213,7 +343,19 @@ void SolveFullBodyIK(const Human& human, const HumanPose& pose, SkeletonPose& lo
         const float4 post = axes != nullptr ? axes->m_PostQ : float4{0, 0, 0, 1};
         const float4 r = math::Normalize(math::QuatMul(blended, math::Conjugate(post)));
         SetGoalEndRotation(human, &r, g, local, global, scratch);
+        chains.LimbChanged(body.Node(kIKGoalLimbs[g][0]), body.Node(kIKGoalLimbs[g][1]), e);
     }
+}
+
+}  // namespace
+
+void SolveFullBodyIK(const Human& human, const HumanPose& pose, SkeletonPose& local, SkeletonPose& global,
+                     SkeletonPose& scratch)
+{
+    if (human.m_Skeleton.IsNull())
+        return;
+    GlobalChainTracker chains(*human.m_Skeleton, local, global, false);
+    SolveFullBodyIKTracked(human, pose, local, global, scratch, chains);
 }
 
 void ActivateFootGoal(int side, const AvatarConstant& avatar, const xform& avatarX, HumanPose& pose)
@@ -265,10 +407,11 @@ void EvaluateHumanIK(const AvatarConstant& avatar, HumanPose& pose, SkeletonPose
     for (const HumanGoal& goal : pose.m_GoalArray.items)
         solve = solve || goal.m_WeightT > 0 || goal.m_WeightR > 0 || goal.m_HintWeightT > 0;
     local.m_X[0] = pose.m_RootX;
-    if (solve) {
+    if (solve)
         SkeletonPoseComputeGlobal(skeleton, local, global);
-        SolveFullBodyIK(human, pose, local, global, scratch);
-    }
+    GlobalChainTracker chains(skeleton, local, global, solve);
+    if (solve)
+        SolveFullBodyIKTracked(human, pose, local, global, scratch, chains);
     leftFootX = pose.m_GoalArray[0].m_X;
     rightFootX = pose.m_GoalArray[1].m_X;
     if (firstIK) {
@@ -278,7 +421,7 @@ void EvaluateHumanIK(const AvatarConstant& avatar, HumanPose& pose, SkeletonPose
         for (int g = 0; g < 4; ++g) {
             const SInt32 middle = HumanBoneNode(human, kMiddleBones[g]);
             if (middle >= 0)
-                SkeletonPoseComputeGlobalChain(skeleton, local, global, middle, 0);
+                chains.Refresh(middle, 0);
             pose.m_GoalArray[size_t(g)].m_HintT = GoalMiddleBonePosition(human, global, g);
         }
     }

@@ -153,7 +153,9 @@ inline float WrapAngle(float a)
 {
     const float twoPi = 2 * kPi;
     float w = std::fabs(a) + kPi;
-    w = w - std::trunc(w / twoPi) * twoPi;
+    // Below a whole turn the quotient truncates to 0 and the subtraction leaves w as it is.
+    if (!(w < twoPi))
+        w = w - std::trunc(w / twoPi) * twoPi;
     w = w - kPi;
     return a < 0 ? -w : w;
 }

@@ -35,6 +35,9 @@ float LimitMuscle(float angle, float min, float max)
 
 float HalfTangent(float angle, float sign)
 {
+    // A still axis (most finger axes, every muscle a bone lacks) is exactly the zero the sine below would give.
+    if (angle == 0)
+        return std::signbit(sign) ? -0.0f : 0.0f;
     const float h = std::fmin(std::fmax(math::WrapAngle(angle) / 2, -math::kHalfPiInside), math::kHalfPiInside);
     const float t = math::FastSin(h) / math::FastCos(h);
     return std::signbit(sign) ? -t : t;

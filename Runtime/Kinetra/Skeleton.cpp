@@ -149,7 +149,10 @@ void InvertNodeMap(SInt32* inverse, const SInt32* map, const Skeleton& a, const 
     }
 }
 
-xform ComposeXform(const xform& parent, const xform& local)
+namespace {
+
+// The one composition every global pose is built with, inlined into the chain and pose loops.
+__attribute__((always_inline)) inline xform ComposeInline(const xform& parent, const xform& local)
 {
     xform global;
     global.t = SkAdd(parent.t, SkRotate(parent.q, SkMul(parent.s, local.t)));
@@ -157,6 +160,10 @@ xform ComposeXform(const xform& parent, const xform& local)
     global.s = SkMul(parent.s, local.s);
     return global;
 }
+
+}  // namespace
+
+xform ComposeXform(const xform& parent, const xform& local) { return ComposeInline(parent, local); }
 
 xform InverseComposeXform(const xform& parent, const xform& global)
 {
@@ -184,32 +191,50 @@ void SkeletonPoseComputeGlobal(const Skeleton& skeleton, const SkeletonPose& loc
             out[i] = in[i];
             continue;
         }
-        const xform& p = out[parent];
-        const xform& l = in[i];
-        xform g;
-        g.t = SkAdd(p.t, SkRotate(p.q, SkMul(p.s, l.t)));
-        g.q = SkNormalize(SkQuatMul(p.q, l.q));
-        g.s = SkMul(p.s, l.s);
-        out[i] = g;
+        out[i] = ComposeInline(out[parent], in[i]);
     }
 }
 
 namespace {
 
-// Parents first, recursively up to the stop node or a root; every step goes to a lower index, so it ends.
+template <bool kRotationOnly>
+void ComputeGlobalNode(const SkeletonPose& local, SkeletonPose& global, SInt32 node, SInt32 parent)
+{
+    xform& out = global.m_X[size_t(node)];
+    const xform& in = local.m_X[size_t(node)];
+    if constexpr (kRotationOnly)
+        out.q = parent < 0 ? in.q : SkNormalize(SkQuatMul(global.m_X[size_t(parent)].q, in.q));
+    else
+        out = parent < 0 ? in : ComposeInline(global.m_X[size_t(parent)], in);
+}
+
+// Parents first, up to the stop node or a root; every step goes to a lower index, so it ends. The walk up is
+// kept on the stack (a chain deeper than that, never seen in a real skeleton, recurses for the rest).
 template <bool kRotationOnly>
 void ComputeGlobalChainFrom(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, SInt32 a,
                             SInt32 b)
 {
-    const SInt32 parent = ParentBelow(skeleton, a);
-    if (parent >= 0 && a != b)
-        ComputeGlobalChainFrom<kRotationOnly>(skeleton, local, global, parent, b);
-    xform& out = global.m_X[size_t(a)];
-    const xform& in = local.m_X[size_t(a)];
-    if constexpr (kRotationOnly)
-        out.q = parent < 0 ? in.q : SkNormalize(SkQuatMul(global.m_X[size_t(parent)].q, in.q));
-    else
-        out = parent < 0 ? in : ComposeXform(global.m_X[size_t(parent)], in);
+    constexpr int kDepth = 64;
+    SInt32 nodes[kDepth], parents[kDepth];
+    int depth = 0;
+    SInt32 node = a;
+    for (;;) {
+        const SInt32 parent = ParentBelow(skeleton, node);
+        if (depth == kDepth) {
+            ComputeGlobalChainFrom<kRotationOnly>(skeleton, local, global, node, b);
+            break;
+        }
+        nodes[depth] = node;
+        parents[depth] = parent;
+        ++depth;
+        if (parent < 0 || node == b)
+            break;
+        node = parent;
+    }
+    while (depth > 0) {
+        --depth;
+        ComputeGlobalNode<kRotationOnly>(local, global, nodes[depth], parents[depth]);
+    }
 }
 
 }  // namespace
