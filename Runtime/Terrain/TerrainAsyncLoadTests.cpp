@@ -1,0 +1,169 @@
+// A level holding a terrain asset with grass layers and trees, loaded asynchronously through the level load: the
+// detail atlas is packed from the preload list on the loading thread and completed on the main thread, and the
+// tree instances and one record per prototype are kept. Built in the thread-sanitizer preset.
+#include "Runtime/Objects/LoadedObjectQueue.h"
+#include "Runtime/Objects/Transform.h"
+#include "Runtime/Persistence/LevelLoadHooks.h"
+#include "Runtime/Persistence/LoadLevelOperation.h"
+#include "Runtime/Persistence/PreloadManager.h"
+#include "Runtime/Persistence/TestSupport/PersistenceTestModule.h"
+#include "Runtime/Player/TestSupport/PlayerTestModule.h"
+#include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
+#include "Runtime/Terrain/TestSupport/TreeTestSupport.h"
+#include "Tools/SerializedFileWriter/SerializedFileWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+// Loaded additively, so that no unload of unused assets follows and takes the terrain asset no scene object uses.
+void IntegrateTreeLevel(const std::string&, LoadedObjectQueue& queue, int)
+{
+    queue.RegisterAll();
+    queue.AwakeObjects(kDidLoadFromDisk, true);
+}
+
+class TerrainAsyncLoadTest : public TerrainTest::TreeFixture {
+protected:
+    void SetUp() override
+    {
+        TreeFixture::SetUp();
+        ResetLevelLoadHooks();
+        SetLevelLoadHooks({.playerLoadAdditiveLevel = &IntegrateTreeLevel});
+        m_Folder = std::filesystem::temp_directory_path() / ("vexil-tree-level-" + std::to_string(getpid()));
+        std::filesystem::create_directories(m_Folder);
+    }
+    void TearDown() override
+    {
+        ResetLevelLoadHooks();
+        PreloadManager::DestroyInstance();
+        // The loaded objects (persistent, not made here) are deleted with the fixture's own.
+        std::vector<Object*> loaded;
+        for (int classID :
+             {Vexil::TerrainData::GetClassIDStatic(), Vexil::GameObject::GetClassIDStatic(),
+              Texture2D::GetClassIDStatic(), Mesh::GetClassIDStatic(), Vexil::Material::GetClassIDStatic()})
+            FindObjectsOfType(classID, &loaded, false);
+        for (Object* object : loaded) {
+            const bool ours = std::find(m_Made.begin(), m_Made.end(), object) != m_Made.end() ||
+                              std::find(m_Objects.begin(), m_Objects.end(), object) != m_Objects.end();
+            if (ours || !object->IsPersistent())
+                continue;
+            if (auto* gameObject = dynamic_cast<Vexil::GameObject*>(object))
+                m_Objects.push_back(gameObject);
+            else if (dynamic_cast<Vexil::TerrainData*>(object) != nullptr)
+                m_Made.push_back(object);  // after the prefabs it names
+            else
+                m_Made.insert(m_Made.begin(), object);
+        }
+        TreeFixture::TearDown();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
+    }
+    EngineTestScope::Modules EngineModules() const override
+    {
+        EngineTestScope::Modules modules = TreeFixture::EngineModules();
+        modules.push_back(Module::Player);
+        modules.push_back(Module::Rendering);
+        modules.push_back(Module::Persistence);
+        return modules;
+    }
+
+    // The level: two grass textures in the preload list, a patch of both layers, a tree prefab (its transform,
+    // mesh filter, mesh renderer, mesh and material) and 50 trees of it. What was written is deleted after.
+    std::string WriteTreeLevel()
+    {
+        SerializedFileBuilder level;
+        SInt64 pathID = 1;
+        Texture2D* textures[2];
+        for (Texture2D*& texture : textures) {
+            texture = MakeTextureObject<Texture2D>("grass");
+            m_Made.push_back(texture);
+            EXPECT_TRUE(texture->InitTexture(8, 4, kTexFormatRGBA32, 0, 1));
+            level.AddObject(*texture, pathID++);
+        }
+        Mesh* mesh = MakeBoxMesh(Vector3f(0, 5, 0), Vector3f(2, 5, 2));
+        level.AddObject(*mesh, pathID++);
+        Vexil::Material* material = Vexil::Material::CreateWithShader(nullptr, 0);
+        m_Made.push_back(material);
+        level.AddObject(*material, pathID++);
+        Vexil::GameObject& prefab = MakeTreePrefab("Pine", mesh, {material});
+        auto* transform = ObjectTest::MakeObject<Transform>();
+        transform->Reset();
+        prefab.AddComponentWithoutNotification(transform);
+        level.AddObject(prefab, pathID++);
+        for (int i = 0; i < prefab.GetComponentCount(); ++i)
+            level.AddObject(prefab.GetComponentAtIndex(i), pathID++);
+        Vexil::TerrainData& data = MakeTreeData({&prefab});
+        Vexil::DetailDatabase& details = data.GetDetailDatabase();
+        for (Texture2D* texture : textures) {
+            DetailPrototype prototype;
+            prototype.prototypeTexture = texture;
+            details.m_DetailPrototypes.push_back(prototype);
+            details.m_PreloadTextureAtlasData.push_back(PPtr<Texture2D>(texture));
+        }
+        details.m_PatchCount = 1;
+        DetailPatch patch;
+        patch.layerIndices = {0, 1};
+        patch.numberOfObjects.assign(size_t(2 * details.m_PatchSamples * details.m_PatchSamples), 1);
+        details.m_Patches = {patch};
+        for (int i = 0; i < 50; ++i)
+            data.GetTreeDatabase().m_Instances.push_back(
+                MakeTree(Vector3f(0.02f * float(i), 0, 1 - 0.02f * float(i)), 0));
+        level.AddObject(data, pathID++);
+        const std::string path = (m_Folder / "level1").string();
+        EXPECT_TRUE(level.WriteToFile(path));
+        return path;
+    }
+
+    template <class T>
+    static T* MakeTextureObject(const char* name)
+    {
+        T* texture = ObjectTest::MakeObject<T>();
+        texture->Reset();
+        texture->SetName(name);
+        return texture;
+    }
+
+    std::filesystem::path m_Folder;
+};
+
+}  // namespace
+
+TEST_F(TerrainAsyncLoadTest, ATreeLevelLoadedOnTheLoadingThreadPacksItsAtlasAndKeepsItsTrees)
+{
+    const std::string path = WriteTreeLevel();
+    // The written objects go, so that only the loaded ones remain.
+    Vexil::TerrainData* written = static_cast<Vexil::TerrainData*>(m_Made.back());
+    m_Made.pop_back();
+    DeleteObject(written);
+    TakeConsole();
+    LoadLevelOperation* operation =
+        LoadLevelOperation::Create(path, "", 1, LoadLevelOperation::kLoadLevelAdditive, false);
+    PreloadManager::Instance().CompleteAll();
+    EXPECT_TRUE(operation->IsDone());
+    operation->Release();
+
+    std::vector<Object*> loaded;
+    FindObjectsOfType(Vexil::TerrainData::GetClassIDStatic(), &loaded, false);
+    ASSERT_EQ(loaded.size(), 1u);
+    Vexil::TerrainData& data = *static_cast<Vexil::TerrainData*>(loaded[0]);
+    const Vexil::DetailDatabase& details = data.GetDetailDatabase();
+    ASSERT_NE(details.GetAtlas(), nullptr);
+    EXPECT_NE(details.GetAtlas()->GetInstanceID(), 0);
+    EXPECT_FALSE(details.IsPrototypesDirty());
+    ASSERT_EQ(details.m_DetailPrototypes.size(), 2u);
+    // Two textures, two places in the atlas: the quads' uvs differ.
+    ASSERT_EQ(details.m_DetailPrototypes[0].uvs.size(), 4u);
+    ASSERT_EQ(details.m_DetailPrototypes[1].uvs.size(), 4u);
+    EXPECT_NE(details.m_DetailPrototypes[0].uvs, details.m_DetailPrototypes[1].uvs);
+    EXPECT_EQ(details.m_Patches.at(0).layerIndices.size(), 2u);
+    const Vexil::TreeDatabase& trees = data.GetTreeDatabase();
+    EXPECT_EQ(trees.m_Instances.size(), 50u);
+    EXPECT_EQ(trees.GetRecords().size(), 1u);
+}
