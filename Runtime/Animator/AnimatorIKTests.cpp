@@ -1,6 +1,7 @@
 // The IK callbacks of a human animator: each frame, after the first pass (its root motion handed to
 // OnAnimatorMove), every layer with an IK pass hears OnAnimatorIK with its index, in layer order; layers without
 // one are skipped and a generic animator hears none.
+#include "Runtime/Animator/TestSupport/AnimatorObjectsTest.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
@@ -25,7 +26,6 @@
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Transform.h"
-#include "TestSupport/EngineTestScope.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,7 @@ void IKRecorder::InitializeClass()
 
 UInt32 PathCrc(const std::string& path) { return Crc32End(Crc32Update(Crc32Begin(), path.data(), path.size())); }
 
-class AnimatorIKCallbackTest : public ::testing::Test {
+class AnimatorIKCallbackTest : public AnimatorObjectsTest {
 protected:
     void SetUp() override
     {
@@ -75,22 +75,6 @@ protected:
         SetClassLifecycleCallbacks(kIKRecorderClassID, &IKRecorder::RegisterClass, &IKRecorder::InitializeClass,
                                    nullptr, nullptr);
         m_Engine.Start({Module::Objects, Module::Animation, Module::Animator});
-    }
-    void TearDown() override
-    {
-        for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it) {
-            if (Object* object = GetInstanceIDMap()->FindObject(*it))
-                DestroyObjectImmediate(object);
-        }
-        m_Engine.Stop();
-    }
-    template <class T>
-    T* Make()
-    {
-        auto* object =
-            static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemAnimation, kCreateObjectDefault));
-        m_Made.push_back(object->GetInstanceID());
-        return object;
     }
     // One clip taking the spine's front-back muscle from 0 to 1 over a second, looping, played by every layer;
     // ikPasses[n] sets layer n's IK pass.
@@ -226,9 +210,6 @@ protected:
         Animator* one = &animator;
         UpdateAnimators(&one, 1, true, true, delta, delta);
     }
-
-    EngineTestScope m_Engine;
-    std::vector<SInt32> m_Made;
 };
 
 }  // namespace AnimatorIKTest

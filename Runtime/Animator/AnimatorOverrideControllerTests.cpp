@@ -2,6 +2,7 @@
 // override that does not resolve keeps the base's clip, the link list takes the override as stored), overrides
 // of overrides chain, its entries survive a missing base, and an animator plays the overriding clips and rebinds
 // when the base changes.
+#include "Runtime/Animator/TestSupport/AnimatorObjectsTest.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
@@ -16,7 +17,6 @@
 #include "Runtime/Objects/MessageIdentifiers.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Serialization/TestSupport/SerializationTestSupport.h"
-#include "TestSupport/EngineTestScope.h"
 
 #include <gtest/gtest.h>
 
@@ -24,25 +24,8 @@
 
 namespace {
 
-class OverrideControllerTest : public ::testing::Test {
+class OverrideControllerTest : public AnimatorObjectsTest {
 protected:
-    void SetUp() override { m_Engine.Start({Module::Objects, Module::Animation, Module::Animator}); }
-    void TearDown() override
-    {
-        for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it) {
-            if (Object* object = GetInstanceIDMap()->FindObject(*it))
-                DestroyObjectImmediate(object);
-        }
-        m_Engine.Stop();
-    }
-    template <class T>
-    T* Make()
-    {
-        auto* object =
-            static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemAnimation, kCreateObjectDefault));
-        m_Made.push_back(object->GetInstanceID());
-        return object;
-    }
     // A clip moving the child's x from `from` to `to` over one second.
     PPtr<AnimationClip> MakeClip(float from = 0, float to = 0)
     {
@@ -111,8 +94,6 @@ protected:
         UpdateAnimators(&one, 1, true, true, delta, delta);
     }
 
-    EngineTestScope m_Engine;
-    std::vector<SInt32> m_Made;
     Transform* m_Child = nullptr;
 };
 

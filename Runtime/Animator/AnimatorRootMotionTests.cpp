@@ -2,6 +2,7 @@
 // motion (its avatar transform following), leave it in place when it does not, and a clip holding a zero rotation
 // keeps the transform finite however long it plays; a generic avatar's root-motion bone has the motion taken out of
 // its curves while the transform moves.
+#include "Runtime/Animator/TestSupport/AnimatorObjectsTest.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
@@ -16,7 +17,6 @@
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/Transform.h"
-#include "TestSupport/EngineTestScope.h"
 
 #include <gtest/gtest.h>
 
@@ -25,25 +25,8 @@
 
 namespace {
 
-class AnimatorRootMotionTest : public ::testing::Test {
+class AnimatorRootMotionTest : public AnimatorObjectsTest {
 protected:
-    void SetUp() override { m_Engine.Start({Module::Objects, Module::Animation, Module::Animator}); }
-    void TearDown() override
-    {
-        for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it) {
-            if (Object* object = GetInstanceIDMap()->FindObject(*it))
-                DestroyObjectImmediate(object);
-        }
-        m_Engine.Stop();
-    }
-    template <class T>
-    T* Make()
-    {
-        auto* object =
-            static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemAnimation, kCreateObjectDefault));
-        m_Made.push_back(object->GetInstanceID());
-        return object;
-    }
     // Motion curves over one second: translation from (0,0,0) to `to`, the rotation `rotation` throughout.
     PPtr<AnimationClip> MakeMotionClip(const float to[3], const float rotation[4], const char* bone = nullptr,
                                        const float boneFrom[3] = nullptr, const float boneTo[3] = nullptr)
@@ -139,9 +122,6 @@ protected:
         UpdateAnimators(&one, 1, true, true, delta, delta);
     }
     static Transform& TransformOf(Animator& animator) { return *animator.GetGameObject().GetTransformPtr(); }
-
-    EngineTestScope m_Engine;
-    std::vector<SInt32> m_Made;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // global for skinning, skinned bones are found in its avatar by path hash (one missing bone fails the whole
 // mapping with the avatar named; an animator keeping its hierarchy answers false), and the skinning pose job
 // builds the bone matrices from the pose, or the bind poses with an error when the animator has no pose.
+#include "Runtime/Animator/TestSupport/AnimatorObjectsTest.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
@@ -23,7 +24,6 @@
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/Transform.h"
-#include "TestSupport/EngineTestScope.h"
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -35,25 +35,8 @@ namespace {
 
 UInt32 PathHash(const char* path) { return Crc32End(Crc32Update(Crc32Begin(), path, std::strlen(path))); }
 
-class AnimatorSkeletonTest : public ::testing::Test {
+class AnimatorSkeletonTest : public AnimatorObjectsTest {
 protected:
-    void SetUp() override { m_Engine.Start({Module::Objects, Module::Animation, Module::Animator}); }
-    void TearDown() override
-    {
-        for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it) {
-            if (Object* object = GetInstanceIDMap()->FindObject(*it))
-                DestroyObjectImmediate(object);
-        }
-        m_Engine.Stop();
-    }
-    template <class T>
-    T* Make()
-    {
-        auto* object =
-            static_cast<T*>(CreateObjectFromClassID(T::GetClassIDStatic(), 0, kMemAnimation, kCreateObjectDefault));
-        m_Made.push_back(object->GetInstanceID());
-        return object;
-    }
     // The child's x from 0 to 1 over a second, in a one-state controller.
     AnimatorController& MakeController()
     {
@@ -122,9 +105,6 @@ protected:
         Animator* one = &animator;
         UpdateAnimators(&one, 1, true, true, delta, delta);
     }
-
-    EngineTestScope m_Engine;
-    std::vector<SInt32> m_Made;
 };
 
 }  // namespace
