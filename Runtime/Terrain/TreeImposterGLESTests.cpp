@@ -1,6 +1,7 @@
 // The imposter's pictures on the OpenGL ES devices: the prototypes' billboard materials (the built-in tree
 // shaders) drawn by the hidden imposter camera into their strips of the render texture, read back.
 #include "Runtime/Foundation/FileUtilities.h"
+#include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
@@ -33,6 +34,7 @@ protected:
         GLESRenderTest::SetUp();
         if (HasFatalFailure())
             return;
+        RegisterQualitySettingsClassLifecycle();
         m_Engine.Start({Module::Objects, Module::Player, Module::Textures, Module::TextureObjects, Module::ShaderAssets,
                         Module::Renderers, Module::Meshes, Module::MeshRenderers, Module::Rendering, Module::Terrain});
         if (HasFatalFailure())
@@ -40,16 +42,15 @@ protected:
         m_Mapper = static_cast<ScriptMapper*>(
             CreateObjectFromClassID(ScriptMapper::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
         GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
+        m_Quality = ObjectTest::MakeObject<QualitySettings>();
+        m_Quality->GetQualitySettings().resize(1);
+        m_Quality->SetCurrentIndex(0);
+        GetManagerContext().SetManager(ManagerContext::kQualitySettings, m_Quality);
         for (const char* file : {"Nature-TreeSoftOcclusionRendertex.shader", "Nature-TreeSoftOcclusion.shader"}) {
             std::string source;
             ASSERT_TRUE(ReadTextFile(source, (std::string(VEXIL_BUILTIN_DATA_DIR) + "/" + file).c_str())) << file;
-            Shader* shader = static_cast<Shader*>(
-                CreateObjectFromClassID(Shader::GetClassIDStatic(), 0, kMemShader, kCreateObjectDefault));
-            m_Made.push_back(shader);
-            shader->SetScriptAndParse(source);
-            ASSERT_TRUE(shader->IsSupported()) << file;
-            m_Mapper->AddShader(shader, shader->GetDeclaredName());
-            m_TreeShader = shader;
+            m_TreeShader = MakeMappedShader(source);
+            ASSERT_TRUE(m_TreeShader->IsSupported()) << file;
         }
         m_White = static_cast<Texture2D*>(
             CreateObjectFromClassID(Texture2D::GetClassIDStatic(), 0, kMemTexture, kCreateObjectDefault));
@@ -66,16 +67,29 @@ protected:
             ObjectTest::DeleteGameObjectWithComponents(*gameObject);
         for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
             DeleteObject(*it);
+        GetManagerContext().SetManager(ManagerContext::kQualitySettings, nullptr);
+        DeleteObject(m_Quality);
         GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
         DeleteObject(m_Mapper);
         m_Engine.Stop();
         GLESRenderTest::TearDown();
     }
 
-    // A material of the tree shader in that colour over the white texture.
-    Vexil::Material* MakeBark(const ColorRGBAf& colour)
+    // A shader of that source, parsed and listed in the script mapper under its name.
+    Shader* MakeMappedShader(const std::string& source)
     {
-        Vexil::Material* material = Vexil::Material::CreateWithShader(m_TreeShader, 0);
+        Shader* shader = static_cast<Shader*>(
+            CreateObjectFromClassID(Shader::GetClassIDStatic(), 0, kMemShader, kCreateObjectDefault));
+        m_Made.push_back(shader);
+        shader->SetScriptAndParse(source);
+        m_Mapper->AddShader(shader, shader->GetDeclaredName());
+        return shader;
+    }
+    // A material of the tree shader (the built-in one unless another is given) in that colour over the white
+    // texture.
+    Vexil::Material* MakeBark(const ColorRGBAf& colour, Shader* shader = nullptr)
+    {
+        Vexil::Material* material = Vexil::Material::CreateWithShader(shader != nullptr ? shader : m_TreeShader, 0);
         m_Made.push_back(material);
         material->SetColor(FastPropertyName::FromString("_Color"), colour);
         material->SetTexture(FastPropertyName::FromString("_MainTex"), m_White);
@@ -139,6 +153,7 @@ protected:
 
     EngineTestScope m_Engine;
     ScriptMapper* m_Mapper = nullptr;
+    QualitySettings* m_Quality = nullptr;
     Shader* m_TreeShader = nullptr;
     Texture2D* m_White = nullptr;
     std::vector<Object*> m_Made;
@@ -227,6 +242,58 @@ TEST_P(TreeImposterGLESTest, EachPrototypeIsDrawnUprightIntoItsStripAsTheViewerS
         SCOPED_TRACE(c.what);
         const int x = c.across == 0.0f ? column(c.strip, 0) - 1 : column(c.strip, c.across);
         ExpectTexel(TexelOf(*moving, x, c.row), kImposterBackground, c.what);
+    }
+}
+
+// One pass of a flat billboard shader at the tree's depth, its fragments the given colour, for both devices.
+std::string SoftTreePass(const char* tags, const char* colour)
+{
+    const std::string vertex =
+        "uniform highp mat4 glstate_matrix_mvp;\nvoid main() { gl_Position = "
+        "glstate_matrix_mvp * _glesVertex; }\n#endif\n#ifdef FRAGMENT\nuniform lowp vec4 "
+        "_Color;\n";
+    const std::string program = " Bind \"vertex\" Vertex Vector 0 [_Color] ";
+    return std::string("Pass { ") + tags + " ZTest LEqual ZWrite On Cull Off Program \"vp\" { SubProgram \"gles \" {" +
+           program + "\"!!GLES\n#ifdef VERTEX\nattribute highp vec4 _glesVertex;\n" + vertex +
+           "void main() { gl_FragColor = " + colour + "; }\n#endif\n\" } SubProgram \"gles \" {" + program +
+           "\"!!GLES3#version 300 es\n#ifdef VERTEX\nin highp vec4 _glesVertex;\n" + vertex +
+           "out lowp vec4 fragColor;\nvoid main() { fragColor = " + colour + "; }\n#endif\n\" } } }";
+}
+
+// A billboard shader's pass that asks for soft vegetation is drawn into the imposter only at a quality level
+// with soft vegetation on: its white over the first pass's colour shows which.
+TEST_P(TreeImposterGLESTest, APassForSoftVegetationIsDrawnOnlyAtALevelWithIt)
+{
+    MakeMappedShader(
+        "Shader \"Test/Soft Tree Rendertex\" { Properties { _Color (\"Main\", Color) = (1,1,1,1) } "
+        "SubShader { " +
+        SoftTreePass("", "vec4(_Color.rgb, 1.0)") +
+        SoftTreePass("Tags { \"RequireOptions\" = \"SoftVegetation\" }", "vec4(1.0)") + " } }");
+    Shader* tree = MakeMappedShader(
+        "Shader \"Test/Soft Tree\" { Properties { _Color (\"Main\", Color) = (1,1,1,1) } "
+        "SubShader { Pass { } } Dependency \"BillboardShader\" = \"Test/Soft Tree "
+        "Rendertex\" }");
+    Mesh* spire = MakeFlatMesh({{{-2, 0}, {2, 0}, {0, 4}}}, {false});
+    Vexil::GameObject& prefab = MakeTreePrefab("Spire", spire, {MakeBark(ColorRGBAf(0, 0, 1, 1), tree)});
+    Vexil::TreeDatabase& database = TerrainTest::MakeTreeTerrainData({&prefab}, m_Made).GetTreeDatabase();
+    database.RefreshPrototypes();
+    ASSERT_EQ(database.GetRecords().size(), 1u);
+    ASSERT_EQ(database.GetRecords()[0].imposterMaterials.size(), 1u);
+    ASSERT_EQ(database.GetRecords()[0].imposterMaterials[0]->GetPassCount(), 2);
+    Camera& viewer = MakeViewer(0);
+    const struct {
+        UInt8 softVegetation;
+        ImposterPixel texel;
+    } kLevels[] = {{0, ImposterPixel{0, 0, 255, 255}}, {1, ImposterPixel{255, 255, 255, 255}}};
+    for (const auto& c : kLevels) {
+        SCOPED_TRACE(int(c.softVegetation));
+        m_Quality->GetQualitySettings()[0].softVegetation = c.softVegetation;
+        Vexil::TreeImposter imposter(database);
+        imposter.Update(viewer);
+        ASSERT_NE(imposter.GetTexture(), nullptr);
+        const Rectf& strip = imposter.GetAreas().at(0);
+        ExpectTexel(TexelOf(*imposter.GetTexture(), int((strip.x + strip.width / 2) * float(imposter.GetWidth())), 20),
+                    c.texel, "the spire");
     }
 }
 
