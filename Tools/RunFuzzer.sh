@@ -374,7 +374,7 @@ if [ "$target" = all ]; then
   logs="$build/fuzz-logs"
   rm -rf "$logs"
   mkdir -p "$logs"
-  declare -A running=()
+  declare -A running=() started=()
   failed=()
   # Waits for one running target and records how it ended.
   reap_one() {
@@ -383,6 +383,7 @@ if [ "$target" = all ]; then
     each=${running[$pid]}
     unset "running[$pid]"
     cat "$logs/$each.log"
+    echo "RunFuzzer.sh: $each ended after $((SECONDS - started[$each])) s"
     [ "$status" -eq 0 ] || failed+=("$each")
   }
   for each in "${targets[@]}"; do
@@ -397,6 +398,7 @@ if [ "$target" = all ]; then
       run_target "$each"
     ) >"$logs/$each.log" 2>&1 &
     running[$!]=$each
+    started[$each]=$SECONDS
   done
   while [ ${#running[@]} -gt 0 ]; do reap_one; done
   if [ ${#failed[@]} -gt 0 ]; then

@@ -58,6 +58,20 @@ if(VEXIL_LLD)
   add_link_options(-fuse-ld=lld)
 endif()
 
+# A sanitizer build holds some fifty programs of several hundred megabytes each (a full build filled 18 GB of a
+# small disk): without position-independent code they carry no dynamic relocations, and their line tables are
+# stored compressed (the player under AddressSanitizer: 650 MB to 440 MB, and it links faster).
+if(VEXIL_SANITIZE)
+  add_link_options(-no-pie LINKER:--compress-debug-sections=zlib)
+endif()
+
+# Static libraries are thin archives: they name their object files rather than hold a second copy of them (a
+# build's archives would otherwise take as much room again as its objects). They are only linked inside the build.
+foreach(lang C CXX)
+  set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
+
 # $<LINK_LIBRARY:vexil_as_needed,libs...>: shared libraries a program records as needed only when its code
 # calls into them (set here, as a link feature is looked up in the folder of each program that links).
 set(CMAKE_LINK_LIBRARY_USING_vexil_as_needed "LINKER:--push-state,--as-needed" "<LINK_ITEM>" "LINKER:--pop-state")

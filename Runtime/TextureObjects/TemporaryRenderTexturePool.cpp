@@ -92,10 +92,12 @@ RenderTexture* TemporaryRenderTexturePool::Get(int32_t width, int32_t height, in
     else if (format == kRTFormatDefault)
         format = device ? device->GetDefaultRTFormat() : kRTFormatARGB32;
     const RenderTextureFormat defaultHDR = device ? device->GetDefaultHDRRTFormat() : kRTFormatARGBHalf;
+    // The sRGB mode a texture keeps (RenderTexture::SetSRGBReadWrite): only in linear colour space, never for the
+    // default HDR format. An sRGB request in gamma space is a plain texture, and matches the released plain ones.
     const bool linear = GetActiveColorSpace() == kLinearColorSpace;
-    const bool sRGB =
-        (readWrite == RenderTexture::kReadWriteSRGB || (readWrite == RenderTexture::kReadWriteDefault && linear)) &&
-        format != defaultHDR;
+    const bool sRGB = linear &&
+                      (readWrite == RenderTexture::kReadWriteSRGB || readWrite == RenderTexture::kReadWriteDefault) &&
+                      format != defaultHDR;
     const bool cube = (options & kCubeMap) != 0;
     if (width < 1 || height < 1) {
         int32_t rect[4] = {};

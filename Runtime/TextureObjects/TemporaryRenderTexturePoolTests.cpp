@@ -1,5 +1,6 @@
 #include "Runtime/TextureObjects/TemporaryRenderTexturePool.h"
 
+#include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Player/PlayerTextureHooks.h"
@@ -88,6 +89,38 @@ TEST_F(TemporaryRenderTexturePoolTest, HandsOutDistinctNamedTexturesAndReusesARe
     }
     EXPECT_EQ(Pool().FreeCount(), 1u);
     EXPECT_EQ(Pool().GetCreationCount(), 2 + 6);
+}
+
+TEST_F(TemporaryRenderTexturePoolTest, ReadWriteModesMatchWhatTheTextureKeepsInEitherColourSpace)
+{
+    // Each request is released and asked for again: it must come back, not make a new texture each time.
+    struct Case {
+        const char* name;
+        bool linear;
+        SInt32 readWrite;
+        bool sRGB;
+    };
+    const Case cases[] = {
+        {"gamma, sRGB asked", false, RenderTexture::kReadWriteSRGB, false},
+        {"gamma, default", false, RenderTexture::kReadWriteDefault, false},
+        {"linear, sRGB asked", true, RenderTexture::kReadWriteSRGB, true},
+        {"linear, default", true, RenderTexture::kReadWriteDefault, true},
+        {"linear, linear asked", true, RenderTexture::kReadWriteLinear, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.linear)
+            SetActiveColorSpaceHook([] { return int(kLinearColorSpace); });
+        RenderTexture* texture = Pool().Get(64, 64, kDepthFormatNone, kRTFormatARGB32, 0, c.readWrite, 1);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->GetSRGBReadWrite(), c.sRGB);
+        Pool().Release(texture);
+        const int32_t created = Pool().GetCreationCount();
+        EXPECT_EQ(Pool().Get(64, 64, kDepthFormatNone, kRTFormatARGB32, 0, c.readWrite, 1), texture);
+        EXPECT_EQ(Pool().GetCreationCount(), created);
+        Pool().ReleaseAll();
+        SetActiveColorSpaceHook(nullptr);
+    }
 }
 
 TEST_F(TemporaryRenderTexturePoolTest, AReleasedTextureSurvivesFifteenPurgesAndTheSixteenthDestroysIt)
