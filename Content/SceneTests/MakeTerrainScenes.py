@@ -38,8 +38,8 @@ def png(width, height_, pixels):
             chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
 
 
-def flat_png(colour):
-    return png(4, 4, [tuple(colour) + (255,)] * 16)
+def flat_png(colour, alpha=255):
+    return png(4, 4, [tuple(colour) + (alpha,)] * 16)
 
 
 def control_png():
@@ -74,9 +74,12 @@ def texture(name, file):
                        "image": {"fromFile": file}}}
 
 
-def scene(description, camera, clear, splats, alpha_maps, terrain_fields, ambient, test, details=None, extra=()):
+def scene(description, camera, clear, splats, alpha_maps, terrain_fields, ambient, test, details=None, extra=(),
+          splat_fields=(), lights=()):
     splat_list = [{"texture": {"ref": name}, "tileSize": {"x": 64, "y": 64}, "tileOffset": {"x": 0, "y": 0}}
                   for name, _ in splats]
+    for splat, fields in zip(splat_list, splat_fields):
+        splat.update(fields)
     data = {"class": "TerrainData", "name": "Terrain Data",
             "fields": {"m_Name": "Terrain Data", "heightsFile": "Heights.raw",
                        "m_Heightmap": {"m_Scale": SCALE, "m_Thickness": 1},
@@ -103,7 +106,7 @@ def scene(description, camera, clear, splats, alpha_maps, terrain_fields, ambien
                      "near clip plane": 1, "far clip plane": 3000, "m_Depth": 0, "m_RenderingPath": 1,
                      "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1}}}]},
                 {"gameObject": "Terrain", "transform": {"m_LocalPosition": {"x": 0, "y": 0, "z": 0}},
-                 "components": [{"class": "Terrain", "fields": fields}]}]}],
+                 "components": [{"class": "Terrain", "fields": fields}]}] + list(lights)}],
         "assets": assets,
     }
 
@@ -236,7 +239,36 @@ def main():
         {"tolerance": 0, "regions": [{"name": "below the silhouette", "inside": [[0, 127], [256, 127], [256, 256],
                                                                               [0, 256]], "colour": [40, 90, 200]}]})
     write('TerrainCracks', cracks, {'Heights.raw': raw, 'Blue.png': flat_png((40, 90, 200))})
+    write_standard(raw)
     write_trees(raw, splat_files)
+
+
+# The standard material's splats: (metallic, smoothness) of each, the smoothness kept in the texture's alpha.
+STANDARD_SPLATS = [(0.0, 0.3), (0.0, 0.6), (0.5, 0.8), (0.0, 0.1)]
+
+
+def write_standard(raw):
+    sun = {"gameObject": "Sun", "transform": {"m_LocalPosition": {"x": 512, "y": 400, "z": 512},
+                                              "m_LocalRotation": {"x": 0.3535534, "y": -0.3535534, "z": 0.1464466,
+                                                                  "w": 0.8535534}},
+           "components": [{"class": "Light", "fields": {"m_Type": 1, "m_Color": {"r": 1.0, "g": 0.95, "b": 0.9, "a": 1},
+                                                        "m_Intensity": 0.8, "m_Range": 10, "m_SpotAngle": 30}}]}
+    fields = [{"specularMetallic": {"x": 0, "y": 0, "z": 0, "w": metallic}, "smoothness": smoothness}
+              for metallic, smoothness in STANDARD_SPLATS]
+    standard = scene(
+        "The terrain of the Terrain scene on the built-in standard material (material type 0): its four splats "
+        "(metallic 0, 0, 0.5 and 0; smoothness 0.3, 0.6, 0.8 and 0.1 in their textures' alpha) blended by the same "
+        "blend map, lit by the ambient (0.4) and a directional light from behind the camera's right, (1, 0.95, 0.9) at "
+        "0.8, falling at 45 degrees. Patches nearer than 500 draw the standard splat pass, the far half the standard "
+        "base-map shader (the blended albedo and smoothness, the metallic map), so the two halves show the same bands "
+        "under the same light.",
+        {"m_LocalPosition": {"x": 512, "y": 180, "z": -80}, "m_LocalRotation": rotation_x(22)},
+        {"r": 0.45, "g": 0.6, "b": 0.85, "a": 1}, [(n, n + '.png') for n, _ in SPLATS], [("Control", "Control.png")],
+        {"m_SplatMapDistance": 500, "m_MaterialType": 0}, 0.4, {"tolerance": 2}, splat_fields=fields,
+        lights=[sun])
+    files = {name + '.png': flat_png(colour, int(round(smoothness * 255)))
+             for (name, colour), (_, smoothness) in zip(SPLATS, STANDARD_SPLATS)}
+    write('TerrainStandard', standard, dict(files, **{'Heights.raw': raw, 'Control.png': control_png()}))
 
 
 def write_trees(raw, splat_files):
