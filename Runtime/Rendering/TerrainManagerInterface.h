@@ -7,6 +7,7 @@
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Serialization/SerializationTypes.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 
 class Mesh;
 class Object;
@@ -15,6 +16,7 @@ struct SceneNode;
 namespace Vexil {
 class GameObject;
 class Heightmap;
+class Material;
 class Terrain;
 class TerrainData;
 }  // namespace Vexil
@@ -47,6 +49,10 @@ public:
     // Releases the graphics buffers of every per-camera renderer; they are rebuilt when next drawn.
     virtual void UnloadTerrainsFromGfxDevice() = 0;
     virtual void ReloadTerrainsToGfxDevice() = 0;
+    // For realtime GI's meta pass: the terrain's base-map material (null while the terrain has no splat materials)
+    // and the property of its base map ("_MainTex").
+    virtual Vexil::Material* GetTerrainBaseMapMaterial(const Vexil::Terrain&) const { return nullptr; }
+    virtual FastPropertyName GetBaseMapTexturePropertyName() const { return FastPropertyName(); }
     // The world bounds of the terrain's heightmap (a zero box without data).
     virtual AABB GetTerrainBounds(const Vexil::Terrain& terrain) const = 0;
     // The terrain's unit quad for realtime GI, made on first use.
