@@ -70,6 +70,15 @@ bool WriteTopLevel(Texture2D& texture, const std::vector<ColorRGBA32>& pixels)
 // A stored fraction kept within 0..1 (not a number: 0).
 float SplatUnit(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
 
+// The terrain's size in x and z, (1, 1) without a grid.
+Vector2f SplatTerrainSize(const TerrainData* owner)
+{
+    if (owner == nullptr || owner->GetHeightmap().IsEmpty())
+        return Vector2f(1, 1);
+    const Vector3f size = owner->GetHeightmap().GetSize();
+    return Vector2f(size.x, size.z);
+}
+
 ColorRGBA32 SplatColourBytes(const Vector4f& colour)
 {
     auto byte = [](float value) { return UInt8(SplatUnit(value) * 255.0f + 0.5f); };
@@ -173,12 +182,7 @@ void SplatDatabase::AwakeFromLoad()
     SplatBaseMapPixels pixels = std::move(m_ThreadedPixels);
     const bool threaded = std::exchange(m_HasThreadedPixels, false);
     m_ThreadedPixels = SplatBaseMapPixels();
-    Vector2f terrainSize(1, 1);
-    if (m_Owner != nullptr && !m_Owner->GetHeightmap().IsEmpty()) {
-        const Vector3f size = m_Owner->GetHeightmap().GetSize();
-        terrainSize = Vector2f(size.x, size.z);
-    }
-    if (threaded && pixels.colorSpace == GetActiveColorSpace() && pixels.terrainSize == terrainSize) {
+    if (threaded && pixels.colorSpace == GetActiveColorSpace() && pixels.terrainSize == SplatTerrainSize(m_Owner)) {
         m_BaseMapFromLoadingThread = true;
         FinishBaseMaps(pixels);
         return;
@@ -211,11 +215,7 @@ bool SplatDatabase::BlendBaseMaps(bool threaded, SplatBaseMapPixels& out)
             return texture;
         return dynamic_cast<Texture2D*>(InstanceIDToObject(texture.GetInstanceID(), kInstanceIDToObjectNoLoad));
     };
-    Vector2f terrainSize(1, 1);
-    if (m_Owner != nullptr && !m_Owner->GetHeightmap().IsEmpty()) {
-        const Vector3f size = m_Owner->GetHeightmap().GetSize();
-        terrainSize = Vector2f(size.x, size.z);
-    }
+    const Vector2f terrainSize = SplatTerrainSize(m_Owner);
 
     // The alpha maps' weights, splat count bytes per alpha texel.
     const size_t splatCount = m_Splats.size();
