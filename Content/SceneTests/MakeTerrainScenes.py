@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-# Writes the terrain scenes beside this file: Terrain/, TerrainCracks/ and TerrainTrees/, each a Scene.json, the height file
-# Heights.raw (513 x 513 samples, 16-bit little-endian, rows along z, from the formula below) and the PNGs its
-# assets read (flat-coloured splat textures, the blend map of the four splats). Run it after changing them.
+# Writes the terrain scenes beside this file: Terrain/, TerrainCracks/, TerrainStandard/, TerrainSpecular/ and
+# TerrainTrees/, each a Scene.json, the height file Heights.raw (513 x 513 samples, 129 x 129 for TerrainSpecular,
+# 16-bit little-endian, rows along z, from the formula below) and the PNGs its assets read (flat-coloured splat
+# textures, the blend map of the four splats). Run it after changing them.
 import json
 import math
 import os
@@ -15,16 +16,16 @@ SCALE = {"x": 2, "y": 100, "z": 2}  # 1024 x 1024, 100 high
 ALPHA = 64
 
 
-def height(x, z):
-    """The raw sample (0..32766) at grid point (x, z): rolling hills and a ridge across."""
-    u, v = x / (SIDE - 1), z / (SIDE - 1)
+def height(x, z, side=SIDE):
+    """The raw sample (0..32766) at grid point (x, z) of a side x side grid: rolling hills and a ridge across."""
+    u, v = x / (side - 1), z / (side - 1)
     h = 0.35 + 0.18 * math.sin(u * 2 * math.pi * 1.5) * math.cos(v * 2 * math.pi * 1.2)
     h += 0.12 * math.sin((u + v) * 2 * math.pi * 3.0) + 0.25 * math.exp(-((v - 0.7) ** 2) / 0.01)
     return max(0, min(32766, int(round(h * 32766 * 0.8))))
 
 
-def heights_raw():
-    return b''.join(struct.pack('<H', height(x, z)) for z in range(SIDE) for x in range(SIDE))
+def heights_raw(side=SIDE):
+    return b''.join(struct.pack('<H', height(x, z, side)) for z in range(side) for x in range(side))
 
 
 def png(width, height_, pixels):
@@ -38,8 +39,8 @@ def png(width, height_, pixels):
             chunk(b'IDAT', zlib.compress(raw, 9)) + chunk(b'IEND', b''))
 
 
-def flat_png(colour):
-    return png(4, 4, [tuple(colour) + (255,)] * 16)
+def flat_png(colour, alpha=255):
+    return png(4, 4, [tuple(colour) + (alpha,)] * 16)
 
 
 def control_png():
@@ -74,12 +75,15 @@ def texture(name, file):
                        "image": {"fromFile": file}}}
 
 
-def scene(description, camera, clear, splats, alpha_maps, terrain_fields, ambient, test, details=None, extra=()):
+def scene(description, camera, clear, splats, alpha_maps, terrain_fields, ambient, test, details=None, extra=(),
+          splat_fields=(), lights=(), scale=SCALE):
     splat_list = [{"texture": {"ref": name}, "tileSize": {"x": 64, "y": 64}, "tileOffset": {"x": 0, "y": 0}}
                   for name, _ in splats]
+    for splat, fields in zip(splat_list, splat_fields):
+        splat.update(fields)
     data = {"class": "TerrainData", "name": "Terrain Data",
             "fields": {"m_Name": "Terrain Data", "heightsFile": "Heights.raw",
-                       "m_Heightmap": {"m_Scale": SCALE, "m_Thickness": 1},
+                       "m_Heightmap": {"m_Scale": scale, "m_Thickness": 1},
                        "m_SplatDatabase": {"m_Splats": splat_list,
                                            "m_AlphaTextures": [{"ref": name} for name, _ in alpha_maps],
                                            "m_AlphamapResolution": ALPHA, "m_BaseMapResolution": 256,
@@ -103,7 +107,7 @@ def scene(description, camera, clear, splats, alpha_maps, terrain_fields, ambien
                      "near clip plane": 1, "far clip plane": 3000, "m_Depth": 0, "m_RenderingPath": 1,
                      "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1}}}]},
                 {"gameObject": "Terrain", "transform": {"m_LocalPosition": {"x": 0, "y": 0, "z": 0}},
-                 "components": [{"class": "Terrain", "fields": fields}]}]}],
+                 "components": [{"class": "Terrain", "fields": fields}]}] + list(lights)}],
         "assets": assets,
     }
 
@@ -236,7 +240,58 @@ def main():
         {"tolerance": 0, "regions": [{"name": "below the silhouette", "inside": [[0, 127], [256, 127], [256, 256],
                                                                               [0, 256]], "colour": [40, 90, 200]}]})
     write('TerrainCracks', cracks, {'Heights.raw': raw, 'Blue.png': flat_png((40, 90, 200))})
+    write_standard(raw)
     write_trees(raw, splat_files)
+
+
+# The standard material's splats: (metallic, smoothness) of each, the smoothness kept in the texture's alpha.
+STANDARD_SPLATS = [(0.0, 0.3), (0.0, 0.6), (0.5, 0.8), (0.0, 0.1)]
+
+
+# A directional light from behind the camera's right, falling at 45 degrees.
+SUN = {"gameObject": "Sun", "transform": {"m_LocalPosition": {"x": 512, "y": 400, "z": 512},
+                                          "m_LocalRotation": {"x": 0.3535534, "y": -0.3535534, "z": 0.1464466,
+                                                              "w": 0.8535534}},
+       "components": [{"class": "Light", "fields": {"m_Type": 1, "m_Color": {"r": 1.0, "g": 0.95, "b": 0.9, "a": 1},
+                                                    "m_Intensity": 0.8, "m_Range": 10, "m_SpotAngle": 30}}]}
+
+
+def write_standard(raw):
+    sun = SUN
+    fields = [{"specularMetallic": {"x": 0, "y": 0, "z": 0, "w": metallic}, "smoothness": smoothness}
+              for metallic, smoothness in STANDARD_SPLATS]
+    standard = scene(
+        "The terrain of the Terrain scene on the built-in standard material (material type 0): its four splats "
+        "(metallic 0, 0, 0.5 and 0; smoothness 0.3, 0.6, 0.8 and 0.1 in their textures' alpha) blended by the same "
+        "blend map, lit by the ambient (0.4) and a directional light from behind the camera's right, (1, 0.95, 0.9) at "
+        "0.8, falling at 45 degrees. Patches nearer than 500 draw the standard splat pass, the far half the standard "
+        "base-map shader (the blended albedo and smoothness, the metallic map), so the two halves show the same bands "
+        "under the same light.",
+        {"m_LocalPosition": {"x": 512, "y": 180, "z": -80}, "m_LocalRotation": rotation_x(22)},
+        {"r": 0.45, "g": 0.6, "b": 0.85, "a": 1}, [(n, n + '.png') for n, _ in SPLATS], [("Control", "Control.png")],
+        {"m_SplatMapDistance": 500, "m_MaterialType": 0}, 0.4, {"tolerance": 2}, splat_fields=fields,
+        lights=[sun])
+    files = {name + '.png': flat_png(colour, int(round(smoothness * 255)))
+             for (name, colour), (_, smoothness) in zip(SPLATS, STANDARD_SPLATS)}
+    write('TerrainStandard', standard, dict(files, **{'Heights.raw': raw, 'Control.png': control_png()}))
+
+    # The legacy specular material on a coarser grid of the same hills (129 x 129 samples 8 apart).
+    side, gloss = 129, [0.2, 0.9, 0.5, 0.0]
+    specular = scene(
+        "The hills of the Terrain scene on a coarser grid (129 x 129 samples 8 apart, the same formula) on the built-in "
+        "legacy specular material (material type 2, specular colour (200, 200, 180), shininess 0.2): its four splats "
+        "with gloss 0.2, 0.9, 0.5 and 0 in their textures' alpha, blended by the blend map, lit by the ambient (0.4) "
+        "and a directional light (1, 0.95, 0.9) at 0.8 from beyond the hills, falling at 45 degrees towards the "
+        "camera, so that the glossy splats shine on the flatter ground. Patches nearer than 500 draw the specular "
+        "splat pass, the far half the specular base-map shader (the gloss in the base map's alpha).",
+        {"m_LocalPosition": {"x": 512, "y": 180, "z": -80}, "m_LocalRotation": rotation_x(22)},
+        {"r": 0.45, "g": 0.6, "b": 0.85, "a": 1}, [(n, n + '.png') for n, _ in SPLATS], [("Control", "Control.png")],
+        {"m_SplatMapDistance": 500, "m_MaterialType": 2, "m_LegacySpecular": {"rgba": 0xffb4c8c8},
+         "m_LegacyShininess": 0.2}, 0.4, {"tolerance": 2}, lights=[dict(SUN, transform={
+            "m_LocalPosition": {"x": 512, "y": 400, "z": 512}, "m_LocalRotation": rotation_x(135)})],
+        scale={"x": 8, "y": 100, "z": 8})
+    files = {name + '.png': flat_png(colour, int(round(g * 255))) for (name, colour), g in zip(SPLATS, gloss)}
+    write('TerrainSpecular', specular, dict(files, **{'Heights.raw': heights_raw(side), 'Control.png': control_png()}))
 
 
 def write_trees(raw, splat_files):

@@ -471,25 +471,26 @@ void DestroyLODGroupManager()
 
 void CalculateLODDataSets(SceneCullingParameters& parameters, LODCullData& data)
 {
-    const size_t setCount = s_ManagerSlots.size();
     // Data set 0 is the global manager's; data set i another manager's of index i.
-    auto managerOf = [](size_t set) -> const LODGroupManager* {
-        if (set == 0)
-            return s_GlobalManager;
-        const LODGroupManager* manager = s_ManagerSlots[set];
-        return manager == s_GlobalManager ? nullptr : manager;
-    };
+    std::vector<const LODGroupManager*> managers(s_ManagerSlots.size(), nullptr);
+    managers[0] = s_GlobalManager;
+    for (size_t set = 1; set < managers.size(); ++set)
+        managers[set] = s_ManagerSlots[set] == s_GlobalManager ? nullptr : s_ManagerSlots[set];
+    CalculateLODDataSets(parameters, data, managers.data(), managers.size());
+}
+
+void CalculateLODDataSets(SceneCullingParameters& parameters, LODCullData& data, const LODGroupManager* const* managers,
+                          size_t count)
+{
     size_t total = 0;
-    for (size_t set = 0; set < setCount; ++set) {
-        const LODGroupManager* manager = managerOf(set);
-        total += manager != nullptr ? manager->GetRecordCount() : 0;
-    }
+    for (size_t set = 0; set < count; ++set)
+        total += managers[set] != nullptr ? managers[set]->GetRecordCount() : 0;
     data.masks.resize_initialized(total, 0);
     data.fades.resize_uninitialized(total);
-    data.sets.resize_initialized(setCount, LODDataSet());
+    data.sets.resize_initialized(count, LODDataSet());
     size_t offset = 0;
-    for (size_t set = 0; set < setCount; ++set) {
-        const LODGroupManager* manager = managerOf(set);
+    for (size_t set = 0; set < count; ++set) {
+        const LODGroupManager* manager = managers[set];
         if (manager == nullptr) {
             data.sets[set] = LODDataSet();
             continue;

@@ -137,3 +137,7 @@ struct LODCullData {
 };
 // Computes every live manager's masks and fades and points the parameters' LOD data sets at them.
 void CalculateLODDataSets(SceneCullingParameters& parameters, LODCullData& data);
+// The same for the managers of a camera's table (data set i from entry i, count entries; a null entry leaves its
+// data set empty, so that its LOD-controlled nodes are culled).
+void CalculateLODDataSets(SceneCullingParameters& parameters, LODCullData& data, const LODGroupManager* const* managers,
+                          size_t count);

@@ -80,11 +80,21 @@ public:
         masks.push_back(cullingMask);
         current = GetCameraManager().GetCurrentCamera();
     }
-    void CollectTreeSceneNodes(dynamic_array<SceneNode>& nodes, dynamic_array<AABB>&) override
+    void CollectTreeSceneNodes(dynamic_array<SceneNode>& nodes, dynamic_array<AABB>& bounds) override
     {
         treeCollections.push_back(nodes.size());
+        if (treeNode.renderer != nullptr) {
+            nodes.push_back(treeNode);
+            bounds.push_back(treeBounds);
+        }
     }
-    void RegisterTreeCullCallbacks(void**, int) override {}
+    void RegisterTreeCullCallbacks(void** table, int count) override
+    {
+        tableCount = count;
+        tableFirst = count > 0 ? table[0] : nullptr;
+        if (treeManager != nullptr && treeManager->GetIndex() < count)
+            table[treeManager->GetIndex()] = treeManager;
+    }
     void ClearLightmapIndices() override {}
     void AddTerrain(Vexil::Terrain&) override {}
     void RemoveTerrain(Vexil::Terrain&) override {}
@@ -99,6 +109,12 @@ public:
     std::vector<UInt32> masks;
     std::vector<size_t> treeCollections;  // the node count handed over, each time
     Camera* current = nullptr;
+    // A tree node handed to the camera's terrain list, and the LOD manager its group is in, entered in the table.
+    SceneNode treeNode;
+    AABB treeBounds;
+    LODGroupManager* treeManager = nullptr;
+    int tableCount = -1;  // what the last registration was handed
+    void* tableFirst = nullptr;
 };
 
 TEST_F(CameraCullTest, ACameraThatSeesNoLayerNeverPreparesTerrains)
@@ -115,6 +131,52 @@ TEST_F(CameraCullTest, ACameraThatSeesNoLayerNeverPreparesTerrains)
     EXPECT_EQ(terrains.current, &camera);
     // The trees' scene nodes are collected into an empty list, once per cull of a camera that sees a layer.
     EXPECT_EQ(terrains.treeCollections, std::vector<size_t>{0});
+    SetTerrainManagerInterface(nullptr);
+}
+
+// A tree node of the terrain list is culled by its group's level in the LOD manager the terrains enter in the
+// camera's table at its index (the global manager at 0): one not entered leaves the node at no level.
+TEST_F(CameraCullTest, TerrainTreeNodesAreCulledByTheLODManagersTheTerrainsEnter)
+{
+    CountingTerrainManager terrains;
+    SetTerrainManagerInterface(&terrains);
+    LODGroupManager trees(kMemRenderer);
+    LODGroup group;
+    group.levels.resize(2);
+    group.levels[0].screenRelativeHeight = 0.5f;
+    group.levels[1].screenRelativeHeight = 0.1f;
+    const int32_t record = trees.AddLODGroup(group, Vector3f(0, 0, 5), 1.0f);
+    // The tree's own renderer is on a layer the camera does not see: only its terrain node can show it.
+    RendererTest::TestRenderer& tree = MakeRenderer("tree", Vector3f(0, 0, 10), 7);
+    Camera& camera = MakeCamera("camera");
+    camera.SetCullingMask(1);
+    terrains.treeNode.renderer = &tree;
+    terrains.treeNode.lodDataSet = UInt16(trees.GetIndex());
+    terrains.treeNode.lodGroup = UInt16(record);
+    terrains.treeNode.lodMask = 0b10;
+    terrains.treeBounds = AABB(Vector3f(0, 0, 10), Vector3f(1, 1, 1));
+    const struct {
+        bool entered;
+        int32_t forcedMask;
+        Strings visible;
+    } kCases[] = {
+        {true, 0, {"tree"}},  // at distance 5 the group shows its level 1, the node's
+        {true, 0b01, {}},     // forced to level 0
+        {false, 0, {}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.entered) + " " + std::to_string(c.forcedMask));
+        terrains.treeManager = c.entered ? &trees : nullptr;
+        trees.SetForcedMask(record, c.forcedMask);
+        EXPECT_EQ(Visible(camera), c.visible);
+        EXPECT_EQ(terrains.tableCount, GetLODDataSetCount());
+        EXPECT_EQ(terrains.tableFirst, GetLODGroupManagerPtr());
+    }
+    // A camera that sees no layer hands the terrains no table.
+    terrains.tableCount = -1;
+    camera.SetCullingMask(0);
+    Visible(camera);
+    EXPECT_EQ(terrains.tableCount, -1);
     SetTerrainManagerInterface(nullptr);
 }
 

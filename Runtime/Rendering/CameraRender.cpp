@@ -203,10 +203,15 @@ void Camera::CustomCull(const CullRequest& request, CameraCullResults& results)
     // their trees' scene nodes become the terrain list.
     results.scene.terrainNodes.clear();
     results.scene.terrainBounds.clear();
+    // The LOD tables this camera culls by, by data set: the global manager's, then those the terrains' tree
+    // renderers enter at their indices.
+    std::vector<void*> lodTables(size_t(std::max(GetLODDataSetCount(), 1)), nullptr);
+    lodTables[0] = GetLODGroupManagerPtr();
     if (ITerrainManager* terrains = GetTerrainManagerInterface(); terrains != nullptr && m_CullingMask.m_Bits != 0) {
         GetCameraManager().SetCurrentCamera(this);
         terrains->CullAllTerrains(m_CullingMask.m_Bits);
         terrains->CollectTreeSceneNodes(results.scene.terrainNodes, results.scene.terrainBounds);
+        terrains->RegisterTreeCullCallbacks(lodTables.data(), int(lodTables.size()));
     }
     SceneCullingParameters& parameters = results.scene.parameters;
     FillCullingParameters(parameters, request.flags);
@@ -234,7 +239,10 @@ void Camera::CustomCull(const CullRequest& request, CameraCullResults& results)
             lod->SetMaximumLODLevel(quality->GetCurrent().maximumLODLevel);
         }
     }
-    CalculateLODDataSets(parameters, results.lod);
+    std::vector<const LODGroupManager*> lodManagers(lodTables.size());
+    for (size_t i = 0; i < lodTables.size(); ++i)
+        lodManagers[i] = static_cast<const LODGroupManager*>(lodTables[i]);
+    CalculateLODDataSets(parameters, results.lod, lodManagers.data(), lodManagers.size());
     InitCullingOutput(results.scene);
     CullScene(results.scene);
     m_IsCulling = false;

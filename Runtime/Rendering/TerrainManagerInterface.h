@@ -1,11 +1,13 @@
 #pragma once
 // The terrain manager as the rest of the engine sees it: published by the terrain module through
 // SetTerrainManagerInterface (ModuleInterfaces.h) while the module is up, null otherwise; every caller tests the
-// pointer. Cameras call CullAllTerrains and CollectTreeSceneNodes during their culling. Main thread.
+// pointer. Cameras call CullAllTerrains, CollectTreeSceneNodes and RegisterTreeCullCallbacks during their culling.
+// Main thread.
 #include "Runtime/Foundation/AABB.h"
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Serialization/SerializationTypes.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 
 class Mesh;
 class Object;
@@ -14,6 +16,7 @@ struct SceneNode;
 namespace Vexil {
 class GameObject;
 class Heightmap;
+class Material;
 class Terrain;
 class TerrainData;
 }  // namespace Vexil
@@ -34,8 +37,8 @@ public:
     // For the current camera: every terrain drawing trees appends its tree renderer's scene nodes and their world
     // bounds (the camera culls them as its terrain list); the tree visited flags are sized to the nodes and cleared.
     virtual void CollectTreeSceneNodes(dynamic_array<SceneNode>& nodes, dynamic_array<AABB>& bounds) = 0;
-    // For the same terrains: each tree renderer's cull-callback record stored at its index of the table, when the
-    // index is below count.
+    // For the same terrains: each tree renderer's cull-callback record (its LOD group manager) stored at its index
+    // of the camera's table of LOD group managers by data set, when the index is below count.
     virtual void RegisterTreeCullCallbacks(void** table, int count) = 0;
     // Every non-persistent terrain loses its lightmaps (indices 65535, scale-offsets (1, 1, 0, 0)).
     virtual void ClearLightmapIndices() = 0;
@@ -46,6 +49,10 @@ public:
     // Releases the graphics buffers of every per-camera renderer; they are rebuilt when next drawn.
     virtual void UnloadTerrainsFromGfxDevice() = 0;
     virtual void ReloadTerrainsToGfxDevice() = 0;
+    // For realtime GI's meta pass: the terrain's base-map material (null while the terrain has no splat materials)
+    // and the property of its base map ("_MainTex").
+    virtual Vexil::Material* GetTerrainBaseMapMaterial(const Vexil::Terrain&) const { return nullptr; }
+    virtual FastPropertyName GetBaseMapTexturePropertyName() const { return FastPropertyName(); }
     // The world bounds of the terrain's heightmap (a zero box without data).
     virtual AABB GetTerrainBounds(const Vexil::Terrain& terrain) const = 0;
     // The terrain's unit quad for realtime GI, made on first use.

@@ -1,6 +1,7 @@
 #include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Terrain/SplatBaseMap.h"
 #include "Runtime/Terrain/TerrainData.h"
 #include "Runtime/TextureObjects/BuiltinTextures.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Vexil {
 
@@ -68,6 +70,15 @@ bool WriteTopLevel(Texture2D& texture, const std::vector<ColorRGBA32>& pixels)
 // A stored fraction kept within 0..1 (not a number: 0).
 float SplatUnit(float value) { return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f); }
 
+// The terrain's size in x and z, (1, 1) without a grid.
+Vector2f SplatTerrainSize(const TerrainData* owner)
+{
+    if (owner == nullptr || owner->GetHeightmap().IsEmpty())
+        return Vector2f(1, 1);
+    const Vector3f size = owner->GetHeightmap().GetSize();
+    return Vector2f(size.x, size.z);
+}
+
 ColorRGBA32 SplatColourBytes(const Vector4f& colour)
 {
     auto byte = [](float value) { return UInt8(SplatUnit(value) * 255.0f + 0.5f); };
@@ -106,12 +117,6 @@ void SplatDatabase::CreateMissingAlphaMaps()
         m_AlphaTextures[i] = texture;
         m_BaseMapDirty = true;
     }
-}
-
-void SplatDatabase::AwakeFromLoad()
-{
-    CreateMissingAlphaMaps();
-    RegenerateBaseMap();
 }
 
 void SplatDatabase::MainThreadCleanup()
@@ -155,11 +160,45 @@ Texture2D* SplatDatabase::GetSpecularMetallicBaseMap() const { return SplatTextu
 
 bool SplatDatabase::RegenerateBaseMap()
 {
-    const SInt32 ownerID = m_Owner != nullptr ? m_Owner->GetInstanceID() : 0;
+    SplatBaseMapPixels pixels;
+    if (!BlendBaseMaps(false, pixels))
+        return false;
+    m_BaseMapFromLoadingThread = false;
+    return FinishBaseMaps(pixels);
+}
+
+void SplatDatabase::ThreadedAwakeFromLoad()
+{
+    m_HasThreadedPixels = BlendBaseMaps(true, m_ThreadedPixels);
+    if (!m_HasThreadedPixels)
+        m_ThreadedPixels = SplatBaseMapPixels();
+}
+
+void SplatDatabase::AwakeFromLoad()
+{
+    CreateMissingAlphaMaps();
+    // What the loading thread blended holds while the settings it was blended for do (the heightmap's check on
+    // the main thread may have emptied a damaged grid since, the colour space may have changed).
+    SplatBaseMapPixels pixels = std::move(m_ThreadedPixels);
+    const bool threaded = std::exchange(m_HasThreadedPixels, false);
+    m_ThreadedPixels = SplatBaseMapPixels();
+    if (threaded && pixels.colorSpace == GetActiveColorSpace() && pixels.terrainSize == SplatTerrainSize(m_Owner)) {
+        m_BaseMapFromLoadingThread = true;
+        FinishBaseMaps(pixels);
+        return;
+    }
+    RegenerateBaseMap();
+}
+
+bool SplatDatabase::BlendBaseMaps(bool threaded, SplatBaseMapPixels& out)
+{
+    const SInt32 ownerID = threaded || m_Owner == nullptr ? 0 : m_Owner->GetInstanceID();
     const int resolution = std::clamp(int(m_BaseMapResolution), 1, kMaxSplatMapSide);
     const int specularSide = std::clamp(std::min(int(m_AlphamapResolution), resolution / 4), 1, kMaxSplatMapSide);
     const int alphaSide = std::clamp(int(m_AlphamapResolution), 1, kMaxSplatMapSide);
     if (SplatWorkTooLarge(m_Splats.size(), m_AlphamapResolution, m_BaseMapResolution)) {
+        if (threaded)
+            return false;
         // Not retried: the same counts would be refused at every cull.
         VEXIL_ERROR_OBJECT(
             FormatString("Unable to create base map: %zu splats over %dx%d texels are too many", m_Splats.size(),
@@ -170,24 +209,23 @@ bool SplatDatabase::RegenerateBaseMap()
         m_BaseMapDirty = false;
         return false;
     }
-    Texture2D* baseMap = EnsureGeneratedTexture(m_BaseMapID, resolution);
-    Texture2D* specularMap =
-        baseMap != nullptr ? EnsureGeneratedTexture(m_SpecularMetallicMapID, specularSide) : nullptr;
-    if (baseMap == nullptr || specularMap == nullptr) {
-        VEXIL_ERROR_OBJECT("Unable to create base map", ownerID);
-        return false;
-    }
-    Vector2f terrainSize(1, 1);
-    if (m_Owner != nullptr && !m_Owner->GetHeightmap().IsEmpty()) {
-        const Vector3f size = m_Owner->GetHeightmap().GetSize();
-        terrainSize = Vector2f(size.x, size.z);
-    }
+    // The loading thread only looks textures up: one not loaded yet is left to the main thread.
+    auto lookUp = [threaded](const PPtr<Texture2D>& texture) -> Texture2D* {
+        if (!threaded)
+            return texture;
+        return dynamic_cast<Texture2D*>(InstanceIDToObject(texture.GetInstanceID(), kInstanceIDToObjectNoLoad));
+    };
+    const Vector2f terrainSize = SplatTerrainSize(m_Owner);
 
     // The alpha maps' weights, splat count bytes per alpha texel.
     const size_t splatCount = m_Splats.size();
     const size_t alphaMapCount = (splatCount + 3) / 4;
+    if (threaded && m_AlphaTextures.size() < alphaMapCount)
+        return false;
     for (size_t i = 0; i < alphaMapCount; ++i) {
-        Texture2D* alpha = GetAlphaTexture(int(i));
+        Texture2D* alpha = i < m_AlphaTextures.size() ? lookUp(m_AlphaTextures[i]) : nullptr;
+        if (threaded && (alpha == nullptr || alpha->GetDataWidth() != m_AlphamapResolution))
+            return false;
         if (alpha == nullptr) {
             VEXIL_ERROR_OBJECT(FormatString("splatdatabase alphamap %d is null", int(i)).c_str(), ownerID);
         } else if (alpha->GetDataWidth() != m_AlphamapResolution) {
@@ -213,9 +251,11 @@ bool SplatDatabase::RegenerateBaseMap()
     std::vector<UInt8> weights(splatCount * alphaTexels, 0);
     std::vector<ColorRGBA32> alphaPixels(alphaTexels);
     for (size_t i = 0; i < alphaMapCount; ++i) {
-        Texture2D* alpha = GetAlphaTexture(int(i));
+        Texture2D* alpha = i < m_AlphaTextures.size() ? lookUp(m_AlphaTextures[i]) : nullptr;
         if (alpha == nullptr || alpha->GetDataWidth() != alphaResolution || alpha->GetDataHeight() != alphaResolution ||
             !alpha->GetPixels32(0, alphaPixels.data(), int32_t(alphaTexels))) {
+            if (threaded)
+                return false;
             VEXIL_ERROR_OBJECT(FormatString("splatdatabase alphamap %d is invalid", int(i)).c_str(), ownerID);
             continue;
         }
@@ -237,8 +277,10 @@ bool SplatDatabase::RegenerateBaseMap()
         SplatLayerPixels& layer = layers[s];
         layer.tileSize = splat.tileSize;
         layer.tileOffset = splat.tileOffset;
-        Texture2D* texture = splat.texture;
+        Texture2D* texture = lookUp(splat.texture);
         if (texture == nullptr) {
+            if (threaded)
+                return false;
             VEXIL_ERROR_OBJECT(FormatString("TerrainData is missing splat texture %d.", int(s)).c_str(), ownerID);
             continue;
         }
@@ -249,6 +291,8 @@ bool SplatDatabase::RegenerateBaseMap()
         std::vector<ColorRGBA32>& pixels = mips[s];
         pixels.assign(size_t(w) * size_t(h), ColorRGBA32(0, 0, 0, 0));
         if (!texture->GetPixels32(level, pixels.data(), int32_t(pixels.size()))) {
+            if (threaded)
+                return false;
             VEXIL_ERROR_OBJECT("Failed to get pixels of splat texture", ownerID);
             pixels.assign(1, ColorRGBA32(0, 0, 0, 0));
             layer.pixels = pixels.data();
@@ -263,11 +307,15 @@ bool SplatDatabase::RegenerateBaseMap()
         layer.width = w;
         layer.height = h;
     }
-    baseMap->SetColorSpaceNoApply(anySRGB ? kTexColorSpaceSRGB : kTexColorSpaceLinear);
-    const bool linear = anySRGB && GetActiveColorSpace() == kLinearColorSpace;
+    out.resolution = resolution;
+    out.specularSide = specularSide;
+    out.terrainSize = terrainSize;
+    out.sRGB = anySRGB;
+    out.colorSpace = GetActiveColorSpace();
+    const bool linear = anySRGB && out.colorSpace == kLinearColorSpace;
 
-    std::vector<ColorRGBA32> basePixels(size_t(resolution) * size_t(resolution));
-    BlendSplatBaseMap(layers, weights.data(), alphaResolution, terrainSize, resolution, basePixels.data(), linear);
+    out.base.assign(size_t(resolution) * size_t(resolution), ColorRGBA32(0, 0, 0, 0));
+    BlendSplatBaseMap(layers, weights.data(), alphaResolution, terrainSize, resolution, out.base.data(), linear);
 
     // The specular/metallic map: every splat one flat colour, blended by the same weights.
     std::vector<ColorRGBA32> specularColours(splatCount);
@@ -278,16 +326,28 @@ bool SplatDatabase::RegenerateBaseMap()
                                                         : SplatColourBytes(value);
         flatLayers[s].pixels = &specularColours[s];
     }
-    std::vector<ColorRGBA32> specularPixels(size_t(specularSide) * size_t(specularSide), ColorRGBA32(0, 0, 0, 0));
+    out.specular.assign(size_t(specularSide) * size_t(specularSide), ColorRGBA32(0, 0, 0, 0));
     if (splatCount != 0)
-        BlendSplatBaseMap(flatLayers, weights.data(), alphaResolution, terrainSize, specularSide,
-                          specularPixels.data());
+        BlendSplatBaseMap(flatLayers, weights.data(), alphaResolution, terrainSize, specularSide, out.specular.data());
+    return true;
+}
 
-    if (!WriteTopLevel(*baseMap, basePixels) || !WriteTopLevel(*specularMap, specularPixels)) {
+bool SplatDatabase::FinishBaseMaps(const SplatBaseMapPixels& pixels)
+{
+    const SInt32 ownerID = m_Owner != nullptr ? m_Owner->GetInstanceID() : 0;
+    Texture2D* baseMap = EnsureGeneratedTexture(m_BaseMapID, pixels.resolution);
+    Texture2D* specularMap =
+        baseMap != nullptr ? EnsureGeneratedTexture(m_SpecularMetallicMapID, pixels.specularSide) : nullptr;
+    if (baseMap == nullptr || specularMap == nullptr) {
         VEXIL_ERROR_OBJECT("Unable to create base map", ownerID);
         return false;
     }
-    m_ColorSpace = GetActiveColorSpace();
+    baseMap->SetColorSpaceNoApply(pixels.sRGB ? kTexColorSpaceSRGB : kTexColorSpaceLinear);
+    if (!WriteTopLevel(*baseMap, pixels.base) || !WriteTopLevel(*specularMap, pixels.specular)) {
+        VEXIL_ERROR_OBJECT("Unable to create base map", ownerID);
+        return false;
+    }
+    m_ColorSpace = pixels.colorSpace;
     m_BaseMapDirty = false;
     return true;
 }

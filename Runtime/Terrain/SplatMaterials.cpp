@@ -308,8 +308,13 @@ void SplatMaterials::UpdateBaseMapMaterial(Material* copyFrom, bool noTemplate)
         m_BaseMapMaterial = material->GetInstanceID();
     }
     const FastPropertyName specularProperty = AnyPassHas("_Metallic0") ? p.metallicTex : p.specularTex;
-    if (copyFrom != nullptr)
+    if (copyFrom != nullptr) {
         CopyTemplate(*material, *copyFrom);
+        // The template's saved textures are those of its own shader: the two maps get entries of their own.
+        VexilPropertySheet::TexEnvMap& textures = material->GetSavedProperties().m_TexEnvs;
+        for (FastPropertyName name : {p.mainTex, specularProperty})
+            textures.try_emplace(name);
+    }
     SplatDatabase& splats = data->GetSplatDatabase();
     material->SetTexture(p.mainTex, splats.GetBaseMap());
     material->SetTexture(specularProperty, splats.GetSpecularMetallicBaseMap());

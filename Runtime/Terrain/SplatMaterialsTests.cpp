@@ -49,12 +49,14 @@ protected:
         GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
         s_SplatTestColorSpace = kGammaColorSpace;
         SetActiveColorSpaceHook(&SplatTestColorSpace);
-        for (const char* file : {"TerrainSplatmap-Diffuse.shader", "TerrainSplatmap-Diffuse-AddPass.shader",
-                                 "TerrainSplatmap-Diffuse-Base.shader"}) {
-            std::ifstream in(std::string(VEXIL_BUILTIN_DATA_DIR) + "/" + file, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            ASSERT_TRUE(MakeShader(text.str())->IsSupported()) << file;
+        for (const char* type : {"Diffuse", "Standard", "Specular"}) {
+            for (const char* suffix : {"", "-AddPass", "-Base"}) {
+                const std::string file = std::string("TerrainSplatmap-") + type + suffix + ".shader";
+                std::ifstream in(std::string(VEXIL_BUILTIN_DATA_DIR) + "/" + file, std::ios::binary);
+                std::stringstream text;
+                text << in.rdbuf();
+                ASSERT_TRUE(MakeShader(text.str())->IsSupported()) << file;
+            }
         }
     }
     void TearDown() override
@@ -193,6 +195,67 @@ TEST_F(SplatMaterialsTest, SixSplatsOverTwoAlphaMapsGiveTwoPassMaterialsInOrder)
 }
 
 // A custom template whose shader does not say it splats four textures: its passes get the base map alone.
+// Each built-in material type finds its three shaders (the first pass's dependencies name the other two); a
+// custom type without a template takes the legacy diffuse ones, and a template on the standard shader brings the
+// standard add pass and base map. The standard passes take each splat's metallic value and smoothness and ask the
+// base maps for both; the legacy specular ones take the terrain's specular colour and shininess.
+TEST_F(SplatMaterialsTest, EachMaterialTypeFindsItsShadersAndFeedsTheirProperties)
+{
+    const struct {
+        int type;
+        const char* kind;  // the shaders' middle name
+        bool templated;    // a template on the first pass's shader
+        bool standard;
+    } kCases[] = {
+        {0, "Standard", false, true}, {1, "Diffuse", false, false}, {2, "Specular", false, false},
+        {3, "Diffuse", false, false}, {3, "Standard", true, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + c.kind);
+        const std::string kind = c.kind;
+        Vexil::Material* materialTemplate = nullptr;
+        if (c.templated) {
+            materialTemplate =
+                Vexil::Material::CreateWithShader(m_Mapper->ShaderByName(("Nature/Terrain/" + kind).c_str()), 0);
+            m_Objects.push_back(materialTemplate->GetInstanceID());
+        }
+        Vexil::TerrainData& data = MakeData(2, {ColorRGBA32(255, 0, 0, 0)});
+        Vexil::SplatDatabase& splats = data.GetSplatDatabase();
+        splats.m_Splats[0].specularMetallic = Vector4f(0.1f, 0.2f, 0.3f, 0.6f);
+        splats.m_Splats[0].smoothness = 0.25f;
+        splats.m_Splats[1].texture = MakeTexture(ColorRGBA32(10, 20, 30, 128), 4, kTexFormatRGBA32);
+        splats.m_Splats[1].smoothness = 0.75f;
+        Vexil::SplatMaterials& materials = MakeMaterials(data, materialTemplate, c.type);
+        ASSERT_NE(materials.GetFirstPassShader(), nullptr);
+        EXPECT_EQ(materials.GetFirstPassShader()->GetDeclaredName(), "Nature/Terrain/" + kind);
+        EXPECT_EQ(materials.GetAddPassShader()->GetDeclaredName(),
+                  "Hidden/TerrainEngine/Splatmap/" + kind + "-AddPass");
+        EXPECT_EQ(materials.GetBaseMapShader()->GetDeclaredName(), "Hidden/TerrainEngine/Splatmap/" + kind + "-Base");
+        Vexil::Material* passes[Vexil::SplatMaterials::kMaxPasses] = {};
+        ASSERT_EQ(materials.GetPassMaterials(passes), 1);
+        Vexil::Material* baseMap = materials.GetBaseMapMaterial();
+        ASSERT_NE(baseMap, nullptr);
+        EXPECT_EQ(baseMap->GetTexture(SplatName("_MainTex")), splats.GetBaseMap());
+        EXPECT_EQ(splats.m_MaterialRequiresMetallic, c.standard);
+        EXPECT_EQ(splats.m_MaterialRequiresSmoothness, c.standard);
+        if (c.standard) {
+            EXPECT_FLOAT_EQ(passes[0]->GetFloat(SplatName("_Metallic0")), 0.6f);
+            EXPECT_FLOAT_EQ(passes[0]->GetFloat(SplatName("_Smoothness0")), 0.25f);
+            // A splat texture with alpha holds its smoothness there.
+            EXPECT_FLOAT_EQ(passes[0]->GetFloat(SplatName("_Smoothness1")), 1.0f);
+            EXPECT_FLOAT_EQ(passes[0]->GetFloat(SplatName("_Metallic2")), 0.0f);
+            EXPECT_EQ(baseMap->GetTexture(SplatName("_MetallicTex")), splats.GetSpecularMetallicBaseMap());
+        }
+        if (c.type == 2) {
+            for (Vexil::Material* material : {passes[0], baseMap}) {
+                EXPECT_EQ(material->GetColor(SplatName("_SpecColor")),
+                          ColorRGBAf(127 / 255.0f, 127 / 255.0f, 127 / 255.0f, 1));
+                EXPECT_FLOAT_EQ(material->GetFloat(SplatName("_Shininess")), 0.078125f);
+            }
+        }
+    }
+}
+
 TEST_F(SplatMaterialsTest, AShaderThatIsNotAFourSplatShaderGetsOnlyTheBaseMap)
 {
     for (const char* tag : {"", "Tags { \"SplatCount\" = \"2\" }"}) {

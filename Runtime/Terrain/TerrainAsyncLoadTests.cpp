@@ -1,7 +1,7 @@
-// A level holding a terrain asset with grass layers and trees of a prefab in its shared assets, loaded
-// asynchronously through the level load: the detail atlas is packed from the preload list on the loading thread
-// and completed on the main thread, and the tree instances and the prototype's record (its mesh and material
-// copies) are kept. Built in the thread-sanitizer preset.
+// Levels holding a terrain asset, loaded asynchronously through the level load: the detail atlas is packed from the
+// preload list and the base maps blended on the loading thread and completed on the main thread, and the tree
+// instances of a prefab in the level's shared assets and its prototype's record (its mesh and material copies) are
+// kept. Built in the thread-sanitizer preset.
 #include "Runtime/Objects/LoadedObjectQueue.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Persistence/LevelLoadHooks.h"
@@ -132,6 +132,79 @@ protected:
         return path;
     }
 
+    // A level of a terrain asset whose four layers and blend map are in the level (or whose first layer names a
+    // texture of no file): its path.
+    std::string WriteSplatLevel(bool missingLayer)
+    {
+        SerializedFileBuilder level;
+        SInt64 pathID = 1;
+        Vexil::TerrainData& data = MakeTreeData({});
+        data.SetName("Splat Terrain");
+        Vexil::SplatDatabase& splats = data.GetSplatDatabase();
+        splats.m_Splats.resize(4);
+        const ColorRGBAf colours[4] = {ColorRGBAf(1, 0, 0, 1), ColorRGBAf(0, 1, 0, 1), ColorRGBAf(0, 0, 1, 1),
+                                       ColorRGBAf(1, 1, 1, 1)};
+        for (int s = 0; s < 4; ++s) {
+            Texture2D* texture = MakeFlatTexture(8, kTexFormatRGBA32, colours[s]);
+            level.AddObject(*texture, pathID++);
+            splats.m_Splats[size_t(s)].texture = texture;
+            splats.m_Splats[size_t(s)].normalMap = PPtr<Texture2D>();
+        }
+        if (missingLayer)
+            splats.m_Splats[0].texture.SetInstanceID(987654);
+        // Weights 0.4, 0.3, 0.2 and 0.1.
+        Texture2D* alpha = MakeFlatTexture(splats.m_AlphamapResolution, kTexFormatARGB32,
+                                           ColorRGBAf(102 / 255.0f, 77 / 255.0f, 51 / 255.0f, 25 / 255.0f));
+        level.AddObject(*alpha, pathID++);
+        splats.m_AlphaTextures = {PPtr<Texture2D>(alpha)};
+        level.AddObject(data, pathID++);
+        const std::string path = (m_Folder / (missingLayer ? "level2" : "level3")).string();
+        EXPECT_TRUE(level.WriteToFile(path));
+        return path;
+    }
+    Texture2D* MakeFlatTexture(int side, TextureFormat format, const ColorRGBAf& colour)
+    {
+        Texture2D* texture = MakeTextureObject<Texture2D>("flat");
+        m_Made.push_back(texture);
+        EXPECT_TRUE(texture->InitTexture(side, side, format, Texture2D::kMipmapFlag, 1));
+        std::vector<ColorRGBAf> pixels(size_t(side) * size_t(side), colour);
+        texture->SetPixels(0, 0, side, side, int32_t(pixels.size()), pixels.data());
+        texture->Apply(true, false);
+        return texture;
+    }
+    // The level loaded asynchronously, the written terrain asset deleted first: the loaded one.
+    Vexil::TerrainData* LoadLevel(const std::string& path, int index)
+    {
+        std::vector<Object*> before;
+        FindObjectsOfType(Vexil::TerrainData::GetClassIDStatic(), &before, false);
+        for (auto it = before.begin(); it != before.end();) {
+            if ((*it)->IsPersistent()) {
+                ++it;
+                continue;
+            }
+            m_Made.erase(std::remove(m_Made.begin(), m_Made.end(), *it), m_Made.end());
+            DeleteObject(*it);
+            it = before.erase(it);
+        }
+        LoadLevelOperation* operation =
+            LoadLevelOperation::Create(path, "", index, LoadLevelOperation::kLoadLevelAdditive, false);
+        PreloadManager::Instance().CompleteAll();
+        EXPECT_TRUE(operation->IsDone());
+        operation->Release();
+        std::vector<Object*> loaded;
+        FindObjectsOfType(Vexil::TerrainData::GetClassIDStatic(), &loaded, false);
+        for (Object* object : loaded)
+            if (std::find(before.begin(), before.end(), object) == before.end())
+                return static_cast<Vexil::TerrainData*>(object);
+        return nullptr;
+    }
+    static std::vector<ColorRGBA32> Pixels(Texture2D& texture)
+    {
+        std::vector<ColorRGBA32> pixels(size_t(texture.GetDataWidth()) * size_t(texture.GetDataHeight()));
+        EXPECT_TRUE(texture.GetPixels32(0, pixels.data(), int32_t(pixels.size())));
+        return pixels;
+    }
+
     template <class T>
     static T* MakeTextureObject(const char* name)
     {
@@ -184,4 +257,38 @@ TEST_F(TerrainAsyncLoadTest, ATreeLevelLoadedOnTheLoadingThreadPacksItsAtlasAndK
     EXPECT_EQ(record.materials.size(), 1u);
     EXPECT_FLOAT_EQ(record.treeHeight, 10.0f);
     EXPECT_EQ(TakeConsole().find("Tree '"), std::string::npos);
+}
+
+// The base maps of a level whose layers and blend map load with it are blended on the loading thread and made
+// textures on the main thread, the same as a main-thread regeneration makes them; a layer of no file leaves the
+// whole blend to the main thread, which reports it.
+TEST_F(TerrainAsyncLoadTest, BaseMapsAreBlendedOnTheLoadingThreadWhenTheirTexturesAreLoaded)
+{
+    for (bool missingLayer : {false, true}) {
+        SCOPED_TRACE(missingLayer ? "a missing layer" : "every layer loaded");
+        const std::string path = WriteSplatLevel(missingLayer);
+        TakeConsole();
+        Vexil::TerrainData* data = LoadLevel(path, missingLayer ? 2 : 3);
+        ASSERT_NE(data, nullptr);
+        Vexil::SplatDatabase& splats = data->GetSplatDatabase();
+        EXPECT_EQ(splats.IsBaseMapFromLoadingThread(), !missingLayer);
+        EXPECT_EQ(TakeConsole().find("TerrainData is missing splat texture 0.") != std::string::npos, missingLayer);
+        EXPECT_FALSE(splats.IsBaseMapDirty());
+        Texture2D* baseMap = splats.GetBaseMap();
+        Texture2D* specularMap = splats.GetSpecularMetallicBaseMap();
+        ASSERT_NE(baseMap, nullptr);
+        ASSERT_NE(specularMap, nullptr);
+        EXPECT_NE(baseMap->GetInstanceID(), 0);
+        const std::vector<ColorRGBA32> base = Pixels(*baseMap), specular = Pixels(*specularMap);
+        // Weights 102 red, 77 green, 51 blue and 25 white (the missing layer samples white): each channel the
+        // weighted sum of its layers.
+        const ColorRGBA32 expected = missingLayer ? ColorRGBA32(127, 204, 178, 255) : ColorRGBA32(127, 102, 76, 255);
+        EXPECT_EQ(base.front(), expected);
+        EXPECT_EQ(base.back(), expected);
+        ASSERT_TRUE(splats.RegenerateBaseMap());
+        TakeConsole();
+        EXPECT_FALSE(splats.IsBaseMapFromLoadingThread());
+        EXPECT_EQ(Pixels(*splats.GetBaseMap()), base);
+        EXPECT_EQ(Pixels(*splats.GetSpecularMetallicBaseMap()), specular);
+    }
 }

@@ -71,6 +71,7 @@ void TerrainData::NotifyUsers(SInt32 flags)
 void TerrainData::AwakeFromLoadThreaded()
 {
     Super::AwakeFromLoadThreaded();
+    m_SplatDatabase.ThreadedAwakeFromLoad();
     m_DetailDatabase.ThreadedPrepare();
 }
 

@@ -160,6 +160,17 @@ class Material;
 class TerrainData;
 
 // The texture layers, their blend maps and the base-map settings.
+// The generated maps' pixels before they become textures: what the loading thread makes for the main thread.
+struct SplatBaseMapPixels {
+    int resolution = 0;
+    int specularSide = 0;
+    Vector2f terrainSize = Vector2f(1, 1);
+    bool sRGB = false;
+    SInt32 colorSpace = -1;  // the active colour space they were blended for
+    std::vector<ColorRGBA32> base;
+    std::vector<ColorRGBA32> specular;
+};
+
 class SplatDatabase {
 public:
     explicit SplatDatabase(TerrainData* owner) : m_Owner(owner) {}
@@ -177,7 +188,11 @@ public:
         transfer.AlignTo4();
     }
 
-    // Main thread: the missing alpha maps made, then the base maps generated.
+    // Loading thread: the base maps' pixels blended when every layer and blend map is loaded already (looked up
+    // without loading) and in order; the main-thread awake makes the textures of them.
+    void ThreadedAwakeFromLoad();
+    // Main thread: the missing alpha maps made, then the base maps made of what the loading thread blended, or
+    // generated.
     void AwakeFromLoad();
     // Destroys both generated textures.
     void MainThreadCleanup();
@@ -190,6 +205,8 @@ public:
     Texture2D* GetSpecularMetallicBaseMap() const;
     Texture2D* GetAlphaTexture(int index) const;
     bool IsBaseMapDirty() const { return m_BaseMapDirty; }
+    // Whether the current base maps were blended on the loading thread.
+    bool IsBaseMapFromLoadingThread() const { return m_BaseMapFromLoadingThread; }
     // The base map (m_BaseMapResolution square) and the specular/metallic map (the alpha-map resolution, at most
     // a quarter of the base map's) from the splats; false (logged, still dirty) when a texture cannot be made.
     bool RegenerateBaseMap();
@@ -205,10 +222,18 @@ public:
 
 private:
     void CreateMissingAlphaMaps();
+    // The blend of the layers for the current settings. On the loading thread (threaded) it stops, false, at a
+    // layer or blend map that is not loaded or not in order, leaving the main thread to report it.
+    bool BlendBaseMaps(bool threaded, SplatBaseMapPixels& out);
+    // The two textures made or resized and filled; false (logged, still dirty) when one cannot be made.
+    bool FinishBaseMaps(const SplatBaseMapPixels& pixels);
 
     SInt32 m_BaseMapID = 0;
     SInt32 m_SpecularMetallicMapID = 0;
     bool m_BaseMapDirty = true;
+    bool m_BaseMapFromLoadingThread = false;
+    bool m_HasThreadedPixels = false;
+    SplatBaseMapPixels m_ThreadedPixels;
 };
 
 // What the tree renderer draws a tree prototype with, resolved from its prefab (an empty record draws nothing).

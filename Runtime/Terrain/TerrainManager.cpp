@@ -233,6 +233,18 @@ void TerrainManager::UnloadTerrainsFromGfxDevice()
             record.renderer->UnloadBuffers();
 }
 
+Material* TerrainManager::GetTerrainBaseMapMaterial(const Terrain& terrain) const
+{
+    const SplatMaterials* materials = terrain.GetSplatMaterials();
+    return materials != nullptr ? materials->GetBaseMapMaterial() : nullptr;
+}
+
+FastPropertyName TerrainManager::GetBaseMapTexturePropertyName() const
+{
+    static const FastPropertyName s_MainTex = FastPropertyName::FromString("_MainTex");
+    return s_MainTex;
+}
+
 AABB TerrainManager::GetTerrainBounds(const Terrain& terrain) const { return terrain.GetTerrainBounds(); }
 
 GameObject& TerrainManager::CreateTerrainGameObject(TerrainData* data)

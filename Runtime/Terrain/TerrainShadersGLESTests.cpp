@@ -1,5 +1,6 @@
 // The terrain's built-in shaders on the OpenGL ES devices: the first splat pass, the add pass and the base-map
-// shader compile, link and draw on both renderers, and carry the tag and dependencies the splat materials read.
+// shader of each built-in material type (legacy diffuse, standard, legacy specular) compile, link and draw on both
+// renderers, and carry the tag and dependencies the splat materials read.
 #include "Runtime/GraphicsDevice/DeviceMatrices.h"
 #include "Runtime/GraphicsDevice/TestSupport/GLTestSupport.h"
 #include "Runtime/ShaderAssets/Shader.h"
@@ -40,6 +41,18 @@ TEST_P(TerrainShadersGLESTest, TheSplatAndBaseMapShadersCompileAndDraw)
         {"TerrainSplatmap-Diffuse-AddPass.shader", "Hidden/TerrainEngine/Splatmap/Diffuse-AddPass", "4", nullptr,
          nullptr},
         {"TerrainSplatmap-Diffuse-Base.shader", "Hidden/TerrainEngine/Splatmap/Diffuse-Base", nullptr, nullptr,
+         nullptr},
+        {"TerrainSplatmap-Standard.shader", "Nature/Terrain/Standard", "4",
+         "Hidden/TerrainEngine/Splatmap/Standard-AddPass", "Hidden/TerrainEngine/Splatmap/Standard-Base"},
+        {"TerrainSplatmap-Standard-AddPass.shader", "Hidden/TerrainEngine/Splatmap/Standard-AddPass", "4", nullptr,
+         nullptr},
+        {"TerrainSplatmap-Standard-Base.shader", "Hidden/TerrainEngine/Splatmap/Standard-Base", nullptr, nullptr,
+         nullptr},
+        {"TerrainSplatmap-Specular.shader", "Nature/Terrain/Specular", "4",
+         "Hidden/TerrainEngine/Splatmap/Specular-AddPass", "Hidden/TerrainEngine/Splatmap/Specular-Base"},
+        {"TerrainSplatmap-Specular-AddPass.shader", "Hidden/TerrainEngine/Splatmap/Specular-AddPass", "4", nullptr,
+         nullptr},
+        {"TerrainSplatmap-Specular-Base.shader", "Hidden/TerrainEngine/Splatmap/Specular-Base", nullptr, nullptr,
          nullptr},
     };
     for (const auto& c : kShaders) {

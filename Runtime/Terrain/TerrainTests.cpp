@@ -95,10 +95,39 @@ protected:
         GetCameraManager().SetCurrentCamera(&camera);
         Vexil::GetTerrainManager()->CullAllTerrains(camera.GetCullingMask());
     }
+    // A script mapper of shaders with one plain pass and a "_MainTex" under the legacy diffuse type's three names;
+    // released in turn.
+    void ListPlainTerrainShaders()
+    {
+        m_Mapper = static_cast<ScriptMapper*>(
+            CreateObjectFromClassID(ScriptMapper::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
+        GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
+        for (const char* name :
+             {"Nature/Terrain/Diffuse", "Hidden/TerrainEngine/Splatmap/Diffuse-AddPass", "Diffuse"}) {
+            auto* shader = static_cast<Shader*>(
+                CreateObjectFromClassID(Shader::GetClassIDStatic(), 0, kMemShader, kCreateObjectDefault));
+            shader->SetScriptAndParse(
+                std::string("Shader \"") + name +
+                "\" { Properties { _MainTex (\"Base\", 2D) = \"white\" {} } SubShader { Pass { } } }");
+            m_Mapper->AddShader(shader, name);
+            m_Shaders.push_back(shader);
+        }
+    }
+    void ReleasePlainTerrainShaders()
+    {
+        GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
+        for (Shader* shader : m_Shaders)
+            DeleteObject(shader);
+        m_Shaders.clear();
+        DeleteObject(m_Mapper);
+        m_Mapper = nullptr;
+    }
 
     EngineTestScope m_Engine;
     std::vector<Vexil::GameObject*> m_Made;
     std::vector<Object*> m_Assets;
+    ScriptMapper* m_Mapper = nullptr;
+    std::vector<Shader*> m_Shaders;
 };
 
 TEST_F(TerrainComponentTest, ResetGivesTheDefaultsAndLightmapIndicesAreCheckedOnTheWayIn)
@@ -772,17 +801,7 @@ TEST_F(TerrainComponentTest, UnloadedPatchBuffersAreMadeAgainWhenNextDrawn)
 // base-map distance once, with the base-map material.
 TEST_F(TerrainComponentTest, FarPatchesAreSubmittedOnceWithTheBaseMapMaterial)
 {
-    auto* mapper = static_cast<ScriptMapper*>(
-        CreateObjectFromClassID(ScriptMapper::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-    GetManagerContext().SetManager(ManagerContext::kScriptMapper, mapper);
-    std::vector<Shader*> shaders;
-    for (const char* name : {"Nature/Terrain/Diffuse", "Hidden/TerrainEngine/Splatmap/Diffuse-AddPass", "Diffuse"}) {
-        auto* shader = static_cast<Shader*>(
-            CreateObjectFromClassID(Shader::GetClassIDStatic(), 0, kMemShader, kCreateObjectDefault));
-        shader->SetScriptAndParse(std::string("Shader \"") + name + "\" { SubShader { Pass { } } }");
-        mapper->AddShader(shader, name);
-        shaders.push_back(shader);
-    }
+    ListPlainTerrainShaders();
     Vexil::TerrainData& data = MakeData(2, Vector3f(8, 30, 8), true);
     Vexil::Terrain& terrain = MakeTerrain(&data);
     terrain.m_SplatMapDistance = 100.0f;
@@ -815,8 +834,26 @@ TEST_F(TerrainComponentTest, FarPatchesAreSubmittedOnceWithTheBaseMapMaterial)
     EXPECT_GT(near, 0);
     EXPECT_GT(far, 0);
     list.Clear();
-    GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
-    for (Shader* shader : shaders)
-        DeleteObject(shader);
-    DeleteObject(mapper);
+    ReleasePlainTerrainShaders();
+}
+
+// Realtime GI reaches a terrain's base map through the manager's interface: the base-map material of its splat
+// materials while it is in the manager, with the base map under the property the interface names; none once it
+// has left.
+TEST_F(TerrainComponentTest, TheInterfaceGivesRealtimeGITheBaseMapMaterialAndItsProperty)
+{
+    ListPlainTerrainShaders();
+    Vexil::TerrainData& data = MakeData(1, Vector3f(8, 30, 8));
+    Vexil::Terrain& terrain = MakeTerrain(&data);
+    ITerrainManager* terrains = GetTerrainManagerInterface();
+    ASSERT_NE(terrains, nullptr);
+    EXPECT_STREQ(terrains->GetBaseMapTexturePropertyName().GetName(), "_MainTex");
+    Vexil::Material* material = terrains->GetTerrainBaseMapMaterial(terrain);
+    ASSERT_NE(material, nullptr);
+    EXPECT_EQ(material, terrain.GetSplatMaterials()->GetBaseMapMaterial());
+    ASSERT_NE(data.GetSplatDatabase().GetBaseMap(), nullptr);
+    EXPECT_EQ(material->GetTexture(terrains->GetBaseMapTexturePropertyName()), data.GetSplatDatabase().GetBaseMap());
+    terrain.SetEnabled(false);
+    EXPECT_EQ(terrains->GetTerrainBaseMapMaterial(terrain), nullptr);
+    ReleasePlainTerrainShaders();
 }

@@ -1,0 +1,178 @@
+// The terrain's far patches (standard): the base map's blended albedo and smoothness (alpha) and the metallic
+// map's blended metallic value, lit as the splat passes light them.
+// Written by MakeTerrainShaders.py: change the bodies there. OpenGL ES 2 and 3.
+Shader "Hidden/TerrainEngine/Splatmap/Standard-Base" {
+Properties {
+    _MainTex ("Base (RGB) Smoothness (A)", 2D) = "white" {}
+    _MetallicTex ("Metallic (R)", 2D) = "black" {}
+}
+SubShader {
+    Tags { "Queue" = "Geometry" "RenderType" = "Opaque" }
+    Pass {
+        Tags { "LightMode" = "ForwardBase" }
+        ZTest LEqual ZWrite On Cull Back
+        Program "vp" {
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+                Bind "texcoord" TexCoord0
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+IN_V highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+OUT_V highp vec2 uv;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp vec3 ambient;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    worldPosition = (_Object2World * _glesVertex).xyz;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+    ambient = max(light, vec3(0.0));
+    uv = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 _WorldSpaceCameraPos;
+IN_F highp vec2 uv;
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp vec3 ambient;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+uniform sampler2D _MainTex;
+uniform sampler2D _MetallicTex;
+highp vec3 StandardLight(mediump vec3 albedo, mediump float metallic, mediump float smoothness, highp float weight)
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp vec3 toEye = normalize(_WorldSpaceCameraPos.xyz - worldPosition);
+    highp float diffuse = max(0.0, dot(n, toLight));
+    highp float exponent = exp2(10.0 * smoothness + 1.0);
+    highp float highlight = diffuse > 0.0 ? pow(max(0.0, dot(n, normalize(toLight + toEye))), exponent) : 0.0;
+    mediump vec3 diffuseColour = albedo * (1.0 - metallic);
+    mediump vec3 specularColour = mix(vec3(0.04) * weight, albedo, metallic);
+    return diffuseColour * (ambient + _LightColor0.rgb * diffuse) +
+           specularColour * _LightColor0.rgb * (highlight * smoothness * diffuse);
+}
+void main()
+{
+    // The base map holds the blended albedo and smoothness, the metallic map the blended metallic value.
+    mediump vec4 base = TEX2D(_MainTex, uv);
+    mediump float metallic = TEX2D(_MetallicTex, uv).r;
+    FRAG = vec4(StandardLight(base.rgb, metallic, base.a, 1.0), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "normal" Normal
+                Bind "texcoord" TexCoord0
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
+IN_V highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+uniform highp vec4 vexil_SHAr;
+uniform highp vec4 vexil_SHAg;
+uniform highp vec4 vexil_SHAb;
+uniform highp vec4 vexil_SHBr;
+uniform highp vec4 vexil_SHBg;
+uniform highp vec4 vexil_SHBb;
+uniform highp vec4 vexil_SHC;
+OUT_V highp vec2 uv;
+OUT_V highp vec3 worldNormal;
+OUT_V highp vec3 worldPosition;
+OUT_V highp vec3 ambient;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    worldPosition = (_Object2World * _glesVertex).xyz;
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    worldNormal = n;
+    highp vec4 n1 = vec4(n, 1.0);
+    highp vec4 nn = n.xyzz * n.yzzx;
+    highp vec3 light = vec3(dot(vexil_SHAr, n1), dot(vexil_SHAg, n1), dot(vexil_SHAb, n1));
+    light += vec3(dot(vexil_SHBr, nn), dot(vexil_SHBg, nn), dot(vexil_SHBb, nn));
+    light += vexil_SHC.rgb * (n.x * n.x - n.y * n.y);
+    ambient = max(light, vec3(0.0));
+    uv = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 _LightColor0;
+uniform highp vec4 _WorldSpaceCameraPos;
+IN_F highp vec2 uv;
+IN_F highp vec3 worldNormal;
+IN_F highp vec3 worldPosition;
+IN_F highp vec3 ambient;
+#ifndef FRAG
+out lowp vec4 fragColor;
+#define FRAG fragColor
+#endif
+uniform sampler2D _MainTex;
+uniform sampler2D _MetallicTex;
+highp vec3 StandardLight(mediump vec3 albedo, mediump float metallic, mediump float smoothness, highp float weight)
+{
+    highp vec3 n = normalize(worldNormal);
+    highp vec3 toLight = _WorldSpaceLightPos0.xyz;
+    highp vec3 toEye = normalize(_WorldSpaceCameraPos.xyz - worldPosition);
+    highp float diffuse = max(0.0, dot(n, toLight));
+    highp float exponent = exp2(10.0 * smoothness + 1.0);
+    highp float highlight = diffuse > 0.0 ? pow(max(0.0, dot(n, normalize(toLight + toEye))), exponent) : 0.0;
+    mediump vec3 diffuseColour = albedo * (1.0 - metallic);
+    mediump vec3 specularColour = mix(vec3(0.04) * weight, albedo, metallic);
+    return diffuseColour * (ambient + _LightColor0.rgb * diffuse) +
+           specularColour * _LightColor0.rgb * (highlight * smoothness * diffuse);
+}
+void main()
+{
+    // The base map holds the blended albedo and smoothness, the metallic map the blended metallic value.
+    mediump vec4 base = TEX2D(_MainTex, uv);
+    mediump float metallic = TEX2D(_MetallicTex, uv).r;
+    FRAG = vec4(StandardLight(base.rgb, metallic, base.a, 1.0), 1.0);
+}
+#endif
+"
+            }
+        }
+    }
+}
+Fallback Off
+}
