@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Serialization/SerializationTypes.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 
 class Mesh;
 class Object;
@@ -14,6 +15,7 @@ struct SceneNode;
 namespace Vexil {
 class GameObject;
 class Heightmap;
+class Material;
 class Terrain;
 class TerrainData;
 }  // namespace Vexil
@@ -46,6 +48,12 @@ public:
     // Releases the graphics buffers of every per-camera renderer; they are rebuilt when next drawn.
     virtual void UnloadTerrainsFromGfxDevice() = 0;
     virtual void ReloadTerrainsToGfxDevice() = 0;
+    // Realtime GI's meta pass draws a terrain with its base-map material (null while the terrain has none), whose
+    // base map is this property.
+    virtual Vexil::Material* GetTerrainBaseMapMaterial(Vexil::Terrain&) { return nullptr; }
+    virtual FastPropertyName GetBaseMapTexturePropertyName() const { return FastPropertyName::FromString("_MainTex"); }
+    // The terrain of that instance ID, null for any other object: realtime GI holds terrains by ID.
+    virtual Vexil::Terrain* FindTerrain(SInt32) const { return nullptr; }
     // The world bounds of the terrain's heightmap (a zero box without data).
     virtual AABB GetTerrainBounds(const Vexil::Terrain& terrain) const = 0;
     // The terrain's unit quad for realtime GI, made on first use.

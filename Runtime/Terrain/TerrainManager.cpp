@@ -235,6 +235,17 @@ void TerrainManager::UnloadTerrainsFromGfxDevice()
 
 AABB TerrainManager::GetTerrainBounds(const Terrain& terrain) const { return terrain.GetTerrainBounds(); }
 
+Material* TerrainManager::GetTerrainBaseMapMaterial(Terrain& terrain)
+{
+    const SplatMaterials* materials = terrain.GetSplatMaterials();
+    return materials != nullptr ? materials->GetBaseMapMaterial() : nullptr;
+}
+
+Terrain* TerrainManager::FindTerrain(SInt32 instanceID) const
+{
+    return dynamic_cast<Terrain*>(InstanceIDToObject(instanceID, kInstanceIDToObjectNoLoad));
+}
+
 GameObject& TerrainManager::CreateTerrainGameObject(TerrainData* data)
 {
     GameObject& gameObject = CreateGameObject("Terrain", true, 0, "Transform", "Terrain", nullptr);

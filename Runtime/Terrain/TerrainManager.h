@@ -32,6 +32,8 @@ public:
     Terrain* GetActiveTerrain() const override;
     void UnloadTerrainsFromGfxDevice() override;
     void ReloadTerrainsToGfxDevice() override {}
+    Material* GetTerrainBaseMapMaterial(Terrain& terrain) override;
+    Terrain* FindTerrain(SInt32 instanceID) const override;
     AABB GetTerrainBounds(const Terrain& terrain) const override;
     Mesh* GetTerrainGIMesh(Terrain& terrain) override { return terrain.GetTerrainGIMesh(); }
     GameObject& CreateTerrainGameObject(TerrainData* data) override;

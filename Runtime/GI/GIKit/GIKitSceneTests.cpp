@@ -489,6 +489,44 @@ TEST_F(GIKitSceneTest, DebugTexturesShowASystemsInputsAndOutputsAndTheirHashFoll
         EXPECT_EQ(Manager().CreateDebugTexture(GuidOf(1), type), nullptr) << type;
 }
 
+// Input lighting: a pixel a sample point in the lit colour of the system's last solve, the rest zero, on
+// floor(sqrt(n)) x floor(n / width + 1) pixels, point-sampled; a system without points has no such texture.
+TEST_F(GIKitSceneTest, TheInputLightingDebugTextureShowsEverySamplePointLit)
+{
+    const int32_t points[3] = {0, 3, 5};
+    for (size_t i = 0; i < 3; ++i)
+        m_Systems[i].description.inputPointCount = points[i];
+    WriteFolder();
+    LoadAndRun();
+    float lighting[gikit::kInputLightingFloats] = {};
+    Kit().QueueCopyInputLighting({GuidOf(2), lighting});
+    Kit().Flush();
+    ASSERT_GT(lighting[0], 0.0f);
+    const ColorRGBA32 lit = ColorRGBAf(lighting[0], lighting[1], lighting[2], lighting[3]).ToColorRGBA32();
+    EXPECT_EQ(Manager().CreateDebugTexture(GuidOf(0), 7), nullptr);
+    const struct {
+        size_t system;
+        int32_t width, height;
+        const char* name;
+    } cases[] = {{1, 1, 4, "Vexil GI textype:7 (1x4)"}, {2, 2, 3, "Vexil GI textype:7 (2x3)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texture2D* texture = Manager().CreateDebugTexture(GuidOf(c.system), 7);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_STREQ(texture->GetName(), c.name);
+        EXPECT_EQ(texture->GetDataWidth() * 10 + texture->GetDataHeight(), c.width * 10 + c.height);
+        EXPECT_EQ(texture->GetSettings().m_FilterMode, 0);
+        const uint8_t* pixels = texture->GetTexData()->GetImageData(0, 0);
+        for (int32_t i = 0; i < c.width * c.height; ++i) {
+            const bool isPoint = i < points[c.system];
+            EXPECT_EQ(pixels[i * 4 + 0], isPoint ? lit.r : 0) << i;
+            EXPECT_EQ(pixels[i * 4 + 1], isPoint ? lit.g : 0) << i;
+            EXPECT_EQ(pixels[i * 4 + 3], isPoint ? lit.a : 0) << i;
+        }
+        DeleteObject(texture);
+    }
+}
+
 double s_DebugClock = 0.0;
 double DebugViewClock() { return s_DebugClock; }
 

@@ -4,11 +4,14 @@
 #include "Runtime/GraphicsDevice/DeviceMatrices.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Lighting/LightmapSettings.h"
+#include "Runtime/Mesh/MeshDrawing.h"
 #include "Runtime/Mesh/MeshRenderer.h"
+#include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/Rendering/TerrainManagerInterface.h"
 #include "Runtime/Shaders/BuiltinShaderParams.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -78,15 +81,30 @@ void DrawRecords(GfxDevice& device, MetaMode mode, const MetaPassRecord* records
         const MetaPassRecord& record = records[r];
         MeshRenderer* renderer =
             dynamic_cast<MeshRenderer*>(InstanceIDToObject(record.instanceID, kInstanceIDToObjectNoLoad));
-        if (!renderer || !renderer->GetCachedMesh() || renderer->GetMaterialCount() == 0)
+        ITerrainManager* terrains = renderer ? nullptr : GetTerrainManagerInterface();
+        Vexil::Terrain* terrain = terrains ? terrains->FindTerrain(record.instanceID) : nullptr;
+        if (renderer ? !renderer->GetCachedMesh() || renderer->GetMaterialCount() == 0 : !terrain)
+            continue;
+        // A terrain: its base-map material over the chunk's part of the base map, on its GI quad.
+        Vexil::Material* terrainMaterial = terrain ? terrains->GetTerrainBaseMapMaterial(*terrain) : nullptr;
+        Mesh* terrainMesh = terrain ? terrains->GetTerrainGIMesh(*terrain) : nullptr;
+        if (terrain && (!terrainMaterial || !terrainMesh))
             continue;
         const Vector4f st(record.lightmapST[0], record.lightmapST[1], record.lightmapST[2], record.lightmapST[3]);
         BuiltinShaderParamValues& builtins = device.GetBuiltinParamValues();
         builtins.SetVectorParam(kShaderVecLightmapST, st);
         builtins.SetVectorParam(BuiltinShaderVector(kShaderVecLightmapST + 1), st);
-        for (int slot = 0; slot < renderer->GetMaterialCount(); ++slot) {
-            Vexil::Material* material = dynamic_cast<Vexil::Material*>(
-                InstanceIDToObject(renderer->GetMaterial(slot).GetInstanceID(), kInstanceIDToObjectNoLoad));
+        const FastPropertyName baseMap = terrain ? terrains->GetBaseMapTexturePropertyName() : FastPropertyName();
+        if (terrain) {
+            terrainMaterial->SetTextureScale(baseMap, Vector2f(record.terrainScale[0], record.terrainScale[1]));
+            terrainMaterial->SetTextureOffset(baseMap, Vector2f(record.terrainOffset[0], record.terrainOffset[1]));
+        }
+        const int slots = terrain ? 1 : renderer->GetMaterialCount();
+        for (int slot = 0; slot < slots; ++slot) {
+            Vexil::Material* material =
+                terrain ? terrainMaterial
+                        : dynamic_cast<Vexil::Material*>(InstanceIDToObject(renderer->GetMaterial(slot).GetInstanceID(),
+                                                                            kInstanceIDToObjectNoLoad));
             int pass = FindMetaPass(material);
             if (pass < 0) {
                 material = GetDefaultMaterial();
@@ -103,7 +121,14 @@ void DrawRecords(GfxDevice& device, MetaMode mode, const MetaPassRecord* records
             const ShaderChannelAssignment* channels = material->SetPass(pass, *globals);
             if (!channels)
                 continue;
-            renderer->Render(renderer->GetSubsetIndex(slot), *channels);
+            if (terrain)
+                DrawMeshRaw(*channels, *terrainMesh, 0);
+            else
+                renderer->Render(renderer->GetSubsetIndex(slot), *channels);
+        }
+        if (terrain) {
+            terrainMaterial->SetTextureScale(baseMap, Vector2f(1, 1));
+            terrainMaterial->SetTextureOffset(baseMap, Vector2f(0, 0));
         }
     }
 }
