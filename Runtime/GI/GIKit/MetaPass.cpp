@@ -88,17 +88,18 @@ void DrawRecords(GfxDevice& device, MetaMode mode, const MetaPassRecord* records
         Vexil::Terrain* terrain = terrains ? terrains->FindTerrain(record.instanceID) : nullptr;
         if (renderer ? !renderer->GetCachedMesh() || renderer->GetMaterialCount() == 0 : !terrain)
             continue;
-        // A terrain: its base-map material over the chunk's part of the base map, on its GI quad.
+        // A terrain: its base-map material (the default one when it has none) over the chunk's part of the base
+        // map, on its GI quad.
         Vexil::Material* terrainMaterial = terrain ? terrains->GetTerrainBaseMapMaterial(*terrain) : nullptr;
         Mesh* terrainMesh = terrain ? terrains->GetTerrainGIMesh(*terrain) : nullptr;
-        if (terrain && (!terrainMaterial || !terrainMesh))
+        if (terrain && !terrainMesh)
             continue;
         const Vector4f st(record.lightmapST[0], record.lightmapST[1], record.lightmapST[2], record.lightmapST[3]);
         BuiltinShaderParamValues& builtins = device.GetBuiltinParamValues();
         builtins.SetVectorParam(kShaderVecLightmapST, st);
         builtins.SetVectorParam(BuiltinShaderVector(kShaderVecLightmapST + 1), st);
         const FastPropertyName baseMap = terrain ? terrains->GetBaseMapTexturePropertyName() : FastPropertyName();
-        if (terrain) {
+        if (terrainMaterial) {
             terrainMaterial->SetTextureScale(baseMap, Vector2f(record.terrainScale[0], record.terrainScale[1]));
             terrainMaterial->SetTextureOffset(baseMap, Vector2f(record.terrainOffset[0], record.terrainOffset[1]));
         }
@@ -129,7 +130,7 @@ void DrawRecords(GfxDevice& device, MetaMode mode, const MetaPassRecord* records
             else
                 renderer->Render(renderer->GetSubsetIndex(slot), *channels);
         }
-        if (terrain) {
+        if (terrainMaterial) {
             terrainMaterial->SetTextureScale(baseMap, Vector2f(1, 1));
             terrainMaterial->SetTextureOffset(baseMap, Vector2f(0, 0));
         }

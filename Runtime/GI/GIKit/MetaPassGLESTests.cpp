@@ -285,6 +285,15 @@ TEST_P(MetaPassGLESTest, ATerrainChunksAlbedoIsItsPartOfTheBaseMap)
         EXPECT_EQ(terrains.material->GetTextureScale(mainTex), Vector2f(1, 1));
         EXPECT_EQ(terrains.material->GetTextureOffset(mainTex), Vector2f(0, 0));
     }
+    // A terrain without a base-map material takes the default material, here without a meta pass: not drawn, said.
+    terrains.material = nullptr;
+    LogCapture capture;
+    const std::vector<int> none = albedoAt({OneTerrainManager::kTerrainID, {1, 1, 0, 0}, {1, 1}, {0, 0}}, 8, 3, 3);
+    EXPECT_EQ(none, (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(LogCapture::CountOccurrences(capture.Stop(),
+                                           "GI: material does not have Meta pass, and could not find "
+                                           "default material. Object will not be affecting GI."),
+              1);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     SetTerrainManagerInterface(nullptr);
 }
