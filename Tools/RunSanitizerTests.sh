@@ -37,9 +37,10 @@ for preset in "${presets[@]}"; do
     # then can't name (or suppress) them.
     exclude='\.WindowTest$'
   else
-    # Journey 2 played by the bot under the race checker.
-    candidates+=(PlayThroughTests)
-    labels="${labels%')$'}|GamePlayThroughThreads)\$"
+    # Journey 2 played by the bot under the race checker, and the terrain's asynchronous level load (the
+    # preset builds only that test file of the terrain's).
+    candidates+=(PlayThroughTests TerrainTests)
+    labels="${labels%')$'}|GamePlayThroughThreads|Terrain)\$"
     exclude='^VexilPlayer\.'
   fi
   # The list is read whole first: grep -q stopping early would kill ninja with SIGPIPE and, under pipefail,

@@ -276,6 +276,13 @@ def write_trees(raw, splat_files):
          "m_DetailObjectDensity": 1, "m_DrawTreesAndFoliage": True}, 0.8, # The imposter is rendered in the first frame, which must be drawn: every frame is.
         {"tolerance": 1, "frames": 3, "unseenFrames": "drawn"},
         details, extra)
+    # The default top quality level but for anisotropic filtering: forced on, the software rasterizer walks every
+    # texel of a pixel's footprint on the grazing terrain (some twenty seconds a frame).
+    trees["managers"] = {"QualitySettings": {"m_CurrentQuality": 0, "m_QualitySettings": [{
+        "name": "Scene", "pixelLightCount": 4, "shadows": 2, "shadowResolution": 2, "shadowProjection": 1,
+        "shadowCascades": 4, "shadowDistance": 150, "blendWeights": 4, "textureQuality": 0, "anisotropicTextures": 0,
+        "antiAliasing": 2, "softParticles": 1, "softVegetation": 1, "realtimeReflectionProbes": 1,
+        "billboardsFaceCameraPosition": 1, "vSyncCount": 1, "lodBias": 2.0, "particleRaycastBudget": 4096}]}}
     files = dict(splat_files, **{'Heights.raw': raw, 'Control.png': control_png(),
                                  'Blade.png': flat_png((150, 230, 90)),
                                  'TreeTexels.png': png(2, 1, [(200, 130, 70, 255), (110, 255, 120, 255)])})

@@ -1,6 +1,7 @@
-// A level holding a terrain asset with grass layers and trees, loaded asynchronously through the level load: the
-// detail atlas is packed from the preload list on the loading thread and completed on the main thread, and the
-// tree instances and one record per prototype are kept. Built in the thread-sanitizer preset.
+// A level holding a terrain asset with grass layers and trees of a prefab in its shared assets, loaded
+// asynchronously through the level load: the detail atlas is packed from the preload list on the loading thread
+// and completed on the main thread, and the tree instances and the prototype's record (its mesh and material
+// copies) are kept. Built in the thread-sanitizer preset.
 #include "Runtime/Objects/LoadedObjectQueue.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Persistence/LevelLoadHooks.h"
@@ -74,31 +75,41 @@ protected:
         return modules;
     }
 
-    // The level: two grass textures in the preload list, a patch of both layers, a tree prefab (its transform,
-    // mesh filter, mesh renderer, mesh and material) and 50 trees of it. What was written is deleted after.
+    // The level's shared assets (m_AssetsPath): two grass textures and a tree prefab (its transform, mesh filter,
+    // mesh renderer, mesh and material). The level: the terrain asset with its preload list of both textures, a
+    // patch of both layers and 50 trees of the prefab. What was written is deleted after. The prefab must be an
+    // asset: a level's own objects are scene objects, and a tree database takes no scene object for a prefab.
     std::string WriteTreeLevel()
     {
-        SerializedFileBuilder level;
+        SerializedFileBuilder assets, level;
+        m_AssetsPath = (m_Folder / "sharedassets1.assets").string();
+        const SInt32 assetsFile = level.AddExternal(m_AssetsPath);
         SInt64 pathID = 1;
+        auto addAsset = [&](Object& object) {
+            assets.AddObject(object, pathID);
+            level.MapInstanceID(object.GetInstanceID(), assetsFile, pathID++);
+        };
         Texture2D* textures[2];
         for (Texture2D*& texture : textures) {
             texture = MakeTextureObject<Texture2D>("grass");
             m_Made.push_back(texture);
             EXPECT_TRUE(texture->InitTexture(8, 4, kTexFormatRGBA32, 0, 1));
-            level.AddObject(*texture, pathID++);
+            addAsset(*texture);
         }
         Mesh* mesh = MakeBoxMesh(Vector3f(0, 5, 0), Vector3f(2, 5, 2));
-        level.AddObject(*mesh, pathID++);
+        addAsset(*mesh);
         Vexil::Material* material = Vexil::Material::CreateWithShader(nullptr, 0);
         m_Made.push_back(material);
-        level.AddObject(*material, pathID++);
+        addAsset(*material);
         Vexil::GameObject& prefab = MakeTreePrefab("Pine", mesh, {material});
         auto* transform = ObjectTest::MakeObject<Transform>();
         transform->Reset();
         prefab.AddComponentWithoutNotification(transform);
-        level.AddObject(prefab, pathID++);
+        addAsset(prefab);
         for (int i = 0; i < prefab.GetComponentCount(); ++i)
-            level.AddObject(prefab.GetComponentAtIndex(i), pathID++);
+            addAsset(prefab.GetComponentAtIndex(i));
+        EXPECT_TRUE(assets.WriteToFile(m_AssetsPath));
+        pathID = 1;
         Vexil::TerrainData& data = MakeTreeData({&prefab});
         Vexil::DetailDatabase& details = data.GetDetailDatabase();
         for (Texture2D* texture : textures) {
@@ -131,6 +142,7 @@ protected:
     }
 
     std::filesystem::path m_Folder;
+    std::string m_AssetsPath;
 };
 
 }  // namespace
@@ -144,7 +156,7 @@ TEST_F(TerrainAsyncLoadTest, ATreeLevelLoadedOnTheLoadingThreadPacksItsAtlasAndK
     DeleteObject(written);
     TakeConsole();
     LoadLevelOperation* operation =
-        LoadLevelOperation::Create(path, "", 1, LoadLevelOperation::kLoadLevelAdditive, false);
+        LoadLevelOperation::Create(path, m_AssetsPath, 1, LoadLevelOperation::kLoadLevelAdditive, false);
     PreloadManager::Instance().CompleteAll();
     EXPECT_TRUE(operation->IsDone());
     operation->Release();
@@ -165,5 +177,11 @@ TEST_F(TerrainAsyncLoadTest, ATreeLevelLoadedOnTheLoadingThreadPacksItsAtlasAndK
     EXPECT_EQ(details.m_Patches.at(0).layerIndices.size(), 2u);
     const Vexil::TreeDatabase& trees = data.GetTreeDatabase();
     EXPECT_EQ(trees.m_Instances.size(), 50u);
-    EXPECT_EQ(trees.GetRecords().size(), 1u);
+    ASSERT_EQ(trees.GetRecords().size(), 1u);
+    const Vexil::TreePrototypeRecord& record = trees.GetRecords()[0];
+    EXPECT_EQ(record.kind, 1);
+    EXPECT_NE(static_cast<Mesh*>(record.mesh), nullptr);
+    EXPECT_EQ(record.materials.size(), 1u);
+    EXPECT_FLOAT_EQ(record.treeHeight, 10.0f);
+    EXPECT_EQ(TakeConsole().find("Tree '"), std::string::npos);
 }

@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/Quaternion.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/GameObject.h"
@@ -13,6 +14,9 @@
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Terrain/TerrainData.h"
+#include "Runtime/Tessary/ParsedShader.h"
+#include "Runtime/Tessary/Pass.h"
+#include "Runtime/Tessary/SubShader.h"
 #include "Runtime/TextureObjects/RenderTexture.h"
 
 #include <algorithm>
@@ -52,6 +56,26 @@ RenderTexture* MakeTreeImposterTexture(int width, bool mipMaps)
     texture->SetSRGBReadWrite(false);
     texture->AwakeFromLoad(4);
     return texture;
+}
+
+// Whether the quality level in use turns soft vegetation on.
+bool TreeImposterSoftVegetation()
+{
+    QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr && !quality->GetQualitySettings().empty() && quality->GetCurrent().softVegetation != 0;
+}
+
+// Whether that pass of the material's active subshader asks for soft vegetation.
+bool TreePassNeedsSoftVegetation(const Material& material, int pass)
+{
+    const Shader* shader = material.GetShader();
+    const Tessary::ParsedShader* parsed = shader != nullptr ? shader->GetParsedForm() : nullptr;
+    if (parsed == nullptr || parsed->activeSubShader < 0 ||
+        size_t(parsed->activeSubShader) >= parsed->subShaders.size())
+        return false;
+    const std::vector<Tessary::Pass*>& passes = parsed->subShaders[size_t(parsed->activeSubShader)]->passes;
+    return pass >= 0 && size_t(pass) < passes.size() && passes[size_t(pass)] != nullptr &&
+           passes[size_t(pass)]->softVegetation;
 }
 
 }  // namespace
@@ -213,11 +237,15 @@ void TreeImposter::RenderPrototype(size_t index)
         return;
     Matrix4x4f identity;
     identity.SetIdentity();
+    const bool softVegetation = TreeImposterSoftVegetation();
     for (size_t j = 0; j < record.imposterMaterials.size(); ++j) {
         Material* material = record.imposterMaterials[j];
         if (material == nullptr || j >= mesh->GetSubMeshCount())
             continue;
         for (int pass = 0; pass < material->GetPassCount(); ++pass) {
+            // A pass for soft vegetation only is left out at a quality level without it.
+            if (!softVegetation && TreePassNeedsSoftVegetation(*material, pass))
+                continue;
             const ShaderChannelAssignment* channels = material->SetPass(pass, *globals);
             if (channels != nullptr)
                 DrawMeshNow(*channels, *mesh, identity, SInt32(j), 0);

@@ -68,6 +68,47 @@ void DestroyTreeMesh(Mesh*& mesh)
 
 }  // namespace
 
+// A mesh tree towards the camera's culling and drawing: the prototype's mesh with every prototype material on
+// its own sub-mesh, at the tree's position, with the shading the tree renderer writes into its block each frame.
+// No game object owns it; it lives in its tree renderer's block from one rebuild to the next.
+class LegacyTreeInstanceRenderer final : public MeshIntermediateRenderer {
+public:
+    LegacyTreeInstanceRenderer(const TreeDatabase& database, SInt32 prototype, Mesh* mesh, const Matrix4x4f& matrix,
+                               const AABB& localBounds)
+        : m_Database(database), m_Prototype(size_t(prototype))
+    {
+        AABB meshBounds;
+        SetMesh(mesh, 0, meshBounds);
+        Initialize(matrix, localBounds, PPtr<::Material>(), 0, 1, true);
+    }
+    void Render(int subsetIndex, const ShaderChannelAssignment& channels) override
+    {
+        m_SubMeshIndex = subsetIndex;
+        MeshIntermediateRenderer::Render(subsetIndex, channels);
+    }
+    int GetMaterialCount() const override { return int(Materials().size()); }
+    // A material that no longer exists is none.
+    PPtr<::Material> GetMaterial(int slot) const override
+    {
+        const std::vector<Material*>& materials = Materials();
+        return TreeMaterialReference(slot >= 0 && size_t(slot) < materials.size() ? materials[size_t(slot)] : nullptr);
+    }
+    int GetSubsetIndex(int slot) const override { return slot; }
+    void SetLayer(int layer) { m_Layer = layer >= 0 && layer <= 31 ? layer : 0; }
+
+private:
+    // The prototype's material copies, as its record holds them now.
+    const std::vector<Material*>& Materials() const
+    {
+        static const std::vector<Material*> none;
+        const std::vector<TreePrototypeRecord>& records = m_Database.GetRecords();
+        return m_Prototype < records.size() ? records[m_Prototype].materials : none;
+    }
+
+    const TreeDatabase& m_Database;
+    size_t m_Prototype;
+};
+
 TreeRenderer::TreeRenderer(TreeDatabase& database, const Vector3f& terrainPosition) : m_TerrainPosition(terrainPosition)
 {
     if (TerrainData* owner = database.GetOwner())
@@ -88,10 +129,12 @@ TreeRenderer::TreeRenderer(TreeDatabase& database, const Vector3f& terrainPositi
     if (m_BillboardMaterial != nullptr && m_BillboardMaterial->HasProperty(GetTreePropertyNames().mainTex))
         m_BillboardMaterial->SetTexture(GetTreePropertyNames().mainTex, m_Imposter->GetTexture());
     m_Root = TreeCullNode::Build(database, m_TerrainPosition, m_TerrainSize, kTreeLeafSize);
+    RebuildInstanceRenderers();
 }
 
 TreeRenderer::~TreeRenderer()
 {
+    ClearInstanceRenderers();
     for (Mesh*& mesh : m_NearMeshes)
         DestroyTreeMesh(mesh);
     m_Root.reset();
@@ -108,6 +151,71 @@ void TreeRenderer::Invalidate()
     }
     m_MeshList.clear();
     m_Dirty = true;
+}
+
+void TreeRenderer::ClearInstanceRenderers()
+{
+    m_NodeIndex.clear();
+    auto* renderers = reinterpret_cast<LegacyTreeInstanceRenderer*>(m_RendererBlock.get());
+    for (size_t i = 0; i < m_RendererCount; ++i)
+        renderers[i].~LegacyTreeInstanceRenderer();
+    m_RendererCount = 0;
+    m_Nodes.clear();
+    m_NodeBounds.clear();
+}
+
+void TreeRenderer::RebuildInstanceRenderers()
+{
+    ClearInstanceRenderers();
+    if (m_Database == nullptr || !m_Database->HasValidPrototype())
+        return;
+    const std::vector<TreeInstance>& trees = m_Database->m_Instances;
+    const std::vector<TreePrototypeRecord>& records = m_Database->GetRecords();
+    auto drawsMesh = [&](const TreeInstance& tree) {
+        if (tree.index < 0 || size_t(tree.index) >= records.size())
+            return false;
+        const TreePrototypeRecord& record = records[size_t(tree.index)];
+        return record.kind == 1 && static_cast<Mesh*>(record.mesh) != nullptr;
+    };
+    const size_t count = size_t(std::count_if(trees.begin(), trees.end(), drawsMesh));
+    static_assert(alignof(LegacyTreeInstanceRenderer) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    m_RendererBlock.reset(new unsigned char[std::max<size_t>(count, 1) * sizeof(LegacyTreeInstanceRenderer)]);
+    auto* renderers = reinterpret_cast<LegacyTreeInstanceRenderer*>(m_RendererBlock.get());
+    m_NodeIndex.assign(trees.size(), -1);
+    m_Nodes.reserve(count);
+    m_NodeBounds.reserve(count);
+    for (size_t i = 0; i < trees.size(); ++i) {
+        const TreeInstance& tree = trees[i];
+        if (!drawsMesh(tree))
+            continue;
+        const TreePrototypeRecord& record = records[size_t(tree.index)];
+        const Vector3f scale(tree.widthScale, tree.heightScale, tree.widthScale);
+        const AABB local(Scale(record.bounds.m_Center, scale), Scale(record.bounds.m_Extent, scale));
+        Matrix4x4f matrix;
+        matrix.SetTranslate(Scale(tree.position, m_TerrainSize) + m_TerrainPosition);
+        LegacyTreeInstanceRenderer* renderer = new (renderers + m_RendererCount)
+            LegacyTreeInstanceRenderer(*m_Database, tree.index, record.mesh, matrix, local);
+        ++m_RendererCount;
+        m_NodeIndex[i] = SInt32(m_Nodes.size());
+        SceneNode node;
+        node.renderer = renderer;
+        node.layer = renderer->GetLayer();
+        // A tree of zero size is not drawn.
+        node.disabled = tree.widthScale == 0 || tree.heightScale == 0 ? 1 : 0;
+        m_Nodes.push_back(node);
+        m_NodeBounds.push_back(renderer->GetTransformInfo().worldAABB);
+    }
+}
+
+void TreeRenderer::CollectSceneNodes(dynamic_array<SceneNode>& nodes, dynamic_array<AABB>& bounds)
+{
+    for (size_t i : m_MeshList) {
+        const SInt32 index = GetNodeIndex(i);
+        if (index < 0)
+            continue;
+        nodes.push_back(m_Nodes[size_t(index)]);
+        bounds.push_back(m_NodeBounds[size_t(index)]);
+    }
 }
 
 void TreeRenderer::EnsureLeafBillboardMesh(TreeCullNode& leaf)
@@ -175,6 +283,7 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, int
         return;
     if (m_Dirty) {
         m_Root = TreeCullNode::Build(*m_Database, m_TerrainPosition, m_TerrainSize, kTreeLeafSize);
+        RebuildInstanceRenderers();
         m_Dirty = false;
     }
     m_Layer = layer;
@@ -300,51 +409,39 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, int
     const float billboardFactor = billboards ? second : 1.0f;
     const float meshRangeSqr = meshRange * meshRange;
     const std::vector<TreePrototypeRecord>& records = m_Database->GetRecords();
-    m_MeshList.erase(std::remove_if(m_MeshList.begin(), m_MeshList.end(),
-                                    [&](size_t i) {
-                                        const TreePrototypeRecord& record = records[size_t(trees[i].index)];
-                                        return record.kind != 1 || static_cast<Mesh*>(record.mesh) == nullptr ||
-                                               trees[i].temporaryDistance >= meshRangeSqr;
-                                    }),
-                     m_MeshList.end());
+    m_MeshList.erase(
+        std::remove_if(m_MeshList.begin(), m_MeshList.end(),
+                       [&](size_t i) { return GetNodeIndex(i) < 0 || trees[i].temporaryDistance >= meshRangeSqr; }),
+        m_MeshList.end());
     for (size_t i : m_MeshList) {
         const TreeInstance& tree = trees[i];
         const TreePrototypeRecord& record = records[size_t(tree.index)];
-        Mesh* mesh = record.mesh;
+        SceneNode& node = m_Nodes[size_t(m_NodeIndex[i])];
+        LegacyTreeInstanceRenderer& renderer = *static_cast<LegacyTreeInstanceRenderer*>(node.renderer);
         const Vector3f p = Scale(tree.position, m_TerrainSize) + m_TerrainPosition;
-        const Vector3f scale(tree.widthScale, tree.heightScale, tree.widthScale);
-        const AABB local(Scale(record.bounds.m_Center, scale), Scale(record.bounds.m_Extent, scale));
-        // A tree of zero size is not drawn.
-        if (tree.widthScale == 0 || tree.heightScale == 0)
-            continue;
+        const AABB& world = m_NodeBounds[size_t(m_NodeIndex[i])];
         const float fade = TreeFade(meshRange, crossFade, tree.temporaryDistance);
-        const Vector4f wind = ComputeWindForce(GetWindZoneList(), AABB(p + local.m_Center, local.m_Extent));
+        const Vector4f wind = ComputeWindForce(GetWindZoneList(), world);
         const float noiseX = PerlinNoise2D(p.x * 0.22f - 4.7f * now, p.x * 9.005f);
         const float noiseZ = PerlinNoise2D(p.z * 0.22f - 4.3f * now, p.z * 9.005f);
         Matrix4x4f bend;
         bend.SetTRS(Vector3f(0, 0, 0), TreeBendRotation(fade, record.bendFactor, wind, noiseX, noiseZ),
                     Vector3f(1, 1, 1));
-        Matrix4x4f matrix;
-        matrix.SetTranslate(p);
         const bool shadows = fade >= 1.0f;
-        for (size_t j = 0; j < record.materials.size() && j < mesh->GetSubMeshCount(); ++j) {
-            MeshIntermediateRendererWithDistanceSortingOrder* renderer =
-                CreateMeshIntermediateRendererWithDistanceSortingOrder(
-                    matrix, mesh, 0, const_cast<AABB&>(local), TreeMaterialReference(record.materials[j]), layer,
-                    shadows ? 1 : 0, shadows, int(j), &camera.GetIntermediateRenderers());
-            if (renderer == nullptr)
-                continue;
-            MaterialPropertyBlock& block = renderer->GetOrCreatePropertyBlock();
-            block.Clear();
-            block.AddMatrix(names.bend, bend);
-            block.AddVector(names.color, TreeInstanceColor(tree.color, tree.lightmapColor));
-            block.AddVector(names.scale, Vector4f(tree.widthScale, tree.heightScale, tree.widthScale, 1));
-            block.AddVector(names.squashPlane, Vector4f(forward.x, forward.y, forward.z,
-                                                        record.treeWidth * tree.widthScale * 0.5f * billboardFactor));
-            block.AddFloat(names.squashAmount, TreeSquashAmount(fade));
-            block.AddVector(names.wind, wind);
-            block.ComputeHash();
-        }
+        renderer.SetCastShadows(shadows ? 1 : 0);
+        renderer.SetReceiveShadows(shadows);
+        renderer.SetLayer(layer);
+        node.layer = renderer.GetLayer();
+        MaterialPropertyBlock& block = renderer.GetOrCreatePropertyBlock();
+        block.Clear();
+        block.AddMatrix(names.bend, bend);
+        block.AddVector(names.color, TreeInstanceColor(tree.color, tree.lightmapColor));
+        block.AddVector(names.scale, Vector4f(tree.widthScale, tree.heightScale, tree.widthScale, 1));
+        block.AddVector(names.squashPlane, Vector4f(forward.x, forward.y, forward.z,
+                                                    record.treeWidth * tree.widthScale * 0.5f * billboardFactor));
+        block.AddFloat(names.squashAmount, TreeSquashAmount(fade));
+        block.AddVector(names.wind, wind);
+        block.ComputeHash();
     }
 }
 

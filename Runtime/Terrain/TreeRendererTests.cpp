@@ -192,15 +192,32 @@ TEST_F(TreeRendererTest, NearTreesDrawAsMeshesWithTheirShadingAndFarOnesAsBillbo
         EXPECT_EQ(renderer.GetCrossFade(), 0.0f);
         EXPECT_EQ(renderer.GetBillboardMeshCount(), 0u);
     }
+    // The mesh trees are the culling's scene nodes, not one-frame renderers of the camera's list.
     IntermediateRendererList& list = camera.GetIntermediateRenderers();
-    size_t meshTrees = 0;
-    for (size_t i = 0; i < list.GetCount(); ++i) {
-        IntermediateRenderer& drawn = list.GetRenderer(i);
+    for (size_t i = 0; i < list.GetCount(); ++i)
+        EXPECT_EQ(FindVector(list.GetRenderer(i), "_TreeInstanceScale"), nullptr) << "one-frame renderer " << i;
+    dynamic_array<SceneNode> nodes;
+    dynamic_array<AABB> bounds;
+    renderer.CollectSceneNodes(nodes, bounds);
+    ASSERT_EQ(nodes.size(), bounds.size());
+    EXPECT_EQ(nodes.size(), renderer.GetMeshTrees().size());
+    const Vexil::TreePrototypeRecord& record = data.GetTreeDatabase().GetRecords()[0];
+    size_t meshTrees = 0, flat = 0;
+    for (size_t n = 0; n < nodes.size(); ++n) {
+        EXPECT_EQ(nodes[n].layer, 3);
+        IntermediateRenderer& drawn = *static_cast<IntermediateRenderer*>(nodes[n].renderer);
+        EXPECT_EQ(bounds[n].m_Center, drawn.GetTransformInfo().worldAABB.m_Center);
+        EXPECT_EQ(drawn.GetMesh(), static_cast<Mesh*>(record.mesh));
+        ASSERT_EQ(drawn.GetMaterialCount(), 1);
+        EXPECT_EQ(drawn.GetMaterial(0).GetInstanceID(), record.materials[0]->GetInstanceID());
+        if (nodes[n].disabled != 0) {  // the flat one: culling skips it
+            ++flat;
+            continue;
+        }
         const float* squash = drawn.GetCustomProperties() != nullptr
                                   ? drawn.GetCustomProperties()->GetFloat(FastPropertyName::FromString("_SquashAmount"))
                                   : nullptr;
-        if (squash == nullptr)
-            continue;
+        ASSERT_NE(squash, nullptr);
         ++meshTrees;
         EXPECT_EQ(drawn.GetLayer(), 3);
         const float* color = FindVector(drawn, "_TreeInstanceColor");
@@ -217,7 +234,44 @@ TEST_F(TreeRendererTest, NearTreesDrawAsMeshesWithTheirShadingAndFarOnesAsBillbo
             EXPECT_EQ(drawn.GetCastShadows(), 0u);
         }
     }
+    EXPECT_EQ(flat, 1u);
     EXPECT_EQ(meshTrees, billboards ? 2u : 1u);
+    // From 200 m back every tree is a billboard: no node is collected.
+    camera.GetGameObject().GetTransformPtr()->SetPosition(Vector3f(500, 5, 300));
+    renderer.Render(camera, {}, 3, 5000, 50, 5);
+    nodes.clear();
+    bounds.clear();
+    renderer.CollectSceneNodes(nodes, bounds);
+    EXPECT_EQ(nodes.size(), 0u);
+}
+
+// The trees of a prototype whose mesh is gone get no renderer: never listed as mesh trees, never collected,
+// while the other prototype's trees beside them are.
+TEST_F(TreeRendererTest, TreesOfAPrototypeThatLostItsMeshHaveNoNode)
+{
+    Vexil::GameObject& oak =
+        MakeTreePrefab("Oak", MakeBoxMesh(Vector3f(0, 5, 0), Vector3f(1, 5, 1)), {MakeTreeMaterial(0.5f, true)});
+    Mesh* lost = MakeBoxMesh(Vector3f(0, 5, 0), Vector3f(1, 5, 1));
+    Vexil::GameObject& ash = MakeTreePrefab("Ash", lost, {MakeTreeMaterial(0.5f, true)});
+    Vexil::TerrainData& data = MakeTreeData({&oak, &ash});
+    data.GetTreeDatabase().m_Instances = {MakeTree(Vector3f(0.5f, 0, 0.52f), 0), MakeTree(Vector3f(0.49f, 0, 0.52f), 1),
+                                          MakeTree(Vector3f(0.51f, 0, 0.53f), 1)};
+    data.GetTreeDatabase().RefreshPrototypes();
+    ASSERT_EQ(data.GetTreeDatabase().GetRecords()[1].kind, 1);
+    m_Made.erase(std::find(m_Made.begin(), m_Made.end(), lost));
+    DeleteObject(lost);
+    Vexil::TreeRenderer renderer(data.GetTreeDatabase(), Vector3f(0, 0, 0));
+    EXPECT_GE(renderer.GetNodeIndex(0), 0);
+    EXPECT_EQ(renderer.GetNodeIndex(1), -1);
+    EXPECT_EQ(renderer.GetNodeIndex(2), -1);
+    Camera& camera = MakeCamera(Vector3f(500, 5, 500), Vector3f(0, 0, 0));
+    renderer.Render(camera, {}, 0, 5000, 50, 5);
+    EXPECT_EQ(renderer.GetMeshTrees(), std::vector<size_t>{0});
+    dynamic_array<SceneNode> nodes;
+    dynamic_array<AABB> bounds;
+    renderer.CollectSceneNodes(nodes, bounds);
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes[0].renderer, renderer.GetNode(renderer.GetNodeIndex(0)).renderer);
 }
 
 // 20000 trees on one spot beyond the mesh range make one leaf: more quads than 16-bit indices reach in one mesh.

@@ -25,6 +25,36 @@
 
 namespace TerrainTest {
 
+// A terrain asset of 17 x 17 samples, 1000 x 100 x 1000 units, without details, with the prototypes (each of bend
+// factor 0.5); listed in made.
+inline Vexil::TerrainData& MakeTreeTerrainData(const std::vector<Vexil::GameObject*>& prefabs,
+                                               std::vector<Object*>& made)
+{
+    auto* data = ObjectTest::MakeObject<Vexil::TerrainData>();
+    data->Reset();
+    data->SetName("Tree Terrain");
+    TerrainDataShape shape;
+    shape.scale = Vector3f(1000.0f / 16.0f, 100, 1000.0f / 16.0f);
+    shape.height = [](int, int) { return SInt16(0); };
+    FillTerrainData(*data, shape);
+    Vexil::DetailDatabase& details = data->GetDetailDatabase();
+    details.m_DetailPrototypes.clear();
+    details.m_Patches.clear();
+    details.m_PatchCount = 0;
+    details.m_PreloadTextureAtlasData.clear();
+    Vexil::TreeDatabase& trees = data->GetTreeDatabase();
+    trees.m_Instances.clear();
+    trees.m_Prototypes.clear();
+    for (Vexil::GameObject* prefab : prefabs) {
+        TreePrototype prototype;
+        prototype.prefab = prefab;
+        prototype.bendFactor = 0.5f;
+        trees.m_Prototypes.push_back(prototype);
+    }
+    made.push_back(data);
+    return *data;
+}
+
 class TreeFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -108,29 +138,7 @@ protected:
     // A terrain asset of 17 x 17 samples, 1000 x 100 x 1000 units, without details, with the prototypes.
     Vexil::TerrainData& MakeTreeData(const std::vector<Vexil::GameObject*>& prefabs)
     {
-        auto* data = ObjectTest::MakeObject<Vexil::TerrainData>();
-        data->Reset();
-        data->SetName("Tree Terrain");
-        TerrainDataShape shape;
-        shape.scale = Vector3f(1000.0f / 16.0f, 100, 1000.0f / 16.0f);
-        shape.height = [](int, int) { return SInt16(0); };
-        FillTerrainData(*data, shape);
-        Vexil::DetailDatabase& details = data->GetDetailDatabase();
-        details.m_DetailPrototypes.clear();
-        details.m_Patches.clear();
-        details.m_PatchCount = 0;
-        details.m_PreloadTextureAtlasData.clear();
-        Vexil::TreeDatabase& trees = data->GetTreeDatabase();
-        trees.m_Instances.clear();
-        trees.m_Prototypes.clear();
-        for (Vexil::GameObject* prefab : prefabs) {
-            TreePrototype prototype;
-            prototype.prefab = prefab;
-            prototype.bendFactor = 0.5f;
-            trees.m_Prototypes.push_back(prototype);
-        }
-        m_Made.push_back(data);
-        return *data;
+        return MakeTreeTerrainData(prefabs, m_Made);
     }
     static TreeInstance MakeTree(const Vector3f& position, SInt32 index, float width = 1.0f, float height = 1.0f)
     {
