@@ -4,7 +4,8 @@
 //
 // Data objects (header bytes as read from the files, then data blocks). Every header starts with the object's
 // 16-byte GUID; the rest, little-endian int32 values:
-//   InputWorkspace (16 bytes, 6 blocks)                   the GUID only
+//   InputWorkspace (16 bytes, 6 blocks)                   the GUID only; block 0: 16 bytes per input sample
+//                                                         point (position x, y, z, then 1)
 //   TextureAlbedoWorkspaceMaterialData (16 bytes, 2)      the GUID only; block 0: albedo width, height (2 int32)
 //   RadSystemCore (48 bytes, 3 blocks)                    16 output width, 20 output height, 24 albedo width,
 //                                                         28 albedo height, 32 environment resolution (8),
@@ -136,6 +137,21 @@ int32_t GetEnvironmentResolution(const RadProbeSetCore& core);
 int32_t GetProbeCount(const RadProbeSetCore& core);
 int32_t GetDebugPointCount(const RadSystemCore& core);
 const float* GetDebugPoints(const RadSystemCore& core);  // 4 floats per point; null when none
+// The input workspace's sample points: the lit points the kit gathers light at. The stand-in's input lighting of
+// a system (kInputLightingFloats floats, a linear colour and 1) lights all its points alike.
+enum : int32_t { kInputLightingFloats = 4 };
+struct DebugPoint {
+    float position[3];
+};
+struct LitDebugPoint {
+    float position[3];
+    float color[4];  // linear
+};
+int32_t GetNumberOfPointsInInputWorkspace(const InputWorkspace& workspace);
+// False for an index outside the points (the point untouched).
+bool GetInputWorkspaceDebugPoint(const InputWorkspace& workspace, int32_t index, DebugPoint& point);
+bool GetInputWorkspaceLitDebugPoint(const InputWorkspace& workspace, const float* inputLighting, int32_t index,
+                                    LitDebugPoint& point);
 // Bytes of the lookup workspace that maps material GUIDs for UpdateMaterialInAlbedoTextures.
 size_t CalcMaterialGuidsLookupWorkspaceSize(const RadSystemCore& core);
 // Writes albedo (RGBA8) into pixels (the albedo size) for every texel whose material is materialId; returns
@@ -153,12 +169,14 @@ struct SystemDescription {
     int32_t albedoHeight;
     int32_t environmentResolution;
     int32_t debugPointCount;
+    int32_t inputPointCount = 0;  // the input workspace's sample points
 };
 struct ByteBuffer {
     uint8_t* data;
     size_t size;
 };
-ByteBuffer WriteInputWorkspace(const Guid& guid);
+// Point i of the input workspace at (i % 4, 0, i / 4).
+ByteBuffer WriteInputWorkspace(const Guid& guid, int32_t pointCount = 0);
 ByteBuffer WriteAlbedoWorkspace(const SystemDescription& system);
 ByteBuffer WriteSystemCore(const SystemDescription& system);
 ByteBuffer WriteProbeSetCore(const Guid& guid, int32_t probeCount, int32_t environmentResolution);

@@ -187,6 +187,32 @@ const float* GetDebugPoints(const RadSystemCore& core)
     return GetDebugPointCount(core) > 0 ? static_cast<const float*>(core.blocks[1].data) : nullptr;
 }
 
+int32_t GetNumberOfPointsInInputWorkspace(const InputWorkspace& workspace)
+{
+    const DataBlock& points = workspace.blocks[0];
+    return points.data && points.length > 0 ? points.length / 16 : 0;
+}
+
+bool GetInputWorkspaceDebugPoint(const InputWorkspace& workspace, int32_t index, DebugPoint& point)
+{
+    if (index < 0 || index >= GetNumberOfPointsInInputWorkspace(workspace))
+        return false;
+    memcpy(point.position, static_cast<const uint8_t*>(workspace.blocks[0].data) + size_t(index) * 16,
+           sizeof(point.position));
+    return true;
+}
+
+bool GetInputWorkspaceLitDebugPoint(const InputWorkspace& workspace, const float* inputLighting, int32_t index,
+                                    LitDebugPoint& point)
+{
+    DebugPoint position;
+    if (!inputLighting || !GetInputWorkspaceDebugPoint(workspace, index, position))
+        return false;
+    memcpy(point.position, position.position, sizeof(point.position));
+    memcpy(point.color, inputLighting, sizeof(point.color));
+    return true;
+}
+
 size_t CalcMaterialGuidsLookupWorkspaceSize(const RadSystemCore& core)
 {
     int32_t width = 0, height = 0;
@@ -230,11 +256,19 @@ std::vector<uint8_t> ObjectStart(uint32_t version)
 
 }  // namespace
 
-ByteBuffer WriteInputWorkspace(const Guid& guid)
+ByteBuffer WriteInputWorkspace(const Guid& guid, int32_t pointCount)
 {
     std::vector<uint8_t> out = ObjectStart(InputWorkspace::kVersion);
     PutGuid(out, guid);
-    for (int i = 0; i < InputWorkspace::kBlockCount; ++i)
+    std::vector<uint8_t> points;
+    for (int32_t i = 0; i < pointCount; ++i) {
+        const float position[4] = {float(i % 4), 0.0f, float(i / 4), 1.0f};
+        const size_t at = points.size();
+        points.resize(at + sizeof(position));
+        memcpy(points.data() + at, position, sizeof(position));
+    }
+    PutBlock(out, points);
+    for (int i = 1; i < InputWorkspace::kBlockCount; ++i)
         PutBlock(out, std::vector<uint8_t>(size_t(i) * 4, uint8_t(i)));
     return ToBuffer(out);
 }

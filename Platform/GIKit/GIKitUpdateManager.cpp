@@ -195,7 +195,7 @@ bool MultithreadCpuUpdateManager::AddSystem(CpuSystem* system)
 {
     if (!system || HasSystem(system->GetGuid()))
         return false;
-    m_Systems.push_back(SystemState{system, {}, Guid{}, false, -1});
+    m_Systems.push_back(SystemState{system, {}, Guid{}, false, -1, {}});
     return true;
 }
 
@@ -333,6 +333,14 @@ void MultithreadCpuUpdateManager::QueueEnvironmentGuid(const Guid& target, const
 void MultithreadCpuUpdateManager::QueueSystemAlbedoData(const Guid& system, const uint8_t* albedo, const uint8_t*)
 {
     m_Commands.push_back([this, system, albedo] { SetSystemAlbedoData(system, albedo); });
+}
+
+void MultithreadCpuUpdateManager::QueueCopyInputLighting(const CopyInputLightingBufferInfo& info)
+{
+    m_Commands.push_back([this, info] {
+        if (const SystemState* state = FindSystemState(info.system); state && info.destination)
+            memcpy(info.destination, state->inputLighting, sizeof(state->inputLighting));
+    });
 }
 
 IGpuTexture* MultithreadCpuUpdateManager::AllocateCubeMap(int32_t size, int32_t cubeMapId)
@@ -504,7 +512,8 @@ void MultithreadCpuUpdateManager::Solve(std::vector<SystemState*>& systems)
             if (entry.first == state->environment)
                 mean = entry.second.mean;
         for (int c = 0; c < 3; ++c)
-            job.light[c] = ((mean ? mean[c] : 0.0f) + lights[c]) * scale;
+            job.light[c] = state->inputLighting[c] = ((mean ? mean[c] : 0.0f) + lights[c]) * scale;
+        state->inputLighting[3] = 1.0f;
         for (int32_t y = 0; y < job.height; ++y)
             work.rows.emplace_back(uint32_t(work.jobs.size()), y);
         work.jobs.push_back(job);

@@ -231,6 +231,13 @@ public:
     // albedo only).
     void QueueEnvironmentGuid(const Guid& target, const Guid& environment);
     void QueueSystemAlbedoData(const Guid& system, const uint8_t* albedo, const uint8_t* emission);
+    // Queued: the system's current input lighting (kInputLightingFloats floats; zero before its first solve) copied
+    // to destination when the command runs; an unknown system leaves it as it was.
+    struct CopyInputLightingBufferInfo {
+        Guid system;
+        float* destination;
+    };
+    void QueueCopyInputLighting(const CopyInputLightingBufferInfo& info);
 
     // Dynamic cube maps through the engine's texture allocator: one filled with a colour on the workers and
     // committed on the caller's thread (null when the allocator gives none); released by the caller.
@@ -266,6 +273,7 @@ private:
         Guid environment;
         bool hasEnvironment;
         int32_t counter;
+        float inputLighting[kInputLightingFloats];  // what lit the last solve
     };
     struct Environment {
         float mean[3];

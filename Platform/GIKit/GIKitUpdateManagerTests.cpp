@@ -151,6 +151,55 @@ TEST(GIKitUpdateManager, QueuedCommandsApplyAtTheUpdateAndTheCounterLimitsTheSol
     gikit::FreeObject(core);
 }
 
+// The input workspace's sample points, lit by a copy of the system's input lighting: zero before the system is
+// solved, then the light of its last solve; a copy for an unknown system leaves the buffer as it was.
+TEST(GIKitUpdateManager, InputSamplePointsAreLitByTheSystemsLastSolve)
+{
+    const int64_t live = gikit::GetLiveAllocationCount();
+    gikit::InputWorkspace* workspace = LoadObject<gikit::InputWorkspace>(gikit::WriteInputWorkspace({{1, 0, 0, 1}}, 5));
+    ASSERT_EQ(gikit::GetNumberOfPointsInInputWorkspace(*workspace), 5);
+    gikit::DebugPoint point{};
+    ASSERT_TRUE(gikit::GetInputWorkspaceDebugPoint(*workspace, 4, point));
+    EXPECT_EQ(point.position[0], 0.0f);
+    EXPECT_EQ(point.position[2], 1.0f);
+    EXPECT_FALSE(gikit::GetInputWorkspaceDebugPoint(*workspace, 5, point));
+    EXPECT_FALSE(gikit::GetInputWorkspaceDebugPoint(*workspace, -1, point));
+
+    gikit::RadSystemCore* core = MakeCore(1, 4, 2);
+    gikit::MultithreadCpuUpdateManager manager(gikit::UpdateManagerProperties{}, nullptr);
+    gikit::CpuSystem* system = manager.AllocateSystem(core);
+    ASSERT_TRUE(manager.AddSystem(system));
+    ASSERT_TRUE(manager.SetEnvironmentGuid(system->GetGuid(), kSky));
+    float lighting[gikit::kInputLightingFloats] = {-1, -1, -1, -1};
+    manager.QueueCopyInputLighting({system->GetGuid(), lighting});
+    manager.Flush();
+    EXPECT_EQ(std::vector<float>(lighting, lighting + 4), std::vector<float>(4, 0.0f));
+
+    const std::vector<float> sky = FlatEnvironment(2.0f);
+    ASSERT_TRUE(manager.UpdateEnvironment(kSky, 8, sky.data()));
+    gikit::UpdateManagerWorkerProperties properties;
+    properties.bounceScale = 0.5f;
+    ASSERT_TRUE(manager.SetWorkerProperties(properties));
+    manager.Update();
+    manager.QueueCopyInputLighting({system->GetGuid(), lighting});
+    float untouched[gikit::kInputLightingFloats] = {-1, -1, -1, -1};
+    manager.QueueCopyInputLighting({gikit::Guid{{7, 7, 7, 7}}, untouched});
+    manager.Flush();
+    EXPECT_EQ(std::vector<float>(lighting, lighting + 4), (std::vector<float>{1, 1, 1, 1}));
+    EXPECT_EQ(untouched[0], -1.0f);
+    gikit::LitDebugPoint lit{};
+    ASSERT_TRUE(gikit::GetInputWorkspaceLitDebugPoint(*workspace, lighting, 2, lit));
+    EXPECT_EQ(lit.position[0], 2.0f);
+    EXPECT_EQ(lit.color[1], 1.0f);
+    EXPECT_FALSE(gikit::GetInputWorkspaceLitDebugPoint(*workspace, nullptr, 2, lit));
+
+    EXPECT_TRUE(manager.RemoveSystem(system->GetGuid()));
+    manager.DestroyRemovedSystems();
+    gikit::FreeObject(core);
+    gikit::FreeObject(workspace);
+    EXPECT_EQ(gikit::GetLiveAllocationCount(), live);
+}
+
 TEST(GIKitUpdateManager, RefusesWhatItCannotUse)
 {
     const int64_t live = gikit::GetLiveAllocationCount();

@@ -7,10 +7,13 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Mesh/Mesh.h"
+#include "Runtime/Mesh/MeshDrawing.h"
 #include "Runtime/Mesh/MeshRenderer.h"
 #include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Player/PlayerClockHooks.h"
 #include "Runtime/Rendering/Camera.h"
+#include "Runtime/Rendering/TerrainManagerInterface.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/ShaderAssets/ScriptMapper.h"
 #include "Runtime/Shaders/BuiltinShaderParams.h"
@@ -64,17 +67,19 @@ void DrawBounds(GfxDevice& device, const AABB& bounds, const ShaderChannelAssign
     device.ImmediateEnd();
 }
 
-void DrawQuad(GfxDevice& device, const ShaderChannelAssignment& channels, float x0, float y0, float x1, float y1)
+// At depth z of the preview's projection (1: its near plane, in front of whatever the camera drew).
+void DrawQuad(GfxDevice& device, const ShaderChannelAssignment& channels, float x0, float y0, float x1, float y1,
+              float z = 0.0f)
 {
     device.ImmediateBegin(kPrimitiveQuads, &channels);
     device.ImmediateTexCoordAll(0, 0, 0);
-    device.ImmediateVertex(x0, y1, 0);
+    device.ImmediateVertex(x0, y1, z);
     device.ImmediateTexCoordAll(0, 1, 0);
-    device.ImmediateVertex(x0, y0, 0);
+    device.ImmediateVertex(x0, y0, z);
     device.ImmediateTexCoordAll(1, 1, 0);
-    device.ImmediateVertex(x1, y0, 0);
+    device.ImmediateVertex(x1, y0, z);
     device.ImmediateTexCoordAll(1, 0, 0);
-    device.ImmediateVertex(x1, y1, 0);
+    device.ImmediateVertex(x1, y1, z);
     device.ImmediateEnd();
 }
 
@@ -146,11 +151,14 @@ void DrawGIDebugView(GIDebugView& view, Camera& camera, GIKitRuntimeManager* man
             StepGIDebugSelection(view, 1, *manager);
         }
     }
+    // A mesh renderer or a terrain (through the terrain module).
     MeshRenderer* renderer =
         view.selectedObject != 0
             ? dynamic_cast<MeshRenderer*>(InstanceIDToObject(view.selectedObject, kInstanceIDToObjectNoLoad))
             : nullptr;
-    if (!renderer || !IsGfxDevice())
+    ITerrainManager* terrains = renderer || view.selectedObject == 0 ? nullptr : GetTerrainManagerInterface();
+    Vexil::Terrain* terrain = terrains ? terrains->FindTerrain(view.selectedObject) : nullptr;
+    if ((!renderer && !terrain) || !IsGfxDevice())
         return;
     const Hash128 hash = manager->GetDebugTextureHash(view.systemGuid, view.textureType);
     if (!view.texture || !(hash == view.textureHash)) {
@@ -178,7 +186,7 @@ void DrawGIDebugView(GIDebugView& view, Camera& camera, GIKitRuntimeManager* man
         color->SetColor(colorName, kLayoutColor);
         device.SetWorldMatrix(identity);
         if (const ShaderChannelAssignment* channels = color->SetPass(0, *globals))
-            DrawBounds(device, renderer->GetWorldAABB(), *channels);
+            DrawBounds(device, terrain ? terrains->GetTerrainBounds(*terrain) : renderer->GetWorldAABB(), *channels);
     }
     Vexil::Material* textureMaterial = DebugMaterial(view.textureMaterial, "Hidden/GIDebug/TextureUV");
     Vexil::Material* colorMaterial = DebugMaterial(view.colorMaterial, "Unlit/Color");
@@ -202,7 +210,7 @@ void DrawGIDebugView(GIDebugView& view, Camera& camera, GIKitRuntimeManager* man
         if (colorMaterial) {
             colorMaterial->SetColor(colorName, ColorRGBAf(1, 1, 1, 1));
             if (const ShaderChannelAssignment* channels = colorMaterial->SetPass(0, *globals))
-                DrawQuad(device, *channels, 4.0f, 4.0f, 4.0f + w + 2.0f, 4.0f + h + 2.0f);
+                DrawQuad(device, *channels, 4.0f, 4.0f, 4.0f + w + 2.0f, 4.0f + h + 2.0f, 1.0f);
         }
         const int32_t type = view.textureType;
         textureMaterial->SetTexture(mainTexName, view.texture);
@@ -219,7 +227,7 @@ void DrawGIDebugView(GIDebugView& view, Camera& camera, GIKitRuntimeManager* man
         const LightmapSettings* settings = GetLightmapSettingsPtr();
         const GIKitRendererInformation* record =
             settings ? settings->GetGIKitSceneMapping().FindRendererInformation(view.selectedObject) : nullptr;
-        Mesh* mesh = renderer->GetCachedMesh();
+        Mesh* mesh = terrain ? terrains->GetTerrainGIMesh(*terrain) : renderer->GetCachedMesh();
         if (layout && record && mesh) {
             layout->SetColor(colorName, kLayoutColor);
             layout->SetFloat(staticUVName, 0.0f);
@@ -230,12 +238,19 @@ void DrawGIDebugView(GIDebugView& view, Camera& camera, GIKitRuntimeManager* man
             Matrix4x4f world;
             MultiplyMatrices4x4(place.m_Data, scale.m_Data, world.m_Data);
             device.SetWorldMatrix(world);
-            SetLightmapST(device, GetRealtimeLightmapScaleOffsetInSystem(renderer, *record));
+            SetLightmapST(device, terrain ? record->dynamicLightmapSTInSystem
+                                          : GetRealtimeLightmapScaleOffsetInSystem(renderer, *record));
+            // Only as lines: a device without wireframe (it stays off) would cover the preview with the layout.
             const bool wireframe = device.GetWireframe();
             device.SetWireframe(true);
-            if (const ShaderChannelAssignment* channels = layout->SetPass(0, *globals))
-                for (int subMesh = 0; subMesh < int(mesh->GetSubMeshCount()); ++subMesh)
-                    renderer->Render(subMesh, *channels);
+            const ShaderChannelAssignment* channels = device.GetWireframe() ? layout->SetPass(0, *globals) : nullptr;
+            if (channels) {
+                if (terrain)
+                    DrawMeshRaw(*channels, *mesh, 0);
+                else
+                    for (int subMesh = 0; subMesh < int(mesh->GetSubMeshCount()); ++subMesh)
+                        renderer->Render(subMesh, *channels);
+            }
             device.SetWireframe(wireframe);
         }
         device.SetSRGBWrite(sRGB);

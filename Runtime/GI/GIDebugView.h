@@ -16,7 +16,7 @@ class Material;
 }
 
 struct GIDebugView {
-    int32_t selectedObject = 0;  // the renderer whose system is shown
+    int32_t selectedObject = 0;  // the mesh renderer or terrain whose system is shown
     int32_t textureType = 3;
     gikit::Guid systemGuid{};
     Hash128 textureHash{};

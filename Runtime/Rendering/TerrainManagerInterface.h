@@ -49,10 +49,12 @@ public:
     // Releases the graphics buffers of every per-camera renderer; they are rebuilt when next drawn.
     virtual void UnloadTerrainsFromGfxDevice() = 0;
     virtual void ReloadTerrainsToGfxDevice() = 0;
-    // For realtime GI's meta pass: the terrain's base-map material (null while the terrain has no splat materials)
-    // and the property of its base map ("_MainTex").
+    // Realtime GI's meta pass draws a terrain with its base-map material (null while the terrain has no splat
+    // materials), whose base map is this property.
     virtual Vexil::Material* GetTerrainBaseMapMaterial(const Vexil::Terrain&) const { return nullptr; }
-    virtual FastPropertyName GetBaseMapTexturePropertyName() const { return FastPropertyName(); }
+    virtual FastPropertyName GetBaseMapTexturePropertyName() const { return FastPropertyName::FromString("_MainTex"); }
+    // The terrain of that instance ID, null for any other object: realtime GI holds terrains by ID.
+    virtual Vexil::Terrain* FindTerrain(SInt32) const { return nullptr; }
     // The world bounds of the terrain's heightmap (a zero box without data).
     virtual AABB GetTerrainBounds(const Vexil::Terrain& terrain) const = 0;
     // The terrain's unit quad for realtime GI, made on first use.

@@ -247,6 +247,11 @@ FastPropertyName TerrainManager::GetBaseMapTexturePropertyName() const
 
 AABB TerrainManager::GetTerrainBounds(const Terrain& terrain) const { return terrain.GetTerrainBounds(); }
 
+Terrain* TerrainManager::FindTerrain(SInt32 instanceID) const
+{
+    return dynamic_cast<Terrain*>(InstanceIDToObject(instanceID, kInstanceIDToObjectNoLoad));
+}
+
 GameObject& TerrainManager::CreateTerrainGameObject(TerrainData* data)
 {
     GameObject& gameObject = CreateGameObject("Terrain", true, 0, "Transform", "Terrain", nullptr);

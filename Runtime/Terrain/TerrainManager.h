@@ -34,6 +34,7 @@ public:
     void ReloadTerrainsToGfxDevice() override {}
     Material* GetTerrainBaseMapMaterial(const Terrain& terrain) const override;
     FastPropertyName GetBaseMapTexturePropertyName() const override;
+    Terrain* FindTerrain(SInt32 instanceID) const override;
     AABB GetTerrainBounds(const Terrain& terrain) const override;
     Mesh* GetTerrainGIMesh(Terrain& terrain) override { return terrain.GetTerrainGIMesh(); }
     GameObject& CreateTerrainGameObject(TerrainData* data) override;

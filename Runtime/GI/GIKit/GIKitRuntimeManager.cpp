@@ -1,5 +1,6 @@
 #include "Runtime/GI/GIKit/GIKitRuntimeManager.h"
 
+#include "Runtime/Foundation/Color.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/SpookyHash.h"
 #include "Runtime/GI/GIKit/GIDataFiles.h"
@@ -873,25 +874,93 @@ Hash128 GIKitRuntimeManager::GetDebugTextureHash(const gikit::Guid& system, int3
     return hash;
 }
 
+bool GIKitRuntimeManager::FillDebugPixels(const RadiosityData& data, int32_t type, int32_t& width, int32_t& height,
+                                          std::vector<uint8_t>& pixels)
+{
+    if (!data.systemCore)
+        return false;
+    if (type == 1 || type == 2) {
+        gikit::GetTextureAlbedoSize(*data.systemCore, width, height);
+        const uint8_t* source = type == 1 ? data.albedoTextureData : data.emissiveTextureData;
+        if (!source || width <= 0 || height <= 0)
+            return false;
+        pixels.assign(source, source + size_t(width) * size_t(height) * 4);
+        return true;
+    }
+    // Input lighting: one pixel a sample point, lit by a copy of the system's input lighting the kit makes.
+    const int32_t points = data.inputWorkspace ? gikit::GetNumberOfPointsInInputWorkspace(*data.inputWorkspace) : 0;
+    if (type != 7 || points <= 0 || !m_UpdateManager)
+        return false;
+    width = std::max(1, int32_t(std::sqrt(double(points))));
+    height = int32_t(double(points) / double(width) + 1.0);
+    float lighting[gikit::kInputLightingFloats] = {};
+    m_UpdateManager->QueueCopyInputLighting({gikit::GetGuid(data.systemCore->header), lighting});
+    m_UpdateManager->Flush();
+    pixels.assign(size_t(width) * size_t(height) * 4, 0);
+    for (int32_t i = 0; i < points; ++i) {
+        gikit::DebugPoint position;
+        gikit::LitDebugPoint lit;
+        if (!gikit::GetInputWorkspaceDebugPoint(*data.inputWorkspace, i, position) ||
+            !gikit::GetInputWorkspaceLitDebugPoint(*data.inputWorkspace, lighting, i, lit))
+            continue;
+        const ColorRGBA32 color = ColorRGBAf(lit.color[0], lit.color[1], lit.color[2], lit.color[3]).ToColorRGBA32();
+        memcpy(&pixels[size_t(i) * 4], &color, 4);
+    }
+    return true;
+}
+
 Texture2D* GIKitRuntimeManager::CreateDebugTexture(const gikit::Guid& guid, int32_t type)
 {
-    const GIKitSystemInformation* system = FindMappedSystem(guid);
+    int32_t systemIndex = -1;
+    const GIKitSystemInformation* system = FindMappedSystem(guid, &systemIndex);
+    const GIKitSceneMapping* mapping = GIKitRuntimeManagerDetail::FindSceneMapping();
     RadiosityData* data = m_DataStore.FindSystemData(DataHashOf(guid));
-    if (!system || !data || !data->systemCore)
+    if (!system || !mapping || !data || !data->systemCore)
         return nullptr;
+    // The first system of a terrain's grid of chunks shows them all.
+    int32_t columns = 1;
+    int32_t rows = 1;
+    if (!mapping->GetTerrainChunkCounts(system->inputSystemHash, columns, rows) || columns < 1 || rows < 1 ||
+        size_t(systemIndex) + size_t(columns) * size_t(rows) > mapping->m_Systems.size())
+        columns = rows = 1;
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint8_t> pixels;
-    if (type == 1 || type == 2) {
-        gikit::GetTextureAlbedoSize(*data->systemCore, width, height);
-        const uint8_t* source = type == 1 ? data->albedoTextureData : data->emissiveTextureData;
-        if (!source || width <= 0 || height <= 0)
-            return nullptr;
-        pixels.assign(source, source + size_t(width) * size_t(height) * 4);
+    if (type == 1 || type == 2 || type == 7) {
+        if (columns * rows == 1) {
+            if (!FillDebugPixels(*data, type, width, height, pixels))
+                return nullptr;
+        } else {
+            // Each chunk at (column x width, row x height); chunks of another size than the first are refused.
+            std::vector<uint8_t> chunk;
+            for (int32_t k = 0; k < columns * rows; ++k) {
+                const GIKitSystemInformation& chunkSystem = mapping->m_Systems[size_t(systemIndex + k)];
+                RadiosityData* chunkData = m_DataStore.FindSystemData(chunkSystem.radiositySystemHash);
+                int32_t w = 0;
+                int32_t h = 0;
+                if (!chunkData || !FillDebugPixels(*chunkData, type, w, h, chunk) ||
+                    (k > 0 && (w != width || h != height)))
+                    return nullptr;
+                width = w;
+                height = h;
+                if (k == 0)
+                    pixels.assign(size_t(width) * size_t(height) * size_t(columns) * size_t(rows) * 4, 0);
+                const size_t rowBytes = size_t(width) * size_t(columns) * 4;
+                for (int32_t y = 0; y < height; ++y)
+                    memcpy(&pixels[(size_t(k / columns) * size_t(height) + size_t(y)) * rowBytes +
+                                   size_t(k % columns) * size_t(width) * 4],
+                           &chunk[size_t(y) * size_t(width) * 4], size_t(width) * 4);
+            }
+            width *= columns;
+            height *= rows;
+        }
     } else if (type == 3 || type == 4) {
         Texture2D* atlasTexture = GetSystemTexture(guid, type == 3 ? 0 : 1);
         const GIKitSystemAtlasInformation* atlas = FindMappedAtlas(*system);
         data->GetSystemOutputSize(width, height);
+        // A terrain's chunks share their edge texels.
+        width = columns * (width - 1) + 1;
+        height = rows * (height - 1) + 1;
         if (!atlasTexture || !atlas || !atlasTexture->GetTexData() || width <= 0 || height <= 0 ||
             int64_t(system->atlasOffsetX) + width > atlas->atlasSize ||
             int64_t(system->atlasOffsetY) + height > atlas->atlasSize)
@@ -914,7 +983,7 @@ Texture2D* GIKitRuntimeManager::CreateDebugTexture(const gikit::Guid& guid, int3
     if (type != 2 && type != 3)
         texture->SetColorSpace(1);
     memcpy(texture->GetTexData()->GetImageData(0, 0), pixels.data(), pixels.size());
-    if (type == 1 || type == 2)
+    if (type == 1 || type == 2 || type == 7)
         texture->SetFilterMode(0);
     texture->Apply(false, false);
     return texture;
@@ -1035,8 +1104,16 @@ bool GIKitRuntimeManager::RefreshSystemInput(const gikit::Guid& guid)
         Vector4f st = information.dynamicLightmapSTInSystem;
         if (const Renderer* renderer = dynamic_cast<const Renderer*>(static_cast<Object*>(information.renderer)))
             st = GetRealtimeLightmapScaleOffsetInSystem(renderer, information);
-        records.push_back(
-            MetaPassRecord{information.renderer.GetInstanceID(), {st.x, st.y, st.z, st.w}, {1, 1}, {0, 0}});
+        MetaPassRecord record{information.renderer.GetInstanceID(), {st.x, st.y, st.z, st.w}, {1, 1}, {0, 0}};
+        // A terrain chunk: the part of the terrain's UV space its system covers.
+        Vector4f chunk;
+        if (mapping->GetTerrainChunkScaleOffset(record.instanceID, system->inputSystemHash, chunk)) {
+            record.terrainScale[0] = chunk.x;
+            record.terrainScale[1] = chunk.y;
+            record.terrainOffset[0] = chunk.z;
+            record.terrainOffset[1] = chunk.w;
+        }
+        records.push_back(record);
     }
     const MetaChartMap chart = data->chartMap
                                    ? MetaChartMap{data->chartMap->values, data->chartMap->width, data->chartMap->height}

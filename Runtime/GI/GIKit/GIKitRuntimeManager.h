@@ -103,8 +103,9 @@ public:
     size_t GetAtlasTextureSetCount() const { return m_AtlasTextureSets.size(); }
     int32_t GetTextureVersion() const { return m_TextureVersion; }
 
-    // Debug textures of a system (types 1 albedo, 2 emission, 3 irradiance, 4 directional irradiance), and the
-    // hash that changes when their content may have.
+    // Debug textures of a system (types 1 albedo, 2 emission, 3 irradiance, 4 directional irradiance, 7 the
+    // input sample points lit), and the hash that changes when their content may have. The first system of a
+    // terrain's chunks shows the whole terrain.
     Hash128 GetDebugTextureHash(const gikit::Guid& system, int32_t type) const;
     Texture2D* CreateDebugTexture(const gikit::Guid& system, int32_t type);
 
@@ -141,6 +142,9 @@ private:
     const GIKitSystemInformation* FindMappedSystem(const gikit::Guid& guid, int32_t* index = nullptr) const;
     const GIKitSystemAtlasInformation* FindMappedAtlas(const GIKitSystemInformation& system) const;
     void ReleaseTextureSet(AtlasTextureSet* set);
+    // One system's pixels of debug texture type 1, 2 or 7 and their size; false when it has none.
+    bool FillDebugPixels(const RadiosityData& data, int32_t type, int32_t& width, int32_t& height,
+                         std::vector<uint8_t>& pixels);
 
     GISceneManager* m_Registry;
     std::vector<gikit::Guid> m_PendingInputRefresh;

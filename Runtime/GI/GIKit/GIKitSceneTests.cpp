@@ -489,6 +489,87 @@ TEST_F(GIKitSceneTest, DebugTexturesShowASystemsInputsAndOutputsAndTheirHashFoll
         EXPECT_EQ(Manager().CreateDebugTexture(GuidOf(1), type), nullptr) << type;
 }
 
+// Input lighting: a pixel a sample point in the lit colour of the system's last solve, the rest zero, on
+// floor(sqrt(n)) x floor(n / width + 1) pixels, point-sampled; a system without points has no such texture.
+TEST_F(GIKitSceneTest, TheInputLightingDebugTextureShowsEverySamplePointLit)
+{
+    const int32_t points[3] = {0, 3, 5};
+    for (size_t i = 0; i < 3; ++i)
+        m_Systems[i].description.inputPointCount = points[i];
+    WriteFolder();
+    LoadAndRun();
+    float lighting[gikit::kInputLightingFloats] = {};
+    Kit().QueueCopyInputLighting({GuidOf(2), lighting});
+    Kit().Flush();
+    ASSERT_GT(lighting[0], 0.0f);
+    const ColorRGBA32 lit = ColorRGBAf(lighting[0], lighting[1], lighting[2], lighting[3]).ToColorRGBA32();
+    EXPECT_EQ(Manager().CreateDebugTexture(GuidOf(0), 7), nullptr);
+    const struct {
+        size_t system;
+        int32_t width, height;
+        const char* name;
+    } cases[] = {{1, 1, 4, "Vexil GI textype:7 (1x4)"}, {2, 2, 3, "Vexil GI textype:7 (2x3)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texture2D* texture = Manager().CreateDebugTexture(GuidOf(c.system), 7);
+        ASSERT_NE(texture, nullptr);
+        EXPECT_STREQ(texture->GetName(), c.name);
+        EXPECT_EQ(texture->GetDataWidth() * 10 + texture->GetDataHeight(), c.width * 10 + c.height);
+        EXPECT_EQ(texture->GetSettings().m_FilterMode, 0);
+        const uint8_t* pixels = texture->GetTexData()->GetImageData(0, 0);
+        for (int32_t i = 0; i < c.width * c.height; ++i) {
+            const bool isPoint = i < points[c.system];
+            EXPECT_EQ(pixels[i * 4 + 0], isPoint ? lit.r : 0) << i;
+            EXPECT_EQ(pixels[i * 4 + 1], isPoint ? lit.g : 0) << i;
+            EXPECT_EQ(pixels[i * 4 + 3], isPoint ? lit.a : 0) << i;
+        }
+        DeleteObject(texture);
+    }
+}
+
+// Systems 0 and 1 as the 2 x 1 chunks of one terrain: the first one's debug textures show the whole terrain, the
+// inputs side by side at each chunk's size, the outputs as one block of the atlas whose chunks share an edge.
+TEST_F(GIKitSceneTest, TheFirstChunkOfATerrainShowsTheWholeTerrain)
+{
+    GIKitSceneMapping& mapping = m_Lightmaps->GetGIKitSceneMapping();
+    for (uint32_t system = 0; system < 3; ++system)
+        mapping.m_Systems[system].inputSystemHash = GIDataWriter::MakeHash(200 + system);
+    GIKitRendererInformation terrain;
+    terrain.renderer = PPtr<Object>::FromInstanceID(4242);
+    mapping.m_Renderers.push_back(terrain);
+    mapping.m_Systems[0].rendererSize = 1;
+    mapping.m_TerrainChunks.push_back({0, 2, 1});
+    mapping.BuildRendererIndex();
+    LoadAndRun();
+    for (size_t system = 0; system < 2; ++system) {
+        uint8_t* albedo = Manager().GetDataStore().FindSystemData(m_Systems[system].hash)->GetAlbedoPixels();
+        ASSERT_NE(albedo, nullptr);
+        for (size_t i = 0; i < 4 * 2 * 4; ++i)
+            albedo[i] = uint8_t(system * 100 + i);
+    }
+    Texture2D* inputs = Manager().CreateDebugTexture(GuidOf(0), 1);
+    ASSERT_NE(inputs, nullptr);
+    EXPECT_STREQ(inputs->GetName(), "Vexil GI textype:1 (8x2)");
+    const uint8_t* pixels = inputs->GetTexData()->GetImageData(0, 0);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(pixels[(y * 8 + x) * 4 + 1], (x / 4) * 100 + (y * 4 + x % 4) * 4 + 1) << x << ", " << y;
+    DeleteObject(inputs);
+
+    Texture2D* irradiance = Manager().CreateDebugTexture(GuidOf(0), 3);
+    ASSERT_NE(irradiance, nullptr);
+    EXPECT_STREQ(irradiance->GetName(), "Vexil GI textype:3 (7x2)");
+    const uint8_t* atlas = Manager().GetSystemTexture(GuidOf(0), 0)->GetTexData()->GetImageData(0, 0);
+    for (int y = 0; y < 2; ++y)
+        EXPECT_EQ(memcmp(irradiance->GetTexData()->GetImageData(0, 0) + y * 7 * 4, atlas + y * 8 * 4, 7 * 4), 0) << y;
+    DeleteObject(irradiance);
+    // Any other system shows itself alone.
+    Texture2D* second = Manager().CreateDebugTexture(GuidOf(1), 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_STREQ(second->GetName(), "Vexil GI textype:1 (4x2)");
+    DeleteObject(second);
+}
+
 double s_DebugClock = 0.0;
 double DebugViewClock() { return s_DebugClock; }
 

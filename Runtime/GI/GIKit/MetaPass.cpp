@@ -4,11 +4,14 @@
 #include "Runtime/GraphicsDevice/DeviceMatrices.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/Lighting/LightmapSettings.h"
+#include "Runtime/Mesh/MeshDrawing.h"
 #include "Runtime/Mesh/MeshRenderer.h"
+#include "Runtime/Objects/ModuleInterfaces.h"
 #include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/Rendering/TerrainManagerInterface.h"
 #include "Runtime/Shaders/BuiltinShaderParams.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
@@ -25,6 +28,9 @@
 namespace MetaPassDetail {
 
 enum MetaMode { kModeAlbedo = 0, kModeEmission = 1 };
+
+void PostProcessMetaImageInPlace(uint8_t* image, int32_t width, int32_t height, int32_t downsampleCount,
+                                 int32_t dilationPasses, uint8_t* output, const MetaChartMap* chartMap);
 
 struct MetaNames {
     FastPropertyName vertexControl = FastPropertyName::FromString("vexil_MetaVertexControl");
@@ -78,15 +84,31 @@ void DrawRecords(GfxDevice& device, MetaMode mode, const MetaPassRecord* records
         const MetaPassRecord& record = records[r];
         MeshRenderer* renderer =
             dynamic_cast<MeshRenderer*>(InstanceIDToObject(record.instanceID, kInstanceIDToObjectNoLoad));
-        if (!renderer || !renderer->GetCachedMesh() || renderer->GetMaterialCount() == 0)
+        ITerrainManager* terrains = renderer ? nullptr : GetTerrainManagerInterface();
+        Vexil::Terrain* terrain = terrains ? terrains->FindTerrain(record.instanceID) : nullptr;
+        if (renderer ? !renderer->GetCachedMesh() || renderer->GetMaterialCount() == 0 : !terrain)
+            continue;
+        // A terrain: its base-map material (the default one when it has none) over the chunk's part of the base
+        // map, on its GI quad.
+        Vexil::Material* terrainMaterial = terrain ? terrains->GetTerrainBaseMapMaterial(*terrain) : nullptr;
+        Mesh* terrainMesh = terrain ? terrains->GetTerrainGIMesh(*terrain) : nullptr;
+        if (terrain && !terrainMesh)
             continue;
         const Vector4f st(record.lightmapST[0], record.lightmapST[1], record.lightmapST[2], record.lightmapST[3]);
         BuiltinShaderParamValues& builtins = device.GetBuiltinParamValues();
         builtins.SetVectorParam(kShaderVecLightmapST, st);
         builtins.SetVectorParam(BuiltinShaderVector(kShaderVecLightmapST + 1), st);
-        for (int slot = 0; slot < renderer->GetMaterialCount(); ++slot) {
-            Vexil::Material* material = dynamic_cast<Vexil::Material*>(
-                InstanceIDToObject(renderer->GetMaterial(slot).GetInstanceID(), kInstanceIDToObjectNoLoad));
+        const FastPropertyName baseMap = terrain ? terrains->GetBaseMapTexturePropertyName() : FastPropertyName();
+        if (terrainMaterial) {
+            terrainMaterial->SetTextureScale(baseMap, Vector2f(record.terrainScale[0], record.terrainScale[1]));
+            terrainMaterial->SetTextureOffset(baseMap, Vector2f(record.terrainOffset[0], record.terrainOffset[1]));
+        }
+        const int slots = terrain ? 1 : renderer->GetMaterialCount();
+        for (int slot = 0; slot < slots; ++slot) {
+            Vexil::Material* material =
+                terrain ? terrainMaterial
+                        : dynamic_cast<Vexil::Material*>(InstanceIDToObject(renderer->GetMaterial(slot).GetInstanceID(),
+                                                                            kInstanceIDToObjectNoLoad));
             int pass = FindMetaPass(material);
             if (pass < 0) {
                 material = GetDefaultMaterial();
@@ -103,7 +125,14 @@ void DrawRecords(GfxDevice& device, MetaMode mode, const MetaPassRecord* records
             const ShaderChannelAssignment* channels = material->SetPass(pass, *globals);
             if (!channels)
                 continue;
-            renderer->Render(renderer->GetSubsetIndex(slot), *channels);
+            if (terrain)
+                DrawMeshRaw(*channels, *terrainMesh, 0);
+            else
+                renderer->Render(renderer->GetSubsetIndex(slot), *channels);
+        }
+        if (terrainMaterial) {
+            terrainMaterial->SetTextureScale(baseMap, Vector2f(1, 1));
+            terrainMaterial->SetTextureOffset(baseMap, Vector2f(0, 0));
         }
     }
 }
@@ -177,7 +206,7 @@ bool RenderMeta(MetaMode mode, int32_t width, int32_t height, const MetaPassReco
     if (!RenderMetaImage(mode, width, height, records, count, flags, image))
         return false;
     if (postProcess)
-        PostProcessMetaImage(image.data(), width, height, downsampleCount, dilationPasses, output, chartMap);
+        PostProcessMetaImageInPlace(image.data(), width, height, downsampleCount, dilationPasses, output, chartMap);
     else
         memcpy(output, image.data(), image.size());
     return true;
@@ -207,102 +236,174 @@ bool RenderEmission(int32_t width, int32_t height, const MetaPassRecord* records
                                       downsampleCount, dilationPasses, flags, postProcess, chartMap);
 }
 
+namespace MetaPassDetail {
+
+// An empty texel's dilation from the covered texels of its neighbourhood in read (those of its chart, with a chart
+// map): false when none counts.
+bool DilateTexel(const uint8_t* read, int32_t width, int32_t height, int32_t x, int32_t y, const int32_t* charts,
+                 uint8_t out[4])
+{
+    const size_t index = size_t(y) * size_t(width) + size_t(x);
+    float sum[3] = {0, 0, 0};
+    float weights = 0.0f;
+    float covered = 0.0f;
+    for (int32_t ny = std::max(0, y - 1); ny <= std::min(height - 1, y + 1); ++ny) {
+        for (int32_t nx = std::max(0, x - 1); nx <= std::min(width - 1, x + 1); ++nx) {
+            const size_t neighbour = size_t(ny) * size_t(width) + size_t(nx);
+            if (charts && charts[neighbour] != charts[index])
+                continue;
+            const uint8_t* n = read + neighbour * 4;
+            if (n[3] == 0)
+                continue;
+            const float w = float(n[3]) / 255.0f;
+            for (int c = 0; c < 3; ++c)
+                sum[c] += w * float(n[c]) / 255.0f;
+            weights += w;
+            covered += 1.0f;
+        }
+    }
+    if (covered <= 0.5f)
+        return false;
+    for (int c = 0; c < 3; ++c)
+        out[c] = uint8_t(sum[c] / weights * 255.0f);
+    out[3] = uint8_t(weights / covered * 255.0f);
+    return true;
+}
+
+// Spreads the four channels of an RGBA8 texel into 16-bit lanes (R, B, G, A from the bottom), so that four
+// texels add up without carries.
+inline uint64_t SpreadTexel(const uint8_t* texel)
+{
+    uint32_t word;
+    memcpy(&word, texel, 4);
+    return uint64_t(word & 0x00FF00FFu) | (uint64_t(word & 0xFF00FF00u) << 24);
+}
+
+// One halving of w x h into to (w / 2 x h / 2): each texel the per-channel truncated mean of its 2 x 2 block. to may
+// be from itself: each row is written no further than the rows it reads.
+void HalveMetaImage(const uint8_t* from, int32_t w, int32_t h, uint8_t* to)
+{
+    const int32_t nw = w / 2;
+    const int32_t nh = h / 2;
+    for (int32_t y = 0; y < nh; ++y) {
+        const uint8_t* top = from + size_t(2 * y) * size_t(w) * 4;
+        const uint8_t* bottom = top + size_t(w) * 4;
+        uint8_t* row = to + size_t(y) * size_t(nw) * 4;
+        for (int32_t x = 0; x < nw; ++x) {
+            const size_t at = size_t(x) * 8;
+            const uint64_t sum = SpreadTexel(top + at) + SpreadTexel(top + at + 4) + SpreadTexel(bottom + at) +
+                                 SpreadTexel(bottom + at + 4);
+            const uint64_t mean = (sum >> 2) & 0x00FF00FF00FF00FFull;
+            const uint32_t word = uint32_t(mean & 0x00FF00FFu) | uint32_t((mean >> 24) & 0xFF00FF00u);
+            memcpy(row + size_t(x) * 4, &word, 4);
+        }
+    }
+}
+
+// The halvings of image (w x h, overwritten) into output.
+void DownsampleMetaImage(uint8_t* image, int32_t w, int32_t h, int32_t downsampleCount, uint8_t* output)
+{
+    for (int32_t pass = 0; pass < downsampleCount && w >= 2 && h >= 2; ++pass) {
+        const bool last = pass + 1 == downsampleCount || w / 2 < 2 || h / 2 < 2;
+        HalveMetaImage(image, w, h, last ? output : image);
+        w /= 2;
+        h /= 2;
+        if (last)
+            return;
+    }
+    memcpy(output, image, size_t(w) * size_t(h) * 4);
+}
+
+// One dilation pass over image in place, as reading it and writing a zeroed copy: covered texels stay, empty ones
+// take their fill or become zero. Fills are kept aside until the whole image was read.
+void DilateMetaImageInPlace(uint8_t* image, int32_t width, int32_t height, const int32_t* charts)
+{
+    struct Fill {
+        size_t index;
+        uint8_t texel[4];
+    };
+    static std::vector<Fill> s_Fills;  // main thread only
+    s_Fills.clear();
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* row = image + size_t(y) * size_t(width) * 4;
+        for (int32_t x = 0; x < width; ++x) {
+            uint8_t* texel = row + size_t(x) * 4;
+            if (texel[3] != 0)
+                continue;
+            Fill fill{size_t(y) * size_t(width) + size_t(x), {}};
+            if (DilateTexel(image, width, height, x, y, charts, fill.texel))
+                s_Fills.push_back(fill);
+            else
+                memset(texel, 0, 3);
+        }
+    }
+    for (const Fill& fill : s_Fills)
+        memcpy(image + fill.index * 4, fill.texel, 4);
+}
+
+// A chart map of any other size than the rendered image's is not indexed.
+const int32_t* UsableCharts(const MetaChartMap* chartMap, int32_t width, int32_t height)
+{
+    return chartMap && chartMap->values && chartMap->width == width && chartMap->height == height ? chartMap->values
+                                                                                                  : nullptr;
+}
+
+// The post-processing of an image the caller lets go (it is overwritten); any number of dilation passes.
+void PostProcessMetaImageInPlace(uint8_t* image, int32_t width, int32_t height, int32_t downsampleCount,
+                                 int32_t dilationPasses, uint8_t* output, const MetaChartMap* chartMap)
+{
+    const int32_t* charts = UsableCharts(chartMap, width, height);
+    if (dilationPasses == 1)
+        DilateMetaImageInPlace(image, width, height, charts);
+    else if (dilationPasses > 1) {
+        // Each pass reads one buffer and writes the other, whose texels no neighbour fills stay as they were: the
+        // first pass reads the image into a buffer taken as zeroed, the second into a copy of the image. Small
+        // images stay on the stack; larger ones reuse the buffers of the calls before (main thread only).
+        const size_t texels = size_t(width) * size_t(height);
+        uint8_t stackA[124 * 4];
+        uint8_t stackB[124 * 4];
+        static std::vector<uint8_t> s_HeapA;
+        static std::vector<uint8_t> s_HeapB;
+        uint8_t* a = stackA;
+        uint8_t* b = stackB;
+        if (texels > 124) {
+            s_HeapA.resize(texels * 4);
+            s_HeapB.resize(texels * 4);
+            a = s_HeapA.data();
+            b = s_HeapB.data();
+        }
+        memcpy(a, image, texels * 4);
+        const uint8_t* read = image;
+        for (int32_t pass = 0; pass < dilationPasses; ++pass) {
+            uint8_t* target = pass % 2 == 0 ? b : a;
+            for (int32_t y = 0; y < height; ++y) {
+                for (int32_t x = 0; x < width; ++x) {
+                    const size_t index = size_t(y) * size_t(width) + size_t(x);
+                    const uint8_t* texel = read + index * 4;
+                    uint8_t* out = target + index * 4;
+                    if (texel[3] != 0)
+                        memcpy(out, texel, 4);
+                    else if (!DilateTexel(read, width, height, x, y, charts, out) && pass == 0)
+                        memset(out, 0, 4);  // the zeroed buffer's texel
+                }
+            }
+            read = target;
+        }
+        memcpy(image, read, texels * 4);
+    }
+    DownsampleMetaImage(image, width, height, downsampleCount, output);
+}
+
+}  // namespace MetaPassDetail
+
 void PostProcessMetaImage(const uint8_t* image, int32_t width, int32_t height, int32_t downsampleCount,
                           int32_t dilationPasses, uint8_t* output, const MetaChartMap* chartMap)
 {
     if (!image || !output || width <= 0 || height <= 0)
         return;
-    const size_t texels = size_t(width) * size_t(height);
-    // Small images stay on the stack; larger ones reuse the buffers of the calls before (main thread only).
-    uint8_t stackA[124 * 4];
-    uint8_t stackB[124 * 4];
-    static std::vector<uint8_t> s_HeapA;
-    static std::vector<uint8_t> s_HeapB;
-    uint8_t* a = stackA;
-    uint8_t* b = stackB;
-    if (texels > 124) {
-        s_HeapA.resize(texels * 4);
-        s_HeapB.resize(texels * 4);
-        a = s_HeapA.data();
-        b = s_HeapB.data();
-    }
-    // A chart map of any other size than the rendered image's is not indexed.
-    const int32_t* charts = chartMap && chartMap->values && chartMap->width == width && chartMap->height == height
-                                ? chartMap->values
-                                : nullptr;
-    // Each pass reads one buffer and writes the other, whose texels no neighbour fills stay as they were: the
-    // first pass reads the image itself into a buffer taken as zeroed, the second into a copy of the image.
-    const uint8_t* read = image;
-    uint8_t* written = a;
-    if (dilationPasses <= 0)
-        memcpy(a, image, texels * 4);
-    for (int32_t pass = 0; pass < dilationPasses; ++pass) {
-        uint8_t* target = pass % 2 == 0 ? b : a;
-        if (pass == 1)
-            memcpy(a, image, texels * 4);
-        for (int32_t y = 0; y < height; ++y) {
-            for (int32_t x = 0; x < width; ++x) {
-                const size_t index = size_t(y) * size_t(width) + size_t(x);
-                const uint8_t* texel = read + index * 4;
-                uint8_t* out = target + index * 4;
-                if (texel[3] != 0) {
-                    // A run of covered texels is copied as it is.
-                    int32_t end = x + 1;
-                    while (end < width && texel[size_t(end - x) * 4 + 3] != 0)
-                        ++end;
-                    memcpy(out, texel, size_t(end - x) * 4);
-                    x = end - 1;
-                    continue;
-                }
-                float sum[3] = {0, 0, 0};
-                float weights = 0.0f;
-                float covered = 0.0f;
-                for (int32_t ny = std::max(0, y - 1); ny <= std::min(height - 1, y + 1); ++ny) {
-                    for (int32_t nx = std::max(0, x - 1); nx <= std::min(width - 1, x + 1); ++nx) {
-                        const size_t neighbour = size_t(ny) * size_t(width) + size_t(nx);
-                        if (charts && charts[neighbour] != charts[index])
-                            continue;
-                        const uint8_t* n = read + neighbour * 4;
-                        if (n[3] == 0)
-                            continue;
-                        const float w = float(n[3]) / 255.0f;
-                        for (int c = 0; c < 3; ++c)
-                            sum[c] += w * float(n[c]) / 255.0f;
-                        weights += w;
-                        covered += 1.0f;
-                    }
-                }
-                if (covered > 0.5f) {
-                    for (int c = 0; c < 3; ++c)
-                        out[c] = uint8_t(sum[c] / weights * 255.0f);
-                    out[3] = uint8_t(weights / covered * 255.0f);
-                } else if (pass == 0) {
-                    memset(out, 0, 4);  // the zeroed buffer's texel
-                }
-            }
-        }
-        read = target;
-        written = target;
-    }
-    a = written;
-    int32_t w = width;
-    int32_t h = height;
-    for (int32_t pass = 0; pass < downsampleCount && w >= 2 && h >= 2; ++pass) {
-        const int32_t nw = w / 2;
-        const int32_t nh = h / 2;
-        for (int32_t y = 0; y < nh; ++y) {
-            const uint8_t* top = a + size_t(2 * y) * size_t(w) * 4;
-            const uint8_t* bottom = top + size_t(w) * 4;
-            uint8_t* row = a + size_t(y) * size_t(nw) * 4;
-            for (int32_t x = 0; x < nw; ++x) {
-                const uint8_t* t = top + size_t(x) * 8;
-                const uint8_t* b = bottom + size_t(x) * 8;
-                for (int c = 0; c < 4; ++c)
-                    row[size_t(x) * 4 + size_t(c)] = uint8_t((uint32_t(t[c]) + t[c + 4] + b[c] + b[c + 4]) >> 2);
-            }
-        }
-        w = nw;
-        h = nh;
-    }
-    memcpy(output, a, size_t(w) * size_t(h) * 4);
+    // Worked on in a copy (main thread only).
+    static std::vector<uint8_t> s_Work;
+    s_Work.assign(image, image + size_t(width) * size_t(height) * 4);
+    MetaPassDetail::PostProcessMetaImageInPlace(s_Work.data(), width, height, downsampleCount, dilationPasses, output,
+                                                chartMap);
 }

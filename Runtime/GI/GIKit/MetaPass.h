@@ -1,7 +1,7 @@
 #pragma once
-// The meta pass: the albedo or emission of a GI system's renderers as an RGBA8 image in its realtime lightmap
-// atlas space, drawn on the graphics device with each material's "META" pass, read back, dilated (charts padded
-// by their covered neighbours) and downsampled. Main thread only.
+// The meta pass: the albedo or emission of a GI system's renderers and terrains as an RGBA8 image in its realtime
+// lightmap atlas space, drawn on the graphics device with each material's "META" pass (a terrain's base-map
+// material), read back, dilated (charts padded by their covered neighbours) and downsampled. Main thread only.
 #include <cstdint>
 
 // One renderer (or terrain chunk) of a system.

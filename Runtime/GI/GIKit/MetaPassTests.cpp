@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace MetaPassTest {
@@ -97,6 +99,100 @@ TEST(MetaPassPostProcess, OneHalvingOfTwiceTheSizeGivesTheSizeAndEmptyStaysZero)
     PostProcessMetaImage(empty.data(), 8, 8, 1, 1, out.data(), nullptr);
     for (uint8_t byte : out)
         ASSERT_EQ(byte, 0);
+}
+
+// The post-processing as plainly stated, two buffers swapped after each dilation pass (the first written one
+// zeroed, the other a copy of the image), then the halvings one channel at a time.
+std::vector<uint8_t> PlainPostProcess(const std::vector<uint8_t>& image, int32_t width, int32_t height,
+                                      int32_t downsampleCount, int32_t dilationPasses, const int32_t* charts)
+{
+    std::vector<uint8_t> a = image;
+    std::vector<uint8_t> b(image.size(), 0);
+    for (int32_t pass = 0; pass < dilationPasses; ++pass) {
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x) {
+                const size_t index = size_t(y * width + x);
+                if (a[index * 4 + 3] != 0) {
+                    memcpy(&b[index * 4], &a[index * 4], 4);
+                    continue;
+                }
+                float sum[3] = {0, 0, 0}, weights = 0, count = 0;
+                for (int32_t ny = std::max(0, y - 1); ny <= std::min(height - 1, y + 1); ++ny)
+                    for (int32_t nx = std::max(0, x - 1); nx <= std::min(width - 1, x + 1); ++nx) {
+                        const size_t n = size_t(ny * width + nx);
+                        if ((charts && charts[n] != charts[index]) || a[n * 4 + 3] == 0)
+                            continue;
+                        const float w = float(a[n * 4 + 3]) / 255.0f;
+                        for (int c = 0; c < 3; ++c)
+                            sum[c] += w * float(a[n * 4 + size_t(c)]) / 255.0f;
+                        weights += w;
+                        count += 1;
+                    }
+                if (count > 0.5f) {
+                    for (int c = 0; c < 3; ++c)
+                        b[index * 4 + size_t(c)] = uint8_t(sum[c] / weights * 255.0f);
+                    b[index * 4 + 3] = uint8_t(weights / count * 255.0f);
+                }
+            }
+        if (pass == 0)
+            a.swap(b), b = image;  // the next pass writes into the image's copy
+        else
+            a.swap(b);
+    }
+    int32_t w = width, h = height;
+    for (int32_t pass = 0; pass < downsampleCount && w >= 2 && h >= 2; ++pass) {
+        std::vector<uint8_t> half(size_t((w / 2) * (h / 2)) * 4);
+        for (int32_t y = 0; y < h / 2; ++y)
+            for (int32_t x = 0; x < w / 2; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    const size_t t = (size_t(2 * y * w + 2 * x)) * 4 + size_t(c);
+                    const size_t u = t + size_t(w) * 4;
+                    half[size_t(y * (w / 2) + x) * 4 + size_t(c)] =
+                        uint8_t((uint32_t(a[t]) + a[t + 4] + a[u] + a[u + 4]) >> 2);
+                }
+        a = half;
+        w /= 2;
+        h /= 2;
+    }
+    a.resize(size_t(w * h) * 4);
+    return a;
+}
+
+// Every pass count, halving count and chart map gives the bytes of the plain two-buffer form, on images small
+// enough for the stack and larger, with partial alpha, alpha 0 under colour, and texels no pass reaches.
+TEST(MetaPassPostProcess, TheResultIsThatOfThePlainTwoBufferForm)
+{
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 16;
+    };
+    for (const auto& [width, height] : {std::pair{10, 10}, {20, 14}, {7, 5}}) {
+        std::vector<uint8_t> image(size_t(width * height) * 4);
+        std::vector<int32_t> charts(size_t(width * height));
+        for (size_t i = 0; i < charts.size(); ++i) {
+            const uint8_t alphas[6] = {0, 0, 0, 255, 128, 1};
+            for (int c = 0; c < 3; ++c)
+                image[i * 4 + size_t(c)] = uint8_t(next());
+            image[i * 4 + 3] = alphas[next() % 6];
+            charts[i] = int32_t(next() % 2);
+        }
+        const MetaChartMap map{charts.data(), width, height};
+        for (int32_t passes = 0; passes <= 3; ++passes)
+            for (int32_t downsample = 0; downsample <= 2; ++downsample)
+                for (bool withCharts : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << width << "x" << height << " passes " << passes << " halvings "
+                                                    << downsample << (withCharts ? " charts" : ""));
+                    const std::vector<uint8_t> expected = PlainPostProcess(image, width, height, downsample, passes,
+                                                                           withCharts ? charts.data() : nullptr);
+                    std::vector<uint8_t> out(expected.size() + 1, 0xAB);
+                    PostProcessMetaImage(image.data(), width, height, downsample, passes, out.data(),
+                                         withCharts ? &map : nullptr);
+                    EXPECT_EQ(out.back(), 0xAB);
+                    out.pop_back();
+                    EXPECT_EQ(out, expected);
+                }
+    }
 }
 
 }  // namespace MetaPassTest

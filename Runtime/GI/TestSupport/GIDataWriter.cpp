@@ -58,7 +58,7 @@ System MakeSystem(uint32_t seed, int32_t outputWidth, int32_t outputHeight, int3
 
 std::vector<uint8_t> InputWorkspaceFile(const System& system)
 {
-    return FromBuffer(gikit::WriteInputWorkspace(system.description.guid));
+    return FromBuffer(gikit::WriteInputWorkspace(system.description.guid, system.description.inputPointCount));
 }
 
 std::vector<uint8_t> VisibilityFile(const System& system)
