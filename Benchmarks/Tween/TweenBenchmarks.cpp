@@ -2,7 +2,7 @@
 // - BM_HashTweenFrame/1000: one player frame (TestSupport/TestFrameLoop.h: its Update and LateUpdate passes
 //   among the rest) over 1,000 running MoveTo tweens, against
 //   BM_PlainLerpTransforms/1000, a loop easing the same 1,000 transforms with easeOutExpo and setting each
-//   position through the engine's Transform. Goal: at most 8x, and no collected-heap bytes per frame.
+//   position through the engine's Transform. Goal: at most 1.5x, and no collected-heap bytes per frame.
 // - BM_HashTweenLaunch: Hash and MoveTo on an object, then the frame pass that starts the tween, against
 //   BM_AddComponentEmpty, an empty script behaviour added to the same kind of object and the same pass.
 //   Goal: at most 3x.
@@ -133,5 +133,5 @@ BENCHMARK(BM_AddComponentEmpty);
 }  // namespace
 }  // namespace TweenBench
 
-VEXIL_BENCHMARK_RATIO("BM_HashTweenFrame/1000", "BM_PlainLerpTransforms/1000", 8.0);
+VEXIL_BENCHMARK_RATIO("BM_HashTweenFrame/1000", "BM_PlainLerpTransforms/1000", 1.5);
 VEXIL_BENCHMARK_RATIO("BM_HashTweenLaunch", "BM_AddComponentEmpty", 3.0);

@@ -114,8 +114,9 @@ struct Object : Transil::EngineObjectLayout {
     Transil::String* ToStringImpl();
     static bool op_Equality(Object* a, Object* b) { return CompareBaseObjects(a, b); }
     static bool op_Inequality(Object* a, Object* b) { return !CompareBaseObjects(a, b); }
-    // The conversion to bool: false for null, else whether the native object lives.
-    static bool op_Implicit(Object* exists) { return exists != nullptr && IsNativeObjectAlive(exists); }
+    // The conversion to bool: false for null, else whether the native object lives (IsNativeObjectAlive, read in
+    // line: script code asks it of its objects many times a frame).
+    static bool op_Implicit(Object* exists) { return exists != nullptr && exists->m_CachedPtr != nullptr; }
 
     Transil::String* get_name();
     void set_name(Transil::String* value);

@@ -20,6 +20,7 @@
 
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/Invoke.h"
+#include "Platform/Transil/StackFrames.h"
 
 namespace {
 
@@ -365,14 +366,13 @@ bool TransilBehaviour::CallOnDisableBeforeUnload()
 
 // ---- Per-frame calls ----
 
-void TransilBehaviour::Update() { CallUpdateMethod(kScriptUpdate); }
-void TransilBehaviour::FixedUpdate() { CallUpdateMethod(kScriptFixedUpdate); }
-void TransilBehaviour::LateUpdate() { CallUpdateMethod(kScriptLateUpdate); }
+namespace {
 
-void TransilBehaviour::CallUpdateMethod(int methodIndex)
+// The body of the passes' calls; each pass names its slot as a constant.
+__attribute__((always_inline)) inline void CallFrameMethod(TransilBehaviour& behaviour, int methodIndex)
 {
     // The wrapper and the table are read directly: this runs for every behaviour in every pass.
-    ScriptingObjectPtr instance = GetCachedScriptingObject();
+    ScriptingObjectPtr instance = behaviour.GetCachedScriptingObject();
     if (instance == nullptr)
         return;
     // The script object's first lines (its header and first fields) are read by the call: fetched while the
@@ -380,24 +380,42 @@ void TransilBehaviour::CallUpdateMethod(int methodIndex)
     __builtin_prefetch(static_cast<const char*>(instance) + 64);
     __builtin_prefetch(static_cast<const char*>(instance) + 128);
     __builtin_prefetch(static_cast<const char*>(instance) + 191);
-    if (IsScriptCallExempt())
+    if (behaviour.IsScriptCallExempt())
         return;
-    if (!m_StartCalled && !EnsureStarted(*this, instance))
+    if (!behaviour.GetStartCalled() && !EnsureStarted(behaviour, instance))
         return;
-    const ScriptMethodSlot* methods = GetMethods();
+    const ScriptMethodSlot* methods = behaviour.GetMethods();
     if (methods == nullptr || methodIndex < 0 || methodIndex >= kScriptMethodCount)
         return;
     const ScriptMethodSlot& slot = methods[methodIndex];
-    if (slot.IsEmpty() || !IsActiveInHierarchy(*this))
+    if (slot.IsEmpty() || !IsActiveInHierarchy(behaviour))
         return;
     // The hot path of every frame: the table's update slots hold parameterless methods only, so the call
     // goes straight to the runtime without building an argument block, and is logged the way an invocation
-    // logs.
+    // logs. A C++ method that returns nothing is called through its typed entry, inside the frame and the
+    // catch the runtime's invoke would give it.
     Transil::Object* exception = nullptr;
-    Transil::Invoke(slot.method, static_cast<Transil::Object*>(instance), nullptr, &exception);
+    Transil::Object* self = static_cast<Transil::Object*>(instance);
+    if (slot.direct != nullptr) {
+        Transil::FrameScope frame(slot.method);
+        try {
+            slot.direct(self);
+        } catch (...) {
+            exception = Transil::ExceptionObjectFromCurrent(frame.Depth());
+        }
+    } else {
+        Transil::Invoke(slot.method, self, nullptr, &exception);
+    }
     if (exception != nullptr)
-        LogScriptingException(static_cast<ScriptingExceptionPtr>(exception), GetInstanceID(), "");
+        LogScriptingException(static_cast<ScriptingExceptionPtr>(exception), behaviour.GetInstanceID(), "");
 }
+
+}  // namespace
+
+void TransilBehaviour::Update() { CallFrameMethod(*this, kScriptUpdate); }
+void TransilBehaviour::FixedUpdate() { CallFrameMethod(*this, kScriptFixedUpdate); }
+void TransilBehaviour::LateUpdate() { CallFrameMethod(*this, kScriptLateUpdate); }
+void TransilBehaviour::CallUpdateMethod(int methodIndex) { CallFrameMethod(*this, methodIndex); }
 
 void TransilBehaviour::DelayedStartCall(Object* object, void*)
 {

@@ -18,6 +18,8 @@
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/Transform.h"
 
+#include "Platform/Transil/Exception.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -135,6 +137,29 @@ TEST_F(BehaviourLifecycle, AwakeThatThrowsIsLoggedAndDisablesTheBehaviour)
     loop.Frame();
     EXPECT_EQ(TakeTrace(), (Strings{"Awake 0", "OnDisable 0", "[start]", "[fixed]", "[update]", "[late]", "[end]"}));
     EXPECT_FALSE(behaviour.GetEnabled());
+}
+
+// A per-frame method is called through its typed entry: what it throws is caught and logged with the method's
+// frame as an invocation logs it, and the pass goes on to the next behaviour and the behaviour to its next pass.
+TEST_F(BehaviourLifecycle, UpdateThatThrowsIsLoggedWithItsFrameAndThePassesGoOn)
+{
+    TestPlayerLoop loop;
+    Add<Probe>(MakeObject("A"), 1);
+    Add<Probe>(MakeObject("B"), 2);
+    loop.Frame();
+    TakeTrace();
+    Probe::s_Hook = [](Probe* probe, const char* call) {
+        if (probe->m_Id == 1 && std::string(call) == "Update")
+            Transil::Raise<Transil::InvalidOperationException>("update refused");
+    };
+    LogCapture log;
+    loop.Frame();
+    Probe::s_Hook = nullptr;
+    const std::string logged = log.Stop();
+    EXPECT_TRUE(Contains(logged, "update refused"));
+    EXPECT_TRUE(Contains(logged, "Probe:Update()"));
+    EXPECT_EQ(TakeTrace(), (Strings{"[start]", "[fixed]", "FixedUpdate 1", "FixedUpdate 2", "[update]", "Update 1",
+                                    "Update 2", "[late]", "LateUpdate 1", "LateUpdate 2", "[end]"}));
 }
 
 TEST_F(BehaviourLifecycle, BehaviourDestroyedInsideAwakeOrOnEnableGetsNoFurtherCall)

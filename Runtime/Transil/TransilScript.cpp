@@ -11,6 +11,9 @@
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Serialization/SerializedHash128.h"
 
+#include "Platform/Transil/Class.h"
+#include "Platform/Transil/ClassRecord.h"
+
 #include <atomic>
 #include <cstring>
 #include <map>
@@ -223,6 +226,19 @@ ScriptingMethodPtr FindMethodBelowClass(const char* name, ScriptingClassPtr klas
     return nullptr;
 }
 
+// The typed entry of a per-frame method (its parameters were checked: none) when it is an instance method of
+// C++ that returns nothing, else null: the passes invoke the others through the runtime.
+using DirectFrameMethod = void (*)(Transil::Object* self);
+DirectFrameMethod DirectFrameEntry(ScriptingMethodPtr method)
+{
+    if (method->IsStatic() || method->m_Direct == nullptr || method->ParameterCount() != 0)
+        return nullptr;
+    const Transil::Type* result = method->m_ReturnType;
+    if (result != nullptr && result->m_Class != nullptr && result->m_Class != Transil::ClassOf<void>())
+        return nullptr;
+    return reinterpret_cast<DirectFrameMethod>(method->m_Direct);
+}
+
 void FillNamedSlots(TransilScriptCache& cache, const MethodsByName& byName, const CommonScriptingClasses& common,
                     Object* context)
 {
@@ -271,8 +287,11 @@ void FillNamedSlots(TransilScriptCache& cache, const MethodsByName& byName, cons
         } else {
             accepted = true;
         }
-        if (accepted)
-            cache.methods[k].method = method;
+        if (!accepted)
+            continue;
+        cache.methods[k].method = method;
+        if (k == kScriptUpdate || k == kScriptLateUpdate || k == kScriptFixedUpdate)
+            cache.methods[k].direct = DirectFrameEntry(method);
     }
 }
 

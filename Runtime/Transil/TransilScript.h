@@ -18,6 +18,9 @@ class ScriptCommandCache;  // the script field command lists of one class, built
 // A method of the table: empty when the reference is null.
 struct ScriptMethodSlot {
     ScriptingMethodPtr method = nullptr;
+    // A per-frame method's typed entry when it is a C++ instance method that returns nothing: the behaviour
+    // passes call it without the runtime's invoke and its argument walk. Null for every other method.
+    void (*direct)(Transil::Object* self) = nullptr;
     UInt8 flags = 0;
     bool IsEmpty() const { return method == nullptr; }
 };

@@ -104,6 +104,8 @@ GameObject* HashTween::cameraFade = nullptr;
 TRANSIL_DEFINE_CLASS(HashTween, "Packages", "HashTween", "Packages", VexilEngine::TransilBehaviour)
 {
     b.Native<&HashTween::ease>();
+    b.Native<&HashTween::ease3>();
+    b.Native<&HashTween::applier>();
     b.Native<&HashTween::moveFrom>();
     b.Native<&HashTween::moveTo>();
     b.Native<&HashTween::stepClass>();
@@ -299,8 +301,10 @@ void HashTween::RetrieveArgs()
 
 void HashTween::GetEasingFunction()
 {
-    if (EasingFunction curve = Easing::ForType(easeType))
+    if (EasingFunction curve = Easing::ForType(easeType)) {
         ease = curve;
+        ease3 = Easing::Vector3FormOf(curve);
+    }
 }
 
 float HashTween::Ease(float start, float end, float value) const
@@ -310,7 +314,7 @@ float HashTween::Ease(float start, float end, float value) const
 
 Vector3 HashTween::EaseVector3(Vector3 start, Vector3 end, float value) const
 {
-    return Easing::EaseVector3(ease != nullptr ? ease : &Easing::linear, start, end, value);
+    return ease3 != nullptr ? ease3(ease, start, end, value) : Easing::EaseVector3(&Easing::linear, start, end, value);
 }
 
 Transil::Enumerator HashTween::Start()
@@ -407,6 +411,15 @@ void HashTween::ConflictCheck()
     }
 }
 
+// The step of every frame: in line in the two frame methods that call it.
+__attribute__((always_inline)) inline void HashTween::TweenUpdate()
+{
+    Apply();
+    if (onUpdate != nullptr && !disposed)
+        Fire(onUpdate);
+    UpdatePercentage();
+}
+
 void HashTween::Update()
 {
     if (!isRunning || physics || disposed)
@@ -440,14 +453,6 @@ void HashTween::StartLooking()
         return;
     looking = true;
     SetFramePassUsed(FramePass::LateUpdate, true);
-}
-
-void HashTween::TweenUpdate()
-{
-    Apply();
-    if (onUpdate != nullptr && !disposed)
-        Fire(onUpdate);
-    UpdatePercentage();
 }
 
 float HashTween::DeltaForProgress()

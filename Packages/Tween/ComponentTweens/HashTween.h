@@ -65,6 +65,10 @@ enum class NamedValueColor : int32_t { _Color = 0, _SpecColor = 1, _Emission = 2
 
 // An easing curve: (start, end, value) -> the eased value.
 using EasingFunction = float (*)(float start, float end, float value);
+// A curve's form over three components (Easing::Vector3FormOf): (the curve, start, end, value) -> the eased
+// vector.
+using Easing3Function = VexilEngine::Vector3 (*)(EasingFunction curve, VexilEngine::Vector3 start,
+                                                 VexilEngine::Vector3 end, float value);
 
 // The curves of EaseType, each named as its member.
 struct Easing {
@@ -112,6 +116,8 @@ struct Easing {
     // it out once for the three.
     static VexilEngine::Vector3 EaseVector3(EasingFunction curve, VexilEngine::Vector3 start, VexilEngine::Vector3 end,
                                             float value);
+    // The form EaseVector3 uses for the curve, chosen once: a tween's step calls it without comparing curves.
+    static Easing3Function Vector3FormOf(EasingFunction curve);
 };
 
 // The defaults a table falls back on.
@@ -237,7 +243,9 @@ struct HashTween : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(float, percentage, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(VexilEngine::Transform*, thisTransform, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(TweenCallback*, onUpdate, .Flags(Transil::kFieldPrivate));
-    EasingFunction ease;  // C++ only: the curve of easeType (linear for kinds whose type has none)
+    EasingFunction ease;           // C++ only: the curve of easeType (linear for kinds whose type has none)
+    Easing3Function ease3;         // C++ only: its form over three components, set with it
+    void (HashTween::*applier)();  // C++ only: the applier `apply` names, set with it (null for none)
     // C++ only: a move-to's start and end (rows 0 and 1 of vector3s, which stay as they are), and a float value
     // tween's in x (rows 0 and 1 of floats), read by its step beside the fields it reads anyway instead of in the
     // array's own lines.
@@ -513,6 +521,8 @@ private:
     bool PauseOne();
     float DeltaForProgress();
 
+    // Sets `apply` and the applier it names.
+    void SetApplier(ApplyKind kind);
     // Generators and appliers of the kinds (HashTweenKinds.cpp).
     void GenerateFloatTargets();
     void GenerateVector2Targets();
@@ -564,6 +574,12 @@ private:
     void PositionHandOff();
     void RotationHandOff();
 };
+
+inline void HashTween::Apply()
+{
+    if (!disposed && applier != nullptr)
+        (this->*applier)();
+}
 
 template <class... A>
 Transil::Hashtable* HashTween::HashOf(A... args)

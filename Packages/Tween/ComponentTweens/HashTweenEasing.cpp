@@ -223,48 +223,81 @@ float Easing::clerp(float start, float end, float value)
     return (end - start) * value + start;
 }
 
+namespace {
+
+// The three-component forms: each is its scalar curve's expression with the value's part named, the same
+// operations in the same order, so the same floats.
+VexilEngine::Vector3 EaseOutExpo3(EasingFunction, VexilEngine::Vector3 start, VexilEngine::Vector3 end, float value)
+{
+    const float factor = 1.0f - Pow2(-10.0f * value);
+    auto one = [factor](float s, float e) { return (e - s) * factor + s; };
+    return VexilEngine::Vector3{one(start.x, end.x), one(start.y, end.y), one(start.z, end.z)};
+}
+VexilEngine::Vector3 EaseInExpo3(EasingFunction, VexilEngine::Vector3 start, VexilEngine::Vector3 end, float value)
+{
+    const float factor = Pow2(10.0f * (value - 1.0f));
+    auto one = [factor](float s, float e) { return (e - s) * factor + s; };
+    return VexilEngine::Vector3{one(start.x, end.x), one(start.y, end.y), one(start.z, end.z)};
+}
+VexilEngine::Vector3 EaseInOutExpo3(EasingFunction, VexilEngine::Vector3 start, VexilEngine::Vector3 end, float value)
+{
+    const float w = value * 2.0f;
+    const bool first = w < 1.0f;
+    const float factor = first ? Pow2(10.0f * (w - 1.0f)) : 2.0f - Pow2(-10.0f * (w - 1.0f));
+    auto one = [factor](float s, float e) { return (e - s) / 2.0f * factor + s; };
+    return VexilEngine::Vector3{one(start.x, end.x), one(start.y, end.y), one(start.z, end.z)};
+}
+VexilEngine::Vector3 EaseInSine3(EasingFunction, VexilEngine::Vector3 start, VexilEngine::Vector3 end, float value)
+{
+    const float factor = Cos(value * (kPi / 2.0f));
+    auto one = [factor](float s, float e) {
+        float d = e - s;
+        return -d * factor + d + s;
+    };
+    return VexilEngine::Vector3{one(start.x, end.x), one(start.y, end.y), one(start.z, end.z)};
+}
+VexilEngine::Vector3 EaseOutSine3(EasingFunction, VexilEngine::Vector3 start, VexilEngine::Vector3 end, float value)
+{
+    const float factor = Sin(value * (kPi / 2.0f));
+    auto one = [factor](float s, float e) { return (e - s) * factor + s; };
+    return VexilEngine::Vector3{one(start.x, end.x), one(start.y, end.y), one(start.z, end.z)};
+}
+VexilEngine::Vector3 EaseInOutSine3(EasingFunction, VexilEngine::Vector3 start, VexilEngine::Vector3 end, float value)
+{
+    const float factor = Cos(kPi * value) - 1.0f;
+    auto one = [factor](float s, float e) { return -(e - s) / 2.0f * factor + s; };
+    return VexilEngine::Vector3{one(start.x, end.x), one(start.y, end.y), one(start.z, end.z)};
+}
+// Any other curve, once per component.
+VexilEngine::Vector3 EaseEach3(EasingFunction curve, VexilEngine::Vector3 start, VexilEngine::Vector3 end, float value)
+{
+    return VexilEngine::Vector3{curve(start.x, end.x, value), curve(start.y, end.y, value),
+                                curve(start.z, end.z, value)};
+}
+
+}  // namespace
+
+Easing3Function Easing::Vector3FormOf(EasingFunction curve)
+{
+    if (curve == &easeOutExpo)
+        return &EaseOutExpo3;
+    if (curve == &easeInExpo)
+        return &EaseInExpo3;
+    if (curve == &easeInOutExpo)
+        return &EaseInOutExpo3;
+    if (curve == &easeInSine)
+        return &EaseInSine3;
+    if (curve == &easeOutSine)
+        return &EaseOutSine3;
+    if (curve == &easeInOutSine)
+        return &EaseInOutSine3;
+    return &EaseEach3;
+}
+
 VexilEngine::Vector3 Easing::EaseVector3(EasingFunction curve, VexilEngine::Vector3 start, VexilEngine::Vector3 end,
                                          float value)
 {
-    using VexilEngine::Vector3;
-    // Each form below is its scalar curve's expression with the value's part named: the same operations in the
-    // same order, so the same floats.
-    if (curve == &easeOutExpo) {
-        const float factor = 1.0f - Pow2(-10.0f * value);
-        auto one = [factor](float s, float e) { return (e - s) * factor + s; };
-        return Vector3{one(start.x, end.x), one(start.y, end.y), one(start.z, end.z)};
-    }
-    if (curve == &easeInExpo) {
-        const float factor = Pow2(10.0f * (value - 1.0f));
-        auto one = [factor](float s, float e) { return (e - s) * factor + s; };
-        return Vector3{one(start.x, end.x), one(start.y, end.y), one(start.z, end.z)};
-    }
-    if (curve == &easeInOutExpo) {
-        const float w = value * 2.0f;
-        const bool first = w < 1.0f;
-        const float factor = first ? Pow2(10.0f * (w - 1.0f)) : 2.0f - Pow2(-10.0f * (w - 1.0f));
-        auto one = [factor](float s, float e) { return (e - s) / 2.0f * factor + s; };
-        return Vector3{one(start.x, end.x), one(start.y, end.y), one(start.z, end.z)};
-    }
-    if (curve == &easeInSine) {
-        const float factor = Cos(value * (kPi / 2.0f));
-        auto one = [factor](float s, float e) {
-            float d = e - s;
-            return -d * factor + d + s;
-        };
-        return Vector3{one(start.x, end.x), one(start.y, end.y), one(start.z, end.z)};
-    }
-    if (curve == &easeOutSine) {
-        const float factor = Sin(value * (kPi / 2.0f));
-        auto one = [factor](float s, float e) { return (e - s) * factor + s; };
-        return Vector3{one(start.x, end.x), one(start.y, end.y), one(start.z, end.z)};
-    }
-    if (curve == &easeInOutSine) {
-        const float factor = Cos(kPi * value) - 1.0f;
-        auto one = [factor](float s, float e) { return -(e - s) / 2.0f * factor + s; };
-        return Vector3{one(start.x, end.x), one(start.y, end.y), one(start.z, end.z)};
-    }
-    return Vector3{curve(start.x, end.x, value), curve(start.y, end.y, value), curve(start.z, end.z, value)};
+    return Vector3FormOf(curve)(curve, start, end, value);
 }
 
 EasingFunction Easing::ForType(EaseType type)

@@ -105,10 +105,10 @@ void HashTween::GenerateTargets()
             continue;
         if (kind.apply == ApplyKind::MoveToTargets && Has(tweenArguments, TWEEN_KEY("path"))) {
             GenerateMoveToPathTargets();
-            apply = ApplyKind::MoveToPathTargets;
+            SetApplier(ApplyKind::MoveToPathTargets);
         } else {
             (this->*kind.generate)();
-            apply = kind.apply;
+            SetApplier(kind.apply);
         }
         return;
     }
@@ -119,77 +119,36 @@ void HashTween::GenerateTargets()
     Dispose();
 }
 
-void HashTween::Apply()
+void HashTween::SetApplier(ApplyKind kind)
 {
-    if (disposed)
-        return;
-    switch (apply) {
-    case ApplyKind::None:
-        break;
-    case ApplyKind::FloatTargets:
-        ApplyFloatTargets();
-        break;
-    case ApplyKind::Vector2Targets:
-        ApplyVector2Targets();
-        break;
-    case ApplyKind::Vector3Targets:
-        ApplyVector3Targets();
-        break;
-    case ApplyKind::ColorTargets:
-        ApplyColorTargets();
-        break;
-    case ApplyKind::RectTargets:
-        ApplyRectTargets();
-        break;
-    case ApplyKind::ColorToTargets:
-        ApplyColorToTargets();
-        break;
-    case ApplyKind::AudioToTargets:
-        ApplyAudioToTargets();
-        break;
-    case ApplyKind::MoveToPathTargets:
-        ApplyMoveToPathTargets();
-        break;
-    case ApplyKind::MoveToTargets:
-        ApplyMoveToTargets();
-        break;
-    case ApplyKind::MoveByTargets:
-        ApplyMoveByTargets();
-        break;
-    case ApplyKind::ScaleToTargets:
-        ApplyScaleToTargets();
-        break;
-    case ApplyKind::RotateToTargets:
-        ApplyRotateToTargets();
-        break;
-    case ApplyKind::RotateAddTargets:
-        ApplyRotateAddTargets();
-        break;
-    case ApplyKind::ShakePositionTargets:
-        ApplyShakePositionTargets();
-        break;
-    case ApplyKind::ShakeScaleTargets:
-        ApplyShakeScaleTargets();
-        break;
-    case ApplyKind::ShakeRotationTargets:
-        ApplyShakeRotationTargets();
-        break;
-    case ApplyKind::PunchPositionTargets:
-        ApplyPunchPositionTargets();
-        break;
-    case ApplyKind::PunchRotationTargets:
-        ApplyPunchRotationTargets();
-        break;
-    case ApplyKind::PunchScaleTargets:
-        ApplyPunchScaleTargets();
-        break;
-    case ApplyKind::LookToTargets:
-        ApplyLookToTargets();
-        break;
-    case ApplyKind::StabTargets:
-        ApplyStabTargets();
-        break;
-    }
+    static constexpr void (HashTween::*appliers[])() = {
+        nullptr,
+        &HashTween::ApplyFloatTargets,
+        &HashTween::ApplyVector2Targets,
+        &HashTween::ApplyVector3Targets,
+        &HashTween::ApplyColorTargets,
+        &HashTween::ApplyRectTargets,
+        &HashTween::ApplyColorToTargets,
+        &HashTween::ApplyAudioToTargets,
+        &HashTween::ApplyMoveToPathTargets,
+        &HashTween::ApplyMoveToTargets,
+        &HashTween::ApplyMoveByTargets,
+        &HashTween::ApplyScaleToTargets,
+        &HashTween::ApplyRotateToTargets,
+        &HashTween::ApplyRotateAddTargets,
+        &HashTween::ApplyShakePositionTargets,
+        &HashTween::ApplyShakeScaleTargets,
+        &HashTween::ApplyShakeRotationTargets,
+        &HashTween::ApplyPunchPositionTargets,
+        &HashTween::ApplyPunchRotationTargets,
+        &HashTween::ApplyPunchScaleTargets,
+        &HashTween::ApplyLookToTargets,
+        &HashTween::ApplyStabTargets,
+    };
+    static_assert(sizeof(appliers) / sizeof(appliers[0]) == size_t(ApplyKind::StabTargets) + 1,
+                  "one applier per kind, in the order of ApplyKind");
+    apply = kind;
+    applier = appliers[size_t(kind)];
 }
 
 // ---- Physics hand-off ----
