@@ -257,7 +257,11 @@ void HumanPoseToSkeletonPose(const Human& human, const HumanPose& pose, const Hu
     const HumanPresentBones present = PresentBones(human);
     HumanAdjustMissingBones(work, present);
     HumanPoseApplyMuscles(human, work, local);
-    SkeletonPoseComputeGlobal(*skeleton, local, global);
+    // The body frame reads the human bones' globals only (not the fingers').
+    SInt32 bodyNodes[kHumanBoneNameCount];
+    for (int bone = 0; bone < kHumanBoneNameCount; ++bone)
+        bodyNodes[bone] = HumanBoneNode(human, bone);
+    SkeletonPoseComputeGlobalOf(*skeleton, local, global, bodyNodes, kHumanBoneNameCount);
     const xform body = ComputeBodyX(human, global);
     const SInt32 hips = HumanBoneNode(human, kBoneHips);
     if (hips >= 0) {

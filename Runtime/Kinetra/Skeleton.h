@@ -120,6 +120,10 @@ xform ComposeXform(const xform& parent, const xform& local);
 xform InverseComposeXform(const xform& parent, const xform& global);
 
 void SkeletonPoseComputeGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global);
+// The globals of the listed nodes and of every node above them, each once and as SkeletonPoseComputeGlobal gives
+// it; the other nodes' globals are left as they are (entries outside the skeleton are skipped).
+void SkeletonPoseComputeGlobalOf(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
+                                 const SInt32* nodes, size_t count);
 // From node a up to the stop node b (whose parent's global must be valid), or to a root.
 void SkeletonPoseComputeGlobalChain(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, SInt32 a,
                                     SInt32 b);
