@@ -10,6 +10,10 @@ namespace kinetra {
 // The node's local rotation from a muscle triple (lanes x twist, y, z): writes the q of its local xform only.
 // Nodes without axes read the triple as a rotation's vector part over w 1.
 void MusclesToRotation(const Skeleton& skeleton, SkeletonPose& localPose, const float4* muscles, SInt32 node);
+// MusclesToRotation for count nodes at once (muscles[k] for nodes[k], in that order): the same rotations, four
+// nodes computed side by side where the processor has four-lane arithmetic.
+void MusclesToRotations(const Skeleton& skeleton, SkeletonPose& localPose, const float4* muscles, const SInt32* nodes,
+                        size_t count);
 // The muscle triple of the node's local rotation (lane w without meaning).
 float4 RotationToMuscles(const Skeleton& skeleton, const SkeletonPose& localPose, SInt32 node);
 
