@@ -342,8 +342,9 @@ void SolveFullBodyIKTracked(const Human& human, const HumanPose& pose, SkeletonP
             const float4 stretchTarget =
                 math::Add(global.m_X[size_t(e)].t, math::Scale(math::Sub(goal.m_X.t, global.m_X[size_t(e)].t), wT));
             const float4 stretch{wT * (g < 2 ? human.m_LegStretch : human.m_ArmStretch), 0, 0, 0};
-            LimbStretch(*skeleton, u, m, e, &stretchTarget, &stretch, local, global);
-            chains.LimbChanged(u, m, e);
+            // A limb that reaches keeps its length: its chain stays current.
+            if (LimbStretch(*skeleton, u, m, e, &stretchTarget, &stretch, local, global))
+                chains.LimbChanged(u, m, e);
             body.Refresh(e, u);
             LimbSolveTwoBone(*skeleton, u, m, e, &goal.m_X.t, local, global, {wT, 0, 0, 0});
             chains.LimbChanged(u, m, e);
@@ -352,8 +353,8 @@ void SolveFullBodyIKTracked(const Human& human, const HumanPose& pose, SkeletonP
             body.Refresh(e, u);
             chains.Ensure(m);
             chains.Ensure(u);
-            LimbApplyHint(*skeleton, u, m, e, &goal.m_HintT, local, global, Clamp01(goal.m_HintWeightT), 0.05f);
-            chains.LimbChanged(u, m, e);
+            if (LimbApplyHint(*skeleton, u, m, e, &goal.m_HintT, local, global, Clamp01(goal.m_HintWeightT), 0.05f))
+                chains.LimbChanged(u, m, e);
         }
     }
 

@@ -338,23 +338,24 @@ float FourthPowerOfRemainder(float w)
 
 }  // namespace
 
-void LimbStretch(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32 end, const float4* target,
+bool LimbStretch(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32 end, const float4* target,
                  const float4* stretch, SkeletonPose& localPose, SkeletonPose& globalPose)
 {
     if (target == nullptr || stretch == nullptr || !LimbInside(skeleton, localPose, globalPose, upper, middle, end))
-        return;
+        return false;
     const float h = stretch->x;
     const float4 pu = Position(globalPose, upper), pm = Position(globalPose, middle), pe = Position(globalPose, end);
     const float length = math::Length3(math::Sub(pm, pu)) + math::Length3(math::Sub(pe, pm));
     if (!(length > 0) || !(h > 0))
-        return;  // a zero-length limb stays as it is
+        return false;  // a zero-length limb stays as it is
     const float r = math::Length3(math::Sub(*target, pu)) / length;
     if (r <= 1 - h)
-        return;
+        return false;
     const float g = std::fmin(std::fmax((r - (1 - h)) / (2 * h), 0.0f), 1.0f);
     const float k = 1 + h * g * g;
     localPose.m_X[size_t(middle)].t = math::Scale(localPose.m_X[size_t(middle)].t, k);
     localPose.m_X[size_t(end)].t = math::Scale(localPose.m_X[size_t(end)].t, k);
+    return true;
 }
 
 void LimbSolveTwoBone(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32 end, const float4* target,
@@ -412,36 +413,37 @@ void LimbSolveTwoBone(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SIn
     q = math::Normalize(math::Add(solved, math::Scale(math::Sub(entry, solved), FourthPowerOfRemainder(w))));
 }
 
-void LimbApplyHint(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32 end, const float4* hint,
+bool LimbApplyHint(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32 end, const float4* hint,
                    SkeletonPose& localPose, SkeletonPose& globalPose, float weight, float threshold)
 {
     if (hint == nullptr || !LimbInside(skeleton, localPose, globalPose, upper, middle, end))
-        return;
+        return false;
     const float4 pu = Position(globalPose, upper), pm = Position(globalPose, middle), pe = Position(globalPose, end);
     const float4 a = math::Sub(pe, pu);
     const float al = math::Length3(a);
     if (!(al > 0))
-        return;
+        return false;
     const float4 u = math::Scale(a, 1.0f / al);
     const float4 m = math::Sub(pm, pu);
     const float4 e = math::Sub(m, math::Scale(u, math::Dot3(m, u)));
     const float el = math::Length3(e);
     if (!(el > 0))
-        return;
+        return false;
     const float4 hv = math::Sub(*hint, pu);
     const float4 h = math::Sub(hv, math::Scale(u, math::Dot3(hv, u)));
     const float hl = math::Length3(h);
     if (!(hl > 0))
-        return;
+        return false;
     const float limit = threshold * (math::Length3(m) + math::Length3(math::Sub(pe, pm)));
     if (!(el > limit))
-        return;
+        return false;
     const float k = weight * (el > 2 * limit ? 1.0f : 1.0f - (2 * limit - el) / limit);
     const float4 c = math::Scale(math::Cross(e, h), k);
     const float4 arc = math::Normalize({c.x, c.y, c.z, math::Dot3(e, h) + el * hl});
     xform& upperGlobal = globalPose.m_X[size_t(upper)];
     upperGlobal.q = math::Normalize(math::QuatMul(arc, upperGlobal.q));
     SkeletonPoseComputeLocalChain(skeleton, globalPose, localPose, upper, upper);
+    return true;
 }
 
 }  // namespace kinetra

@@ -8,9 +8,7 @@ namespace kinetra {
 
 namespace {
 
-float4 SkAdd(const float4& a, const float4& b) { return math::Add(a, b); }
 float4 SkSub(const float4& a, const float4& b) { return math::Sub(a, b); }
-float4 SkMul(const float4& a, const float4& b) { return math::Mul(a, b); }
 float4 SkDiv(const float4& a, const float4& b) { return {a.x / b.x, a.y / b.y, a.z / b.z, a.w / b.w}; }
 float4 SkConjugate(const float4& q) { return math::Conjugate(q); }
 // Unit length through the reciprocal square root estimate and two Newton steps (a zero quaternion: the identity).
@@ -144,16 +142,10 @@ namespace {
 // The one composition every global pose is built with, inlined into the chain and pose loops.
 __attribute__((always_inline)) inline xform ComposeInline(const xform& parent, const xform& local)
 {
-    xform global;
-    global.t = SkAdd(parent.t, SkRotate(parent.q, SkMul(parent.s, local.t)));
-    global.q = SkNormalize(SkQuatMul(parent.q, local.q));
-    global.s = SkMul(parent.s, local.s);
-    return global;
+    return ComposeXform(parent, local);
 }
 
 }  // namespace
-
-xform ComposeXform(const xform& parent, const xform& local) { return ComposeInline(parent, local); }
 
 xform InverseComposeXform(const xform& parent, const xform& global)
 {

@@ -49,11 +49,14 @@ void TwistChainRotations(const Skeleton& skeleton, const TwistPair& pair, const 
     SkeletonPoseComputeGlobalRotationChain(skeleton, local, scratch, pair.b, pair.a);
 }
 
-// B's local rotation such that its rotation relative to A's parent is entryB again.
+// B's local rotation such that its rotation relative to A's parent is entryB again (the chain above B only:
+// B's own is entryB).
 void KeepChildOrientation(const Skeleton& skeleton, const TwistPair& pair, SkeletonPose& local, SkeletonPose& scratch,
                           const float4& entryB)
 {
-    SkeletonPoseComputeGlobalRotationChain(skeleton, local, scratch, pair.b, pair.a);
+    const SInt32 above = skeleton.m_Node[size_t(pair.b)].m_ParentId;
+    if (above >= 0 && above < pair.b)
+        SkeletonPoseComputeGlobalRotationChain(skeleton, local, scratch, above, pair.a);
     scratch.m_X[size_t(pair.b)].q = entryB;
     SkeletonPoseComputeLocalRotationChain(skeleton, scratch, local, pair.b, pair.b);
 }
