@@ -1,11 +1,9 @@
 #include "Runtime/Kinetra/MuscleSpace.h"
 
 #include "Runtime/Kinetra/KinetraMath.h"
+#include "Runtime/Kinetra/MuscleLanes.h"
 
 #include <cmath>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace kinetra {
 
@@ -86,96 +84,6 @@ void MusclesToRotation(const Skeleton& skeleton, SkeletonPose& localPose, const 
 #if defined(__SSE2__)
 namespace {
 
-// Four nodes' muscles to rotations side by side, one node per lane: every lane takes the operations of
-// MusclesToRotation for an axes of type 0-2 in the same order, so the rotations have the same bits.
-namespace muscle4 {
-
-__m128 Select(__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }
-__m128 SignBits() { return _mm_set1_ps(-0.0f); }
-__m128 Negate(__m128 v) { return _mm_xor_ps(v, SignBits()); }
-
-__m128 LimitAngle(__m128 v, __m128 min, __m128 max)
-{
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 low = Select(_mm_cmplt_ps(min, zero), _mm_mul_ps(Negate(v), min),
-                              Select(_mm_cmpgt_ps(min, zero), v, zero));
-    const __m128 high = Select(_mm_cmpgt_ps(max, zero), _mm_mul_ps(v, max),
-                               Select(_mm_cmplt_ps(max, zero), v, zero));
-    return Select(_mm_cmplt_ps(v, zero), low, high);
-}
-
-__m128 TurnPolynomial(__m128 u)
-{
-    const __m128 u2 = _mm_mul_ps(u, u);
-    const __m128 inner = _mm_add_ps(_mm_add_ps(_mm_set1_ps(6.2831855f), _mm_mul_ps(u2, _mm_set1_ps(-41.283184f))),
-                                    _mm_mul_ps(_mm_mul_ps(u2, u2), _mm_set1_ps(76.03546f)));
-    return _mm_mul_ps(u, inner);
-}
-
-__m128 FoldTurn(__m128 t)
-{
-    const __m128 big = _mm_or_ps(_mm_and_ps(t, SignBits()), _mm_set1_ps(8388608.0f));
-    const __m128 rounded = _mm_sub_ps(_mm_add_ps(t, big), big);
-    return _mm_sub_ps(_mm_set1_ps(0.25f), _mm_andnot_ps(SignBits(), _mm_sub_ps(t, rounded)));
-}
-
-// False when a lane's angle needs the wrap's division (a whole turn or more, or not finite): those four nodes
-// take the one-node form.
-bool HalfTangent(__m128 angle, __m128 sign, __m128& tangent)
-{
-    const __m128 pi = _mm_set1_ps(math::kPi);
-    __m128 w = _mm_add_ps(_mm_andnot_ps(SignBits(), angle), pi);
-    if (_mm_movemask_ps(_mm_cmplt_ps(w, _mm_set1_ps(2 * math::kPi))) != 0xF)
-        return false;
-    w = _mm_sub_ps(w, pi);
-    const __m128 wrapped = Select(_mm_cmplt_ps(angle, _mm_setzero_ps()), Negate(w), w);
-    const __m128 h = _mm_min_ps(_mm_max_ps(_mm_div_ps(wrapped, _mm_set1_ps(2.0f)), _mm_set1_ps(-math::kHalfPiInside)),
-                                _mm_set1_ps(math::kHalfPiInside));
-    const __m128 turns = _mm_mul_ps(h, _mm_set1_ps(math::kInverseTwoPi));
-    const __m128 sine = TurnPolynomial(FoldTurn(_mm_sub_ps(turns, _mm_set1_ps(0.25f))));
-    const __m128 cosine = TurnPolynomial(FoldTurn(turns));
-    const __m128 t = _mm_div_ps(sine, cosine);
-    tangent = _mm_xor_ps(t, _mm_and_ps(sign, SignBits()));
-    return true;
-}
-
-struct Quat4 {
-    __m128 x, y, z, w;
-};
-
-Quat4 Mul(const Quat4& a, const Quat4& b)
-{
-    const auto m = _mm_mul_ps;
-    const auto add = _mm_add_ps;
-    const auto sub = _mm_sub_ps;
-    return {sub(add(add(m(a.w, b.x), m(a.x, b.w)), m(a.y, b.z)), m(a.z, b.y)),
-            add(add(sub(m(a.w, b.y), m(a.x, b.z)), m(a.y, b.w)), m(a.z, b.x)),
-            add(sub(add(m(a.w, b.z), m(a.x, b.y)), m(a.y, b.x)), m(a.z, b.w)),
-            sub(sub(sub(m(a.w, b.w), m(a.x, b.x)), m(a.y, b.y)), m(a.z, b.z))};
-}
-
-// math::Normalize lane by lane: the identity for a zero, denormal or not finite quaternion.
-Quat4 Normalize(const Quat4& q)
-{
-    const __m128 d = _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(q.x, q.x), _mm_mul_ps(q.y, q.y)), _mm_mul_ps(q.z, q.z)),
-                                _mm_mul_ps(q.w, q.w));
-    const __m128 good = _mm_and_ps(_mm_cmpgt_ps(d, _mm_set1_ps(1e-30f)), _mm_cmple_ps(d, _mm_set1_ps(3.40282347e38f)));
-    __m128 r = _mm_rsqrt_ps(d);
-    const __m128 half = _mm_set1_ps(0.5f), threeHalves = _mm_set1_ps(1.5f);
-    for (int step = 0; step < 2; ++step)
-        r = _mm_mul_ps(r, _mm_sub_ps(threeHalves, _mm_mul_ps(_mm_mul_ps(_mm_mul_ps(half, d), r), r)));
-    const __m128 zero = _mm_setzero_ps();
-    return {Select(good, _mm_mul_ps(q.x, r), zero), Select(good, _mm_mul_ps(q.y, r), zero),
-            Select(good, _mm_mul_ps(q.z, r), zero), Select(good, _mm_mul_ps(q.w, r), _mm_set1_ps(1.0f))};
-}
-
-Quat4 Transposed(const float4& a, const float4& b, const float4& c, const float4& d)
-{
-    __m128 r0 = _mm_load_ps(&a.x), r1 = _mm_load_ps(&b.x), r2 = _mm_load_ps(&c.x), r3 = _mm_load_ps(&d.x);
-    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-    return {r0, r1, r2, r3};
-}
-
 // Four entries with axes of type 0-2; false (nothing written) when one needs the wrap's division.
 bool MusclesToRotationsOfFour(const Skeleton& skeleton, SkeletonPose& localPose, const float4* const muscles[4],
                               const SInt32 nodes[4])
@@ -183,44 +91,15 @@ bool MusclesToRotationsOfFour(const Skeleton& skeleton, SkeletonPose& localPose,
     const Axes* axes[4];
     for (int k = 0; k < 4; ++k)
         axes[k] = &skeleton.m_AxesArray[size_t(skeleton.m_Node[size_t(nodes[k])].m_AxesId)];
-    const Quat4 m = Transposed(*muscles[0], *muscles[1], *muscles[2], *muscles[3]);
-    const Quat4 min = Transposed(axes[0]->m_Limit.m_Min, axes[1]->m_Limit.m_Min, axes[2]->m_Limit.m_Min,
-                                 axes[3]->m_Limit.m_Min);
-    const Quat4 max = Transposed(axes[0]->m_Limit.m_Max, axes[1]->m_Limit.m_Max, axes[2]->m_Limit.m_Max,
-                                 axes[3]->m_Limit.m_Max);
-    const Quat4 sign = Transposed(axes[0]->m_Sgn, axes[1]->m_Sgn, axes[2]->m_Sgn, axes[3]->m_Sgn);
-    __m128 tx, ty, tz;
-    if (!HalfTangent(LimitAngle(m.x, min.x, max.x), sign.x, tx) ||
-        !HalfTangent(LimitAngle(m.y, min.y, max.y), sign.y, ty) ||
-        !HalfTangent(LimitAngle(m.z, min.z, max.z), sign.z, tz))
+    muscle4::Quat4 out;
+    if (!muscle4::MusclesToRotation(axes, muscle4::Transposed(*muscles[0], *muscles[1], *muscles[2], *muscles[3]), out))
         return false;
-    const __m128 type1 = _mm_castsi128_ps(_mm_cmpeq_epi32(
-        _mm_set_epi32(int(axes[3]->m_Type), int(axes[2]->m_Type), int(axes[1]->m_Type), int(axes[0]->m_Type)),
-        _mm_set1_epi32(1)));
-    const __m128 type2 = _mm_castsi128_ps(_mm_cmpeq_epi32(
-        _mm_set_epi32(int(axes[3]->m_Type), int(axes[2]->m_Type), int(axes[1]->m_Type), int(axes[0]->m_Type)),
-        _mm_set1_epi32(2)));
-    const __m128 xz = _mm_mul_ps(tx, tz), xy = _mm_mul_ps(tx, ty);
-    Quat4 q;
-    q.x = tx;
-    q.y = Select(type1, _mm_add_ps(ty, xz), Select(type2, _mm_sub_ps(ty, xz), ty));
-    q.z = Select(type1, _mm_sub_ps(tz, xy), Select(type2, _mm_add_ps(tz, xy), tz));
-    q.w = _mm_set1_ps(1.0f);
-    q = Normalize(q);
-    const Quat4 pre = Transposed(axes[0]->m_PreQ, axes[1]->m_PreQ, axes[2]->m_PreQ, axes[3]->m_PreQ);
-    Quat4 post = Transposed(axes[0]->m_PostQ, axes[1]->m_PostQ, axes[2]->m_PostQ, axes[3]->m_PostQ);
-    post.x = Negate(post.x);
-    post.y = Negate(post.y);
-    post.z = Negate(post.z);
-    Quat4 out = Normalize(Mul(Mul(pre, q), post));
     _MM_TRANSPOSE4_PS(out.x, out.y, out.z, out.w);
     const __m128 rows[4] = {out.x, out.y, out.z, out.w};
     for (int k = 0; k < 4; ++k)
         _mm_store_ps(&localPose.m_X[size_t(nodes[k])].q.x, rows[k]);
     return true;
 }
-
-}  // namespace muscle4
 
 }  // namespace
 #endif
@@ -245,7 +124,7 @@ void MusclesToRotations(const Skeleton& skeleton, SkeletonPose& localPose, const
             pendingNodes[k] = pendingNodes[used - 1];
         }
         pending = 0;
-        if (muscle4::MusclesToRotationsOfFour(skeleton, localPose, pendingMuscles, pendingNodes))
+        if (MusclesToRotationsOfFour(skeleton, localPose, pendingMuscles, pendingNodes))
             return;
         for (int k = 0; k < used; ++k)
             MusclesToRotation(skeleton, localPose, pendingMuscles[k], pendingNodes[k]);
