@@ -239,8 +239,11 @@ float4 LookAtRotation(const xform& bone, const float4& origin, const float4& axe
     return math::Normalize({w * q.x, w * q.y, w * q.z, q.w});
 }
 
-void SetGoalEndRotation(const Human& human, const float4* rotation, int goal, SkeletonPose& local, SkeletonPose& global,
-                        SkeletonPose& scratch)
+namespace {
+
+// The end rotation of SetGoalEndRotation; its twist moved into the middle bone when scratch is given.
+void SetGoalEndRotationOnly(const Human& human, const float4* rotation, int goal, SkeletonPose& local,
+                            const SkeletonPose& global, SkeletonPose* scratch)
 {
     if (rotation == nullptr || goal < 0 || goal > 3 || human.m_Skeleton.IsNull())
         return;
@@ -250,7 +253,16 @@ void SetGoalEndRotation(const Human& human, const float4* rotation, int goal, Sk
     const SInt32 parent = human.m_Skeleton->m_Node[size_t(end)].m_ParentId;
     const float4 parentQ = parent >= 0 && parent < end ? global.m_X[size_t(parent)].q : float4{0, 0, 0, 1};
     local.m_X[size_t(end)].q = math::Normalize(math::QuatMul(math::Conjugate(parentQ), *rotation));
-    TransferLimbEndTwist(human, local, scratch, kIKGoalLimbs[goal][1], kIKGoalLimbs[goal][2], 0.05f);
+    if (scratch != nullptr)
+        TransferLimbEndTwist(human, local, *scratch, kIKGoalLimbs[goal][1], kIKGoalLimbs[goal][2], 0.05f);
+}
+
+}  // namespace
+
+void SetGoalEndRotation(const Human& human, const float4* rotation, int goal, SkeletonPose& local, SkeletonPose& global,
+                        SkeletonPose& scratch)
+{
+    SetGoalEndRotationOnly(human, rotation, goal, local, global, &scratch);
 }
 
 namespace {
@@ -358,6 +370,23 @@ void SolveFullBodyIKTracked(const Human& human, const HumanPose& pose, SkeletonP
         }
     }
 
+    // The rotation goals. With all four set on four separate limbs, each chained directly, every end rotation is
+    // set first and the four twist transfers run side by side: no limb reads another's nodes, so the same values.
+    bool sideBySide = true;
+    SInt32 limbNodes[12];
+    for (int g = 0; g < 4 && sideBySide; ++g) {
+        const SInt32 u = body.Node(kIKGoalLimbs[g][0]), m = body.Node(kIKGoalLimbs[g][1]);
+        const SInt32 e = body.Node(kIKGoalLimbs[g][2]);
+        sideBySide = pose.m_GoalArray[size_t(g)].m_WeightR > 0 && u >= 0 && m >= 0 && e >= 0 &&
+                     skeleton->m_Node[size_t(e)].m_ParentId == m && skeleton->m_Node[size_t(m)].m_ParentId == u;
+        limbNodes[3 * g] = u;
+        limbNodes[3 * g + 1] = m;
+        limbNodes[3 * g + 2] = e;
+    }
+    for (int i = 0; i < 12 && sideBySide; ++i) {
+        for (int j = 0; j < i; ++j)
+            sideBySide = sideBySide && limbNodes[i] != limbNodes[j];
+    }
     for (int g = 0; g < 4; ++g) {
         const HumanGoal& goal = pose.m_GoalArray[size_t(g)];
         const SInt32 e = body.Node(kIKGoalLimbs[g][2]);
@@ -371,8 +400,20 @@ void SolveFullBodyIKTracked(const Human& human, const HumanPose& pose, SkeletonP
         const Axes* axes = IKNodeAxes(*skeleton, e);
         const float4 post = axes != nullptr ? axes->m_PostQ : float4{0, 0, 0, 1};
         const float4 r = math::Normalize(math::QuatMul(blended, math::Conjugate(post)));
-        SetGoalEndRotation(human, &r, g, local, global, scratch);
+        if (sideBySide) {
+            SetGoalEndRotationOnly(human, &r, g, local, global, nullptr);
+            continue;
+        }
+        SetGoalEndRotationOnly(human, &r, g, local, global, &scratch);
         chains.LimbChanged(body.Node(kIKGoalLimbs[g][0]), body.Node(kIKGoalLimbs[g][1]), e);
+    }
+    if (sideBySide) {
+        const int middle[4] = {kIKGoalLimbs[0][1], kIKGoalLimbs[1][1], kIKGoalLimbs[2][1], kIKGoalLimbs[3][1]};
+        const int end[4] = {kIKGoalLimbs[0][2], kIKGoalLimbs[1][2], kIKGoalLimbs[2][2], kIKGoalLimbs[3][2]};
+        TransferLimbEndTwists(human, local, scratch, middle, end, 0.05f);
+        for (int g = 0; g < 4; ++g)
+            chains.LimbChanged(body.Node(kIKGoalLimbs[g][0]), body.Node(kIKGoalLimbs[g][1]),
+                               body.Node(kIKGoalLimbs[g][2]));
     }
 }
 

@@ -171,3 +171,34 @@ TEST(KinetraTwist, TheBodysTwistsGiveTheBitsOfOneSegmentAtATime)
                   math::Normalize({0.3f * std::sin(float(body.Node(kBoneLeftLowerArm))), 0, 0, 1}).x);
     }
 }
+
+// The four limb ends' twist transfers side by side give the bits of one limb at a time: two ends past the
+// tolerance, one under it, one without a twist at all.
+TEST(KinetraTwist, FourLimbEndsMoveTheirTwistsWithTheOneLimbBits)
+{
+    KinetraTest::Humanoid body(1, true, true), single(1, true, true);
+    const int middle[4] = {kBoneLeftLowerLeg, kBoneRightLowerLeg, kBoneLeftLowerArm, kBoneRightLowerArm};
+    const int end[4] = {kBoneLeftFoot, kBoneRightFoot, kBoneLeftHand, kBoneRightHand};
+    const float twists[4] = {35, 0.01f, 0, -50};
+    for (KinetraTest::Humanoid* h : {&body, &single}) {
+        for (UInt32 i = 0; i < h->skeleton->m_NodeCount; ++i)
+            h->local->m_X[i].q = math::Normalize({0.2f * std::sin(float(2 * i)), 0.3f * std::cos(float(i)), 0.1f, 1});
+        // Each end's twist in its own axes frame is the given angle.
+        for (int k = 0; k < 4; ++k) {
+            const SInt32 node = h->Node(end[k]);
+            const Axes& axes = h->skeleton->m_AxesArray[size_t(h->skeleton->m_Node[size_t(node)].m_AxesId)];
+            h->local->m_X[size_t(node)].q =
+                math::QuatMul(math::QuatMul(axes.m_PreQ, TwistAboutX(twists[k])), math::Conjugate(axes.m_PostQ));
+        }
+    }
+    SkeletonPose* bodyScratch = CreateSkeletonPose(*body.skeleton, body.blobs);
+    SkeletonPose* singleScratch = CreateSkeletonPose(*single.skeleton, single.blobs);
+    TransferLimbEndTwists(*body.human, *body.local, *bodyScratch, middle, end, 0.05f);
+    for (int k = 0; k < 4; ++k)
+        TransferLimbEndTwist(*single.human, *single.local, *singleScratch, middle[k], end[k], 0.05f);
+    for (UInt32 i = 0; i < body.skeleton->m_NodeCount; ++i) {
+        EXPECT_EQ(std::memcmp(&body.local->m_X[i].q, &single.local->m_X[i].q, sizeof(float4)), 0) << "node " << i;
+        EXPECT_EQ(std::memcmp(&bodyScratch->m_X[i].q, &singleScratch->m_X[i].q, sizeof(float4)), 0)
+            << "scratch node " << i;
+    }
+}

@@ -199,6 +199,79 @@ bool ScaleBoneTwists(const Human& human, SkeletonPose& local, SkeletonPose& scra
     return true;
 }
 
+// TransferLimbEndTwist for four pairs of four different limbs side by side (each B directly below its A); false
+// (nothing written) when a pair is not of that kind.
+bool TransferLimbEndTwists(const Human& human, SkeletonPose& local, SkeletonPose& scratch, const int middle[4],
+                           const int end[4], float toleranceDegrees)
+{
+    const Skeleton& skeleton = *human.m_Skeleton;
+    TwistPair pairs[4];
+    const Axes* axesA[4];
+    const Axes* axesB[4];
+    SInt32 a[4], b[4], parents[4];
+    bool hasParent[4];
+    for (int k = 0; k < 4; ++k) {
+        if (!FindTwistPair(human, local, scratch, middle[k], end[k], pairs[k]) ||
+            skeleton.m_Node[size_t(pairs[k].b)].m_ParentId != pairs[k].a)
+            return false;
+        axesA[k] = pairs[k].axesA;
+        axesB[k] = pairs[k].axesB;
+        a[k] = pairs[k].a;
+        b[k] = pairs[k].b;
+        hasParent[k] = pairs[k].parent >= 0 && pairs[k].parent < pairs[k].a;
+        parents[k] = hasParent[k] ? pairs[k].parent : a[k];
+    }
+    const __m128 parentMask =
+        _mm_castsi128_ps(_mm_set_epi32(-int(hasParent[3]), -int(hasParent[2]), -int(hasParent[1]), -int(hasParent[0])));
+    const Quat4 la = muscle4::Transposed(local.m_X[size_t(a[0])].q, local.m_X[size_t(a[1])].q,
+                                         local.m_X[size_t(a[2])].q, local.m_X[size_t(a[3])].q);
+    const Quat4 lb = muscle4::Transposed(local.m_X[size_t(b[0])].q, local.m_X[size_t(b[1])].q,
+                                         local.m_X[size_t(b[2])].q, local.m_X[size_t(b[3])].q);
+    const Quat4 aboveA = UnderIdentity(la, parentMask);
+    const Quat4 entryB = muscle4::Normalize(muscle4::Mul(aboveA, lb));
+    const Quat4 preA = muscle4::Transposed(axesA[0]->m_PreQ, axesA[1]->m_PreQ, axesA[2]->m_PreQ, axesA[3]->m_PreQ);
+    const Quat4 postA = muscle4::Transposed(axesA[0]->m_PostQ, axesA[1]->m_PostQ, axesA[2]->m_PostQ, axesA[3]->m_PostQ);
+    const Quat4 preB = muscle4::Transposed(axesB[0]->m_PreQ, axesB[1]->m_PreQ, axesB[2]->m_PreQ, axesB[3]->m_PreQ);
+    const Quat4 postB = muscle4::Transposed(axesB[0]->m_PostQ, axesB[1]->m_PostQ, axesB[2]->m_PostQ, axesB[3]->m_PostQ);
+    // The end bone's twist in degrees, lane by lane as the one-pair form measures it.
+    const Quat4 qb = muscle4::Normalize(muscle4::Mul(muscle4::Mul(muscle4::Conjugate(preB), lb), postB));
+    alignas(16) float x[4], w[4];
+    _mm_store_ps(x, qb.x);
+    _mm_store_ps(w, qb.w);
+    bool moves[4];
+    bool any = false;
+    for (int k = 0; k < 4; ++k) {
+        const float t = x[k] / (w[k] != 0 ? w[k] : 0.000001f);
+        moves[k] = !(std::fabs(2 * std::atan(t)) * 57.29578f < toleranceDegrees);
+        any = any || moves[k];
+    }
+    const Quat4 identity{_mm_setzero_ps(), _mm_setzero_ps(), _mm_setzero_ps(), _mm_set1_ps(1.0f)};
+    StoreRotations(scratch, parents, identity, hasParent);
+    if (!any) {
+        StoreRotations(scratch, a, aboveA);
+        StoreRotations(scratch, b, entryB);
+        return true;
+    }
+    const Quat4 restA = muscle4::Normalize(muscle4::Mul(preA, muscle4::Conjugate(postA)));
+    const Quat4 restB = muscle4::Normalize(muscle4::Mul(preB, muscle4::Conjugate(postB)));
+    const Quat4 restAboveA = UnderIdentity(restA, parentMask);
+    const Quat4 restAboveB = muscle4::Normalize(muscle4::Mul(restAboveA, restB));
+    const Quat4 d = muscle4::Mul(entryB, muscle4::Conjugate(restAboveB));
+    const Quat4 turned = muscle4::Normalize(muscle4::Mul(d, restA));
+    const Quat4 aligned = AlignRotationAxis(la, turned, postA);
+    const Quat4 above = UnderIdentity(aligned, parentMask);
+    const Quat4 child = muscle4::Normalize(muscle4::Mul(muscle4::Conjugate(above), entryB));
+    bool stays[4];
+    for (int k = 0; k < 4; ++k)
+        stays[k] = !moves[k];
+    StoreRotations(scratch, a, aboveA, stays);
+    StoreRotations(scratch, a, above, moves);
+    StoreRotations(scratch, b, entryB);
+    StoreRotations(local, a, aligned, moves);
+    StoreRotations(local, b, child, moves);
+    return true;
+}
+
 }  // namespace twist4
 #endif
 
@@ -281,6 +354,18 @@ void TransferLimbEndTwist(const Human& human, SkeletonPose& local, SkeletonPose&
     local.m_X[size_t(pair.a)].q = math::Normalize(math::QuatMul(d, local.m_X[size_t(pair.a)].q));
     AlignRotationAxis(skeleton, entryA, local.m_X[size_t(pair.a)].q, pair.a);
     KeepChildOrientation(skeleton, pair, local, scratch, entryB);
+}
+
+void TransferLimbEndTwists(const Human& human, SkeletonPose& local, SkeletonPose& scratch, const int middle[4],
+                           const int end[4], float toleranceDegrees)
+{
+#if defined(__SSE2__)
+    if (!human.m_Skeleton.IsNull() && LimbsApart(human) &&
+        twist4::TransferLimbEndTwists(human, local, scratch, middle, end, toleranceDegrees))
+        return;
+#endif
+    for (int k = 0; k < 4; ++k)
+        TransferLimbEndTwist(human, local, scratch, middle[k], end[k], toleranceDegrees);
 }
 
 }  // namespace kinetra
