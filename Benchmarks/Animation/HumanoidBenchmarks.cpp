@@ -160,6 +160,7 @@ void RunHumanoidJobs(benchmark::State& state, int32_t workers)
     SetDefaultJobWorkerCount(workers);
     CreateJobScheduler();
     const int threads = GetJobScheduler() != nullptr ? int(GetJobScheduler()->GetWorkerCount()) + 1 : 1;
+    PassHumanoidsAsJobs(humanoids);  // the workers started and the poses warm, as the serial reference is
     BenchmarkWallClock clock;
     for (auto _ : state)
         PassHumanoidsAsJobs(humanoids);
