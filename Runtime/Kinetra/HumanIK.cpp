@@ -411,9 +411,9 @@ void SolveFullBodyIKTracked(const Human& human, const HumanPose& pose, SkeletonP
         const int middle[4] = {kIKGoalLimbs[0][1], kIKGoalLimbs[1][1], kIKGoalLimbs[2][1], kIKGoalLimbs[3][1]};
         const int end[4] = {kIKGoalLimbs[0][2], kIKGoalLimbs[1][2], kIKGoalLimbs[2][2], kIKGoalLimbs[3][2]};
         TransferLimbEndTwists(human, local, scratch, middle, end, 0.05f);
+        // The end rotation and the twist transfer write the middle and end bones' locals only.
         for (int g = 0; g < 4; ++g)
-            chains.LimbChanged(body.Node(kIKGoalLimbs[g][0]), body.Node(kIKGoalLimbs[g][1]),
-                               body.Node(kIKGoalLimbs[g][2]));
+            chains.Changed(body.Node(kIKGoalLimbs[g][2]), body.Node(kIKGoalLimbs[g][1]));
     }
 }
 
