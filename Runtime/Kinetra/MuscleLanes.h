@@ -49,7 +49,8 @@ inline bool HalfTangent(__m128 angle, __m128 sign, __m128& tangent)
         return false;
     w = _mm_sub_ps(w, pi);
     const __m128 wrapped = Select(_mm_cmplt_ps(angle, _mm_setzero_ps()), Negate(w), w);
-    const __m128 h = _mm_min_ps(_mm_max_ps(_mm_div_ps(wrapped, _mm_set1_ps(2.0f)), _mm_set1_ps(-math::kHalfPiInside)),
+    // Halving by 0.5 is exact: the division's bits.
+    const __m128 h = _mm_min_ps(_mm_max_ps(_mm_mul_ps(wrapped, _mm_set1_ps(0.5f)), _mm_set1_ps(-math::kHalfPiInside)),
                                 _mm_set1_ps(math::kHalfPiInside));
     const __m128 turns = _mm_mul_ps(h, _mm_set1_ps(math::kInverseTwoPi));
     const __m128 sine = TurnPolynomial(FoldTurn(_mm_sub_ps(turns, _mm_set1_ps(0.25f))));
