@@ -4,6 +4,14 @@
 // its translation, rotation and scale and multiplying it by its parent's (only the final pose chain). The same pass
 // for 1000 humanoids one job each: BM_HumanoidPass2_Jobs/1000 reports Efficiency (Benchmarks/Common/BenchmarkRatio.h)
 // against the same jobs with no workers, timed just before its loop (BM_HumanoidPass2_NoWorkers/1000 shows them too).
+//
+// Measured (batched -O1 build, pinned to two cores, medians of 9 repetitions, on a machine loaded 15 to 78 by other
+// builds): BM_HumanoidPass2/100 is 9.2x to 10.0x BM_PlainMatrixChain/100 (1.32 to 1.61 ms against 0.13 to
+// 0.16 ms), down from 14.3x; the goal of 8x is not met yet. The pass is bit for bit what it was: the muscles, the
+// four limbs' twists and the four end twists run four lanes at a time, the globals are composed only where read.
+// What is left is mostly latency: the solver's chain recompositions (each one its steps need) and the two-bone
+// solves, one limb after another. Efficiency on four pinned cores (taskset -c 7-10, three runs of 9): 0.39 to 0.52
+// at load 56 to 65, where the workers share their cores with other processes.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Foundation/Matrix4x4.h"
