@@ -4,6 +4,14 @@
 // its translation, rotation and scale and multiplying it by its parent's (only the final pose chain). The same pass
 // for 1000 humanoids one job each: BM_HumanoidPass2_Jobs/1000 reports Efficiency (Benchmarks/Common/BenchmarkRatio.h)
 // against the same jobs with no workers, timed just before its loop (BM_HumanoidPass2_NoWorkers/1000 shows them too).
+//
+// Measured (batched -O1 build, pinned to two cores, medians of 9 repetitions, three runs at load 25 to 28 of other
+// builds on 15 cores): BM_HumanoidPass2/100 is 9.2x to 10.2x BM_PlainMatrixChain/100 (1.28 to 1.35 ms against
+// 0.13 to 0.14 ms), down from 14.3x; the goal of 8x is not met yet. The pass is bit for bit what it was: the
+// muscles, the four limbs' twists and the four end twists run four lanes at a time, the globals are composed only
+// where read. What is left is mostly latency: the solver's chain recompositions (each one its steps need) and the
+// two-bone solves, one limb after another. Efficiency on four pinned cores (taskset -c 7-10, three runs of 9):
+// 0.64 to 0.68 at load 24 to 26; 0.39 to 0.52 at load 56 to 65, where the workers share their cores with others.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Foundation/Matrix4x4.h"
@@ -160,6 +168,7 @@ void RunHumanoidJobs(benchmark::State& state, int32_t workers)
     SetDefaultJobWorkerCount(workers);
     CreateJobScheduler();
     const int threads = GetJobScheduler() != nullptr ? int(GetJobScheduler()->GetWorkerCount()) + 1 : 1;
+    PassHumanoidsAsJobs(humanoids);  // the workers started and the poses warm, as the serial reference is
     BenchmarkWallClock clock;
     for (auto _ : state)
         PassHumanoidsAsJobs(humanoids);

@@ -57,13 +57,18 @@ float4 RotateBy(const float4& q, const float4& v)
 // Which globals of a pose still are their parent's global composed with their local, so that bringing a chain up
 // to date again recomputes only the nodes a solver step changed since: the same values, each computed once. A
 // node is current when its local and global were not written since it was composed and its parent's global kept
-// the value it was composed from (a recomposition giving the same bits keeps its children current).
+// the value it was composed from (a recomposition giving the same bits keeps its children current). A node is
+// known once its global holds a value: on a pose whose globals are not computed yet, a chain brought up to date
+// goes on above its stop node to the nearest known one, so only the nodes the solver reads are ever composed.
 class GlobalChainTracker {
 public:
     static constexpr UInt32 kMaxNodes = 256;
 
-    // allCurrent: the global pose was just computed whole from the local one.
-    GlobalChainTracker(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, bool allCurrent)
+    // kStale: the globals are valid, every node is recomposed when a chain through it is refreshed; kUnknown: no
+    // global is computed yet.
+    enum State { kStale, kUnknown };
+
+    GlobalChainTracker(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, State state)
         : m_Skeleton(skeleton),
           m_Local(local),
           m_Global(global),
@@ -74,11 +79,15 @@ public:
         if (!m_Tracked)
             return;
         for (UInt32 i = 0; i < m_Count; ++i) {
-            m_Current[i] = allCurrent;
+            m_Current[i] = false;
+            m_Known[i] = state != kUnknown;
             m_Version[i] = 0;
             m_ComposedAt[i] = 0;
         }
     }
+
+    // False for a skeleton too large to track: its chains are recomputed whole, from valid globals only.
+    bool Tracked() const { return m_Tracked; }
 
     // The globals from b (or the root when b is not above a) down to a, as SkeletonPoseComputeGlobalChain gives.
     void Refresh(SInt32 a, SInt32 b)
@@ -91,10 +100,12 @@ public:
             return;
         SInt32 path[kMaxNodes];
         int depth = 0;
+        bool stop = false;
         for (SInt32 node = a;;) {
             path[depth++] = node;
             const SInt32 parent = Parent(node);
-            if (parent < 0 || node == b)
+            stop = stop || node == b;
+            if (parent < 0 || (stop && m_Known[parent]))
                 break;
             node = parent;
         }
@@ -106,13 +117,21 @@ public:
             const xform& in = m_Local.m_X[size_t(node)];
             const xform x = parent < 0 ? in : ComposeXform(m_Global.m_X[size_t(parent)], in);
             xform& out = m_Global.m_X[size_t(node)];
-            if (!SameBits(x, out)) {
+            if (!m_Known[node] || !SameBits(x, out)) {
                 out = x;
                 ++m_Version[node];
             }
+            m_Known[node] = true;
             m_Current[node] = true;
             m_ComposedAt[node] = parent < 0 ? 0 : m_Version[parent];
         }
+    }
+
+    // Node a's global and those above it, when not known yet (known nodes are left as they are).
+    void Ensure(SInt32 a)
+    {
+        if (m_Tracked && a >= 0 && UInt32(a) < m_Count && !m_Known[a])
+            Refresh(a, a);
     }
 
     // Node a and the nodes above it up to b had their local or global written by other code.
@@ -172,6 +191,7 @@ private:
     UInt32 m_Count;
     bool m_Tracked;
     bool m_Current[kMaxNodes];
+    bool m_Known[kMaxNodes];
     UInt32 m_Version[kMaxNodes];
     UInt32 m_ComposedAt[kMaxNodes];
 };
@@ -219,8 +239,11 @@ float4 LookAtRotation(const xform& bone, const float4& origin, const float4& axe
     return math::Normalize({w * q.x, w * q.y, w * q.z, q.w});
 }
 
-void SetGoalEndRotation(const Human& human, const float4* rotation, int goal, SkeletonPose& local, SkeletonPose& global,
-                        SkeletonPose& scratch)
+namespace {
+
+// The end rotation of SetGoalEndRotation; its twist moved into the middle bone when scratch is given.
+void SetGoalEndRotationOnly(const Human& human, const float4* rotation, int goal, SkeletonPose& local,
+                            const SkeletonPose& global, SkeletonPose* scratch)
 {
     if (rotation == nullptr || goal < 0 || goal > 3 || human.m_Skeleton.IsNull())
         return;
@@ -230,7 +253,16 @@ void SetGoalEndRotation(const Human& human, const float4* rotation, int goal, Sk
     const SInt32 parent = human.m_Skeleton->m_Node[size_t(end)].m_ParentId;
     const float4 parentQ = parent >= 0 && parent < end ? global.m_X[size_t(parent)].q : float4{0, 0, 0, 1};
     local.m_X[size_t(end)].q = math::Normalize(math::QuatMul(math::Conjugate(parentQ), *rotation));
-    TransferLimbEndTwist(human, local, scratch, kIKGoalLimbs[goal][1], kIKGoalLimbs[goal][2], 0.05f);
+    if (scratch != nullptr)
+        TransferLimbEndTwist(human, local, *scratch, kIKGoalLimbs[goal][1], kIKGoalLimbs[goal][2], 0.05f);
+}
+
+}  // namespace
+
+void SetGoalEndRotation(const Human& human, const float4* rotation, int goal, SkeletonPose& local, SkeletonPose& global,
+                        SkeletonPose& scratch)
+{
+    SetGoalEndRotationOnly(human, rotation, goal, local, global, &scratch);
 }
 
 namespace {
@@ -252,6 +284,8 @@ void SolveFullBodyIKTracked(const Human& human, const HumanPose& pose, SkeletonP
 
     // The look-at chain needs the spine and the head.
     if (spine >= 0 && head >= 0) {
+        chains.Ensure(head);
+        chains.Ensure(spine);
         if (w0 > 0) {
             const float4 eye = body.EyeCentre();
             const float4 toTarget = math::Sub(target, eye);
@@ -274,12 +308,14 @@ void SolveFullBodyIKTracked(const Human& human, const HumanPose& pose, SkeletonP
                                             AxesRotation(*skeleton, global, head), up, target, {ws, 0, 0, 0}));
             if (chest >= 0) {
                 body.Refresh(head, spine);
+                chains.Ensure(chest);
                 body.Turn(chest, LookAtRotation(global.m_X[size_t(chest)], global.m_X[size_t(head)].t,
                                                 AxesRotation(*skeleton, global, head), up, target, {w1, 0, 0, 0}));
             }
         }
         if (w2 > 0) {
             body.Refresh(head, spine);
+            chains.Ensure(neck);
             if (neck >= 0)
                 body.Turn(neck,
                           LookAtRotation(global.m_X[size_t(neck)], body.EyeCentre(),
@@ -313,22 +349,44 @@ void SolveFullBodyIKTracked(const Human& human, const HumanPose& pose, SkeletonP
         if (goal.m_WeightT > 0) {
             const float wT = Clamp01(goal.m_WeightT);
             body.Refresh(e, hips >= 0 ? hips : u);
+            chains.Ensure(m);
+            chains.Ensure(u);
             const float4 stretchTarget =
                 math::Add(global.m_X[size_t(e)].t, math::Scale(math::Sub(goal.m_X.t, global.m_X[size_t(e)].t), wT));
             const float4 stretch{wT * (g < 2 ? human.m_LegStretch : human.m_ArmStretch), 0, 0, 0};
-            LimbStretch(*skeleton, u, m, e, &stretchTarget, &stretch, local, global);
-            chains.LimbChanged(u, m, e);
+            // A limb that reaches keeps its length: its chain stays current.
+            if (LimbStretch(*skeleton, u, m, e, &stretchTarget, &stretch, local, global))
+                chains.LimbChanged(u, m, e);
             body.Refresh(e, u);
             LimbSolveTwoBone(*skeleton, u, m, e, &goal.m_X.t, local, global, {wT, 0, 0, 0});
             chains.LimbChanged(u, m, e);
         }
         if (goal.m_HintWeightT > 0) {
             body.Refresh(e, u);
-            LimbApplyHint(*skeleton, u, m, e, &goal.m_HintT, local, global, Clamp01(goal.m_HintWeightT), 0.05f);
-            chains.LimbChanged(u, m, e);
+            chains.Ensure(m);
+            chains.Ensure(u);
+            if (LimbApplyHint(*skeleton, u, m, e, &goal.m_HintT, local, global, Clamp01(goal.m_HintWeightT), 0.05f))
+                chains.LimbChanged(u, m, e);
         }
     }
 
+    // The rotation goals. With all four set on four separate limbs, each chained directly, every end rotation is
+    // set first and the four twist transfers run side by side: no limb reads another's nodes, so the same values.
+    bool sideBySide = true;
+    SInt32 limbNodes[12];
+    for (int g = 0; g < 4 && sideBySide; ++g) {
+        const SInt32 u = body.Node(kIKGoalLimbs[g][0]), m = body.Node(kIKGoalLimbs[g][1]);
+        const SInt32 e = body.Node(kIKGoalLimbs[g][2]);
+        sideBySide = pose.m_GoalArray[size_t(g)].m_WeightR > 0 && u >= 0 && m >= 0 && e >= 0 &&
+                     skeleton->m_Node[size_t(e)].m_ParentId == m && skeleton->m_Node[size_t(m)].m_ParentId == u;
+        limbNodes[3 * g] = u;
+        limbNodes[3 * g + 1] = m;
+        limbNodes[3 * g + 2] = e;
+    }
+    for (int i = 0; i < 12 && sideBySide; ++i) {
+        for (int j = 0; j < i; ++j)
+            sideBySide = sideBySide && limbNodes[i] != limbNodes[j];
+    }
     for (int g = 0; g < 4; ++g) {
         const HumanGoal& goal = pose.m_GoalArray[size_t(g)];
         const SInt32 e = body.Node(kIKGoalLimbs[g][2]);
@@ -342,8 +400,20 @@ void SolveFullBodyIKTracked(const Human& human, const HumanPose& pose, SkeletonP
         const Axes* axes = IKNodeAxes(*skeleton, e);
         const float4 post = axes != nullptr ? axes->m_PostQ : float4{0, 0, 0, 1};
         const float4 r = math::Normalize(math::QuatMul(blended, math::Conjugate(post)));
-        SetGoalEndRotation(human, &r, g, local, global, scratch);
+        if (sideBySide) {
+            SetGoalEndRotationOnly(human, &r, g, local, global, nullptr);
+            continue;
+        }
+        SetGoalEndRotationOnly(human, &r, g, local, global, &scratch);
         chains.LimbChanged(body.Node(kIKGoalLimbs[g][0]), body.Node(kIKGoalLimbs[g][1]), e);
+    }
+    if (sideBySide) {
+        const int middle[4] = {kIKGoalLimbs[0][1], kIKGoalLimbs[1][1], kIKGoalLimbs[2][1], kIKGoalLimbs[3][1]};
+        const int end[4] = {kIKGoalLimbs[0][2], kIKGoalLimbs[1][2], kIKGoalLimbs[2][2], kIKGoalLimbs[3][2]};
+        TransferLimbEndTwists(human, local, scratch, middle, end, 0.05f);
+        // The end rotation and the twist transfer write the middle and end bones' locals only.
+        for (int g = 0; g < 4; ++g)
+            chains.Changed(body.Node(kIKGoalLimbs[g][2]), body.Node(kIKGoalLimbs[g][1]));
     }
 }
 
@@ -354,7 +424,7 @@ void SolveFullBodyIK(const Human& human, const HumanPose& pose, SkeletonPose& lo
 {
     if (human.m_Skeleton.IsNull())
         return;
-    GlobalChainTracker chains(*human.m_Skeleton, local, global, false);
+    GlobalChainTracker chains(*human.m_Skeleton, local, global, GlobalChainTracker::kStale);
     SolveFullBodyIKTracked(human, pose, local, global, scratch, chains);
 }
 
@@ -407,9 +477,11 @@ void EvaluateHumanIK(const AvatarConstant& avatar, HumanPose& pose, SkeletonPose
     for (const HumanGoal& goal : pose.m_GoalArray.items)
         solve = solve || goal.m_WeightT > 0 || goal.m_WeightR > 0 || goal.m_HintWeightT > 0;
     local.m_X[0] = pose.m_RootX;
-    if (solve)
+    // The solver and the hints bring up to date only the chains they read; a skeleton too large to track has its
+    // global pose computed whole first.
+    GlobalChainTracker chains(skeleton, local, global, GlobalChainTracker::kUnknown);
+    if (solve && !chains.Tracked())
         SkeletonPoseComputeGlobal(skeleton, local, global);
-    GlobalChainTracker chains(skeleton, local, global, solve);
     if (solve)
         SolveFullBodyIKTracked(human, pose, local, global, scratch, chains);
     leftFootX = pose.m_GoalArray[0].m_X;

@@ -29,7 +29,8 @@ void PrepareHumanPose(const AvatarConstant& avatar, const HumanPose& first, Huma
 void ActivateFootGoal(int side, const AvatarConstant& avatar, const xform& avatarX, HumanPose& pose);
 
 // The IK stage: local's root from the pose, the solve when any weight is set, the feet goals out, the hints set
-// to the middle bones on the first IK pass, and every weight consumed.
+// to the middle bones on the first IK pass, and every weight consumed. global is work space: only the chains the
+// solver and the hints read are composed.
 void EvaluateHumanIK(const AvatarConstant& avatar, HumanPose& pose, SkeletonPose& local, SkeletonPose& global,
                      SkeletonPose& scratch, xform& leftFootX, xform& rightFootX, bool firstIK);
 // The human skeleton's local pose, twist distributed, onto the avatar skeleton's pose (avatar nodes outside the

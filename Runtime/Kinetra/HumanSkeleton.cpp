@@ -35,7 +35,9 @@ const int kGoalLimbs[4][3] = {
     {kBoneRightUpperArm, kBoneRightLowerArm, kBoneRightHand},
 };
 
-void ApplyHandMuscles(const Skeleton& skeleton, const Hand& hand, const HandPose& pose, SkeletonPose& local)
+// The muscle triples of a hand's finger bones, after count entries already there.
+void AddHandMuscles(const Skeleton& skeleton, const Hand& hand, const HandPose& pose, float4* muscles, SInt32* nodes,
+                    size_t& count)
 {
     for (int finger = 0; finger < kFingerCount; ++finger) {
         for (int phalange = 0; phalange < kPhalangeCount; ++phalange) {
@@ -43,12 +45,11 @@ void ApplyHandMuscles(const Skeleton& skeleton, const Hand& hand, const HandPose
             if (node < 0 || UInt32(node) >= skeleton.m_NodeCount)
                 continue;
             const float* m = &pose.m_DoFArray[size_t(4 * finger)];
-            float4 muscles;
             if (phalange == 0)
-                muscles = {0, m[1], m[0], 0};
+                muscles[count] = {0, m[1], m[0], 0};
             else
-                muscles = {0, 0, m[phalange + 1], 0};
-            MusclesToRotation(skeleton, local, &muscles, node);
+                muscles[count] = {0, 0, m[phalange + 1], 0};
+            nodes[count++] = node;
         }
     }
 }
@@ -86,6 +87,10 @@ void HumanPoseApplyMuscles(const Human& human, const HumanPose& pose, SkeletonPo
     const Skeleton* skeleton = human.m_Skeleton.Get();
     if (skeleton == nullptr)
         return;
+    // Every bone's and finger's triple first, then their rotations in one pass, in the same order.
+    float4 muscles[kHumanBoneNameCount + 2 * kFingerCount * kPhalangeCount];
+    SInt32 nodes[kHumanBoneNameCount + 2 * kFingerCount * kPhalangeCount];
+    size_t count = 0;
     for (int bone = 1; bone < kHumanBoneNameCount; ++bone) {
         const SInt32 node = HumanBoneNode(human, bone);
         if (node < 0)
@@ -95,13 +100,14 @@ void HumanPoseApplyMuscles(const Human& human, const HumanPose& pose, SkeletonPo
             const SInt32 muscle = kBoneMuscles[bone][axis];
             m[axis] = muscle >= 0 ? pose.m_DoFArray[size_t(muscle)] : 0.0f;
         }
-        const float4 muscles{m[0], m[1], m[2], 0};
-        MusclesToRotation(*skeleton, local, &muscles, node);
+        muscles[count] = {m[0], m[1], m[2], 0};
+        nodes[count++] = node;
     }
     if (human.m_HasLeftHand && !human.m_LeftHand.IsNull())
-        ApplyHandMuscles(*skeleton, *human.m_LeftHand, pose.m_LeftHandPose, local);
+        AddHandMuscles(*skeleton, *human.m_LeftHand, pose.m_LeftHandPose, muscles, nodes, count);
     if (human.m_HasRightHand && !human.m_RightHand.IsNull())
-        ApplyHandMuscles(*skeleton, *human.m_RightHand, pose.m_RightHandPose, local);
+        AddHandMuscles(*skeleton, *human.m_RightHand, pose.m_RightHandPose, muscles, nodes, count);
+    MusclesToRotations(*skeleton, local, muscles, nodes, count);
 }
 
 xform ComputeBodyX(const Human& human, const SkeletonPose& global)
@@ -257,7 +263,11 @@ void HumanPoseToSkeletonPose(const Human& human, const HumanPose& pose, const Hu
     const HumanPresentBones present = PresentBones(human);
     HumanAdjustMissingBones(work, present);
     HumanPoseApplyMuscles(human, work, local);
-    SkeletonPoseComputeGlobal(*skeleton, local, global);
+    // The body frame reads the human bones' globals only (not the fingers').
+    SInt32 bodyNodes[kHumanBoneNameCount];
+    for (int bone = 0; bone < kHumanBoneNameCount; ++bone)
+        bodyNodes[bone] = HumanBoneNode(human, bone);
+    SkeletonPoseComputeGlobalOf(*skeleton, local, global, bodyNodes, kHumanBoneNameCount);
     const xform body = ComputeBodyX(human, global);
     const SInt32 hips = HumanBoneNode(human, kBoneHips);
     if (hips >= 0) {

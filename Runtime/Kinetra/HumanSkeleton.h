@@ -22,8 +22,9 @@ float4 GoalAxisRotation(int goal);
 // The global position of the middle bone (lower leg or arm) of goal 0-3's limb.
 float4 GoalMiddleBonePosition(const Human& human, const SkeletonPose& global, int goal);
 // Writes the pose (and the muscles of second when given) to local through the human's default pose, its root
-// placed by x; work ends holding the placed root and goals, global the muscle-posed global pose. A human
-// without a skeleton or default pose, or poses shorter than its skeleton, write nothing.
+// placed by x; work ends holding the placed root and goals, global the muscle-posed globals of the human bones
+// and the nodes above them (the fingers' are work space). A human without a skeleton or default pose, or poses
+// shorter than its skeleton, write nothing.
 void HumanPoseToSkeletonPose(const Human& human, const HumanPose& pose, const HumanPose* second, const xform& x,
                              HumanPose& work, SkeletonPose& local, SkeletonPose& global);
 

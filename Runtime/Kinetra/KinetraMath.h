@@ -12,20 +12,61 @@
 
 namespace kinetra::math {
 
+// The lane-wise forms below run four lanes at a time where SSE is there; every lane takes the same operations in
+// the same order as the scalar form, so both give the same bits.
+#if defined(__SSE__)
+namespace lanes {
+inline __m128 Load(const float4& a) { return _mm_load_ps(&a.x); }
+inline float4 Store(__m128 v)
+{
+    float4 r;
+    _mm_store_ps(&r.x, v);
+    return r;
+}
+inline __m128 Signs(bool x, bool y, bool z, bool w)
+{
+    return _mm_set_ps(w ? -0.0f : 0.0f, z ? -0.0f : 0.0f, y ? -0.0f : 0.0f, x ? -0.0f : 0.0f);
+}
+template <int kX, int kY, int kZ, int kW>
+inline __m128 Swizzle(__m128 v)
+{
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(kW, kZ, kY, kX));
+}
+// The cross product of the xyz lanes, lane w +0.
+inline __m128 Cross(__m128 a, __m128 b)
+{
+    const __m128 r = _mm_sub_ps(_mm_mul_ps(Swizzle<1, 2, 0, 3>(a), Swizzle<2, 0, 1, 3>(b)),
+                                _mm_mul_ps(Swizzle<2, 0, 1, 3>(a), Swizzle<1, 2, 0, 3>(b)));
+    return _mm_and_ps(r, _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1)));
+}
+}  // namespace lanes
+#endif
+
 constexpr float kPi = 3.1415927f;
 constexpr float kInverseTwoPi = 0.15915494f;
 constexpr float kHalfPiInside = 1.5707954f;  // just inside pi / 2
 
+#if defined(__SSE__)
+inline float4 Add(const float4& a, const float4& b) { return lanes::Store(_mm_add_ps(lanes::Load(a), lanes::Load(b))); }
+inline float4 Sub(const float4& a, const float4& b) { return lanes::Store(_mm_sub_ps(lanes::Load(a), lanes::Load(b))); }
+inline float4 Mul(const float4& a, const float4& b) { return lanes::Store(_mm_mul_ps(lanes::Load(a), lanes::Load(b))); }
+inline float4 Scale(const float4& a, float s) { return lanes::Store(_mm_mul_ps(lanes::Load(a), _mm_set1_ps(s))); }
+inline float4 Cross(const float4& a, const float4& b)
+{
+    return lanes::Store(lanes::Cross(lanes::Load(a), lanes::Load(b)));
+}
+#else
 inline float4 Add(const float4& a, const float4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
 inline float4 Sub(const float4& a, const float4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
 inline float4 Mul(const float4& a, const float4& b) { return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w}; }
 inline float4 Scale(const float4& a, float s) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }
-inline float Dot3(const float4& a, const float4& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline float Dot4(const float4& a, const float4& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 inline float4 Cross(const float4& a, const float4& b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0};
 }
+#endif
+inline float Dot3(const float4& a, const float4& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline float Dot4(const float4& a, const float4& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
 // Euclidean length of the xyz lanes; 0 for a zero vector.
 inline float Length3(const float4& a)
 {
@@ -55,8 +96,22 @@ inline float RsqrtEstimate(float d)
 inline float4 Conjugate(const float4& q) { return {-q.x, -q.y, -q.z, q.w}; }
 inline float4 QuatMul(const float4& a, const float4& b)
 {
+#if defined(__SSE__)
+    // Per lane the four products of the scalar form below, signed and summed left to right.
+    using namespace lanes;
+    const __m128 va = Load(a), vb = Load(b);
+    const __m128 t1 = _mm_mul_ps(Swizzle<3, 3, 3, 3>(va), vb);
+    const __m128 t2 =
+        _mm_xor_ps(_mm_mul_ps(Swizzle<0, 0, 0, 0>(va), Swizzle<3, 2, 1, 0>(vb)), Signs(false, true, false, true));
+    const __m128 t3 =
+        _mm_xor_ps(_mm_mul_ps(Swizzle<1, 1, 1, 1>(va), Swizzle<2, 3, 0, 1>(vb)), Signs(false, false, true, true));
+    const __m128 t4 =
+        _mm_xor_ps(_mm_mul_ps(Swizzle<2, 2, 2, 2>(va), Swizzle<1, 0, 3, 2>(vb)), Signs(true, false, false, true));
+    return Store(_mm_add_ps(_mm_add_ps(_mm_add_ps(t1, t2), t3), t4));
+#else
     return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
             a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+#endif
 }
 // Unit length; a zero, denormal or not finite quaternion gives the identity, never NaN.
 inline float4 Normalize(const float4& q)
@@ -71,9 +126,19 @@ inline float4 SignAligned(const float4& p, const float4& q) { return std::signbi
 // v rotated by the unit quaternion q.
 inline float4 Rotate(const float4& q, const float4& v)
 {
+#if defined(__SSE__)
+    using namespace lanes;
+    const __m128 vq = Load(q), vv = Load(v);
+    const __m128 c = _mm_mul_ps(lanes::Cross(vq, vv), _mm_set1_ps(2.0f));
+    const __m128 r = _mm_add_ps(_mm_add_ps(vv, _mm_mul_ps(c, Swizzle<3, 3, 3, 3>(vq))), lanes::Cross(vq, c));
+    float4 out = Store(r);
+    out.w = v.w;
+    return out;
+#else
     const float4 c = Scale(Cross(q, v), 2);
     const float4 r = Add(Add(v, Scale(c, q.w)), Cross(q, c));
     return {r.x, r.y, r.z, v.w};
+#endif
 }
 // The rotation about the vertical axis a rotation holds; a half turn about a horizontal axis (y and w both 0)
 // has none and gives the identity.

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 using namespace kinetra;
 
@@ -171,6 +173,61 @@ TEST(KinetraMuscleSpace, ANodeWithoutAxesReadsTheVectorPart)
     const float4 m{0.5f, 0, 0, 0};
     MusclesToRotation(*bone.skeleton, *bone.pose, &m, 1);
     EXPECT_EQ(RotationToMuscles(*bone.skeleton, *bone.pose, -1).x, 0);
+}
+
+// Many nodes at once give the bits one node at a time gives: every type, limits of either sign and zero, negative
+// signs, a node without axes, one outside the skeleton, angles that need the wrap, NaN, and a node listed twice.
+TEST(KinetraMuscleSpace, ManyNodesAtOnceGiveTheOneNodeBits)
+{
+    memory::ChainedAllocator blobs{16384};
+    constexpr size_t kNodes = 12;
+    Skeleton* skeleton = CreateSkeleton(kNodes, kNodes, blobs);
+    for (size_t i = 0; i < kNodes; ++i) {
+        Axes& axes = skeleton->m_AxesArray[i];
+        axes.m_Type = UInt32(i % 4);
+        axes.m_PreQ = math::Normalize({0.1f * float(i), 0.3f, -0.2f, 0.9f});
+        axes.m_PostQ = math::Normalize({-0.2f, 0.05f * float(i), 0.4f, 0.8f});
+        axes.m_Sgn = {i % 3 == 0 ? -1.0f : 1.0f, i % 2 == 0 ? 1.0f : -1.0f, 1, 1};
+        axes.m_Limit.m_Min = {-1.2f, i % 5 == 0 ? 0.0f : -0.6f, i % 4 == 1 ? 0.3f : -0.9f, 0};
+        axes.m_Limit.m_Max = {0.9f, 1.1f, i % 3 == 2 ? -0.2f : 1.3f, 0};
+        skeleton->m_Node[i].m_AxesId = i == 7 ? -1 : SInt32(i);
+    }
+    SkeletonPose* together = CreateSkeletonPose(*skeleton, blobs);
+    SkeletonPose* alone = CreateSkeletonPose(*skeleton, blobs);
+    const float nan = std::nanf("");
+    struct Case {
+        const char* name;
+        std::vector<float4> muscles;
+    };
+    const Case cases[] = {
+        {"small", {{0.3f, -0.2f, 0.5f, 0}, {-0.9f, 0.6f, -0.4f, 0}, {0.05f, 0.95f, 0.1f, 0}, {0, 0, -0.7f, 0}}},
+        {"zero and negative zero", {{0, -0.0f, 0, 0}, {-0.0f, 0, 0.2f, 0}}},
+        {"past a half turn", {{3, 0.2f, -0.1f, 0}, {0.1f, -4, 0.3f, 0}, {0.2f, 0.1f, 9, 0}}},
+        {"not a number", {{nan, 0.1f, 0.2f, 0}, {0.1f, 0.2f, 0.3f, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float4> muscles;
+        std::vector<SInt32> nodes;
+        for (size_t i = 0; i < kNodes + 3; ++i) {
+            muscles.push_back(c.muscles[(i * 7) % c.muscles.size()]);
+            // Node 5 twice (the later entry wins), then one past the skeleton.
+            nodes.push_back(i < kNodes ? SInt32(i) : (i == kNodes ? 5 : (i == kNodes + 1 ? 12 : 9)));
+        }
+        muscles[kNodes] = {0.4f, -0.3f, 0.25f, 0};
+        for (size_t i = 0; i < kNodes; ++i)
+            together->m_X[i].q = alone->m_X[i].q = {0.5f, 0.5f, 0.5f, 0.5f};
+        MusclesToRotations(*skeleton, *together, muscles.data(), nodes.data(), nodes.size());
+        for (size_t k = 0; k < nodes.size(); ++k)
+            MusclesToRotation(*skeleton, *alone, &muscles[k], nodes[k]);
+        for (size_t i = 0; i < kNodes; ++i) {
+            const float4& a = together->m_X[i].q;
+            const float4& b = alone->m_X[i].q;
+            EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0)
+                << "node " << i << ": " << a.x << " " << a.y << " " << a.z << " " << a.w << " against " << b.x << " "
+                << b.y << " " << b.z << " " << b.w;
+        }
+    }
 }
 
 namespace {

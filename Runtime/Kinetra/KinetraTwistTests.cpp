@@ -2,11 +2,14 @@
 // into the lower arm past the tolerance, the hand keeping its orientation either way.
 #include "Runtime/Kinetra/HumanNames.h"
 #include "Runtime/Kinetra/KinetraMath.h"
+#include "Runtime/Kinetra/MuscleSpace.h"
+#include "Runtime/Kinetra/TestSupport/KinetraHumanoid.h"
 #include "Runtime/Kinetra/Twist.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace kinetra;
 
@@ -114,4 +117,88 @@ TEST(KinetraTwist, AHandsTwistMovesIntoTheLowerArmPastTheTolerance)
     TransferLimbEndTwist(*bare.human, *bare.local, *bare.scratch, kBoneLeftLowerArm, kBoneLeftHand, 0.05f);
     EXPECT_EQ(bare.local->m_X[1].q.w, 1);
     ScaleBoneTwist(*bare.human, *bare.local, *bare.scratch, kBoneRightLowerArm, kBoneRightHand, {0, 0, 0, 0});
+}
+
+// The whole body's twists, four limbs side by side, give the bits of one segment at a time in each limb's order
+// (lower segment first): with mixed axes types and signs, and with a limb whose axes the side-by-side form does not
+// take (type 3), which sends those four segments back to one at a time.
+TEST(KinetraTwist, TheBodysTwistsGiveTheBitsOfOneSegmentAtATime)
+{
+    for (int variant = 0; variant < 3; ++variant) {
+        SCOPED_TRACE(variant);
+        KinetraTest::Humanoid body(1, true, true), single(1, true, true);
+        for (KinetraTest::Humanoid* h : {&body, &single}) {
+            if (variant >= 1) {
+                h->skeleton->m_AxesArray[size_t(h->Node(kBoneRightLowerArm) - 1)].m_Type = 2;
+                h->skeleton->m_AxesArray[size_t(h->Node(kBoneLeftUpperLeg) - 1)].m_Type = 0;
+                h->skeleton->m_AxesArray[size_t(h->Node(kBoneLeftLowerArm) - 1)].m_Sgn = {-1, 1, -1, 1};
+            }
+            if (variant == 2)
+                h->skeleton->m_AxesArray[size_t(h->Node(kBoneRightLowerLeg) - 1)].m_Type = 3;
+            h->human->m_ForeArmTwist = 0.5f;
+            h->human->m_ArmTwist = 0.3f;
+            h->human->m_LegTwist = 0.7f;
+            h->human->m_UpperLegTwist = 0.2f;
+            for (UInt32 i = 0; i < h->skeleton->m_NodeCount; ++i)
+                h->local->m_X[i].q = math::Normalize(
+                    {0.3f * std::sin(float(i)), 0.2f * std::cos(float(3 * i)), 0.25f * std::sin(float(5 * i + 1)), 1});
+        }
+        SkeletonPose* bodyScratch = CreateSkeletonPose(*body.skeleton, body.blobs);
+        SkeletonPose* singleScratch = CreateSkeletonPose(*single.skeleton, single.blobs);
+        DistributeTwists(*body.human, *body.local, *bodyScratch);
+        const Human& human = *single.human;
+        const int limbs[4][3] = {{kBoneLeftUpperArm, kBoneLeftLowerArm, kBoneLeftHand},
+                                 {kBoneRightUpperArm, kBoneRightLowerArm, kBoneRightHand},
+                                 {kBoneLeftUpperLeg, kBoneLeftLowerLeg, kBoneLeftFoot},
+                                 {kBoneRightUpperLeg, kBoneRightLowerLeg, kBoneRightFoot}};
+        const float weights[4][2] = {{human.m_ArmTwist, human.m_ForeArmTwist},
+                                     {human.m_ArmTwist, human.m_ForeArmTwist},
+                                     {human.m_UpperLegTwist, human.m_LegTwist},
+                                     {human.m_UpperLegTwist, human.m_LegTwist}};
+        for (int limb = 0; limb < 4; ++limb) {
+            ScaleBoneTwist(human, *single.local, *singleScratch, limbs[limb][1], limbs[limb][2],
+                           {weights[limb][1], 0, 0, 0});
+            ScaleBoneTwist(human, *single.local, *singleScratch, limbs[limb][0], limbs[limb][1],
+                           {weights[limb][0], 0, 0, 0});
+        }
+        for (UInt32 i = 0; i < body.skeleton->m_NodeCount; ++i) {
+            EXPECT_EQ(std::memcmp(&body.local->m_X[i].q, &single.local->m_X[i].q, sizeof(float4)), 0) << "node " << i;
+            EXPECT_EQ(std::memcmp(&bodyScratch->m_X[i].q, &singleScratch->m_X[i].q, sizeof(float4)), 0)
+                << "scratch node " << i;
+        }
+        // The twists did something: the lower arm's twist is scaled.
+        EXPECT_NE(body.local->m_X[size_t(body.Node(kBoneLeftLowerArm))].q.x,
+                  math::Normalize({0.3f * std::sin(float(body.Node(kBoneLeftLowerArm))), 0, 0, 1}).x);
+    }
+}
+
+// The four limb ends' twist transfers side by side give the bits of one limb at a time: two ends past the
+// tolerance, one under it, one without a twist at all.
+TEST(KinetraTwist, FourLimbEndsMoveTheirTwistsWithTheOneLimbBits)
+{
+    KinetraTest::Humanoid body(1, true, true), single(1, true, true);
+    const int middle[4] = {kBoneLeftLowerLeg, kBoneRightLowerLeg, kBoneLeftLowerArm, kBoneRightLowerArm};
+    const int end[4] = {kBoneLeftFoot, kBoneRightFoot, kBoneLeftHand, kBoneRightHand};
+    const float twists[4] = {35, 0.01f, 0, -50};
+    for (KinetraTest::Humanoid* h : {&body, &single}) {
+        for (UInt32 i = 0; i < h->skeleton->m_NodeCount; ++i)
+            h->local->m_X[i].q = math::Normalize({0.2f * std::sin(float(2 * i)), 0.3f * std::cos(float(i)), 0.1f, 1});
+        // Each end's twist in its own axes frame is the given angle.
+        for (int k = 0; k < 4; ++k) {
+            const SInt32 node = h->Node(end[k]);
+            const Axes& axes = h->skeleton->m_AxesArray[size_t(h->skeleton->m_Node[size_t(node)].m_AxesId)];
+            h->local->m_X[size_t(node)].q =
+                math::QuatMul(math::QuatMul(axes.m_PreQ, TwistAboutX(twists[k])), math::Conjugate(axes.m_PostQ));
+        }
+    }
+    SkeletonPose* bodyScratch = CreateSkeletonPose(*body.skeleton, body.blobs);
+    SkeletonPose* singleScratch = CreateSkeletonPose(*single.skeleton, single.blobs);
+    TransferLimbEndTwists(*body.human, *body.local, *bodyScratch, middle, end, 0.05f);
+    for (int k = 0; k < 4; ++k)
+        TransferLimbEndTwist(*single.human, *single.local, *singleScratch, middle[k], end[k], 0.05f);
+    for (UInt32 i = 0; i < body.skeleton->m_NodeCount; ++i) {
+        EXPECT_EQ(std::memcmp(&body.local->m_X[i].q, &single.local->m_X[i].q, sizeof(float4)), 0) << "node " << i;
+        EXPECT_EQ(std::memcmp(&bodyScratch->m_X[i].q, &singleScratch->m_X[i].q, sizeof(float4)), 0)
+            << "scratch node " << i;
+    }
 }

@@ -1,6 +1,7 @@
 #include "Runtime/Kinetra/MuscleSpace.h"
 
 #include "Runtime/Kinetra/KinetraMath.h"
+#include "Runtime/Kinetra/MuscleLanes.h"
 
 #include <cmath>
 
@@ -80,6 +81,74 @@ void MusclesToRotation(const Skeleton& skeleton, SkeletonPose& localPose, const 
     out = math::Normalize(math::QuatMul(math::QuatMul(axes->m_PreQ, q), math::Conjugate(axes->m_PostQ)));
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// Four entries with axes of type 0-2; false (nothing written) when one needs the wrap's division.
+bool MusclesToRotationsOfFour(const Skeleton& skeleton, SkeletonPose& localPose, const float4* const muscles[4],
+                              const SInt32 nodes[4])
+{
+    const Axes* axes[4];
+    for (int k = 0; k < 4; ++k)
+        axes[k] = &skeleton.m_AxesArray[size_t(skeleton.m_Node[size_t(nodes[k])].m_AxesId)];
+    muscle4::Quat4 out;
+    if (!muscle4::MusclesToRotation(axes, muscle4::Transposed(*muscles[0], *muscles[1], *muscles[2], *muscles[3]), out))
+        return false;
+    _MM_TRANSPOSE4_PS(out.x, out.y, out.z, out.w);
+    const __m128 rows[4] = {out.x, out.y, out.z, out.w};
+    for (int k = 0; k < 4; ++k)
+        _mm_store_ps(&localPose.m_X[size_t(nodes[k])].q.x, rows[k]);
+    return true;
+}
+
+}  // namespace
+#endif
+
+void MusclesToRotations(const Skeleton& skeleton, SkeletonPose& localPose, const float4* muscles, const SInt32* nodes,
+                        size_t count)
+{
+    if (muscles == nullptr || nodes == nullptr)
+        return;
+#if defined(__SSE2__)
+    // Entries with axes of type 0-2 gather in fours; any other is written in its turn, after the pending ones.
+    const float4* pendingMuscles[4];
+    SInt32 pendingNodes[4];
+    int pending = 0;
+    const auto flush = [&] {
+        if (pending == 0)
+            return;
+        const int used = pending;
+        // Padding lanes repeat the last entry: they write its node again, with the same value, after it.
+        for (int k = used; k < 4; ++k) {
+            pendingMuscles[k] = pendingMuscles[used - 1];
+            pendingNodes[k] = pendingNodes[used - 1];
+        }
+        pending = 0;
+        if (MusclesToRotationsOfFour(skeleton, localPose, pendingMuscles, pendingNodes))
+            return;
+        for (int k = 0; k < used; ++k)
+            MusclesToRotation(skeleton, localPose, pendingMuscles[k], pendingNodes[k]);
+    };
+    for (size_t k = 0; k < count; ++k) {
+        const SInt32 node = nodes[k];
+        const Axes* axes = MuscleNodeInside(skeleton, localPose, node) ? NodeAxes(skeleton, node) : nullptr;
+        if (axes == nullptr || axes->m_Type == 3) {
+            flush();
+            MusclesToRotation(skeleton, localPose, &muscles[k], node);
+            continue;
+        }
+        pendingMuscles[pending] = &muscles[k];
+        pendingNodes[pending] = node;
+        if (++pending == 4)
+            flush();
+    }
+    flush();
+#else
+    for (size_t k = 0; k < count; ++k)
+        MusclesToRotation(skeleton, localPose, &muscles[k], nodes[k]);
+#endif
+}
+
 float4 RotationToMuscles(const Skeleton& skeleton, const SkeletonPose& localPose, SInt32 node)
 {
     if (!MuscleNodeInside(skeleton, localPose, node))
@@ -148,23 +217,24 @@ float FourthPowerOfRemainder(float w)
 
 }  // namespace
 
-void LimbStretch(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32 end, const float4* target,
+bool LimbStretch(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32 end, const float4* target,
                  const float4* stretch, SkeletonPose& localPose, SkeletonPose& globalPose)
 {
     if (target == nullptr || stretch == nullptr || !LimbInside(skeleton, localPose, globalPose, upper, middle, end))
-        return;
+        return false;
     const float h = stretch->x;
     const float4 pu = Position(globalPose, upper), pm = Position(globalPose, middle), pe = Position(globalPose, end);
     const float length = math::Length3(math::Sub(pm, pu)) + math::Length3(math::Sub(pe, pm));
     if (!(length > 0) || !(h > 0))
-        return;  // a zero-length limb stays as it is
+        return false;  // a zero-length limb stays as it is
     const float r = math::Length3(math::Sub(*target, pu)) / length;
     if (r <= 1 - h)
-        return;
+        return false;
     const float g = std::fmin(std::fmax((r - (1 - h)) / (2 * h), 0.0f), 1.0f);
     const float k = 1 + h * g * g;
     localPose.m_X[size_t(middle)].t = math::Scale(localPose.m_X[size_t(middle)].t, k);
     localPose.m_X[size_t(end)].t = math::Scale(localPose.m_X[size_t(end)].t, k);
+    return true;
 }
 
 void LimbSolveTwoBone(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32 end, const float4* target,
@@ -222,36 +292,37 @@ void LimbSolveTwoBone(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SIn
     q = math::Normalize(math::Add(solved, math::Scale(math::Sub(entry, solved), FourthPowerOfRemainder(w))));
 }
 
-void LimbApplyHint(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32 end, const float4* hint,
+bool LimbApplyHint(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32 end, const float4* hint,
                    SkeletonPose& localPose, SkeletonPose& globalPose, float weight, float threshold)
 {
     if (hint == nullptr || !LimbInside(skeleton, localPose, globalPose, upper, middle, end))
-        return;
+        return false;
     const float4 pu = Position(globalPose, upper), pm = Position(globalPose, middle), pe = Position(globalPose, end);
     const float4 a = math::Sub(pe, pu);
     const float al = math::Length3(a);
     if (!(al > 0))
-        return;
+        return false;
     const float4 u = math::Scale(a, 1.0f / al);
     const float4 m = math::Sub(pm, pu);
     const float4 e = math::Sub(m, math::Scale(u, math::Dot3(m, u)));
     const float el = math::Length3(e);
     if (!(el > 0))
-        return;
+        return false;
     const float4 hv = math::Sub(*hint, pu);
     const float4 h = math::Sub(hv, math::Scale(u, math::Dot3(hv, u)));
     const float hl = math::Length3(h);
     if (!(hl > 0))
-        return;
+        return false;
     const float limit = threshold * (math::Length3(m) + math::Length3(math::Sub(pe, pm)));
     if (!(el > limit))
-        return;
+        return false;
     const float k = weight * (el > 2 * limit ? 1.0f : 1.0f - (2 * limit - el) / limit);
     const float4 c = math::Scale(math::Cross(e, h), k);
     const float4 arc = math::Normalize({c.x, c.y, c.z, math::Dot3(e, h) + el * hl});
     xform& upperGlobal = globalPose.m_X[size_t(upper)];
     upperGlobal.q = math::Normalize(math::QuatMul(arc, upperGlobal.q));
     SkeletonPoseComputeLocalChain(skeleton, globalPose, localPose, upper, upper);
+    return true;
 }
 
 }  // namespace kinetra

@@ -10,20 +10,24 @@ namespace kinetra {
 // The node's local rotation from a muscle triple (lanes x twist, y, z): writes the q of its local xform only.
 // Nodes without axes read the triple as a rotation's vector part over w 1.
 void MusclesToRotation(const Skeleton& skeleton, SkeletonPose& localPose, const float4* muscles, SInt32 node);
+// MusclesToRotation for count nodes at once (muscles[k] for nodes[k], in that order): the same rotations, four
+// nodes computed side by side where the processor has four-lane arithmetic.
+void MusclesToRotations(const Skeleton& skeleton, SkeletonPose& localPose, const float4* muscles, const SInt32* nodes,
+                        size_t count);
 // The muscle triple of the node's local rotation (lane w without meaning).
 float4 RotationToMuscles(const Skeleton& skeleton, const SkeletonPose& localPose, SInt32 node);
 
 // Lengthens the middle and end bones (their local translations) of a limb that reaches less than 1 - h of the way
-// to the target, up to 1 + h. The global pose is read, not updated.
-void LimbStretch(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32 end, const float4* target,
+// to the target, up to 1 + h. The global pose is read, not updated. False when nothing was written.
+bool LimbStretch(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32 end, const float4* target,
                  const float4* stretch, SkeletonPose& localPose, SkeletonPose& globalPose);
 // Bends the middle joint so the limb spans the target's distance and aims the upper bone at it, by weight w
 // (lane 0). A zero-length bone or target leaves the limb as it was.
 void LimbSolveTwoBone(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32 end, const float4* target,
                       SkeletonPose& localPose, SkeletonPose& globalPose, const float4& weight);
 // Turns the limb about its upper-to-end axis so its bend points toward the hint, by weight d; limbs bent less
-// than f x their length are left alone.
-void LimbApplyHint(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32 end, const float4* hint,
+// than f x their length are left alone. False when nothing was written.
+bool LimbApplyHint(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32 end, const float4* hint,
                    SkeletonPose& localPose, SkeletonPose& globalPose, float weight, float threshold);
 
 }  // namespace kinetra

@@ -8,30 +8,18 @@ namespace kinetra {
 
 namespace {
 
-float4 SkAdd(const float4& a, const float4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
-float4 SkSub(const float4& a, const float4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
-float4 SkMul(const float4& a, const float4& b) { return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w}; }
+float4 SkSub(const float4& a, const float4& b) { return math::Sub(a, b); }
 float4 SkDiv(const float4& a, const float4& b) { return {a.x / b.x, a.y / b.y, a.z / b.z, a.w / b.w}; }
-float4 SkScale(const float4& a, float s) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }
-float4 SkConjugate(const float4& q) { return {-q.x, -q.y, -q.z, q.w}; }
+float4 SkConjugate(const float4& q) { return math::Conjugate(q); }
 // Unit length through the reciprocal square root estimate and two Newton steps (a zero quaternion: the identity).
 float4 SkNormalize(const float4& q) { return math::Normalize(q); }
-float4 SkQuatMul(const float4& a, const float4& b)
-{
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-float4 SkCross(const float4& a, const float4& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0};
-}
-float SkDot3(const float4& a, const float4& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+float4 SkQuatMul(const float4& a, const float4& b) { return math::QuatMul(a, b); }
+float4 SkCross(const float4& a, const float4& b) { return math::Cross(a, b); }
+float SkDot3(const float4& a, const float4& b) { return math::Dot3(a, b); }
 // v rotated by the unit quaternion q (w lane 0).
 float4 SkRotate(const float4& q, const float4& v)
 {
-    const float4 axis{q.x, q.y, q.z, 0};
-    const float4 t = SkScale(SkCross(axis, v), 2.0f);
-    float4 r = SkAdd(SkAdd(v, SkScale(t, q.w)), SkCross(axis, t));
+    float4 r = math::Rotate(q, v);
     r.w = 0;
     return r;
 }
@@ -154,16 +142,10 @@ namespace {
 // The one composition every global pose is built with, inlined into the chain and pose loops.
 __attribute__((always_inline)) inline xform ComposeInline(const xform& parent, const xform& local)
 {
-    xform global;
-    global.t = SkAdd(parent.t, SkRotate(parent.q, SkMul(parent.s, local.t)));
-    global.q = SkNormalize(SkQuatMul(parent.q, local.q));
-    global.s = SkMul(parent.s, local.s);
-    return global;
+    return ComposeXform(parent, local);
 }
 
 }  // namespace
-
-xform ComposeXform(const xform& parent, const xform& local) { return ComposeInline(parent, local); }
 
 xform InverseComposeXform(const xform& parent, const xform& global)
 {
@@ -192,6 +174,36 @@ void SkeletonPoseComputeGlobal(const Skeleton& skeleton, const SkeletonPose& loc
             continue;
         }
         out[i] = ComposeInline(out[parent], in[i]);
+    }
+}
+
+void SkeletonPoseComputeGlobalOf(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
+                                 const SInt32* nodes, size_t count)
+{
+    constexpr UInt32 kMarked = 256;
+    if (skeleton.m_NodeCount > kMarked) {
+        SkeletonPoseComputeGlobal(skeleton, local, global);
+        return;
+    }
+    if (nodes == nullptr || skeleton.m_NodeCount == 0 || !PosesHold(skeleton, local, global))
+        return;
+    bool needed[kMarked] = {};
+    SInt32 last = -1;
+    for (size_t k = 0; k < count; ++k) {
+        if (!NodeInside(skeleton, nodes[k]))
+            continue;
+        last = nodes[k] > last ? nodes[k] : last;
+        for (SInt32 node = nodes[k]; node >= 0 && !needed[node]; node = ParentBelow(skeleton, node))
+            needed[node] = true;
+    }
+    // Parents before children, as the whole pass goes.
+    const xform* in = local.m_X.data();
+    xform* out = global.m_X.data();
+    for (SInt32 i = 0; i <= last; ++i) {
+        if (!needed[i])
+            continue;
+        const SInt32 parent = ParentBelow(skeleton, i);
+        out[i] = parent < 0 ? in[i] : ComposeInline(out[parent], in[i]);
     }
 }
 

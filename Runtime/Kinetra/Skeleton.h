@@ -4,6 +4,7 @@
 // pass relies on a node's parent having a smaller index; ValidateSkeleton checks that (and the axes indices)
 // after a read, and the chain walks never follow a parent that is not below the node.
 #include "Runtime/Kinetra/Blob.h"
+#include "Runtime/Kinetra/KinetraMath.h"
 
 #include <string>
 
@@ -116,10 +117,24 @@ void SkeletonBuildNodeMap(SInt32* map, const Skeleton& a, const Skeleton& b);
 // inverse[j]: the last node of a that map sends to j, or -1 (one entry per node of b).
 void InvertNodeMap(SInt32* inverse, const SInt32* map, const Skeleton& a, const Skeleton& b);
 
-xform ComposeXform(const xform& parent, const xform& local);
+// The child's global from its parent's global and its local (inline: every global pass and chain runs it).
+inline xform ComposeXform(const xform& parent, const xform& local)
+{
+    xform global;
+    float4 offset = math::Rotate(parent.q, math::Mul(parent.s, local.t));
+    offset.w = 0;
+    global.t = math::Add(parent.t, offset);
+    global.q = math::Normalize(math::QuatMul(parent.q, local.q));
+    global.s = math::Mul(parent.s, local.s);
+    return global;
+}
 xform InverseComposeXform(const xform& parent, const xform& global);
 
 void SkeletonPoseComputeGlobal(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global);
+// The globals of the listed nodes and of every node above them, each once and as SkeletonPoseComputeGlobal gives
+// it; the other nodes' globals are left as they are (entries outside the skeleton are skipped).
+void SkeletonPoseComputeGlobalOf(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global,
+                                 const SInt32* nodes, size_t count);
 // From node a up to the stop node b (whose parent's global must be valid), or to a root.
 void SkeletonPoseComputeGlobalChain(const Skeleton& skeleton, const SkeletonPose& local, SkeletonPose& global, SInt32 a,
                                     SInt32 b);

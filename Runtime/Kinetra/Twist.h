@@ -12,5 +12,9 @@ void DistributeTwists(const Human& human, SkeletonPose& local, SkeletonPose& scr
 // Nothing changes while the end bone's twist stays below the tolerance, in degrees.
 void TransferLimbEndTwist(const Human& human, SkeletonPose& local, SkeletonPose& scratch, int middle, int end,
                           float toleranceDegrees);
+// TransferLimbEndTwist for four limbs in turn, the same bits; side by side when the limbs share no node and each
+// end bone sits directly below its middle one.
+void TransferLimbEndTwists(const Human& human, SkeletonPose& local, SkeletonPose& scratch, const int middle[4],
+                           const int end[4], float toleranceDegrees);
 
 }  // namespace kinetra
