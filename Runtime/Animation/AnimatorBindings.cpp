@@ -708,3 +708,44 @@ void WriteExposedTransforms(const AvatarTransformBinding& binding, const kinetra
 }
 
 void NotifyTransformChanges(Transform& root) { root.SendPendingTransformChanges(); }
+
+namespace {
+
+// No transform of the subtree receives change messages or has a hierarchy change pending, and every child link
+// is one both ends agree on: sending its changes touches nothing outside it.
+bool IsQuietTransformSubtree(const Transform& transform)
+{
+    constexpr UInt8 kHierarchyChanges = kParentChanged | kSiblingOrderChanged;
+    if (transform.GetSendChanged() || (transform.GetPendingChanges() & kHierarchyChanges) != 0)
+        return false;
+    for (const Transform* child : transform.GetChildren()) {
+        if (child == nullptr || child->GetParent() != &transform || !IsQuietTransformSubtree(*child))
+            return false;
+    }
+    return true;
+}
+
+// The walk stops at a transform below the root that receives messages (another animator's root, a collider):
+// what lies below it is left to the main thread.
+bool SendQuietTransformChangesBelow(Transform& transform, bool isRoot)
+{
+    if (!isRoot && transform.GetSendChanged())
+        return false;
+    if (transform.GetPendingChanges() != 0) {
+        if (!IsQuietTransformSubtree(transform))
+            return false;
+        transform.SendTransformChanged(0);
+        return true;
+    }
+    bool sent = true;
+    for (Transform* child : transform.GetChildren()) {
+        if (child == nullptr || child->GetParent() != &transform)
+            return false;
+        sent = SendQuietTransformChangesBelow(*child, false) && sent;
+    }
+    return sent;
+}
+
+}  // namespace
+
+bool SendQuietTransformChanges(Transform& root) { return SendQuietTransformChangesBelow(root, true); }

@@ -1013,6 +1013,7 @@ void Animator::WriteBackJob()
     if (workspace == nullptr || !workspace->m_WriteBackRequested)
         return;
     workspace->m_WriteBackRequested = false;
+    m_TransformChangesSent = false;
     if (!m_HasTransformHierarchy) {
         WriteSkeletonPoseOutput();
         return;
@@ -1020,10 +1021,15 @@ void Animator::WriteBackJob()
     WriteHumanSkeletonPose();
     if (m_Block.output->m_DynamicValuesOutput != nullptr && m_BindingRoot != nullptr)
         WriteTransformBindings(*m_Bindings, *m_Block.output->m_DynamicValuesOutput, *m_BindingRoot);
+    // While the transforms just written are at hand, and off the main thread.
+    if (m_BindingRoot != nullptr)
+        m_TransformChangesSent = SendQuietTransformChanges(*m_BindingRoot);
 }
 
 void Animator::WriteBackOnMainThread(float delta)
 {
+    const bool sent = m_TransformChangesSent;
+    m_TransformChangesSent = false;
     Vexil::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || !gameObject->IsActiveInHierarchy())
         return;
@@ -1036,7 +1042,8 @@ void Animator::WriteBackOnMainThread(float delta)
         if (!IsInitialized())
             return;
     }
-    if (m_HasTransformHierarchy && m_BindingRoot != nullptr)
+    // The float writes mark only rect transforms, which receive messages: below the root the job left them.
+    if (m_HasTransformHierarchy && m_BindingRoot != nullptr && (!sent || m_BindingRoot->GetPendingChanges() != 0))
         NotifyTransformChanges(*m_BindingRoot);
     else if (!m_HasTransformHierarchy)
         WriteExposedTransformsOnMainThread();

@@ -247,6 +247,8 @@ private:
     std::vector<Renderer*> m_Renderers;
     std::vector<SInt32> m_BehaviourInstances;
     bool m_StateMachineOnJobs = true;
+    // The write-back job sent every change of the written transforms: the main thread has none left to send.
+    bool m_TransformChangesSent = false;
     UserListNode m_AvatarLink;
     UserListNode m_ControllerLink;
     std::vector<AnimationClip*> m_AnimationClips;
