@@ -729,16 +729,26 @@ bool IsQuietTransformSubtree(const Transform& transform)
 // what lies below it is left to the main thread.
 bool SendQuietTransformChangesBelow(Transform& transform, bool isRoot)
 {
-    if (!isRoot && transform.GetSendChanged())
+    constexpr UInt8 kHierarchyChanges = kParentChanged | kSiblingOrderChanged;
+    const bool listens = transform.GetSendChanged();
+    if (!isRoot && listens)
         return false;
-    if (transform.GetPendingChanges() != 0) {
-        if (!IsQuietTransformSubtree(transform))
+    const Transform::TransformComList& children = transform.GetChildren();
+    const size_t count = children.size();
+    if (const UInt8 pending = transform.GetPendingChanges(); pending != 0) {
+        if (listens || (pending & kHierarchyChanges) != 0)
             return false;
+        for (size_t i = 0; i < count; ++i) {
+            const Transform* child = children[i];
+            if (child == nullptr || child->GetParent() != &transform || !IsQuietTransformSubtree(*child))
+                return false;
+        }
         transform.SendTransformChanged(0);
         return true;
     }
     bool sent = true;
-    for (Transform* child : transform.GetChildren()) {
+    for (size_t i = 0; i < count; ++i) {
+        Transform* child = children[i];
         if (child == nullptr || child->GetParent() != &transform)
             return false;
         sent = SendQuietTransformChangesBelow(*child, false) && sent;
