@@ -99,6 +99,17 @@ bool IsSharedBetweenAnimators(const TransilBehaviour& behaviour)
 
 }  // namespace
 
+void AnimatorMemoryAllocator::Deallocate(void* pointer)
+{
+    const auto* at = static_cast<const UInt8*>(pointer);
+    for (const kinetra::memory::ChainedAllocator::Chunk* chunk = m_Chain.GetFirstChunk(); chunk != nullptr;
+         chunk = chunk->next) {
+        if (at >= chunk->start && at < chunk->start + chunk->size)
+            return;
+    }
+    m_Heap.Deallocate(pointer);
+}
+
 SInt32 AnimatorStringToHash(const char* name)
 {
     if (name == nullptr || name[0] == '\0')
@@ -255,6 +266,13 @@ void Animator::Bind()
     if (gameObject == nullptr || !gameObject->IsActiveInHierarchy())
         return;
     Unbind();
+    struct BindingScope {
+        AnimatorMemoryAllocator& allocator;
+        explicit BindingScope(AnimatorMemoryAllocator& a) : allocator(a) { allocator.BeginBinding(); }
+        ~BindingScope() { allocator.EndBinding(); }
+        BindingScope(const BindingScope&) = delete;
+        BindingScope& operator=(const BindingScope&) = delete;
+    } binding(m_Allocator);
 
     Avatar* avatar = m_Avatar;
     if (avatar != nullptr) {
@@ -331,6 +349,7 @@ void Animator::Unbind()
     m_BindingRoot = nullptr;
     m_AvatarLink.Clear();
     m_ControllerLink.Clear();
+    m_Allocator.Release();
     DestroyBehaviours();
 }
 
