@@ -455,8 +455,12 @@ void WriteTransforms(const AnimatorGenericBindingConstant& constant, const kinet
                              values.m_ScaleValues.m_Count};
     UInt32 counts[4] = {};
     const BoundBinding* bindings = constant.transformBindings;
-    for (UInt64 i = 0; i < constant.transformBindingCount; ++i) {
+    const UInt64 count = constant.transformBindingCount;
+    for (UInt64 i = 0; i < count; ++i) {
         const BoundBinding& bound = bindings[i];
+        // The transforms lie all over the heap: a later one is fetched while this one is written.
+        if (i + 4 < count && bindings[i + 4].targetObject != nullptr)
+            __builtin_prefetch(&static_cast<const Transform*>(bindings[i + 4].targetObject)->GetLocalRotation(), 1);
         const UInt32 channel = UInt32(bound.kind);
         if (channel < kTransformChannelPosition || channel > kTransformChannelScale)
             continue;
