@@ -455,8 +455,12 @@ void WriteTransforms(const AnimatorGenericBindingConstant& constant, const kinet
                              values.m_ScaleValues.m_Count};
     UInt32 counts[4] = {};
     const BoundBinding* bindings = constant.transformBindings;
-    for (UInt64 i = 0; i < constant.transformBindingCount; ++i) {
+    const UInt64 count = constant.transformBindingCount;
+    for (UInt64 i = 0; i < count; ++i) {
         const BoundBinding& bound = bindings[i];
+        // The transforms lie all over the heap: a later one is fetched while this one is written.
+        if (i + 4 < count && bindings[i + 4].targetObject != nullptr)
+            __builtin_prefetch(&static_cast<const Transform*>(bindings[i + 4].targetObject)->GetLocalRotation(), 1);
         const UInt32 channel = UInt32(bound.kind);
         if (channel < kTransformChannelPosition || channel > kTransformChannelScale)
             continue;
@@ -708,3 +712,54 @@ void WriteExposedTransforms(const AvatarTransformBinding& binding, const kinetra
 }
 
 void NotifyTransformChanges(Transform& root) { root.SendPendingTransformChanges(); }
+
+namespace {
+
+// No transform of the subtree receives change messages or has a hierarchy change pending, and every child link
+// is one both ends agree on: sending its changes touches nothing outside it.
+bool IsQuietTransformSubtree(const Transform& transform)
+{
+    constexpr UInt8 kHierarchyChanges = kParentChanged | kSiblingOrderChanged;
+    if (transform.GetSendChanged() || (transform.GetPendingChanges() & kHierarchyChanges) != 0)
+        return false;
+    for (const Transform* child : transform.GetChildren()) {
+        if (child == nullptr || child->GetParent() != &transform || !IsQuietTransformSubtree(*child))
+            return false;
+    }
+    return true;
+}
+
+// The walk stops at a transform below the root that receives messages (another animator's root, a collider):
+// what lies below it is left to the main thread.
+bool SendQuietTransformChangesBelow(Transform& transform, bool isRoot)
+{
+    constexpr UInt8 kHierarchyChanges = kParentChanged | kSiblingOrderChanged;
+    const bool listens = transform.GetSendChanged();
+    if (!isRoot && listens)
+        return false;
+    const Transform::TransformComList& children = transform.GetChildren();
+    const size_t count = children.size();
+    if (const UInt8 pending = transform.GetPendingChanges(); pending != 0) {
+        if (listens || (pending & kHierarchyChanges) != 0)
+            return false;
+        for (size_t i = 0; i < count; ++i) {
+            const Transform* child = children[i];
+            if (child == nullptr || child->GetParent() != &transform || !IsQuietTransformSubtree(*child))
+                return false;
+        }
+        transform.SendTransformChanged(0);
+        return true;
+    }
+    bool sent = true;
+    for (size_t i = 0; i < count; ++i) {
+        Transform* child = children[i];
+        if (child == nullptr || child->GetParent() != &transform)
+            return false;
+        sent = SendQuietTransformChangesBelow(*child, false) && sent;
+    }
+    return sent;
+}
+
+}  // namespace
+
+bool SendQuietTransformChanges(Transform& root) { return SendQuietTransformChangesBelow(root, true); }

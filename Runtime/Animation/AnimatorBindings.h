@@ -99,3 +99,7 @@ void WriteTransformBindings(const AnimatorGenericBindingConstant& constant, cons
 void WriteSkeletonLocalPose(const AvatarTransformBinding& binding, const kinetra::SkeletonPose& pose);
 void WriteExposedTransforms(const AvatarTransformBinding& binding, const kinetra::SkeletonPose& globalPose);
 void NotifyTransformChanges(Transform& root);
+// The part of NotifyTransformChanges that may run on a worker: the pending changes of every subtree under root
+// in which no transform receives change messages and none moved in the hierarchy are sent (which only marks
+// them changed). False when some pending change is left for NotifyTransformChanges on the main thread.
+bool SendQuietTransformChanges(Transform& root);

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -509,6 +510,79 @@ TEST_F(AnimatorBindingsTest, WritingAValueArrayBackMovesTransformsAndFields)
     WriteGenericFloatValues(constant, values);
     EXPECT_FALSE(arm.IsActive()) << "the others keep writing";
     kinetra::DestroyValueArray(&values, m_Blobs);
+}
+
+// The write-back job sends the changes of subtrees where nobody listens; a listener below the root, a pending
+// hierarchy change and a listening root with its own change are left, untouched, to the main thread's walk.
+TEST_F(AnimatorBindingsTest, QuietSubtreesSendTheirChangesOffTheMainThreadAndTheRestWaits)
+{
+    Vexil::GameObject& root = MakeObject("root");
+    Vexil::GameObject& arm = MakeObject("arm", &root);
+    Vexil::GameObject& hand = MakeObject("hand", &arm);
+    Vexil::GameObject& leg = MakeObject("leg", &root);
+    Vexil::GameObject& foot = MakeObject("foot", &leg);
+    Transform* all[] = {&TransformOf(root), &TransformOf(arm), &TransformOf(hand), &TransformOf(leg),
+                        &TransformOf(foot)};
+    const auto turn = [](Vexil::GameObject& object, float z) {
+        TransformOf(object).SetLocalRotationDeferred(Quaternionf(0, 0, z, std::sqrt(1 - z * z)));
+    };
+    const auto reset = [&] {
+        NotifyTransformChanges(TransformOf(root));
+        for (Transform* transform : all)
+            transform->SetHasChanged(false);
+    };
+
+    turn(arm, 0.1f);
+    turn(foot, 0.2f);
+    reset();
+    turn(arm, 0.3f);
+    turn(foot, 0.4f);
+    EXPECT_TRUE(SendQuietTransformChanges(TransformOf(root)));
+    for (Transform* transform : {&TransformOf(arm), &TransformOf(hand), &TransformOf(foot)}) {
+        EXPECT_EQ(transform->GetPendingChanges(), 0);
+        EXPECT_TRUE(transform->GetHasChanged()) << "a changed transform and what lies below it";
+    }
+    EXPECT_FALSE(TransformOf(leg).GetHasChanged());
+    EXPECT_FALSE(TransformOf(root).GetHasChanged());
+
+    struct Case {
+        const char* what;
+        Vexil::GameObject* listener;  // receives change messages
+        Vexil::GameObject* hierarchyChange;
+        bool rootChanged;
+    };
+    const Case cases[] = {
+        {"a listener below the root", &leg, nullptr, false},
+        {"a pending parent change", nullptr, &foot, false},
+        {"a listening root that changed itself", &root, nullptr, true},
+    };
+    float angle = 0.5f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset();
+        turn(arm, angle += 0.05f);
+        turn(foot, angle += 0.05f);
+        if (c.listener != nullptr)
+            TransformOf(*c.listener).SetSendChanged(true);
+        if (c.hierarchyChange != nullptr)
+            TransformOf(*c.hierarchyChange).AddPendingChanges(kParentChanged);
+        if (c.rootChanged)
+            TransformOf(root).SetLocalPositionDeferred(Vector3f(1, 0, 0));
+        EXPECT_FALSE(SendQuietTransformChanges(TransformOf(root)));
+        EXPECT_NE(TransformOf(foot).GetPendingChanges(), 0) << "left for the main thread";
+        if (c.rootChanged)
+            EXPECT_NE(TransformOf(root).GetPendingChanges(), 0);
+        else
+            EXPECT_EQ(TransformOf(arm).GetPendingChanges(), 0) << "a quiet sibling subtree still went";
+        if (c.listener != nullptr)
+            TransformOf(*c.listener).SetSendChanged(false);
+        if (c.hierarchyChange != nullptr)
+            TransformOf(*c.hierarchyChange).SendTransformChanged(0);
+        NotifyTransformChanges(TransformOf(root));
+        for (Transform* transform : all)
+            EXPECT_EQ(transform->GetPendingChanges(), 0);
+        EXPECT_TRUE(TransformOf(foot).GetHasChanged());
+    }
 }
 
 TEST_F(AnimatorBindingsTest, ChangedFieldsOfOneObjectMakeOneAfterLoadCallAndUnchangedOnesNone)

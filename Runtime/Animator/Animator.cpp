@@ -99,6 +99,17 @@ bool IsSharedBetweenAnimators(const TransilBehaviour& behaviour)
 
 }  // namespace
 
+void AnimatorMemoryAllocator::Deallocate(void* pointer)
+{
+    const auto* at = static_cast<const UInt8*>(pointer);
+    for (const kinetra::memory::ChainedAllocator::Chunk* chunk = m_Chain.GetFirstChunk(); chunk != nullptr;
+         chunk = chunk->next) {
+        if (at >= chunk->start && at < chunk->start + chunk->size)
+            return;
+    }
+    m_Heap.Deallocate(pointer);
+}
+
 SInt32 AnimatorStringToHash(const char* name)
 {
     if (name == nullptr || name[0] == '\0')
@@ -255,6 +266,13 @@ void Animator::Bind()
     if (gameObject == nullptr || !gameObject->IsActiveInHierarchy())
         return;
     Unbind();
+    struct BindingScope {
+        AnimatorMemoryAllocator& allocator;
+        explicit BindingScope(AnimatorMemoryAllocator& a) : allocator(a) { allocator.BeginBinding(); }
+        ~BindingScope() { allocator.EndBinding(); }
+        BindingScope(const BindingScope&) = delete;
+        BindingScope& operator=(const BindingScope&) = delete;
+    } binding(m_Allocator);
 
     Avatar* avatar = m_Avatar;
     if (avatar != nullptr) {
@@ -331,6 +349,7 @@ void Animator::Unbind()
     m_BindingRoot = nullptr;
     m_AvatarLink.Clear();
     m_ControllerLink.Clear();
+    m_Allocator.Release();
     DestroyBehaviours();
 }
 
@@ -1013,6 +1032,7 @@ void Animator::WriteBackJob()
     if (workspace == nullptr || !workspace->m_WriteBackRequested)
         return;
     workspace->m_WriteBackRequested = false;
+    m_TransformChangesSent = false;
     if (!m_HasTransformHierarchy) {
         WriteSkeletonPoseOutput();
         return;
@@ -1020,10 +1040,15 @@ void Animator::WriteBackJob()
     WriteHumanSkeletonPose();
     if (m_Block.output->m_DynamicValuesOutput != nullptr && m_BindingRoot != nullptr)
         WriteTransformBindings(*m_Bindings, *m_Block.output->m_DynamicValuesOutput, *m_BindingRoot);
+    // While the transforms just written are at hand, and off the main thread.
+    if (m_BindingRoot != nullptr)
+        m_TransformChangesSent = SendQuietTransformChanges(*m_BindingRoot);
 }
 
 void Animator::WriteBackOnMainThread(float delta)
 {
+    const bool sent = m_TransformChangesSent;
+    m_TransformChangesSent = false;
     Vexil::GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || !gameObject->IsActiveInHierarchy())
         return;
@@ -1036,7 +1061,8 @@ void Animator::WriteBackOnMainThread(float delta)
         if (!IsInitialized())
             return;
     }
-    if (m_HasTransformHierarchy && m_BindingRoot != nullptr)
+    // The float writes mark only rect transforms, which receive messages: below the root the job left them.
+    if (m_HasTransformHierarchy && m_BindingRoot != nullptr && (!sent || m_BindingRoot->GetPendingChanges() != 0))
         NotifyTransformChanges(*m_BindingRoot);
     else if (!m_HasTransformHierarchy)
         WriteExposedTransformsOnMainThread();

@@ -83,6 +83,31 @@ void ComputeAnimatorSkinMatricesJob(SkinPoseJobData* data);
 // The name hash of parameters and states: CRC-32 of the UTF-8 bytes; 0 for null.
 SInt32 AnimatorStringToHash(const char* name);
 
+// An animator's memory. What binding makes (the bindings, the evaluation's memory, workspaces and outputs) is
+// laid out side by side in a chain of chunks, in the order it was made, and goes all at once at Release: one
+// animator's evaluation walks few cache lines, apart from its neighbours'. Blocks made outside binding (the
+// recorder's copies) are single heap blocks; freeing a block of the chain does nothing.
+class AnimatorMemoryAllocator : public kinetra::memory::Allocator {
+public:
+    explicit AnimatorMemoryAllocator(MemoryLabel label) : m_Heap(label), m_Chain(kChunkBytes) {}
+    void* Allocate(size_t size, size_t alignment) override
+    {
+        return m_Binding ? m_Chain.Allocate(size, alignment) : m_Heap.Allocate(size, alignment);
+    }
+    void Deallocate(void* pointer) override;
+    // Between the two, blocks come from the chain.
+    void BeginBinding() { m_Binding = true; }
+    void EndBinding() { m_Binding = false; }
+    // Frees the chain: every block of it must be done with.
+    void Release() { m_Chain.Release(); }
+
+private:
+    static constexpr size_t kChunkBytes = 4096;
+    kinetra::memory::KinetraAllocator m_Heap;
+    kinetra::memory::ChainedAllocator m_Chain;
+    bool m_Binding = false;
+};
+
 class Animator : public Behaviour, public kinetra::IStateMachineBehaviourSender {
     VEXIL_DECLARE_OBJECT_CLASS(Animator, Behaviour)
 public:
@@ -234,7 +259,7 @@ private:
     const kinetra::ControllerConstant* GetControllerConstant() const;
 
     bool m_Visible = false;
-    kinetra::memory::KinetraAllocator m_Allocator;
+    AnimatorMemoryAllocator m_Allocator;
     kinetra::AnimatorEvaluationState m_Block;
     const kinetra::AvatarConstant* m_AvatarConstant = nullptr;
     const kinetra::ControllerConstant* m_ControllerConstant = nullptr;
@@ -247,6 +272,8 @@ private:
     std::vector<Renderer*> m_Renderers;
     std::vector<SInt32> m_BehaviourInstances;
     bool m_StateMachineOnJobs = true;
+    // The write-back job sent every change of the written transforms: the main thread has none left to send.
+    bool m_TransformChangesSent = false;
     UserListNode m_AvatarLink;
     UserListNode m_ControllerLink;
     std::vector<AnimationClip*> m_AnimationClips;

@@ -15,13 +15,33 @@ namespace {
 
 AnimatorManager* s_AnimatorManager = nullptr;
 
-// One job table entry a job group runs; the table lives on the stack up to this many entries.
-constexpr size_t kStackJobEntries = (1999 - 15) / sizeof(JobFunctionAndData);
+// The animators go to the workers in runs of neighbours, this many runs per thread: a job per animator spends
+// more on handing the jobs out than a small animator takes, and one run per thread leaves the others idle
+// behind a thread that was held up.
+constexpr size_t kAnimatorRunsPerThread = 8;
 
 void EvaluationJob(void* animator) { static_cast<Animator*>(animator)->EvaluateJob(); }
 void WriteBackJobCallback(void* animator) { static_cast<Animator*>(animator)->WriteBackJob(); }
 void HumanPrepareJobCallback(void* animator) { static_cast<Animator*>(animator)->HumanPrepareJob(); }
 void IKJobCallback(void* animator) { static_cast<Animator*>(animator)->IKJob(); }
+
+struct AnimatorJobRuns {
+    Animator* const* animators;
+    size_t count;
+    size_t perRun;
+    JobFunc* function;
+};
+
+void RunAnimatorJobRun(void* data, unsigned index)
+{
+    const auto& runs = *static_cast<const AnimatorJobRuns*>(data);
+    const size_t begin = size_t(index) * runs.perRun;
+    const size_t end = std::min(begin + runs.perRun, runs.count);
+    for (size_t i = begin; i < end; ++i) {
+        if (runs.animators[i]->IsBound())
+            runs.function(runs.animators[i]);
+    }
+}
 
 // Runs function over every animator of the list that is still initialized, on the workers, and waits.
 void RunAnimatorJobs(const dynamic_array<Animator*>& animators, JobFunc* function)
@@ -37,22 +57,13 @@ void RunAnimatorJobs(const dynamic_array<Animator*>& animators, JobFunc* functio
         }
         return;
     }
-    alignas(16) JobFunctionAndData stack[kStackJobEntries];
-    dynamic_array<JobFunctionAndData> heap(kMemTempAlloc);
-    JobFunctionAndData* jobs = stack;
-    if (animators.size() > kStackJobEntries) {
-        heap.resize_uninitialized(animators.size());
-        jobs = heap.data();
-    }
-    int32_t count = 0;
-    for (Animator* animator : animators) {
-        if (animator->IsBound())
-            jobs[count++] = {function, animator};
-    }
-    if (count == 0)
-        return;
+    const size_t threads = size_t(scheduler->GetWorkerCount()) + 1;
+    const size_t runCount = std::min(animators.size(), threads * kAnimatorRunsPerThread);
+    const size_t perRun = (animators.size() + runCount - 1) / runCount;
+    AnimatorJobRuns runs{animators.data(), animators.size(), perRun, function};
     JobGroupRef group;
-    ScheduleJobGroup(group, jobs, count, kJobFlagKick);
+    ScheduleJobForEach(group, &RunAnimatorJobRun, &runs, int32_t((animators.size() + perRun - 1) / perRun), nullptr,
+                       kJobFlagKick);
     WaitForJobGroup(group);
 }
 

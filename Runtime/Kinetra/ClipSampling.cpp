@@ -206,20 +206,12 @@ void EvaluateClip(const Clip& clip, float time, ClipMemory& memory, ClipOutput& 
         SeekStreamedClip(clip.m_StreamedClip, time, memory);
         const UInt32 cached = streamed < memory.curveCount ? streamed : memory.curveCount;
         const UInt32 count = streamed < room ? streamed : room;
-        UInt32 i = 0;
-        // Four curves at a time with the single curve's expression and order, so both give equal results.
-        for (; i + 4 <= count && i + 4 <= cached; i += 4) {
-            float d[4], v[4];
-            for (int lane = 0; lane < 4; ++lane)
-                d[lane] = time - memory.cache[i + lane].time;
-            for (int lane = 0; lane < 4; ++lane) {
-                const StreamedCurveKey& key = memory.cache[i + lane];
-                v[lane] = ((key.c0 * d[lane] + key.c1) * d[lane] + key.c2) * d[lane] + key.c3;
-            }
-            std::memcpy(out + i, v, sizeof(v));
-        }
-        for (; i < count; ++i)
-            out[i] = i < cached ? StreamedValue(memory.cache[i], time) : 0.0f;
+        const UInt32 sampled = count < cached ? count : cached;
+        const StreamedCurveKey* const cache = memory.cache;
+        for (UInt32 i = 0; i < sampled; ++i)
+            out[i] = StreamedValue(cache[i], time);
+        for (UInt32 i = sampled; i < count; ++i)
+            out[i] = 0.0f;
         written = count;
     }
 

@@ -77,6 +77,20 @@ void ClipValuesIntoArray(const BlobArray<T>& sourceArray, const SInt16* indices,
     const size_t sourceCount = sourceArray.size();
     bool* const mask = maskArray.data();
     const size_t maskCount = maskArray.size();
+    if (indices != nullptr && sourceCount >= count && maskCount >= count) {
+        // The usual shape, every array as long as the target: no bounds in the loop.
+        for (size_t j = 0; j < count; ++j) {
+            const SInt32 c = indices[j];
+            if (c < 0) {
+                target[j] = source[j];
+                mask[j] = unboundIsWritten;
+            } else {
+                target[j] = read(c);
+                mask[j] = true;
+            }
+        }
+        return;
+    }
     for (size_t j = 0; j < count; ++j) {
         const SInt32 c = CurveOf(indices, j);
         if (c < 0) {
@@ -345,14 +359,16 @@ UInt32 EvaluateLayer(LayerContext& context, bool& directWrite)
     const ValueArray* defaults = bindings.m_DefaultValues;
     const ValueArrayMask& layerMask = *workspace.m_LayerMask;
     const bool firstInOutput = context.outputValues != nullptr;
+    const ValueArray* layerValues = result;
     if (n == 0) {
         if (defaults != nullptr)
             ValueArrayCopyByMask(*defaults, *result, layerMask);
     } else if (n == 1 && std::fabs(pool.m_Weights[0] - 1.0f) <= 1e-6f) {
+        // The one leaf is the result: it is read where it lies.
         if (firstInOutput)
             directWrite = true;
         else
-            ValueArrayCopyByMask(*pool.m_Values[0], *result, layerMask);
+            layerValues = pool.m_Values[0];
     } else {
         // Layer 0's first leaf lies in the output values: the blend reads it there.
         ValueArray* first = pool.m_Values[0];
@@ -361,10 +377,14 @@ UInt32 EvaluateLayer(LayerContext& context, bool& directWrite)
         ValueArrayBlend(context.additive ? nullptr : defaults, *result, pool.m_Values, pool.m_Weights, n, layerMask);
         pool.m_Values[0] = first;
     }
+    if (directWrite)
+        layerValues = context.outputValues;
+    context.layerValues = layerValues;
     if (ValueArray* kept = blending.m_DynamicValuesBlending.Get()) {
         if (defaults != nullptr)
-            ValueArrayCopyByInverseMask(*defaults, *kept, layerMask);
-        ValueArrayCopyByMask(directWrite ? *context.outputValues : *result, *kept, layerMask);
+            ValueArraySelectByMask(*layerValues, *defaults, *kept, layerMask);
+        else
+            ValueArrayCopyByMask(*layerValues, *kept, layerMask);
     }
     if (ValueArrayMask* keptMask = blending.m_DynamicValuesBlendingMask.Get())
         SetValueArrayMask(*keptMask, true);
@@ -427,7 +447,10 @@ void EvaluateLayers(const EvaluationBindings& bindings, const AvatarInput& input
             CopyValueArrayMask(untouched, layerMask);
             InvertValueArrayMask(untouched);
         } else if (bindings.m_DefaultValues != nullptr) {
-            ValueArrayLayerMix(*bindings.m_DefaultValues, *controllerWorkspace->m_LayerResult.m_DynamicValuesBlending,
+            ValueArrayLayerMix(*bindings.m_DefaultValues,
+                               context.layerValues != nullptr
+                                   ? *context.layerValues
+                                   : *controllerWorkspace->m_LayerResult.m_DynamicValuesBlending,
                                layerMask, context.additive, *out, untouched, weight);
         }
         MixLayerMotionAndPose(bindings, *layer, i, leaves, weight, *controllerWorkspace, output);

@@ -24,9 +24,10 @@ struct LayerContext {
     bool additive = false;
     ValueArray* outputValues = nullptr;  // layer 0 only: its first leaf is sampled straight into them
     UInt32 poolCount = 0;
-    const AvatarInput* input = nullptr;   // the target and velocity settings of the motion (null: none)
-    HumanPose* humanReference = nullptr;  // an additive human layer's start pose is made here
-    AvatarWorkspace* avatar = nullptr;    // its root-motion poses take a root-motion bone's chain (null: none)
+    const AvatarInput* input = nullptr;       // the target and velocity settings of the motion (null: none)
+    HumanPose* humanReference = nullptr;      // an additive human layer's start pose is made here
+    AvatarWorkspace* avatar = nullptr;        // its root-motion poses take a root-motion bone's chain (null: none)
+    const ValueArray* layerValues = nullptr;  // set by EvaluateLayer: where the layer's result lies
 };
 
 // Returns the number of leaves the layer blended; directWrite is set when its one full-weight leaf was sampled

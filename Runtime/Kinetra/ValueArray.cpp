@@ -258,6 +258,7 @@ void SetValueArrayMask(ValueArrayMask& mask, bool value)
 
 namespace {
 
+// Flags are bools of 0 or 1, so bitwise and, or and copy of eight of them at a time are the logical ones.
 template <class Combine>
 void CombineValueArrayMasks(ValueArrayMask& destination, const ValueArrayMask& source, Combine combine)
 {
@@ -265,8 +266,16 @@ void CombineValueArrayMasks(ValueArrayMask& destination, const ValueArrayMask& s
         const size_t count = to.size() < from.size() ? to.size() : from.size();
         bool* const target = to.data();
         const bool* const source = from.data();
-        for (size_t i = 0; i < count; ++i)
-            target[i] = combine(target[i], source[i]);
+        size_t i = 0;
+        for (; i + 8 <= count; i += 8) {
+            UInt64 a, b;
+            std::memcpy(&a, target + i, 8);
+            std::memcpy(&b, source + i, 8);
+            a = combine(a, b);
+            std::memcpy(target + i, &a, 8);
+        }
+        for (; i < count; ++i)
+            target[i] = combine(UInt64(target[i]), UInt64(source[i])) != 0;
     };
     pair(destination.m_IntValues, source.m_IntValues);
     pair(destination.m_FloatValues, source.m_FloatValues);
@@ -279,17 +288,17 @@ void CombineValueArrayMasks(ValueArrayMask& destination, const ValueArrayMask& s
 
 void CopyValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)
 {
-    CombineValueArrayMasks(destination, source, [](bool, bool from) { return from; });
+    CombineValueArrayMasks(destination, source, [](UInt64, UInt64 from) { return from; });
 }
 
 void OrValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)
 {
-    CombineValueArrayMasks(destination, source, [](bool to, bool from) { return to || from; });
+    CombineValueArrayMasks(destination, source, [](UInt64 to, UInt64 from) { return to | from; });
 }
 
 void AndValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source)
 {
-    CombineValueArrayMasks(destination, source, [](bool to, bool from) { return to && from; });
+    CombineValueArrayMasks(destination, source, [](UInt64 to, UInt64 from) { return to & from; });
 }
 
 void InvertValueArrayMask(ValueArrayMask& mask)
@@ -337,6 +346,47 @@ void ValueArrayCopyByMask(const ValueArray& source, ValueArray& destination, con
     CopyValueItemsByMask(source.m_ScaleValues, destination.m_ScaleValues, mask.m_ScaleValues, false);
     CopyValueItemsByMask(source.m_FloatValues, destination.m_FloatValues, mask.m_FloatValues, false);
     CopyValueItemsByMask(source.m_IntValues, destination.m_IntValues, mask.m_IntValues, false);
+}
+
+namespace {
+
+template <class T>
+void SelectValueItemsByMask(const BlobArray<T>& set, const BlobArray<T>& clear, BlobArray<T>& destination,
+                            const BlobArray<bool>& mask)
+{
+    const size_t count = MaskedCount(destination.size(), mask);
+    T* const to = destination.data();
+    const T* const whenSet = set.data();
+    const T* const whenClear = clear.data();
+    const size_t setCount = set.size(), clearCount = clear.size();
+    const bool* const flags = mask.data();
+    if (setCount >= count && clearCount >= count) {
+        for (size_t i = 0; i < count; ++i)
+            to[i] = flags[i] ? whenSet[i] : whenClear[i];
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (flags[i]) {
+            if (i < setCount)
+                to[i] = whenSet[i];
+        } else if (i < clearCount) {
+            to[i] = whenClear[i];
+        }
+    }
+}
+
+}  // namespace
+
+void ValueArraySelectByMask(const ValueArray& set, const ValueArray& clear, ValueArray& destination,
+                            const ValueArrayMask& mask)
+{
+    SelectValueItemsByMask(set.m_PositionValues, clear.m_PositionValues, destination.m_PositionValues,
+                           mask.m_PositionValues);
+    SelectValueItemsByMask(set.m_QuaternionValues, clear.m_QuaternionValues, destination.m_QuaternionValues,
+                           mask.m_QuaternionValues);
+    SelectValueItemsByMask(set.m_ScaleValues, clear.m_ScaleValues, destination.m_ScaleValues, mask.m_ScaleValues);
+    SelectValueItemsByMask(set.m_FloatValues, clear.m_FloatValues, destination.m_FloatValues, mask.m_FloatValues);
+    SelectValueItemsByMask(set.m_IntValues, clear.m_IntValues, destination.m_IntValues, mask.m_IntValues);
 }
 
 void ValueArrayCopyByInverseMask(const ValueArray& source, ValueArray& destination, const ValueArrayMask& mask)
@@ -422,7 +472,27 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& out, const ValueArr
         }
     }
 
-    if (const size_t n = MaskedCount(out.m_QuaternionValues.size(), mask.m_QuaternionValues)) {
+    if (const size_t n = MaskedCount(out.m_QuaternionValues.size(), mask.m_QuaternionValues); n != 0 && count == 2) {
+        // Two leaves, a transition's or a 1D tree's: the same sums, with the inputs' items at hand.
+        float4* const target = out.m_QuaternionValues.data();
+        const bool* const flags = mask.m_QuaternionValues.data();
+        const float4* const first = inputs[0]->m_QuaternionValues.data();
+        const float4* const second = inputs[1]->m_QuaternionValues.data();
+        const float4* const fallback = fill ? defaults->m_QuaternionValues.data() : nullptr;
+        const float w0 = weights[0], w1 = weights[1];
+        for (size_t i = 0; i < n; ++i) {
+            if (!flags[i])
+                continue;
+            float4 sum;
+            sum = Add(sum, std::signbit(Dot(sum, first[i])) ? Scale(first[i], -w0) : Scale(first[i], w0));
+            sum = Add(sum, std::signbit(Dot(sum, second[i])) ? Scale(second[i], -w1) : Scale(second[i], w1));
+            if (fill) {
+                const float4& q = fallback[i];
+                sum = Add(sum, std::signbit(Dot(sum, q)) ? Scale(q, -rest) : Scale(q, rest));
+            }
+            target[i] = Normalize(sum);
+        }
+    } else if (n != 0) {
         float4* const target = out.m_QuaternionValues.data();
         const bool* const flags = mask.m_QuaternionValues.data();
         const BlendSources<float4> sources(inputs, count, &ValueArray::m_QuaternionValues);

@@ -108,6 +108,10 @@ void ValueArrayCopyBySourceMap(const ValueArrayConstant& sourceConstant, const V
 // The values whose flag is set (clear); bools are never copied.
 void ValueArrayCopyByMask(const ValueArray& source, ValueArray& destination, const ValueArrayMask& mask);
 void ValueArrayCopyByInverseMask(const ValueArray& source, ValueArray& destination, const ValueArrayMask& mask);
+// Flagged values from set, the others from clear, in one pass: a copy by the inverse mask from clear then by the
+// mask from set.
+void ValueArraySelectByMask(const ValueArray& set, const ValueArray& clear, ValueArray& destination,
+                            const ValueArrayMask& mask);
 
 // Weighted sum of count inputs into out for every flagged value; below a total weight of 1 the defaults (when
 // given) make up the rest. Rotations are sign-aligned and normalised; ints come from the heaviest input (the
