@@ -342,12 +342,15 @@ void AppendForwardItems(dynamic_array<RenderObjectRecord>& records, dynamic_arra
     };
     const bool softVegetation = SoftVegetationOn();
     const bool rgbmLightmaps = false;
-    // Consecutive records of one shader, subshader choice and lightmap state emit the same pass words (while they
-    // share the block; their own blocks may differ in their additional lights).
+    // Consecutive records of one shader, subshader choice and lightmap state choose the same subshader and emit the
+    // same pass words (with their own blocks, while the blocks agree on having additional lights).
     const Shader* lastShader = nullptr;
     uint16_t lastChoice = 0;
     bool lastLightmapped = false;
     uint16_t lastChosen = 0;
+    const Tessary::SubShader* lastSubShader = nullptr;
+    bool lastVertexLit = false;
+    bool lastHasPixelLights = false;
     dynamic_array<uint32_t> lastWords;
     // Kept in locals for the same reason.
     const uint32_t* words = nullptr;
@@ -383,16 +386,25 @@ void AppendForwardItems(dynamic_array<RenderObjectRecord>& records, dynamic_arra
                 append((ForwardPassItem(words[w]) << 32) | ForwardPassItem(r));
             continue;
         }
-        lastShader = nullptr;
-        lastWords.resize_uninitialized(0);
-        wordCount = 0;
-        // The forward subshader, else the vertex-lit fallback for the lightmap state.
-        int chosenSlot;
-        const Tessary::SubShader* subShader = ChooseListSubShader(
-            record, {kForwardSlot, lightmapped ? kVertexLitLightmappedSlot : kVertexLitSlot}, chosenSlot);
-        if (subShader == nullptr)
-            continue;
-        const bool vertexLit = chosenSlot == 1;
+        const bool repeat = lastShader != nullptr && record.shader == lastShader && choice == lastChoice &&
+                            lightmapped == lastLightmapped;
+        const Tessary::SubShader* subShader = lastSubShader;
+        bool vertexLit = lastVertexLit;
+        if (repeat) {
+            record.subShaderIndexAndFlags =
+                uint16_t((record.subShaderIndexAndFlags & kRecordOddNegativeScale) | lastChosen);
+        } else {
+            lastShader = nullptr;
+            lastWords.resize_uninitialized(0);
+            wordCount = 0;
+            // The forward subshader, else the vertex-lit fallback for the lightmap state.
+            int chosenSlot;
+            subShader = ChooseListSubShader(
+                record, {kForwardSlot, lightmapped ? kVertexLitLightmappedSlot : kVertexLitSlot}, chosenSlot);
+            if (subShader == nullptr)
+                continue;
+            vertexLit = chosenSlot == 1;
+        }
         if (!sharedBlock) {
             params.flags = uint8_t((lightmapped ? kForwardLightsLightmapped : 0) |
                                    (vertexLit ? kForwardLightsVertexLitSubShader
@@ -414,10 +426,19 @@ void AppendForwardItems(dynamic_array<RenderObjectRecord>& records, dynamic_arra
                 allUnlit = false;
             }
         }
+        if (repeat && hasPixelLights == lastHasPixelLights) {
+            for (size_t w = 0; w < wordCount; ++w)
+                append((ForwardPassItem(words[w]) << 32) | ForwardPassItem(r));
+            continue;
+        }
         lastShader = record.shader;
         lastChoice = choice;
         lastLightmapped = lightmapped;
         lastChosen = record.subShaderIndexAndFlags & kNoSubShaderChosen;
+        lastSubShader = subShader;
+        lastVertexLit = vertexLit;
+        lastHasPixelLights = hasPixelLights;
+        lastWords.resize_uninitialized(0);
         ForEachPassWord(
             *subShader, kForwardPassWords,
             [&](const Tessary::Pass& pass) {
@@ -603,9 +624,15 @@ void SetForwardLightScissorRect(GfxDevice& device, const Rectf& light, const Rec
 // Spherical harmonics go to the device only when they differ from the last sent (zero before the first).
 struct ForwardSHState {
     float sent[kSHCoefficientCount] = {};
+    // Where the values last found equal to those sent were read: the blocks and the "none" values stay as they are
+    // while the loop draws, so the same place again needs no compare.
+    const float* sentFrom = nullptr;
     // Answers whether they were sent.
     bool Send(DrawBatcher& batcher, const float* sh)
     {
+        if (sh == sentFrom)
+            return false;
+        sentFrom = sh;
         if (std::memcmp(sent, sh, sizeof(sent)) == 0)
             return false;
         std::memcpy(sent, sh, sizeof(sent));
@@ -721,17 +748,25 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
             entry->bounds.Encapsulate(bounds.GetMin());
             entry->bounds.Encapsulate(bounds.GetMax());
         };
+        const auto shadowed = [](const ActiveLight* light) {
+            return light != nullptr && light->shadowedLight != nullptr;
+        };
         for (size_t i = 0; i < records.size(); ++i) {
             const RenderObjectRecord& record = records[i];
-            if (blocks.buffer.empty() || (!blocks.IsShared() && blocks.offsets[i] == ForwardLightsBlocks::kNoBlock) ||
-                !receivesShadows(record))
+            if (blocks.buffer.empty() || (!blocks.IsShared() && blocks.offsets[i] == ForwardLightsBlocks::kNoBlock))
+                continue;
+            // Only a record that a shadowed light reaches is asked whether it receives.
+            const ForwardLightsBlock& block = blocks.Get(uint32_t(i));
+            const ActiveLight* const* lights = block.GetLights();
+            bool anyShadowed = shadowed(block.mainLight);
+            for (int32_t j = 0; j < block.addLightCount && !anyShadowed; ++j)
+                anyShadowed = shadowed(lights[j]);
+            if (!anyShadowed || !receivesShadows(record))
                 continue;
             const AABB& bounds = record.visibleEntry->transformInfo.worldAABB;
-            const ForwardLightsBlock& block = blocks.Get(uint32_t(i));
             reach(block.mainLight, bounds);
             if (block.addLightCount == 0 || !AddPassTakesShadows(record))
                 continue;
-            const ActiveLight* const* lights = block.GetLights();
             for (int32_t j = 0; j < block.addLightCount; ++j)
                 reach(lights[j], bounds);
         }
@@ -816,10 +851,10 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
         // Records lit by the ambient alone share a block; a lit record's block is its own, and keeps the state
         // of the record before only when it lights alike.
         const uint32_t blockOffset = blocks.IsShared() ? 0 : blocks.offsets[ForwardItemRecord(item)];
-        const bool receives = receivesShadows(record);
-        // A shadowed base pass is applied for its record alone.
-        const bool shadowedBase = passType == Tessary::kLightModeForwardBase && receives &&
-                                  block.mainLight != nullptr && block.mainLight->shadowedLight != nullptr;
+        // A shadowed base pass is applied for its record alone. Whether the record receives is asked only of a
+        // record a shadowed light reaches.
+        const bool shadowedBase = passType == Tessary::kLightModeForwardBase && block.mainLight != nullptr &&
+                                  block.mainLight->shadowedLight != nullptr && receivesShadows(record);
         if (passType != Tessary::kLightModeForwardAdd && havePrevious && !shadowedBase &&
             (blockOffset == previousBlock || block.LightsAlike(*previousLights)) &&
             HasPassDrawState(previous, record, passType, passIndex)) {
@@ -865,8 +900,8 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
                 const bool scissored = light.type != kForwardDirectionalLightType;
                 if (scissored)
                     SetForwardLightScissorRect(device, light.screenRect, camera.GetPixelRect());
-                const bool bound =
-                    receives && light.shadowedLight != nullptr && lighting.bindShadowMap(camera, *cullResults, light);
+                const bool bound = light.shadowedLight != nullptr && receivesShadows(record) &&
+                                   lighting.bindShadowMap(camera, *cullResults, light);
                 const ShaderChannelAssignment* pass =
                     record.material->SetPassWithShader(int(passIndex), record.shader, *globals, subShaderIndex);
                 if (bound)
@@ -894,6 +929,13 @@ void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& re
         }
         if (applied == nullptr)
             continue;
+        // A pass of a record of several passes without a static batch, before an item whose record has none
+        // either, would be flushed by that item before anything else: it is drawn now, not collected.
+        if (multiPass && record.staticBatchKey == 0 &&
+            (k + 1 == itemCount || recordData[ForwardItemRecord(itemData[k + 1])].staticBatchKey == 0)) {
+            batcher.DrawNow(renderer, entry, record.subsetIndex, *applied);
+            continue;
+        }
         batcher.Add(renderer, entry, record.subsetIndex, *applied);
         if (!blocks.IsShared() || multiPass || leftovers || batchingDisabled || !lightmapST.defaultsSet ||
             previous.propertiesHash != 0 || k + 1 == itemCount || !batcher.IsCollecting(*applied))

@@ -653,6 +653,21 @@ TEST_F(ForwardRenderLoopTest, RecordsLitByTheAmbientAloneShareOneBlock)
             EXPECT_EQ(blocks.Get(r).sh[0], name == std::string("folded") ? 0.3f : 0.1f);
         }
         EXPECT_EQ(offsets.size(), c.distinctBlocks);
+        // Records of one material emit the passes their own blocks ask for, whatever the record before emitted:
+        // the lit ones the base and the additive pass (both marked multi-pass), the others the base alone.
+        const uint32_t base = (uint32_t(Tessary::kLightModeForwardBase) << 8) | kForwardItemFirstPass;
+        const uint32_t add = (uint32_t(Tessary::kLightModeForwardAdd) << 8) | 1;
+        std::map<uint32_t, std::vector<uint32_t>> words;  // by record
+        for (ForwardPassItem item : items)
+            words[ForwardItemRecord(item)].push_back(uint32_t(item >> 32));
+        for (uint32_t r = 0; r < m_Opaque.size(); ++r) {
+            const std::string& name = static_cast<NamedRenderer*>(m_Opaque[r].visibleEntry->renderer)->name;
+            const std::vector<uint32_t> expected =
+                name == std::string("lit")
+                    ? std::vector<uint32_t>{base | kForwardItemMultiPass, add | kForwardItemMultiPass}
+                    : std::vector<uint32_t>{base};
+            EXPECT_EQ(words[r], expected) << r;
+        }
     }
     ResetSeamTable<ForwardLightingHooks>();
 }

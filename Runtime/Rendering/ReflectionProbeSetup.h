@@ -16,6 +16,7 @@ public:
         m_Registered = m_Hooks->reflectionProbesRegistered();
         m_Hooks->defaultReflection(m_Default);
         Assign(m_Current, m_Default);
+        m_CurrentIsDefault = true;
         m_Current.target = &target;
         SetupReflectionProbeProperties(target, m_Current);
     }
@@ -26,9 +27,15 @@ public:
         if (m_Registered && renderer.GetReflectionProbeUsage() > 0 &&
             m_Hooks->rendererReflectionProbes(renderer, bounds, m_Scratch))
             want = &m_Scratch;
-        if (Same(*want, m_Current))
+        // The default stays as Init found it: a renderer without probes of its own after another needs no compare.
+        if (want == &m_Default && m_CurrentIsDefault)
             return false;
+        if (Same(*want, m_Current)) {
+            m_CurrentIsDefault = want == &m_Default;
+            return false;
+        }
         Assign(m_Current, *want);
+        m_CurrentIsDefault = want == &m_Default;
         SetupReflectionProbeProperties(*m_Current.target, m_Current);
         return true;
     }
@@ -55,5 +62,6 @@ private:
 
     const SkyboxHooks* m_Hooks = nullptr;
     bool m_Registered = false;
+    bool m_CurrentIsDefault = false;  // m_Current holds the default's values
     ReflectionProbeState m_Default, m_Current, m_Scratch;
 };

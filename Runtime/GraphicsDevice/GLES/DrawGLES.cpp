@@ -507,33 +507,55 @@ VertexDeclaration* GfxDeviceGLES::GetVertexDeclaration(const ChannelInfoArray& c
 
 // ---- Drawing ----
 
+namespace {
+
+UInt32 VertexStreamName(const VertexStreamSource& source)
+{
+    const auto* stream = static_cast<const VertexBufferGLES*>(source.buffer);
+    return stream != nullptr && stream->storage.GetBuffer() != nullptr ? stream->storage.GetBuffer()->GetName() : 0;
+}
+
+}  // namespace
+
+bool GfxDeviceGLES::IsLastVertexInput(const VertexDeclaration* declaration, const VertexStreamSource* streams,
+                                      SInt32 streamCount, const ShaderChannelAssignment& channels) const
+{
+    // A held input was reusable: its declaration's channels all lie within its stream count, so the same
+    // declaration and count are too, and the rest is compared as the input was recorded.
+    const VertexInput& last = m_VertexInput;
+    if (last.declaration != declaration || last.streamCount != streamCount ||
+        last.generation != GetAttributeGeneration() || !(last.channels == channels))
+        return false;
+    for (SInt32 i = 0; i < streamCount; ++i)
+        if (last.names[i] != VertexStreamName(streams[i]) || last.strides[i] != streams[i].stride)
+            return false;
+    return true;
+}
+
 void GfxDeviceGLES::DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSource* streams, SInt32 streamCount,
                                 const DrawBuffersRange* ranges, SInt32 rangeCount, VertexDeclaration* declaration,
                                 const ShaderChannelAssignment& channels)
 {
     if (declaration == nullptr)
         return;
-    UInt32 maxVertices = 0;
-    for (SInt32 i = 0; i < rangeCount; ++i)
-        maxVertices = std::max(maxVertices, ranges[i].vertexCount);
-    const ChannelInfoArray& layout = static_cast<const VertexDeclarationGLES*>(declaration)->channels;
     // The same input as the last draw, with the attributes as it left them, needs no set-up.
-    VertexInput input;
-    input.declaration = declaration;
-    input.channels = channels;
-    input.streamCount = std::min(streamCount, SInt32(kMaxVertexStreams));
-    bool reusable = streamCount <= kMaxVertexStreams;
-    for (SInt32 i = 0; i < input.streamCount; ++i) {
-        const auto* stream = static_cast<const VertexBufferGLES*>(streams[i].buffer);
-        input.names[i] =
-            stream != nullptr && stream->storage.GetBuffer() != nullptr ? stream->storage.GetBuffer()->GetName() : 0;
-        input.strides[i] = streams[i].stride;
-    }
-    for (SInt32 c = 0; c < kMaxVertexChannels; ++c)
-        if (layout[c].dimension != 0 && layout[c].stream >= streamCount)
-            reusable = false;  // the default data may have moved to another buffer
-    input.generation = GetAttributeGeneration();
-    if (!reusable || !(input == m_VertexInput)) {
+    if (!IsLastVertexInput(declaration, streams, streamCount, channels)) {
+        UInt32 maxVertices = 0;
+        for (SInt32 i = 0; i < rangeCount; ++i)
+            maxVertices = std::max(maxVertices, ranges[i].vertexCount);
+        const ChannelInfoArray& layout = static_cast<const VertexDeclarationGLES*>(declaration)->channels;
+        VertexInput input;
+        input.declaration = declaration;
+        input.channels = channels;
+        input.streamCount = std::min(streamCount, SInt32(kMaxVertexStreams));
+        bool reusable = streamCount <= kMaxVertexStreams;
+        for (SInt32 i = 0; i < input.streamCount; ++i) {
+            input.names[i] = VertexStreamName(streams[i]);
+            input.strides[i] = streams[i].stride;
+        }
+        for (SInt32 c = 0; c < kMaxVertexChannels; ++c)
+            if (layout[c].dimension != 0 && layout[c].stream >= streamCount)
+                reusable = false;  // the default data may have moved to another buffer
         SetVertexAttributesGLES(channels, layout, streams, streamCount, SInt32(maxVertices));
         input.generation = GetAttributeGeneration();
         m_VertexInput = reusable ? input : VertexInput();

@@ -420,6 +420,33 @@ TEST_F(DrawGLESTest, AnIdenticalFrameRepeatsNothingGLHolds)
     Device().BeginFrame();
 }
 
+TEST_F(DrawGLESTest, ADrawFromAnotherBufferOfTheSameLayoutSetsItsAttributesAgain)
+{
+    const UInt8 red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
+    MakeQuad(red);
+    VertexBuffer* const first = m_Vertices;
+    IndexBuffer* const firstIndices = m_Indices;
+    m_Vertices = nullptr;
+    MakeQuad(blue);  // a second vertex buffer (and index buffer) of the same layout
+    VertexBuffer* const second = m_Vertices;
+    IndexBuffer* const secondIndices = m_Indices;
+    m_Indices = firstIndices;
+    struct Case {
+        VertexBuffer* buffer;
+        Pixel expected;
+    };
+    // Each draw after one from the other buffer, and one repeated: the attributes must follow the buffer drawn.
+    for (const Case& c : {Case{first, Pixel{255, 0, 0, 255}}, Case{second, Pixel{0, 0, 255, 255}},
+                          Case{second, Pixel{0, 0, 255, 255}}, Case{first, Pixel{255, 0, 0, 255}}}) {
+        m_Vertices = c.buffer;
+        Draw();
+        EXPECT_EQ(ReadPixel(128, 128), c.expected);
+    }
+    m_Vertices = first;
+    Device().DeleteVertexBuffer(second);
+    Device().DeleteIndexBuffer(secondIndices);
+}
+
 TEST_F(DrawGLESTest, MatricesGoOutOnlyWhenTheyChangedForTheProgram)
 {
     // As uniforms or into a uniform block, whichever the emulation program uses.

@@ -341,6 +341,9 @@ private:
         }
     };
     VertexInput m_VertexInput;
+    // The draw's input is the one m_VertexInput holds (which it holds only for an input it could reuse).
+    bool IsLastVertexInput(const VertexDeclaration* declaration, const VertexStreamSource* streams, SInt32 streamCount,
+                           const ShaderChannelAssignment& channels) const;
 
     // Values GL holds for clears and the framebuffer bound (known: sent since the last invalidation).
     float m_GLClearColor[4] = {};
