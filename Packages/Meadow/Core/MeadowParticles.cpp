@@ -1105,35 +1105,4 @@ void MeadowParticlesC::NewCalculatedThread(MeadowParticlesC* system)
     MeadowC::RunAsync(system, [system] { ThreadedCalculations(system); });
 }
 
-void MeadowParticlesC::NewCalculatedThread(Transil::Array<MeadowParticlesC*>* systems)
-{
-    // Only the systems this call claimed are calculated by the group's job.
-    auto* claimed = Transil::Array<MeadowParticlesC*>::New(systems->Length());
-    int32_t count = 0;
-    for (MeadowParticlesC* system : *systems) {
-        if (system != nullptr && !Load(system->isYieldRefreshing) &&
-            system->threadMethod == ThreadMethodLocal::Inherit && ClaimForFrame(system))
-            (*claimed)[count++] = system;
-    }
-    if (count == 0)
-        return;
-    MeadowC::RunAsync(nullptr, [claimed, count] {
-        // A raise in one system's pass leaves the rest free to calculate next frame.
-        struct ReleaseRest {
-            Transil::Array<MeadowParticlesC*>* systems;
-            int32_t count;
-            int32_t next = 0;
-            ~ReleaseRest()
-            {
-                for (int32_t i = next; i < count; ++i)
-                    Store((*systems)[i]->isDoneThread, true);
-            }
-        } rest{claimed, count};
-        for (; rest.next < count;) {
-            MeadowParticlesC* system = (*claimed)[rest.next++];
-            ThreadedCalculations(system);
-        }
-    });
-}
-
 }  // namespace Meadow
