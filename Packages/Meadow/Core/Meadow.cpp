@@ -681,6 +681,19 @@ void MeadowC::QueueJob(Transil::WaitCallback* job, MeadowParticlesC* system, boo
     }));
 }
 
+bool MeadowC::HelpWithCalculations()
+{
+    CalculationBoard board;
+    {
+        std::lock_guard<std::mutex> lock(s_JobsMutex);
+        board = s_Board;
+    }
+    MeadowParticlesC* system = board.systems != nullptr ? board.Next(-1) : nullptr;
+    if (system != nullptr)
+        CalculateOnBoard(system);
+    return system != nullptr;
+}
+
 void MeadowC::WaitForJobs()
 {
     // The waiting thread takes work rather than idle: the jobs no worker has started yet, then the systems of the

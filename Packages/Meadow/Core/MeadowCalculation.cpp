@@ -339,6 +339,57 @@ struct SourcePoint {
     }
 }
 
+// A local manipulator the pass applies inline: a sphere that only pushes velocities, its settings taken once for
+// the pass. The tests and sums are those of CalculateManipulatorOn (one distance serves the containment and the
+// distance argument: Distance is symmetric to the bit).
+struct SphereForce {
+    Vector3 position, up;
+    float size, strength, smoothing, distanceEffect;
+    MANIPULATORTYPEC type;
+    int32_t id;
+    bool inverseBounds;
+};
+constexpr int32_t kInlineManipulators = 8;
+
+// Whether every local manipulator of the system only pushes velocities inside a sphere (no tracking, filters,
+// protection list or properties; the system in world space): then the pass applies them inline, in list order.
+// One that does nothing at all (not affecting the layer, disabled, without its transform, of strength 0) is left
+// out.
+bool InlineManipulators(MeadowParticlesC* ps, SphereForce* forces, int32_t& count)
+{
+    count = 0;
+    ManipulatorList list = ps->manipulators;
+    if (list == nullptr || ps->localSpace)
+        return false;
+    for (int32_t i = 0; i < list->get_Count(); ++i) {
+        ManipulatorObjectC* m = list->get_Item(i);
+        if (m == nullptr || m->transform == nullptr || !m->willAffect || !m->enabled || !m->transform->available ||
+            m->strength == 0.0f)
+            continue;
+        if (m->shape != MANIPULATORSHAPEC::Sphere || m->trackParticles || m->applyLifetimeFilter ||
+            m->applyParticleFilter || m->type == MANIPULATORTYPEC::Property || m->type == MANIPULATORTYPEC::Combined ||
+            (m->nonAffectedParticles != nullptr && m->nonAffectedParticles->get_Count() > 0) ||
+            count == kInlineManipulators)
+            return false;
+        forces[count++] = SphereForce{m->transform->position, m->transform->up,          m->size, m->strength,
+                                      m->strengthSmoothing,   m->strengthDistanceEffect, m->type, m->manipulatorId,
+                                      m->inverseBounds};
+    }
+    return true;
+}
+
+[[gnu::always_inline]] inline void ApplySphereForce(const SphereForce& f, Vector3 P, Vector3& velocity, float t,
+                                                    int32_t excludedFrom)
+{
+    const Vector3 d3 = P - f.position;
+    const float distance = std::sqrt(d3.x * d3.x + d3.y * d3.y + d3.z * d3.z);
+    const bool inside = f.inverseBounds ? distance >= f.size : distance <= f.size;
+    if (!inside || excludedFrom == f.id)
+        return;
+    const float d = f.distanceEffect > 0.0f ? distance / f.distanceEffect : 10.0f;
+    BlendManipulatorForce(f.type, f.strength, f.smoothing, f.up, velocity, P, f.position, d, t);
+}
+
 // Counts the passes of one system at once (the tests' check that no two overlap).
 struct PassCount {
     explicit PassCount(MeadowParticlesC* system) : m_System(system)
@@ -420,6 +471,10 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
         ps->HasTurbulence() && k_turbulenceMethod == ThreadMethodComponent::InsideParticleCalculation;
     if (ps->HasTurbulence() && ps->turbulenceSimplex == nullptr)
         ps->turbulenceSimplex = Transil::New<SimplexNoise>();
+    SphereForce sphereForces[kInlineManipulators];
+    int32_t sphereForceCount = 0;
+    const bool inlineManipulators = InlineManipulators(ps, sphereForces, sphereForceCount);
+    const int32_t* const excludeFromManipulatorId = ps->meadowCache->excludeFromManipulatorId->Data();
     // The particle loop, made twice: once for the settings of most systems (the rarely used features below
     // all off, so their tests and code drop out of the loop) and once for any settings.
     auto particles = [&](auto rare) -> bool {
@@ -570,7 +625,13 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                     a.size[p] =
                         a.initialSize[p] * k_scale * (k_applyLifetimeSize ? CurveAt(ps->lifetimeSize, nl) : 1.0f);
                 // The local manipulators, in list order (the count is read again after every entry).
-                if (k_manipulators != nullptr) {
+                if (inlineManipulators) {
+                    if (!rare_onlySourcePositioning && !a.noForce[p]) {
+                        for (int32_t i = 0; i < sphereForceCount; ++i)
+                            ApplySphereForce(sphereForces[i], a.position[p], a.velocity[p], k_t,
+                                             excludeFromManipulatorId[p]);
+                    }
+                } else if (k_manipulators != nullptr) {
                     for (int32_t i = 0; i < k_manipulators->get_Count(); ++i) {
                         ManipulatorObjectC* m = k_manipulators->get_Item(i);
                         if (m == nullptr || m->transform == nullptr)

@@ -1047,7 +1047,9 @@ MeadowParticlesC::JobTurn::JobTurn(MeadowParticlesC* system, int32_t ticket) : m
 {
     // The calculation claimed before this job was queued, and the jobs with earlier tickets, come first.
     for (int32_t spins = 0; Load(system->jobTicketsServed) != ticket || !Claim(system->isDoneThread); ++spins) {
-        if (spins > 64)
+        if (MeadowC::HelpWithCalculations())
+            spins = 0;
+        else if (spins > 64)
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         else
             std::this_thread::yield();
