@@ -661,7 +661,9 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                 } else if (a.noForce[p] || a.life[p] == 0.0f) {
                     record.m_Velocity = Vector3::get_zero();
                 } else {
-                    Vector3& v = a.velocity[p];
+                    // The velocity and position in registers, stored once (the arrays' other writes would make
+                    // the compiler reload them after each step).
+                    Vector3 v = a.velocity[p];
                     if (k_applyVelocityBending) {
                         const Vector3 bend = Vector3::Scale(v, ps->velocityBending);
                         const Vector3 d = ps->velocityBendingType == VELOCITYBENDINGTYPEC::SourcePosition
@@ -673,10 +675,13 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                     v = v - k_gravity * k_t;
                     if (k_applyLifetimeVelocity)
                         v = v + CurveAt(ps->lifetimeVelocity, nl, ps->lifetimeVelocityScale) * k_t;
-                    if (k_turbulenceInside)
+                    if (k_turbulenceInside) {
+                        a.velocity[p] = v;
                         Turbulence(ps, ps->turbulenceSimplex, p, k_t, ps->turbulenceType, ps->turbulenceTimeScale,
                                    k_turbulenceScale, ps->turbulenceStrength, ps->turbulenceApplyLifetimeStrength,
                                    ps->turbulenceLifetimeStrength);
+                        v = a.velocity[p];
+                    }
                     if (!IsZero(v)) {
                         if (v.get_sqrMagnitude() > maxSpeedSquared)
                             v = Vector3::NormalizeValue(v) * k_maxVelocity;  // ClampMagnitude, inline
@@ -690,23 +695,25 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                             if (axes->z)
                                 v.z = 0.0f;
                         }
-                        a.collisionParticlePosition[p] = a.previousParticlePosition[p];
-                        a.position[p] = a.position[p] + v * k_velocityScale * k_t;
+                        const Vector3 previous = a.previousParticlePosition[p];
+                        a.collisionParticlePosition[p] = previous;
+                        Vector3 position = a.position[p] + v * k_velocityScale * k_t;
                         if (k_applyLocalSpaceMovementCompensation) {
                             Vector3 compensation = a.localSpaceMovementCompensation[p];
                             if (ps->applyMovementCompensationLifetimeStrength)
                                 compensation = compensation * CurveAt(ps->movementCompensationLifetimeStrength, nl);
-                            a.position[p] = a.position[p] + compensation;
+                            position = position + compensation;
                         }
+                        a.position[p] = position;
                         if (k_renderModeStretch) {
                             Vector3 stretched =
-                                Vector3::Slerp(record.m_Velocity, a.position[p] - a.previousParticlePosition[p],
-                                               k_t * ps->stretchSpeed);
+                                Vector3::Slerp(record.m_Velocity, position - previous, k_t * ps->stretchSpeed);
                             if (ps->applyLifetimeStretching && k_lifetime > 0.0f)
                                 stretched = stretched * CurveAt(ps->stretchLifetime, a.life[p] / k_lifetime);
                             record.m_Velocity = stretched;
                         }
                     }
+                    a.velocity[p] = v;
                 }
                 reachRotation = true;
             }
