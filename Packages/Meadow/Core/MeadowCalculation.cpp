@@ -184,15 +184,41 @@ struct SourcePoint {
 };
 
 // The source stage of one particle: its target position, direction and the source's movement.
-[[gnu::always_inline]] inline void SourceStage(MeadowParticlesC* ps, PassArrays& a, int32_t p, Matrix4x4& m, float nl,
-                                               float ts)
+// The settings the source stage reads for every particle, taken once for the pass (read through the system, they
+// would be loaded again after every store into the particle arrays).
+struct SourceSettings {
+    explicit SourceSettings(MeadowParticlesC* ps)
+        : source(ps->source),
+          overflowMode(ps->overflowMode),
+          overflowOffset(ps->overflowOffset),
+          stPos(ps->stPos),
+          stDir(ps->stDir),
+          stRot(ps->stRot),
+          skinnedWorldObjectReady(ps->skinnedWorldObjectReady),
+          onlySourcePositioning(ps->onlySourcePositioning),
+          onlyLifetimePositioning(ps->onlyLifetimePositioning),
+          applyInitialLocalVelocity(ps->applyInitialLocalVelocity),
+          overflow(ps->overflow),
+          localSpaceCompensation(ps->localSpace && ps->applyLocalSpaceMovementCompensation)
+    {
+    }
+    SOURCEC source;
+    OVERFLOWMODEC overflowMode;
+    Vector3 overflowOffset, stPos, stDir;
+    Quaternion stRot;
+    bool skinnedWorldObjectReady, onlySourcePositioning, onlyLifetimePositioning, applyInitialLocalVelocity, overflow,
+        localSpaceCompensation;
+};
+
+[[gnu::always_inline]] inline void SourceStage(MeadowParticlesC* ps, const SourceSettings& st, PassArrays& a, int32_t p,
+                                               Matrix4x4& m, float nl, float ts)
 {
-    const SOURCEC source = ps->source;
+    const SOURCEC source = st.source;
     if (source == SOURCEC::Script)
         return;
-    if (source == SOURCEC::SkinnedWorldObject && !ps->skinnedWorldObjectReady)
+    if (source == SOURCEC::SkinnedWorldObject && !st.skinnedWorldObjectReady)
         return;
-    if (!(a.rebirth[p] || ps->onlySourcePositioning || ps->onlyLifetimePositioning))
+    if (!(a.rebirth[p] || st.onlySourcePositioning || st.onlyLifetimePositioning))
         return;
     SourcePoint sp{Vector3{}, Vector3{0, 0, 1}, Quaternion::get_identity(), 0};
     int32_t down = 1;
@@ -248,37 +274,37 @@ struct SourcePoint {
     auto direction = [&](Vector3 v) {
         switch (source) {
         case SOURCEC::Transform:
-            return ps->stRot * v;
+            return st.stRot * v;
         case SOURCEC::Paint:
             return sp.q * Vector3::Scale(sp.n, v);
         case SOURCEC::Projection:
             return Vector3::Scale(sp.n, v);
         default:
-            return ps->stRot * Vector3::Scale(v, sp.n);
+            return st.stRot * Vector3::Scale(v, sp.n);
         }
     };
     a.previousTargetPosition[p] = a.targetPosition[p];
-    if (ps->applyInitialLocalVelocity && !ps->onlyLifetimePositioning)
+    if (st.applyInitialLocalVelocity && !st.onlyLifetimePositioning)
         a.targetDirection[p] = direction(a.initialLocalVelocity[p]);
-    if (ps->onlyLifetimePositioning) {
+    if (st.onlyLifetimePositioning) {
         Vector3 l = CurveAt(ps->lifetimePositioning, nl * ts, ps->lifetimePositioningScale);
         a.targetDirection[p] = direction(l);
         if (ps->applyLifetimePositioningPositionScale)
             a.targetDirection[p] = a.targetDirection[p] * CurveAt(ps->lifetimePositioningPositionScale,
                                                                   source == SOURCEC::Transform ? nl * ts : nl);
     }
-    const Vector3 o = ps->overflowOffset;
+    const Vector3 o = st.overflowOffset;
     const Vector3 s = a.scatterPosition[p];
-    const bool overflow = ps->overflow;
-    const OVERFLOWMODEC mode = ps->overflowMode;
+    const bool overflow = st.overflow;
+    const OVERFLOWMODEC mode = st.overflowMode;
     const float k = sp.L > 0 ? float(p / sp.L) : 0.0f;
     Vector3 point;
     switch (source) {
     case SOURCEC::Transform:
         if (!overflow)
-            point = ps->stPos + s;
+            point = st.stPos + s;
         else if (mode == OVERFLOWMODEC::World)
-            point = ps->stPos + o * float(p) + s;
+            point = st.stPos + o * float(p) + s;
         else
             point = TransformPoint(m, o * float(p)) + s;
         break;
@@ -300,9 +326,9 @@ struct SourcePoint {
         else if (mode == OVERFLOWMODEC::World)
             point = sp.P + o * k + s;
         else if (mode == OVERFLOWMODEC::SourcePoint)
-            point = sp.P + Vector3::Scale(source == SOURCEC::Projection ? ps->stDir : o, sp.n) * k + s;
+            point = sp.P + Vector3::Scale(source == SOURCEC::Projection ? st.stDir : o, sp.n) * k + s;
         else
-            point = sp.P + ps->stDir * k + s;
+            point = sp.P + st.stDir * k + s;
         break;
     case SOURCEC::Paint:
         if (!overflow)
@@ -318,7 +344,7 @@ struct SourcePoint {
         return;
     }
     a.targetPosition[p] = point;
-    if (source != SOURCEC::Projection && ps->localSpace && ps->applyLocalSpaceMovementCompensation)
+    if (source != SOURCEC::Projection && st.localSpaceCompensation)
         a.localSpaceMovementCompensation[p] = a.targetPosition[p] - a.previousTargetPosition[p];
 }
 
@@ -345,6 +371,7 @@ struct SourcePoint {
 struct SphereForce {
     Vector3 position, up;
     float size, strength, smoothing, distanceEffect;
+    float outsideSquared;  // a squared distance above it lies outside the sphere
     MANIPULATORTYPEC type;
     int32_t id;
     bool inverseBounds;
@@ -371,9 +398,13 @@ bool InlineManipulators(MeadowParticlesC* ps, SphereForce* forces, int32_t& coun
             (m->nonAffectedParticles != nullptr && m->nonAffectedParticles->get_Count() > 0) ||
             count == kInlineManipulators)
             return false;
-        forces[count++] = SphereForce{m->transform->position, m->transform->up,          m->size, m->strength,
-                                      m->strengthSmoothing,   m->strengthDistanceEffect, m->type, m->manipulatorId,
-                                      m->inverseBounds};
+        // Without a positive size only a particle at the centre can be inside (a size of 0), and the exact test
+        // decides it.
+        const float size = m->size;
+        const float outsideSquared = size > 0.0f ? size * size * 1.0001f : 0.0f;
+        forces[count++] =
+            SphereForce{m->transform->position,    m->transform->up, size,    m->strength,      m->strengthSmoothing,
+                        m->strengthDistanceEffect, outsideSquared,   m->type, m->manipulatorId, m->inverseBounds};
     }
     return true;
 }
@@ -382,7 +413,12 @@ bool InlineManipulators(MeadowParticlesC* ps, SphereForce* forces, int32_t& coun
                                                     int32_t excludedFrom)
 {
     const Vector3 d3 = P - f.position;
-    const float distance = std::sqrt(d3.x * d3.x + d3.y * d3.y + d3.z * d3.z);
+    const float squared = d3.x * d3.x + d3.y * d3.y + d3.z * d3.z;
+    // Far outside a sphere no root is needed: a rounded root at most `size` comes from a square below
+    // size² (1 + 2^-22), well under the bound (infinite where size² overflows, and then it never rejects).
+    if (!f.inverseBounds && squared > f.outsideSquared)
+        return;
+    const float distance = std::sqrt(squared);
     const bool inside = f.inverseBounds ? distance >= f.size : distance <= f.size;
     if (!inside || excludedFrom == f.id)
         return;
@@ -499,6 +535,7 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
         const COLORSOURCEC k_colorSource = ps->colorSource;
         const SOURCEC k_source = ps->source;
         const bool k_emit = ps->emit;
+        const SourceSettings k_sourceSettings(ps);
         const bool k_loop = ps->loop;
         const bool k_applyLifetimeSize = ps->applyLifetimeSize;
         const bool k_applyLocalSpaceMovementCompensation = ps->applyLocalSpaceMovementCompensation;
@@ -604,7 +641,7 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
             a.color[p] = record.m_Color;
 
             if (k_emit)
-                SourceStage(ps, a, p, sourceMatrix, nl, ts);
+                SourceStage(ps, k_sourceSettings, a, p, sourceMatrix, nl, ts);
             if (a.life[p] == 0.0f) {
                 if (!k_onlyLifetimePositioning)
                     a.position[p] = a.targetPosition[p];
