@@ -536,6 +536,10 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
         const SOURCEC k_source = ps->source;
         const bool k_emit = ps->emit;
         const SourceSettings k_sourceSettings(ps);
+        const bool k_inlineManipulators = inlineManipulators;
+        const int32_t k_sphereForceCount = sphereForceCount;
+        const SphereForce* const k_sphereForces = sphereForces;
+        const int32_t* const k_excludeFromManipulatorId = excludeFromManipulatorId;
         const bool k_loop = ps->loop;
         const bool k_applyLifetimeSize = ps->applyLifetimeSize;
         const bool k_applyLocalSpaceMovementCompensation = ps->applyLocalSpaceMovementCompensation;
@@ -582,8 +586,12 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                 if (a.maskAlpha[p] < 1.0f && k_particleMaskTime > 0.0f) {
                     a.maskAlpha[p] += k_localDeltaTime * (1.0f / k_particleMaskTime);
                 } else {
-                    a.maskAlpha[p] = 1.0f;
-                    a.isMasked[p] = false;
+                    // Stored only when they change: most particles are unmasked, and every store into a float
+                    // array makes the compiler load the others again.
+                    if (a.maskAlpha[p] != 1.0f)
+                        a.maskAlpha[p] = 1.0f;
+                    if (a.isMasked[p])
+                        a.isMasked[p] = false;
                 }
             } else if (a.maskAlpha[p] > 0.0f && k_particleMaskTime > 0.0f) {
                 a.maskAlpha[p] += k_localDeltaTime * (-1.0f / k_particleMaskTime);
@@ -662,11 +670,13 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                     a.size[p] =
                         a.initialSize[p] * k_scale * (k_applyLifetimeSize ? CurveAt(ps->lifetimeSize, nl) : 1.0f);
                 // The local manipulators, in list order (the count is read again after every entry).
-                if (inlineManipulators) {
+                if (k_inlineManipulators) {
                     if (!rare_onlySourcePositioning && !a.noForce[p]) {
-                        for (int32_t i = 0; i < sphereForceCount; ++i)
-                            ApplySphereForce(sphereForces[i], a.position[p], a.velocity[p], k_t,
-                                             excludeFromManipulatorId[p]);
+                        const Vector3 P = a.position[p];
+                        Vector3 v = a.velocity[p];
+                        for (int32_t i = 0; i < k_sphereForceCount; ++i)
+                            ApplySphereForce(k_sphereForces[i], P, v, k_t, k_excludeFromManipulatorId[p]);
+                        a.velocity[p] = v;
                     }
                 } else if (k_manipulators != nullptr) {
                     for (int32_t i = 0; i < k_manipulators->get_Count(); ++i) {
