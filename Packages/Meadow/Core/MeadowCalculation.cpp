@@ -57,12 +57,14 @@ bool IsZero(Vector3 v) { return v == Vector3::get_zero(); }
     std::memcpy(&bits, &value, sizeof bits);
     return (bits & 0x7F800000u) + 0x00800000u;
 }
+// recordHoldsPosition: the record's position was just copied from `position` (one check serves both).
 [[gnu::always_inline]] inline bool AllFinite(const VexilEngine::ParticleSystem::Particle& r, Vector3 position,
-                                             Vector3 velocity)
+                                             Vector3 velocity, bool recordHoldsPosition)
 {
-    const uint32_t record = NonFiniteBit(r.m_Position.x) | NonFiniteBit(r.m_Position.y) | NonFiniteBit(r.m_Position.z) |
-                            NonFiniteBit(r.m_Velocity.x) | NonFiniteBit(r.m_Velocity.y) | NonFiniteBit(r.m_Velocity.z) |
-                            NonFiniteBit(r.m_Size) | NonFiniteBit(r.m_Rotation) | NonFiniteBit(r.m_Lifetime);
+    uint32_t record = NonFiniteBit(r.m_Velocity.x) | NonFiniteBit(r.m_Velocity.y) | NonFiniteBit(r.m_Velocity.z) |
+                      NonFiniteBit(r.m_Size) | NonFiniteBit(r.m_Rotation) | NonFiniteBit(r.m_Lifetime);
+    if (!recordHoldsPosition)
+        record |= NonFiniteBit(r.m_Position.x) | NonFiniteBit(r.m_Position.y) | NonFiniteBit(r.m_Position.z);
     const uint32_t arrays = NonFiniteBit(position.x) | NonFiniteBit(position.y) | NonFiniteBit(position.z) |
                             NonFiniteBit(velocity.x) | NonFiniteBit(velocity.y) | NonFiniteBit(velocity.z);
     return ((record | arrays) & 0x80000000u) == 0;
@@ -818,11 +820,12 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                     record.m_Size = 0.0f;
                 }
             }
+            const Vector3 position = a.position[p];
             if (!k_syncPositionsOnMainThread)
-                record.m_Position = a.position[p];
+                record.m_Position = position;
             // Settings at the edge of the float range can overflow on the way: such a particle is parked, never handed
             // to the engine as a non-finite number.
-            if (!AllFinite(record, a.position[p], a.velocity[p])) {
+            if (!AllFinite(record, position, a.velocity[p], !k_syncPositionsOnMainThread)) {
                 a.position[p] = parking;
                 a.velocity[p] = Vector3::get_zero();
                 record.m_Position = parking;
