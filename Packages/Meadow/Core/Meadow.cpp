@@ -183,8 +183,13 @@ bool RunPendingJob(std::unique_lock<std::mutex>& lock)
     } relock{lock};
     auto* job = static_cast<Transil::WaitCallback*>(Transil::GCHandleTarget(handle));
     Transil::GCHandleFree(handle);
-    if (job != nullptr)
-        job->Invoke(nullptr);  // the counted job logs its raise and counts its end itself
+    // The counted job logs a script raise and counts its end itself; anything else is logged as the pool logs it.
+    try {
+        if (job != nullptr)
+            job->Invoke(nullptr);
+    } catch (...) {
+        Transil::LogError("A thread-pool work item raised a native exception");
+    }
     return true;
 }
 
@@ -195,6 +200,8 @@ void CalculateOnBoard(MeadowParticlesC* s)
         MeadowParticlesC::ThreadedCalculations(s);
     } catch (Transil::ScriptException& e) {
         LogJobRaise(s, e);
+    } catch (...) {
+        Transil::LogError("A thread-pool work item raised a native exception");
     }
 }
 
