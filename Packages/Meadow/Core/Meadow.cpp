@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 
 using Transil::String;
@@ -69,8 +70,8 @@ bool s_LoggedMissingManager = false;
 void JobEnded()
 {
     std::lock_guard<std::mutex> lock(s_JobsMutex);
-    if (--s_Outstanding == 0)
-        s_JobsEnded.notify_all();
+    --s_Outstanding;
+    s_JobsEnded.notify_all();  // a waiting main thread looks for work again, or ends its wait
 }
 
 bool Processed(MeadowParticlesC* s, int32_t engineFrame)
@@ -103,6 +104,145 @@ void CalculateIfClaimed(MeadowParticlesC* s)
 {
     if (ClaimForFrame(s))
         MeadowParticlesC::ThreadedCalculations(s);
+}
+
+void LogJobRaise(MeadowParticlesC* system, Transil::ScriptException& e)
+{
+    const std::string what = Transil::DescribeException(e.Get());
+    const std::string who =
+        system != nullptr ? "the particle system '" + system->Describe() + "'" : std::string("the Meadow Manager");
+    Transil::LogError("A Meadow job of %s raised: %s", who.c_str(), what.c_str());
+}
+
+// The calculations of one Automatic dispatch, shared by its group jobs and by the main thread while it waits for
+// the jobs: the claimed systems group after group, a flag per system (taken once, by compare and swap) and each
+// group's first index. A group's job calculates its own systems in order, then the systems the other groups have
+// not reached yet, from their ends: no thread idles while systems wait behind a slower one. Which thread
+// calculates a system changes nothing in its results (each pass reads and writes its own system only).
+struct CalculationBoard {
+    SystemArray systems = nullptr;
+    Transil::Array<int32_t>* taken = nullptr;
+    Transil::Array<int32_t>* starts = nullptr;  // a group's first index, and the end after the last group
+
+    int32_t Groups() const { return starts != nullptr ? starts->Length() - 1 : 0; }
+    bool Take(int32_t i) const
+    {
+        int32_t& flag = (*taken)[i];
+        int32_t expected = 0;
+        return __atomic_load_n(&flag, __ATOMIC_RELAXED) == 0 &&
+               __atomic_compare_exchange_n(&flag, &expected, 1, false, __ATOMIC_ACQ_REL, __ATOMIC_RELAXED);
+    }
+    // The next system for the job of `group` (-1: a helper of no group); none when every one is taken.
+    MeadowParticlesC* Next(int32_t group) const
+    {
+        const int32_t groups = Groups();
+        if (group >= 0 && group < groups) {
+            for (int32_t i = (*starts)[group]; i < (*starts)[group + 1]; ++i) {
+                if (Take(i))
+                    return (*systems)[i];
+            }
+        }
+        for (int32_t k = 1; k <= groups; ++k) {
+            const int32_t other = group >= 0 ? (group + k) % groups : k - 1;
+            for (int32_t i = (*starts)[other + 1] - 1; i >= (*starts)[other]; --i) {
+                if (Take(i))
+                    return (*systems)[i];
+            }
+        }
+        return nullptr;
+    }
+    // Whatever ends a group's job: its systems nobody took are free to calculate next frame.
+    void ReleaseUntaken(int32_t group) const
+    {
+        for (int32_t i = (*starts)[group]; i < (*starts)[group + 1]; ++i) {
+            if (Take(i))
+                Store((*systems)[i]->isDoneThread, true);
+        }
+    }
+};
+
+// Jobs waiting for a runner: a pool worker's, or the main thread's while it waits for the jobs (GC handles of the
+// counted jobs, oldest first, under s_JobsMutex). Every job queued on the pool brings one runner, which runs the
+// oldest job still waiting, or nothing when the main thread took it.
+std::deque<uint32_t> s_Pending;
+// The board of the last Automatic dispatch, which the main thread helps with while it waits (under s_JobsMutex).
+CalculationBoard s_Board;
+
+// Runs the oldest waiting job; false when none waits. Called and left with the lock held, released while the job
+// runs.
+bool RunPendingJob(std::unique_lock<std::mutex>& lock)
+{
+    if (s_Pending.empty())
+        return false;
+    const uint32_t handle = s_Pending.front();
+    s_Pending.pop_front();
+    lock.unlock();
+    struct Relock {
+        std::unique_lock<std::mutex>& lock;
+        ~Relock() { lock.lock(); }
+    } relock{lock};
+    auto* job = static_cast<Transil::WaitCallback*>(Transil::GCHandleTarget(handle));
+    Transil::GCHandleFree(handle);
+    // The counted job logs a script raise and counts its end itself; anything else is logged as the pool logs it.
+    try {
+        if (job != nullptr)
+            job->Invoke(nullptr);
+    } catch (...) {
+        Transil::LogError("A thread-pool work item raised a native exception");
+    }
+    return true;
+}
+
+// The main thread's share while it waits: a system of the board, its raise logged as its job's would be.
+void CalculateOnBoard(MeadowParticlesC* s)
+{
+    try {
+        MeadowParticlesC::ThreadedCalculations(s);
+    } catch (Transil::ScriptException& e) {
+        LogJobRaise(s, e);
+    } catch (...) {
+        Transil::LogError("A thread-pool work item raised a native exception");
+    }
+}
+
+// The Automatic dispatch's groups: every system of every group claimed here, on the main thread, then a job per
+// group that has any.
+void QueueGroupCalculations(SystemList list, const std::vector<int32_t>& sizes)
+{
+    const int32_t count = list->get_Count();
+    CalculationBoard board;
+    board.systems = Transil::Array<MeadowParticlesC*>::New(count);
+    board.taken = Transil::Array<int32_t>::New(count);
+    board.starts = Transil::Array<int32_t>::New(int32_t(sizes.size()) + 1);
+    int32_t at = 0, claimed = 0;
+    for (size_t g = 0; g < sizes.size(); ++g) {
+        (*board.starts)[int32_t(g)] = claimed;
+        const int32_t end = std::min(at + std::max(sizes[g], 0), count);
+        for (; at < end; ++at) {
+            MeadowParticlesC* system = list->get_Item(at);
+            if (system != nullptr && !Load(system->isYieldRefreshing) &&
+                system->threadMethod == ThreadMethodLocal::Inherit && ClaimForFrame(system))
+                (*board.systems)[claimed++] = system;
+        }
+    }
+    (*board.starts)[int32_t(sizes.size())] = claimed;
+    {
+        std::lock_guard<std::mutex> lock(s_JobsMutex);
+        s_Board = board;
+    }
+    for (int32_t g = 0; g < board.Groups(); ++g) {
+        if ((*board.starts)[g] == (*board.starts)[g + 1])
+            continue;
+        MeadowC::RunAsync(nullptr, [board, g] {
+            struct Release {
+                const CalculationBoard& board;
+                int32_t group;
+                ~Release() { board.ReleaseUntaken(group); }
+            } release{board, g};
+            while (MeadowParticlesC* system = board.Next(g))
+                MeadowParticlesC::ThreadedCalculations(system);
+        });
+    }
 }
 
 }  // namespace
@@ -478,14 +618,7 @@ void MeadowC::ThreadAggregator()
                         MeadowParticlesC::NewCalculatedThread(s);
                 }
             } else {
-                int32_t at = 0;
-                for (int32_t size : GroupSizes(count, threads)) {
-                    auto* group = Transil::Array<MeadowParticlesC*>::New(std::max(std::min(size, count - at), 0));
-                    for (int32_t k = 0; k < group->Length(); ++k)
-                        (*group)[k] = list->get_Item(at + k);
-                    at += group->Length();
-                    MeadowParticlesC::NewCalculatedThread(group);
-                }
+                QueueGroupCalculations(list, GroupSizes(count, threads));
             }
         }
         break;
@@ -537,22 +670,62 @@ void MeadowC::QueueJob(Transil::WaitCallback* job, MeadowParticlesC* system, boo
         try {
             job->Invoke(nullptr);
         } catch (Transil::ScriptException& e) {
-            const std::string what = Transil::DescribeException(e.Get());
-            const std::string who = system != nullptr ? "the particle system '" + system->Describe() + "'"
-                                                      : std::string("the Meadow Manager");
-            Transil::LogError("A Meadow job of %s raised: %s", who.c_str(), what.c_str());
+            LogJobRaise(system, e);
         }
     });
-    if (runHere)
+    if (runHere) {
         counted->Invoke(nullptr);
-    else
-        Transil::ThreadPool::QueueUserWorkItem(counted);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(s_JobsMutex);
+        s_Pending.push_back(Transil::GCHandleNew(counted));
+    }
+    s_JobsEnded.notify_all();  // a main thread waiting for the jobs may run it
+    Transil::ThreadPool::QueueUserWorkItem(Transil::NewDelegateFromLambda<Transil::WaitCallback>([](Transil::Object*) {
+        std::unique_lock<std::mutex> lock(s_JobsMutex);
+        RunPendingJob(lock);
+    }));
+}
+
+bool MeadowC::HelpWithCalculations()
+{
+    CalculationBoard board;
+    {
+        std::lock_guard<std::mutex> lock(s_JobsMutex);
+        board = s_Board;
+    }
+    MeadowParticlesC* system = board.systems != nullptr ? board.Next(-1) : nullptr;
+    if (system != nullptr)
+        CalculateOnBoard(system);
+    return system != nullptr;
 }
 
 void MeadowC::WaitForJobs()
 {
+    // The waiting thread takes work rather than idle: the jobs no worker has started yet, then the systems of the
+    // last Automatic dispatch that no group's job has reached (as with 0 workers, where every job runs on the
+    // thread that queues it).
     std::unique_lock<std::mutex> lock(s_JobsMutex);
-    s_JobsEnded.wait(lock, [] { return s_Outstanding == 0; });
+    while (s_Outstanding > 0) {
+        if (RunPendingJob(lock))
+            continue;
+        if (s_Board.systems != nullptr) {
+            const CalculationBoard board = s_Board;
+            lock.unlock();
+            MeadowParticlesC* system = board.Next(-1);
+            if (system != nullptr)
+                CalculateOnBoard(system);
+            lock.lock();
+            if (system != nullptr)
+                continue;
+            if (s_Board.systems == board.systems)
+                s_Board = CalculationBoard{};
+            continue;
+        }
+        s_JobsEnded.wait(lock);
+    }
+    s_Board = CalculationBoard{};
 }
 
 int32_t MeadowC::QueuedJobs()

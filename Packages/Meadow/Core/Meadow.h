@@ -139,6 +139,9 @@ struct MeadowC : VexilEngine::TransilBehaviour {
     static void Settle();
     // Waits until every job the package queued has ended (on the virtual clock, and when tests ask).
     static void WaitForJobs();
+    // A job waiting for its turn on a system calculates a system of the last Automatic dispatch that no group's job
+    // has reached yet (work queued before it); false when none is left.
+    static bool HelpWithCalculations();
     static int32_t OutstandingJobs();
     // Every job queued since ResetStatics (the dispatch's tests count them).
     static int32_t QueuedJobs();

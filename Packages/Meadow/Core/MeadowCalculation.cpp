@@ -57,12 +57,14 @@ bool IsZero(Vector3 v) { return v == Vector3::get_zero(); }
     std::memcpy(&bits, &value, sizeof bits);
     return (bits & 0x7F800000u) + 0x00800000u;
 }
+// recordHoldsPosition: the record's position was just copied from `position` (one check serves both).
 [[gnu::always_inline]] inline bool AllFinite(const VexilEngine::ParticleSystem::Particle& r, Vector3 position,
-                                             Vector3 velocity)
+                                             Vector3 velocity, bool recordHoldsPosition)
 {
-    const uint32_t record = NonFiniteBit(r.m_Position.x) | NonFiniteBit(r.m_Position.y) | NonFiniteBit(r.m_Position.z) |
-                            NonFiniteBit(r.m_Velocity.x) | NonFiniteBit(r.m_Velocity.y) | NonFiniteBit(r.m_Velocity.z) |
-                            NonFiniteBit(r.m_Size) | NonFiniteBit(r.m_Rotation) | NonFiniteBit(r.m_Lifetime);
+    uint32_t record = NonFiniteBit(r.m_Velocity.x) | NonFiniteBit(r.m_Velocity.y) | NonFiniteBit(r.m_Velocity.z) |
+                      NonFiniteBit(r.m_Size) | NonFiniteBit(r.m_Rotation) | NonFiniteBit(r.m_Lifetime);
+    if (!recordHoldsPosition)
+        record |= NonFiniteBit(r.m_Position.x) | NonFiniteBit(r.m_Position.y) | NonFiniteBit(r.m_Position.z);
     const uint32_t arrays = NonFiniteBit(position.x) | NonFiniteBit(position.y) | NonFiniteBit(position.z) |
                             NonFiniteBit(velocity.x) | NonFiniteBit(velocity.y) | NonFiniteBit(velocity.z);
     return ((record | arrays) & 0x80000000u) == 0;
@@ -184,15 +186,41 @@ struct SourcePoint {
 };
 
 // The source stage of one particle: its target position, direction and the source's movement.
-[[gnu::always_inline]] inline void SourceStage(MeadowParticlesC* ps, PassArrays& a, int32_t p, Matrix4x4& m, float nl,
-                                               float ts)
+// The settings the source stage reads for every particle, taken once for the pass (read through the system, they
+// would be loaded again after every store into the particle arrays).
+struct SourceSettings {
+    explicit SourceSettings(MeadowParticlesC* ps)
+        : source(ps->source),
+          overflowMode(ps->overflowMode),
+          overflowOffset(ps->overflowOffset),
+          stPos(ps->stPos),
+          stDir(ps->stDir),
+          stRot(ps->stRot),
+          skinnedWorldObjectReady(ps->skinnedWorldObjectReady),
+          onlySourcePositioning(ps->onlySourcePositioning),
+          onlyLifetimePositioning(ps->onlyLifetimePositioning),
+          applyInitialLocalVelocity(ps->applyInitialLocalVelocity),
+          overflow(ps->overflow),
+          localSpaceCompensation(ps->localSpace && ps->applyLocalSpaceMovementCompensation)
+    {
+    }
+    SOURCEC source;
+    OVERFLOWMODEC overflowMode;
+    Vector3 overflowOffset, stPos, stDir;
+    Quaternion stRot;
+    bool skinnedWorldObjectReady, onlySourcePositioning, onlyLifetimePositioning, applyInitialLocalVelocity, overflow,
+        localSpaceCompensation;
+};
+
+[[gnu::always_inline]] inline void SourceStage(MeadowParticlesC* ps, const SourceSettings& st, PassArrays& a, int32_t p,
+                                               Matrix4x4& m, float nl, float ts)
 {
-    const SOURCEC source = ps->source;
+    const SOURCEC source = st.source;
     if (source == SOURCEC::Script)
         return;
-    if (source == SOURCEC::SkinnedWorldObject && !ps->skinnedWorldObjectReady)
+    if (source == SOURCEC::SkinnedWorldObject && !st.skinnedWorldObjectReady)
         return;
-    if (!(a.rebirth[p] || ps->onlySourcePositioning || ps->onlyLifetimePositioning))
+    if (!(a.rebirth[p] || st.onlySourcePositioning || st.onlyLifetimePositioning))
         return;
     SourcePoint sp{Vector3{}, Vector3{0, 0, 1}, Quaternion::get_identity(), 0};
     int32_t down = 1;
@@ -248,37 +276,37 @@ struct SourcePoint {
     auto direction = [&](Vector3 v) {
         switch (source) {
         case SOURCEC::Transform:
-            return ps->stRot * v;
+            return st.stRot * v;
         case SOURCEC::Paint:
             return sp.q * Vector3::Scale(sp.n, v);
         case SOURCEC::Projection:
             return Vector3::Scale(sp.n, v);
         default:
-            return ps->stRot * Vector3::Scale(v, sp.n);
+            return st.stRot * Vector3::Scale(v, sp.n);
         }
     };
     a.previousTargetPosition[p] = a.targetPosition[p];
-    if (ps->applyInitialLocalVelocity && !ps->onlyLifetimePositioning)
+    if (st.applyInitialLocalVelocity && !st.onlyLifetimePositioning)
         a.targetDirection[p] = direction(a.initialLocalVelocity[p]);
-    if (ps->onlyLifetimePositioning) {
+    if (st.onlyLifetimePositioning) {
         Vector3 l = CurveAt(ps->lifetimePositioning, nl * ts, ps->lifetimePositioningScale);
         a.targetDirection[p] = direction(l);
         if (ps->applyLifetimePositioningPositionScale)
             a.targetDirection[p] = a.targetDirection[p] * CurveAt(ps->lifetimePositioningPositionScale,
                                                                   source == SOURCEC::Transform ? nl * ts : nl);
     }
-    const Vector3 o = ps->overflowOffset;
+    const Vector3 o = st.overflowOffset;
     const Vector3 s = a.scatterPosition[p];
-    const bool overflow = ps->overflow;
-    const OVERFLOWMODEC mode = ps->overflowMode;
+    const bool overflow = st.overflow;
+    const OVERFLOWMODEC mode = st.overflowMode;
     const float k = sp.L > 0 ? float(p / sp.L) : 0.0f;
     Vector3 point;
     switch (source) {
     case SOURCEC::Transform:
         if (!overflow)
-            point = ps->stPos + s;
+            point = st.stPos + s;
         else if (mode == OVERFLOWMODEC::World)
-            point = ps->stPos + o * float(p) + s;
+            point = st.stPos + o * float(p) + s;
         else
             point = TransformPoint(m, o * float(p)) + s;
         break;
@@ -300,9 +328,9 @@ struct SourcePoint {
         else if (mode == OVERFLOWMODEC::World)
             point = sp.P + o * k + s;
         else if (mode == OVERFLOWMODEC::SourcePoint)
-            point = sp.P + Vector3::Scale(source == SOURCEC::Projection ? ps->stDir : o, sp.n) * k + s;
+            point = sp.P + Vector3::Scale(source == SOURCEC::Projection ? st.stDir : o, sp.n) * k + s;
         else
-            point = sp.P + ps->stDir * k + s;
+            point = sp.P + st.stDir * k + s;
         break;
     case SOURCEC::Paint:
         if (!overflow)
@@ -318,7 +346,7 @@ struct SourcePoint {
         return;
     }
     a.targetPosition[p] = point;
-    if (source != SOURCEC::Projection && ps->localSpace && ps->applyLocalSpaceMovementCompensation)
+    if (source != SOURCEC::Projection && st.localSpaceCompensation)
         a.localSpaceMovementCompensation[p] = a.targetPosition[p] - a.previousTargetPosition[p];
 }
 
@@ -337,6 +365,67 @@ struct SourcePoint {
     default:
         return Color::get_white();
     }
+}
+
+// A local manipulator the pass applies inline: a sphere that only pushes velocities, its settings taken once for
+// the pass. The tests and sums are those of CalculateManipulatorOn (one distance serves the containment and the
+// distance argument: Distance is symmetric to the bit).
+struct SphereForce {
+    Vector3 position, up;
+    float size, strength, smoothing, distanceEffect;
+    float outsideSquared;  // a squared distance above it lies outside the sphere
+    MANIPULATORTYPEC type;
+    int32_t id;
+    bool inverseBounds;
+};
+constexpr int32_t kInlineManipulators = 8;
+
+// Whether every local manipulator of the system only pushes velocities inside a sphere (no tracking, filters,
+// protection list or properties; the system in world space): then the pass applies them inline, in list order.
+// One that does nothing at all (not affecting the layer, disabled, without its transform, of strength 0) is left
+// out.
+bool InlineManipulators(MeadowParticlesC* ps, SphereForce* forces, int32_t& count)
+{
+    count = 0;
+    ManipulatorList list = ps->manipulators;
+    if (list == nullptr || ps->localSpace)
+        return false;
+    for (int32_t i = 0; i < list->get_Count(); ++i) {
+        ManipulatorObjectC* m = list->get_Item(i);
+        if (m == nullptr || m->transform == nullptr || !m->willAffect || !m->enabled || !m->transform->available ||
+            m->strength == 0.0f)
+            continue;
+        if (m->shape != MANIPULATORSHAPEC::Sphere || m->trackParticles || m->applyLifetimeFilter ||
+            m->applyParticleFilter || m->type == MANIPULATORTYPEC::Property || m->type == MANIPULATORTYPEC::Combined ||
+            (m->nonAffectedParticles != nullptr && m->nonAffectedParticles->get_Count() > 0) ||
+            count == kInlineManipulators)
+            return false;
+        // Without a positive size only a particle at the centre can be inside (a size of 0), and the exact test
+        // decides it.
+        const float size = m->size;
+        const float outsideSquared = size > 0.0f ? size * size * 1.0001f : 0.0f;
+        forces[count++] =
+            SphereForce{m->transform->position,    m->transform->up, size,    m->strength,      m->strengthSmoothing,
+                        m->strengthDistanceEffect, outsideSquared,   m->type, m->manipulatorId, m->inverseBounds};
+    }
+    return true;
+}
+
+[[gnu::always_inline]] inline void ApplySphereForce(const SphereForce& f, Vector3 P, Vector3& velocity, float t,
+                                                    int32_t excludedFrom)
+{
+    const Vector3 d3 = P - f.position;
+    const float squared = d3.x * d3.x + d3.y * d3.y + d3.z * d3.z;
+    // Far outside a sphere no root is needed: a rounded root at most `size` comes from a square below
+    // size² (1 + 2^-22), well under the bound (infinite where size² overflows, and then it never rejects).
+    if (!f.inverseBounds && squared > f.outsideSquared)
+        return;
+    const float distance = std::sqrt(squared);
+    const bool inside = f.inverseBounds ? distance >= f.size : distance <= f.size;
+    if (!inside || excludedFrom == f.id)
+        return;
+    const float d = f.distanceEffect > 0.0f ? distance / f.distanceEffect : 10.0f;
+    BlendManipulatorForce(f.type, f.strength, f.smoothing, f.up, velocity, P, f.position, d, t);
 }
 
 // Counts the passes of one system at once (the tests' check that no two overlap).
@@ -420,6 +509,10 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
         ps->HasTurbulence() && k_turbulenceMethod == ThreadMethodComponent::InsideParticleCalculation;
     if (ps->HasTurbulence() && ps->turbulenceSimplex == nullptr)
         ps->turbulenceSimplex = Transil::New<SimplexNoise>();
+    SphereForce sphereForces[kInlineManipulators];
+    int32_t sphereForceCount = 0;
+    const bool inlineManipulators = InlineManipulators(ps, sphereForces, sphereForceCount);
+    const int32_t* const excludeFromManipulatorId = ps->meadowCache->excludeFromManipulatorId->Data();
     // The particle loop, made twice: once for the settings of most systems (the rarely used features below
     // all off, so their tests and code drop out of the loop) and once for any settings.
     auto particles = [&](auto rare) -> bool {
@@ -444,6 +537,11 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
         const COLORSOURCEC k_colorSource = ps->colorSource;
         const SOURCEC k_source = ps->source;
         const bool k_emit = ps->emit;
+        const SourceSettings k_sourceSettings(ps);
+        const bool k_inlineManipulators = inlineManipulators;
+        const int32_t k_sphereForceCount = sphereForceCount;
+        const SphereForce* const k_sphereForces = sphereForces;
+        const int32_t* const k_excludeFromManipulatorId = excludeFromManipulatorId;
         const bool k_loop = ps->loop;
         const bool k_applyLifetimeSize = ps->applyLifetimeSize;
         const bool k_applyLocalSpaceMovementCompensation = ps->applyLocalSpaceMovementCompensation;
@@ -490,8 +588,12 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                 if (a.maskAlpha[p] < 1.0f && k_particleMaskTime > 0.0f) {
                     a.maskAlpha[p] += k_localDeltaTime * (1.0f / k_particleMaskTime);
                 } else {
-                    a.maskAlpha[p] = 1.0f;
-                    a.isMasked[p] = false;
+                    // Stored only when they change: most particles are unmasked, and every store into a float
+                    // array makes the compiler load the others again.
+                    if (a.maskAlpha[p] != 1.0f)
+                        a.maskAlpha[p] = 1.0f;
+                    if (a.isMasked[p])
+                        a.isMasked[p] = false;
                 }
             } else if (a.maskAlpha[p] > 0.0f && k_particleMaskTime > 0.0f) {
                 a.maskAlpha[p] += k_localDeltaTime * (-1.0f / k_particleMaskTime);
@@ -549,7 +651,7 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
             a.color[p] = record.m_Color;
 
             if (k_emit)
-                SourceStage(ps, a, p, sourceMatrix, nl, ts);
+                SourceStage(ps, k_sourceSettings, a, p, sourceMatrix, nl, ts);
             if (a.life[p] == 0.0f) {
                 if (!k_onlyLifetimePositioning)
                     a.position[p] = a.targetPosition[p];
@@ -570,7 +672,15 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                     a.size[p] =
                         a.initialSize[p] * k_scale * (k_applyLifetimeSize ? CurveAt(ps->lifetimeSize, nl) : 1.0f);
                 // The local manipulators, in list order (the count is read again after every entry).
-                if (k_manipulators != nullptr) {
+                if (k_inlineManipulators) {
+                    if (!rare_onlySourcePositioning && !a.noForce[p]) {
+                        const Vector3 P = a.position[p];
+                        Vector3 v = a.velocity[p];
+                        for (int32_t i = 0; i < k_sphereForceCount; ++i)
+                            ApplySphereForce(k_sphereForces[i], P, v, k_t, k_excludeFromManipulatorId[p]);
+                        a.velocity[p] = v;
+                    }
+                } else if (k_manipulators != nullptr) {
                     for (int32_t i = 0; i < k_manipulators->get_Count(); ++i) {
                         ManipulatorObjectC* m = k_manipulators->get_Item(i);
                         if (m == nullptr || m->transform == nullptr)
@@ -600,7 +710,9 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                 } else if (a.noForce[p] || a.life[p] == 0.0f) {
                     record.m_Velocity = Vector3::get_zero();
                 } else {
-                    Vector3& v = a.velocity[p];
+                    // The velocity and position in registers, stored once (the arrays' other writes would make
+                    // the compiler reload them after each step).
+                    Vector3 v = a.velocity[p];
                     if (k_applyVelocityBending) {
                         const Vector3 bend = Vector3::Scale(v, ps->velocityBending);
                         const Vector3 d = ps->velocityBendingType == VELOCITYBENDINGTYPEC::SourcePosition
@@ -612,10 +724,13 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                     v = v - k_gravity * k_t;
                     if (k_applyLifetimeVelocity)
                         v = v + CurveAt(ps->lifetimeVelocity, nl, ps->lifetimeVelocityScale) * k_t;
-                    if (k_turbulenceInside)
+                    if (k_turbulenceInside) {
+                        a.velocity[p] = v;
                         Turbulence(ps, ps->turbulenceSimplex, p, k_t, ps->turbulenceType, ps->turbulenceTimeScale,
                                    k_turbulenceScale, ps->turbulenceStrength, ps->turbulenceApplyLifetimeStrength,
                                    ps->turbulenceLifetimeStrength);
+                        v = a.velocity[p];
+                    }
                     if (!IsZero(v)) {
                         if (v.get_sqrMagnitude() > maxSpeedSquared)
                             v = Vector3::NormalizeValue(v) * k_maxVelocity;  // ClampMagnitude, inline
@@ -629,23 +744,25 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                             if (axes->z)
                                 v.z = 0.0f;
                         }
-                        a.collisionParticlePosition[p] = a.previousParticlePosition[p];
-                        a.position[p] = a.position[p] + v * k_velocityScale * k_t;
+                        const Vector3 previous = a.previousParticlePosition[p];
+                        a.collisionParticlePosition[p] = previous;
+                        Vector3 position = a.position[p] + v * k_velocityScale * k_t;
                         if (k_applyLocalSpaceMovementCompensation) {
                             Vector3 compensation = a.localSpaceMovementCompensation[p];
                             if (ps->applyMovementCompensationLifetimeStrength)
                                 compensation = compensation * CurveAt(ps->movementCompensationLifetimeStrength, nl);
-                            a.position[p] = a.position[p] + compensation;
+                            position = position + compensation;
                         }
+                        a.position[p] = position;
                         if (k_renderModeStretch) {
                             Vector3 stretched =
-                                Vector3::Slerp(record.m_Velocity, a.position[p] - a.previousParticlePosition[p],
-                                               k_t * ps->stretchSpeed);
+                                Vector3::Slerp(record.m_Velocity, position - previous, k_t * ps->stretchSpeed);
                             if (ps->applyLifetimeStretching && k_lifetime > 0.0f)
                                 stretched = stretched * CurveAt(ps->stretchLifetime, a.life[p] / k_lifetime);
                             record.m_Velocity = stretched;
                         }
                     }
+                    a.velocity[p] = v;
                 }
                 reachRotation = true;
             }
@@ -703,11 +820,12 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                     record.m_Size = 0.0f;
                 }
             }
+            const Vector3 position = a.position[p];
             if (!k_syncPositionsOnMainThread)
-                record.m_Position = a.position[p];
+                record.m_Position = position;
             // Settings at the edge of the float range can overflow on the way: such a particle is parked, never handed
             // to the engine as a non-finite number.
-            if (!AllFinite(record, a.position[p], a.velocity[p])) {
+            if (!AllFinite(record, position, a.velocity[p], !k_syncPositionsOnMainThread)) {
                 a.position[p] = parking;
                 a.velocity[p] = Vector3::get_zero();
                 record.m_Position = parking;

@@ -270,41 +270,9 @@ float ManipulatorObjectC::DistanceArgument(Vector3 particlePosition, Vector3 man
 bool ManipulatorObjectC::ApplyForce(Vector3& velocity, Vector3 particlePosition, Vector3 manipulatorPosition, float d,
                                     float t)
 {
-    // A particle at the centre has no direction to go: the forces' divisions by d would give NaN.
-    if (!(d > 0.0f) || !std::isfinite(d) || strength == 0.0f)
-        return false;
-    const float s = strength;
-    const float k = strengthSmoothing;
-    const Vector3 towards = manipulatorPosition - particlePosition;
-    Vector3 target;
-    float factor;
-    switch (type) {
-    case MANIPULATORTYPEC::Attractor:
-        target = towards * (s / d);
-        factor = (s / d) * t / k;
-        break;
-    case MANIPULATORTYPEC::AttractorGravitational:
-        target = towards * s / d;
-        factor = t / k;
-        break;
-    case MANIPULATORTYPEC::Repellent:
-        target = (particlePosition - manipulatorPosition) * (s / d);
-        factor = (s / d) * t / k;
-        break;
-    case MANIPULATORTYPEC::Vortex: {
-        const Vector3 up = transform != nullptr ? transform->up : Vector3::get_up();
-        target = towards * s / d - Vector3::Cross(up, towards) * s / d;
-        factor = s * t / d / k;
-        break;
-    }
-    default:
-        return false;
-    }
-    // A NaN factor (0 / 0 of a zero smoothing and time) counts as 0; an infinite one clamps to 1 in the blend.
-    if (factor != factor)
-        factor = 0.0f;
-    velocity = Vector3::Lerp(velocity, target, factor);
-    return true;
+    const Vector3 up = transform != nullptr ? transform->up : Vector3::get_up();
+    return BlendManipulatorForce(type, strength, strengthSmoothing, up, velocity, particlePosition, manipulatorPosition,
+                                 d, t);
 }
 
 void ManipulatorObjectC::AddParticle(int32_t particleSystemId, int32_t particleId)

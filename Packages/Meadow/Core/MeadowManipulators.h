@@ -14,6 +14,8 @@
 #include "Platform/Transil/ClassRecord.h"
 #include "Platform/Transil/Collections.h"
 
+#include <cmath>
+
 namespace Meadow {
 
 enum class MANIPULATORTYPEC : int32_t {
@@ -123,6 +125,49 @@ struct ManipulatorPropertyC : Transil::Object {
     ManipulatorPropertyC* Clone();
 };
 using ManipulatorProperties = Transil::List<ManipulatorPropertyC*>*;
+
+// The force of a manipulator of `type` on one particle inside it: `velocity` blends towards the type's target
+// velocity (s the strength, k the smoothing, up the manipulator's up for a vortex, d the distance argument, t the
+// step). At d = 0 (a particle at the centre), a non-finite d or a strength of 0 nothing changes (false); a NaN
+// blend factor counts as 0.
+[[gnu::always_inline]] inline bool BlendManipulatorForce(MANIPULATORTYPEC type, float s, float k,
+                                                         VexilEngine::Vector3 up, VexilEngine::Vector3& velocity,
+                                                         VexilEngine::Vector3 particlePosition,
+                                                         VexilEngine::Vector3 manipulatorPosition, float d, float t)
+{
+    using VexilEngine::Vector3;
+    // A particle at the centre has no direction to go: the forces' divisions by d would give NaN.
+    if (!(d > 0.0f) || !std::isfinite(d) || s == 0.0f)
+        return false;
+    const Vector3 towards = manipulatorPosition - particlePosition;
+    Vector3 target;
+    float factor;
+    switch (type) {
+    case MANIPULATORTYPEC::Attractor:
+        target = towards * (s / d);
+        factor = (s / d) * t / k;
+        break;
+    case MANIPULATORTYPEC::AttractorGravitational:
+        target = towards * s / d;
+        factor = t / k;
+        break;
+    case MANIPULATORTYPEC::Repellent:
+        target = (particlePosition - manipulatorPosition) * (s / d);
+        factor = (s / d) * t / k;
+        break;
+    case MANIPULATORTYPEC::Vortex:
+        target = towards * s / d - Vector3::Cross(up, towards) * s / d;
+        factor = s * t / d / k;
+        break;
+    default:
+        return false;
+    }
+    // A NaN factor (0 / 0 of a zero smoothing and time) counts as 0; an infinite one clamps to 1 in the blend.
+    if (factor != factor)
+        factor = 0.0f;
+    velocity = Vector3::Lerp(velocity, target, factor);
+    return true;
+}
 
 // One manipulator. While it tracks particles, its callbacks are raised for the particles that enter, leave, are
 // born inside, die or collide (each with the manipulator's one record, filled under its monitor).

@@ -5,6 +5,8 @@
 #include "Packages/Meadow/Core/TestSupport/MeadowTestSupport.h"
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 using Meadow::ManipulatorObjectC;
 using Meadow::MANIPULATORSHAPEC;
@@ -251,6 +253,60 @@ TEST_F(MeadowManipulatorPass, ZeroStrengthADisabledOneAndTheCentreChangeNothing)
         EXPECT_EQ(m->TrackedCount(), 0) << c.name;
         TearDown();
         SetUp();
+    }
+}
+
+// Spheres that only push velocities are applied by the pass inline; the same manipulators with a protection list
+// (of another system, so no particle is spared) take the general path. Both give the same velocities to the bit,
+// inside, on the surface, at the centre and outside, for every force type, inverse bounds, distance effect and
+// smoothing.
+TEST_F(MeadowManipulatorPass, TheInlineSpheresPushAsTheGeneralPathToTheBit)
+{
+    struct Case {
+        MANIPULATORTYPEC type;
+        bool inverse;
+        float distanceEffect, smoothing;
+    };
+    const std::vector<Vector3> positions{{1, 0.5f, 0}, {0, 0, 5}, {0, 0, 0}, {3, 4, 0.5f}};
+    auto velocities = [&](const Case& c, bool general) {
+        ManipulatorObjectC* m = Sphere(c.type, 5.0f, 2.0f);
+        m->inverseBounds = c.inverse;
+        m->strengthDistanceEffect = c.distanceEffect;
+        m->strengthSmoothing = c.smoothing;
+        Alive(m, positions);
+        ManipulatorObjectC* vortex = Sphere(MANIPULATORTYPEC::Vortex, 5.0f, 0.5f);
+        vortex->transform = m->transform;
+        vortex->Update();  // its id: a manipulator of id 0 would take every unprotected particle for protected
+        m_System->manipulators->Add(vortex);
+        if (general)
+            vortex->AddNonAffectedParticle(m_System->particleSystemId + 99, 0);
+        for (int32_t p = 0; p < 4; ++p)
+            (*m_System->meadowCache->velocity)[p] = Vector3{0.3f, -0.2f, 0.1f * float(p)};
+        Pass();
+        std::vector<Vector3> result;
+        for (int32_t p = 0; p < 4; ++p)
+            result.push_back(Velocity(p));
+        TearDown();
+        SetUp();
+        return result;
+    };
+    for (MANIPULATORTYPEC type : {MANIPULATORTYPEC::Attractor, MANIPULATORTYPEC::AttractorGravitational,
+                                  MANIPULATORTYPEC::Repellent, MANIPULATORTYPEC::Vortex}) {
+        for (const Case& c : {Case{type, false, 1.0f, 1.0f}, Case{type, true, 1.0f, 1.0f},
+                              Case{type, false, 0.0f, 1.0f}, Case{type, false, 1.5f, 0.0f}}) {
+            const std::vector<Vector3> fast = velocities(c, false), general = velocities(c, true);
+            for (int32_t p = 0; p < 4; ++p) {
+                SCOPED_TRACE(testing::Message()
+                             << "type " << int(c.type) << " inverse " << c.inverse << " effect " << c.distanceEffect
+                             << " smoothing " << c.smoothing << " particle " << p);
+                EXPECT_EQ(std::memcmp(&fast[size_t(p)], &general[size_t(p)], sizeof(Vector3)), 0)
+                    << fast[size_t(p)].x << "," << fast[size_t(p)].y << "," << fast[size_t(p)].z << " vs "
+                    << general[size_t(p)].x << "," << general[size_t(p)].y << "," << general[size_t(p)].z;
+            }
+            // The particle inside moved (the case is not vacuous) unless the bounds are inverted.
+            if (!c.inverse)
+                EXPECT_FALSE(fast[0] == (Vector3{0.3f, -0.2f, 0.0f})) << int(c.type);
+        }
     }
 }
 

@@ -1047,7 +1047,9 @@ MeadowParticlesC::JobTurn::JobTurn(MeadowParticlesC* system, int32_t ticket) : m
 {
     // The calculation claimed before this job was queued, and the jobs with earlier tickets, come first.
     for (int32_t spins = 0; Load(system->jobTicketsServed) != ticket || !Claim(system->isDoneThread); ++spins) {
-        if (spins > 64)
+        if (MeadowC::HelpWithCalculations())
+            spins = 0;
+        else if (spins > 64)
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         else
             std::this_thread::yield();
@@ -1103,37 +1105,6 @@ void MeadowParticlesC::NewCalculatedThread(MeadowParticlesC* system)
     if (system == nullptr || Load(system->isYieldRefreshing) || !ClaimForFrame(system))
         return;
     MeadowC::RunAsync(system, [system] { ThreadedCalculations(system); });
-}
-
-void MeadowParticlesC::NewCalculatedThread(Transil::Array<MeadowParticlesC*>* systems)
-{
-    // Only the systems this call claimed are calculated by the group's job.
-    auto* claimed = Transil::Array<MeadowParticlesC*>::New(systems->Length());
-    int32_t count = 0;
-    for (MeadowParticlesC* system : *systems) {
-        if (system != nullptr && !Load(system->isYieldRefreshing) &&
-            system->threadMethod == ThreadMethodLocal::Inherit && ClaimForFrame(system))
-            (*claimed)[count++] = system;
-    }
-    if (count == 0)
-        return;
-    MeadowC::RunAsync(nullptr, [claimed, count] {
-        // A raise in one system's pass leaves the rest free to calculate next frame.
-        struct ReleaseRest {
-            Transil::Array<MeadowParticlesC*>* systems;
-            int32_t count;
-            int32_t next = 0;
-            ~ReleaseRest()
-            {
-                for (int32_t i = next; i < count; ++i)
-                    Store((*systems)[i]->isDoneThread, true);
-            }
-        } rest{claimed, count};
-        for (; rest.next < count;) {
-            MeadowParticlesC* system = (*claimed)[rest.next++];
-            ThreadedCalculations(system);
-        }
-    });
 }
 
 }  // namespace Meadow

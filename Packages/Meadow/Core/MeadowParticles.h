@@ -380,7 +380,6 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
 
     // The dispatch (a system claimed by the caller is calculated by the job queued here).
     static void NewCalculatedThread(MeadowParticlesC* system);
-    static void NewCalculatedThread(Transil::Array<MeadowParticlesC*>* systems);
 
     // Count, lifetime and emission passes.
     static void SetParticleCount(MeadowParticlesC* meadowParticles, int32_t amount);
