@@ -78,12 +78,7 @@ protected:
     // A shader of that source, parsed and listed in the script mapper under its name.
     Shader* MakeMappedShader(const std::string& source)
     {
-        Shader* shader = static_cast<Shader*>(
-            CreateObjectFromClassID(Shader::GetClassIDStatic(), 0, kMemShader, kCreateObjectDefault));
-        m_Made.push_back(shader);
-        shader->SetScriptAndParse(source);
-        m_Mapper->AddShader(shader, shader->GetDeclaredName());
-        return shader;
+        return TerrainTest::MakeMappedShader(*m_Mapper, m_Made, source);
     }
     // A material of the tree shader (the built-in one unless another is given) in that colour over the white
     // texture.

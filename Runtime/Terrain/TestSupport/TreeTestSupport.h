@@ -25,6 +25,17 @@
 
 namespace TerrainTest {
 
+// A shader of that source, parsed and listed in the script mapper under its name; listed in made.
+inline Shader* MakeMappedShader(ScriptMapper& mapper, std::vector<Object*>& made, const std::string& source)
+{
+    Shader* shader =
+        static_cast<Shader*>(CreateObjectFromClassID(Shader::GetClassIDStatic(), 0, kMemShader, kCreateObjectDefault));
+    made.push_back(shader);
+    shader->SetScriptAndParse(source);
+    mapper.AddShader(shader, shader->GetDeclaredName());
+    return shader;
+}
+
 // A terrain asset of 17 x 17 samples, 1000 x 100 x 1000 units, without details, with the prototypes (each of bend
 // factor 0.5); listed in made.
 inline Vexil::TerrainData& MakeTreeTerrainData(const std::vector<Vexil::GameObject*>& prefabs,
@@ -84,15 +95,7 @@ protected:
                 Module::Renderers, Module::Meshes,   Module::MeshRenderers,  Module::Terrain};
     }
 
-    Shader* MakeShader(const std::string& source)
-    {
-        Shader* shader = static_cast<Shader*>(
-            CreateObjectFromClassID(Shader::GetClassIDStatic(), 0, kMemShader, kCreateObjectDefault));
-        m_Made.push_back(shader);
-        shader->SetScriptAndParse(source);
-        m_Mapper->AddShader(shader, shader->GetDeclaredName());
-        return shader;
-    }
+    Shader* MakeShader(const std::string& source) { return MakeMappedShader(*m_Mapper, m_Made, source); }
     // A material with a colour and, when cutoff is above 0, an alpha cut-off; its shader names a billboard
     // variant when asked.
     Vexil::Material* MakeTreeMaterial(float cutoff, bool billboard)
