@@ -17,6 +17,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
+#include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mesh/MeshRenderer.h"
@@ -33,6 +34,7 @@
 #include "Runtime/ShaderAssets/ScriptMapper.h"
 #include "Runtime/ShaderAssets/TestSupport/MaterialTestSupport.h"
 #include "Runtime/ShaderAssets/TestSupport/ShaderAssetsTestModule.h"
+#include "Runtime/Shaders/BuiltinShaderParams.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/TextureObjects/Texture2D.h"
@@ -380,7 +382,8 @@ int32_t ReadDebugViewGIMode() { return 1; }
 // bounds in the layout colour (a mesh
 // renderer's world box, or a terrain's from the terrain module), and its system's input sample points lit (debug
 // texture 7: 5 points on 2 x 3 pixels) fitted into the screen less 10 pixels in a white 1-pixel border. The
-// layout over the preview needs wireframe, which OpenGL ES has not: the preview shows the texture alone.
+// layout over the preview needs wireframe, which OpenGL ES has not: the preview shows the texture alone, and the
+// terrain's layout is checked on a recording device with wireframe.
 TEST_P(MetaPassGLESTest, TheDebugViewShowsTheSelectionsBoundsAndItsSystemsLitSamplePoints)
 {
     auto* mapper = static_cast<ScriptMapper*>(
@@ -517,6 +520,35 @@ TEST_P(MetaPassGLESTest, TheDebugViewShowsTheSelectionsBoundsAndItsSystemsLitSam
                 side = side || near(&frame[size_t(128 * kSize + x) * 4], layout);
             EXPECT_TRUE(side);
         }
+        // The layout needs wireframe: on a recording device that has it, the terrain's GI quad lies at its
+        // rectangle in the system, the right half, through its own (0.5, 0.5, 0.5, 0.5).
+        struct WireframeDevice : RecordingGfxDevice {
+            bool wire = false;
+            std::vector<Vector4f> wireframeST;
+            void SetWireframe(bool on) override { wire = on; }
+            bool GetWireframe() const override { return wire; }
+            void BeforeDrawCall() override
+            {
+                RecordingGfxDevice::BeforeDrawCall();
+                if (wire)
+                    wireframeST.push_back(GetBuiltinParamValues().GetVectorParam(kShaderVecLightmapST));
+            }
+        } wireframe;
+        GIKitRendererInformation terrain;
+        terrain.renderer = PPtr<Object>::FromInstanceID(OneTerrainManager::kTerrainID);
+        terrain.dynamicLightmapSTInSystem = Vector4f(0.5f, 1, 0.5f, 0);
+        mapping.m_Renderers.push_back(terrain);
+        mapping.BuildRendererIndex();
+        terrains.lightmapST = Vector4f(0.5f, 0.5f, 0.5f, 0.5f);
+        GfxDevice& gles = GetGfxDevice();
+        SetGfxDevice(&wireframe);
+        terrains.mesh = MakeTerrainGIQuad();
+        view.selectedObject = OneTerrainManager::kTerrainID;
+        DrawGIDebugView(view, camera, &manager);
+        EXPECT_EQ(wireframe.wireframeST, (std::vector<Vector4f>{Vector4f(0.25f, 0.5f, 0.75f, 0.5f)}));
+        EXPECT_FALSE(wireframe.wire);
+        DeleteObject(terrains.mesh);
+        SetGfxDevice(&gles);
         DeleteObject(view.texture);
         view.texture = nullptr;
     }
