@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/GI/GIKit/GIKitRuntimeManager.h"
+#include "Runtime/GI/GIKit/MetaPass.h"
 #include "Runtime/GI/GIModule.h"
 #include "Runtime/GraphicsDevice/DeviceMatrices.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -238,8 +239,9 @@ void DrawGIDebugView(GIDebugView& view, Camera& camera, GIKitRuntimeManager* man
             Matrix4x4f world;
             MultiplyMatrices4x4(place.m_Data, scale.m_Data, world.m_Data);
             device.SetWorldMatrix(world);
-            SetLightmapST(device, terrain ? record->dynamicLightmapSTInSystem
-                                          : GetRealtimeLightmapScaleOffsetInSystem(renderer, *record));
+            SetLightmapST(device,
+                          terrain ? GetTerrainLightmapSTInSystem(*terrains, *terrain, record->dynamicLightmapSTInSystem)
+                                  : GetRealtimeLightmapScaleOffsetInSystem(renderer, *record));
             // Only as lines: a device without wireframe (it stays off) would cover the preview with the layout.
             const bool wireframe = device.GetWireframe();
             device.SetWireframe(true);

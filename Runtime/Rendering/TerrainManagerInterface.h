@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/AABB.h"
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Foundation/Vector3.h"
+#include "Runtime/Foundation/Vector4.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 
@@ -55,6 +56,9 @@ public:
     virtual FastPropertyName GetBaseMapTexturePropertyName() const { return FastPropertyName::FromString("_MainTex"); }
     // The terrain of that instance ID, null for any other object: realtime GI holds terrains by ID.
     virtual Vexil::Terrain* FindTerrain(SInt32) const { return nullptr; }
+    // The terrain's own realtime lightmap scale (x, y) and offset (z, w), which realtime GI composes with the
+    // terrain's rectangle in its system.
+    virtual Vector4f GetTerrainRealtimeLightmapScaleOffset(const Vexil::Terrain&) const { return Vector4f(1, 1, 0, 0); }
     // The world bounds of the terrain's heightmap (a zero box without data).
     virtual AABB GetTerrainBounds(const Vexil::Terrain& terrain) const = 0;
     // The terrain's unit quad for realtime GI, made on first use.

@@ -35,6 +35,10 @@ public:
     Material* GetTerrainBaseMapMaterial(const Terrain& terrain) const override;
     FastPropertyName GetBaseMapTexturePropertyName() const override;
     Terrain* FindTerrain(SInt32 instanceID) const override;
+    Vector4f GetTerrainRealtimeLightmapScaleOffset(const Terrain& terrain) const override
+    {
+        return terrain.GetLightmapScaleOffset(1);
+    }
     AABB GetTerrainBounds(const Terrain& terrain) const override;
     Mesh* GetTerrainGIMesh(Terrain& terrain) override { return terrain.GetTerrainGIMesh(); }
     GameObject& CreateTerrainGameObject(TerrainData* data) override;

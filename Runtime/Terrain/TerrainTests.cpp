@@ -839,7 +839,7 @@ TEST_F(TerrainComponentTest, FarPatchesAreSubmittedOnceWithTheBaseMapMaterial)
 
 // Realtime GI reaches a terrain's base map through the manager's interface: the base-map material of its splat
 // materials while it is in the manager, with the base map under the property the interface names; none once it
-// has left.
+// has left. Its realtime lightmap scale-offset is the stored one, without the extra UV scale-offset.
 TEST_F(TerrainComponentTest, TheInterfaceGivesRealtimeGITheBaseMapMaterialAndItsProperty)
 {
     ListPlainTerrainShaders();
@@ -853,6 +853,11 @@ TEST_F(TerrainComponentTest, TheInterfaceGivesRealtimeGITheBaseMapMaterialAndIts
     EXPECT_EQ(material, terrain.GetSplatMaterials()->GetBaseMapMaterial());
     ASSERT_NE(data.GetSplatDatabase().GetBaseMap(), nullptr);
     EXPECT_EQ(material->GetTexture(terrains->GetBaseMapTexturePropertyName()), data.GetSplatDatabase().GetBaseMap());
+    EXPECT_EQ(terrains->GetTerrainRealtimeLightmapScaleOffset(terrain), Vector4f(1, 1, 0, 0));
+    terrain.m_DynamicUVST = Vector4f(0.5f, 0.5f, 0.25f, 0.25f);
+    terrain.SetLightmapScaleOffset(Vector4f(3, 3, 1, 1), 0);
+    terrain.SetLightmapScaleOffset(Vector4f(0.5f, 0.25f, 0.125f, 0.75f), 1);
+    EXPECT_EQ(terrains->GetTerrainRealtimeLightmapScaleOffset(terrain), Vector4f(0.5f, 0.25f, 0.125f, 0.75f));
     terrain.SetEnabled(false);
     EXPECT_EQ(terrains->GetTerrainBaseMapMaterial(terrain), nullptr);
     ReleasePlainTerrainShaders();

@@ -94,7 +94,9 @@ void DrawRecords(GfxDevice& device, MetaMode mode, const MetaPassRecord* records
         Mesh* terrainMesh = terrain ? terrains->GetTerrainGIMesh(*terrain) : nullptr;
         if (terrain && !terrainMesh)
             continue;
-        const Vector4f st(record.lightmapST[0], record.lightmapST[1], record.lightmapST[2], record.lightmapST[3]);
+        Vector4f st(record.lightmapST[0], record.lightmapST[1], record.lightmapST[2], record.lightmapST[3]);
+        if (terrain)
+            st = GetTerrainLightmapSTInSystem(*terrains, *terrain, st);
         BuiltinShaderParamValues& builtins = device.GetBuiltinParamValues();
         builtins.SetVectorParam(kShaderVecLightmapST, st);
         builtins.SetVectorParam(BuiltinShaderVector(kShaderVecLightmapST + 1), st);
@@ -213,6 +215,13 @@ bool RenderMeta(MetaMode mode, int32_t width, int32_t height, const MetaPassReco
 }
 
 }  // namespace MetaPassDetail
+
+Vector4f GetTerrainLightmapSTInSystem(const ITerrainManager& terrains, const Vexil::Terrain& terrain,
+                                      const Vector4f& st)
+{
+    const Vector4f t = terrains.GetTerrainRealtimeLightmapScaleOffset(terrain);
+    return Vector4f(st.x * t.x, st.y * t.y, st.z + st.x * t.z, st.w + st.y * t.w);
+}
 
 bool RenderAlbedo(int32_t width, int32_t height, const MetaPassRecord* records, int32_t recordCount, uint8_t* output,
                   int32_t downsampleCount, int32_t dilationPasses, uint32_t flags, bool postProcess,

@@ -17,6 +17,7 @@
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/TestSupport/GraphicsDeviceTestSupport.h"
+#include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshFilter.h"
 #include "Runtime/Mesh/MeshRenderer.h"
@@ -33,6 +34,7 @@
 #include "Runtime/ShaderAssets/ScriptMapper.h"
 #include "Runtime/ShaderAssets/TestSupport/MaterialTestSupport.h"
 #include "Runtime/ShaderAssets/TestSupport/ShaderAssetsTestModule.h"
+#include "Runtime/Shaders/BuiltinShaderParams.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/TextureObjects/Texture2D.h"
@@ -209,11 +211,16 @@ public:
     {
         return instanceID == kTerrainID ? Terrain() : nullptr;
     }
+    Vector4f GetTerrainRealtimeLightmapScaleOffset(const Vexil::Terrain& terrain) const override
+    {
+        return &terrain == Terrain() ? lightmapST : Vector4f(1, 1, 0, 0);
+    }
     Vexil::Terrain* Terrain() const { return reinterpret_cast<Vexil::Terrain*>(const_cast<char*>(&m_Token)); }
 
     Vexil::Material* material = nullptr;
     Mesh* mesh = nullptr;
     AABB bounds;
+    Vector4f lightmapST = Vector4f(1, 1, 0, 0);
 
 private:
     char m_Token = 0;
@@ -234,7 +241,8 @@ Mesh* MakeTerrainGIQuad()
 }
 
 // A terrain's albedo: its GI quad at the record's rectangle with the built-in base-map shader's meta pass, the
-// chunk's part of a 2 x 2 base map (point-sampled) under the record's scale and offset, which are put back after.
+// chunk's part of a 2 x 2 base map (point-sampled) under the record's scale and offset, which are put back after;
+// the record's rectangle is taken through the terrain's own realtime lightmap scale-offset.
 TEST_P(MetaPassGLESTest, ATerrainChunksAlbedoIsItsPartOfTheBaseMap)
 {
     Shader* shader = MaterialTest::MakeShader(MaterialTest::BuiltinShaderSource("TerrainSplatmap-Diffuse-Base.shader"));
@@ -259,10 +267,13 @@ TEST_P(MetaPassGLESTest, ATerrainChunksAlbedoIsItsPartOfTheBaseMap)
         const uint8_t* texel = &out[size_t(y * size + x) * 4];
         return std::vector<int>{texel[0], texel[1], texel[2], texel[3]};
     };
+    const MetaPassRecord rightHalf{OneTerrainManager::kTerrainID, {0.5f, 1, 0.5f, 0}, {1, 1}, {0, 0}};
+    const Vector4f half(0.5f, 0.5f, 0.5f, 0.5f);
     const struct {
         MetaPassRecord record;
         int x, y;
         std::vector<int> albedo;
+        Vector4f terrainST = Vector4f(1, 1, 0, 0);
     } cases[] = {
         // The whole terrain over the whole atlas: each quarter one texel.
         {{OneTerrainManager::kTerrainID, {1, 1, 0, 0}, {1, 1}, {0, 0}}, 1, 1, {200, 20, 20, 255}},
@@ -273,12 +284,20 @@ TEST_P(MetaPassGLESTest, ATerrainChunksAlbedoIsItsPartOfTheBaseMap)
         {{OneTerrainManager::kTerrainID, {0.5f, 1, 0, 0}, {0.5f, 0.5f}, {0.5f, 0.5f}}, 0, 0, {200, 200, 20, 255}},
         {{OneTerrainManager::kTerrainID, {0.5f, 1, 0, 0}, {0.5f, 0.5f}, {0.5f, 0.5f}}, 3, 7, {200, 200, 20, 255}},
         {{OneTerrainManager::kTerrainID, {0.5f, 1, 0, 0}, {0.5f, 0.5f}, {0.5f, 0.5f}}, 6, 3, {0, 0, 0, 0}},
+        // The atlas's right half through the terrain's (0.5, 0.5, 0.5, 0.5): x from 0.75 to 1, y from 0.5 to 1.
+        {rightHalf, 6, 4, {200, 20, 20, 255}, half},
+        {rightHalf, 7, 4, {20, 200, 20, 255}, half},
+        {rightHalf, 6, 7, {20, 20, 200, 255}, half},
+        {rightHalf, 7, 7, {200, 200, 20, 255}, half},
+        {rightHalf, 5, 5, {0, 0, 0, 0}, half},
+        {rightHalf, 6, 3, {0, 0, 0, 0}, half},
         // Another object's ID draws nothing.
         {{OneTerrainManager::kTerrainID + 1, {1, 1, 0, 0}, {1, 1}, {0, 0}}, 3, 3, {0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.record.lightmapST[0] << " " << c.record.terrainScale[0] << " at " << c.x
-                                        << ", " << c.y);
+        SCOPED_TRACE(testing::Message() << c.record.lightmapST[0] << " " << c.record.terrainScale[0] << " "
+                                        << c.terrainST.x << " at " << c.x << ", " << c.y);
+        terrains.lightmapST = c.terrainST;
         const std::vector<int> albedo = albedoAt(c.record, 8, c.x, c.y);
         for (int channel = 0; channel < 4; ++channel)
             EXPECT_NEAR(albedo[size_t(channel)], c.albedo[size_t(channel)], 1) << channel;
@@ -363,7 +382,8 @@ int32_t ReadDebugViewGIMode() { return 1; }
 // bounds in the layout colour (a mesh
 // renderer's world box, or a terrain's from the terrain module), and its system's input sample points lit (debug
 // texture 7: 5 points on 2 x 3 pixels) fitted into the screen less 10 pixels in a white 1-pixel border. The
-// layout over the preview needs wireframe, which OpenGL ES has not: the preview shows the texture alone.
+// layout over the preview needs wireframe, which OpenGL ES has not: the preview shows the texture alone, and the
+// terrain's layout is checked on a recording device with wireframe.
 TEST_P(MetaPassGLESTest, TheDebugViewShowsTheSelectionsBoundsAndItsSystemsLitSamplePoints)
 {
     auto* mapper = static_cast<ScriptMapper*>(
@@ -500,6 +520,35 @@ TEST_P(MetaPassGLESTest, TheDebugViewShowsTheSelectionsBoundsAndItsSystemsLitSam
                 side = side || near(&frame[size_t(128 * kSize + x) * 4], layout);
             EXPECT_TRUE(side);
         }
+        // The layout needs wireframe: on a recording device that has it, the terrain's GI quad lies at its
+        // rectangle in the system, the right half, through its own (0.5, 0.5, 0.5, 0.5).
+        struct WireframeDevice : RecordingGfxDevice {
+            bool wire = false;
+            std::vector<Vector4f> wireframeST;
+            void SetWireframe(bool on) override { wire = on; }
+            bool GetWireframe() const override { return wire; }
+            void BeforeDrawCall() override
+            {
+                RecordingGfxDevice::BeforeDrawCall();
+                if (wire)
+                    wireframeST.push_back(GetBuiltinParamValues().GetVectorParam(kShaderVecLightmapST));
+            }
+        } wireframe;
+        GIKitRendererInformation terrain;
+        terrain.renderer = PPtr<Object>::FromInstanceID(OneTerrainManager::kTerrainID);
+        terrain.dynamicLightmapSTInSystem = Vector4f(0.5f, 1, 0.5f, 0);
+        mapping.m_Renderers.push_back(terrain);
+        mapping.BuildRendererIndex();
+        terrains.lightmapST = Vector4f(0.5f, 0.5f, 0.5f, 0.5f);
+        GfxDevice& gles = GetGfxDevice();
+        SetGfxDevice(&wireframe);
+        terrains.mesh = MakeTerrainGIQuad();
+        view.selectedObject = OneTerrainManager::kTerrainID;
+        DrawGIDebugView(view, camera, &manager);
+        EXPECT_EQ(wireframe.wireframeST, (std::vector<Vector4f>{Vector4f(0.25f, 0.5f, 0.75f, 0.5f)}));
+        EXPECT_FALSE(wireframe.wire);
+        DeleteObject(terrains.mesh);
+        SetGfxDevice(&gles);
         DeleteObject(view.texture);
         view.texture = nullptr;
     }
