@@ -6,7 +6,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Rendering/CameraCulling.h"
 #include "Runtime/Rendering/CameraManager.h"
-#include "Runtime/Rendering/TerrainManagerInterface.h"
+#include "Runtime/Rendering/TestSupport/StubTerrainManager.h"
 #include "Runtime/Renderers/LODGroupManager.h"
 #include "Runtime/Renderers/RenderersRegistration.h"
 #include "Runtime/Renderers/TestSupport/RendererTestSupport.h"
@@ -70,11 +70,8 @@ protected:
 
 // Terrains are prepared through the terrain manager for every camera that sees any layer, as the current
 // camera, and never for a camera that sees none.
-class CountingTerrainManager : public ITerrainManager {
+class CountingTerrainManager : public StubTerrainManager {
 public:
-    void* GetPhysicsHeightfield(Vexil::Heightmap&) const override { return nullptr; }
-    Vector3f GetTerrainSize(const Vexil::Heightmap&) const override { return Vector3f(0, 0, 0); }
-    bool GetInterpolatedHeight(Object*, const Vector3f&, const Vector3f&, float&) const override { return false; }
     void CullAllTerrains(UInt32 cullingMask) override
     {
         masks.push_back(cullingMask);
@@ -95,16 +92,6 @@ public:
         if (treeManager != nullptr && treeManager->GetIndex() < count)
             table[treeManager->GetIndex()] = treeManager;
     }
-    void ClearLightmapIndices() override {}
-    void AddTerrain(Vexil::Terrain&) override {}
-    void RemoveTerrain(Vexil::Terrain&) override {}
-    Vexil::Terrain* GetActiveTerrain() const override { return nullptr; }
-    void UnloadTerrainsFromGfxDevice() override {}
-    void ReloadTerrainsToGfxDevice() override {}
-    AABB GetTerrainBounds(const Vexil::Terrain&) const override { return AABB(); }
-    Mesh* GetTerrainGIMesh(Vexil::Terrain&) override { return nullptr; }
-    Vexil::GameObject& CreateTerrainGameObject(Vexil::TerrainData*) override { std::abort(); }
-    void RefreshTerrainDataUsers() override {}
 
     std::vector<UInt32> masks;
     std::vector<size_t> treeCollections;  // the node count handed over, each time

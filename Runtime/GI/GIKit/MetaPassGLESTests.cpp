@@ -26,7 +26,7 @@
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/Rendering/CameraManager.h"
-#include "Runtime/Rendering/TerrainManagerInterface.h"
+#include "Runtime/Rendering/TestSupport/StubTerrainManager.h"
 #include "Runtime/Rendering/TestSupport/GameObjectTestSupport.h"
 #include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
 #include "Runtime/Renderers/TestSupport/RenderersTestModule.h"
@@ -182,26 +182,12 @@ TEST_P(MetaPassGLESTest, EmissionDrawsOnlyTheMaterialsItsFlagsAskFor)
 
 // The terrain module as realtime GI reaches it: one terrain (by an instance ID no object has), drawn with a
 // base-map material over the terrain's GI quad.
-class OneTerrainManager : public ITerrainManager {
+class OneTerrainManager : public StubTerrainManager {
 public:
     static constexpr SInt32 kTerrainID = 0x7A7A7A;
 
-    void* GetPhysicsHeightfield(Vexil::Heightmap&) const override { return nullptr; }
-    Vector3f GetTerrainSize(const Vexil::Heightmap&) const override { return Vector3f(0, 0, 0); }
-    bool GetInterpolatedHeight(Object*, const Vector3f&, const Vector3f&, float&) const override { return false; }
-    void CullAllTerrains(UInt32) override {}
-    void CollectTreeSceneNodes(dynamic_array<SceneNode>&, dynamic_array<AABB>&) override {}
-    void RegisterTreeCullCallbacks(void**, int) override {}
-    void ClearLightmapIndices() override {}
-    void AddTerrain(Vexil::Terrain&) override {}
-    void RemoveTerrain(Vexil::Terrain&) override {}
-    Vexil::Terrain* GetActiveTerrain() const override { return nullptr; }
-    void UnloadTerrainsFromGfxDevice() override {}
-    void ReloadTerrainsToGfxDevice() override {}
     AABB GetTerrainBounds(const Vexil::Terrain&) const override { return bounds; }
     Mesh* GetTerrainGIMesh(Vexil::Terrain& terrain) override { return &terrain == Terrain() ? mesh : nullptr; }
-    Vexil::GameObject& CreateTerrainGameObject(Vexil::TerrainData*) override { std::abort(); }
-    void RefreshTerrainDataUsers() override {}
     Vexil::Material* GetTerrainBaseMapMaterial(const Vexil::Terrain& terrain) const override
     {
         return &terrain == Terrain() ? material : nullptr;
