@@ -189,11 +189,61 @@ def subprogram(api, fragment):
             '                Bind "texcoord" TexCoord0\n' + header + defines + VERTEX + fragment + '"\n            }\n')
 
 
-def shader(comment, name, properties, tags, state, fragment, dependencies=()):
+# Realtime GI's albedo from a base-map shader: the terrain's GI quad placed at its lightmap rectangle (its only UV
+# set), the part of the base map the chunk covers (the base map's scale and offset), times the tint where the shader
+# has one; no emission.
+META_VERTEX = r'''#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 vexil_LightmapST;
+uniform highp vec4 vexil_DynamicLightmapST;
+uniform highp vec4 vexil_MetaVertexControl;
+OUT_V highp vec2 uv;
+void main()
+{
+    highp vec4 st = vexil_MetaVertexControl.x > 0.5 ? vexil_LightmapST : vexil_DynamicLightmapST;
+    gl_Position = glstate_matrix_mvp * vec4(_glesMultiTexCoord0.xy * st.xy + st.zw, 0.0, 1.0);
+    uv = _glesMultiTexCoord0.xy;
+}
+#endif
+'''
+
+
+def meta_fragment(api, tinted):
+    out = '#ifdef FRAGMENT\nprecision mediump float;\nuniform sampler2D _MainTex;\nuniform highp vec4 _MainTex_ST;\n'
+    if tinted:
+        out += 'uniform lowp vec4 _Color;\n'
+    out += ('uniform highp vec4 vexil_MetaFragmentControl;\nuniform highp float vexil_OneOverOutputBoost;\n'
+            'uniform highp float vexil_MaxOutputValue;\nIN_F highp vec2 uv;\n')
+    if api == 3:
+        out += 'out lowp vec4 fragColor;\n#define FRAG fragColor\n'
+    out += ('void main()\n{\n    highp vec3 albedo = TEX2D(_MainTex, uv * _MainTex_ST.xy + _MainTex_ST.zw).rgb%s;\n'
+            '    albedo = min(albedo * vexil_OneOverOutputBoost, vec3(vexil_MaxOutputValue));\n'
+            '    FRAG = vec4(vexil_MetaFragmentControl.x > 0.5 ? albedo : vec3(0.0), 1.0);\n}\n#endif\n'
+            % (' * _Color.rgb' if tinted else ''))
+    return out
+
+
+def meta_pass(tinted):
+    out = ('    Pass {\n        Tags { "LightMode" = "Meta" }\n        ZTest Always ZWrite Off Cull Off\n'
+           '        Program "vp" {\n')
+    for api in (2, 3):
+        header, defines = API[api]
+        out += ('            SubProgram "gles " {\n                Bind "vertex" Vertex\n'
+                '                Bind "texcoord" TexCoord0\n' + header + defines + META_VERTEX +
+                meta_fragment(api, tinted) + '"\n            }\n')
+    return out + '        }\n    }\n'
+
+
+def shader(comment, name, properties, tags, state, fragment, dependencies=(), meta=None):
     out = comment + 'Shader "%s" {\nProperties {\n%s}\nSubShader {\n    Tags { %s }\n' % (name, properties, tags)
     out += '    Pass {\n        Tags { "LightMode" = "ForwardBase" }\n        %s\n        Program "vp" {\n' % state
     out += subprogram(2, fragment) + subprogram(3, fragment)
-    out += '        }\n    }\n}\n'
+    out += '        }\n    }\n'
+    if meta is not None:
+        out += meta_pass(meta)
+    out += '}\n'
     for kind, target in dependencies:
         out += 'Dependency "%s" = "%s"\n' % (kind, target)
     return out + 'Fallback Off\n}\n'
@@ -222,10 +272,11 @@ SHADERS = {
         STANDARD_SPLAT_FRAGMENT),
     'TerrainSplatmap-Standard-Base.shader': shader(
         '// The terrain\'s far patches (standard): the base map\'s blended albedo and smoothness (alpha) and the metallic\n'
-        '// map\'s blended metallic value, lit as the splat passes light them.\n' + GENERATED,
+        '// map\'s blended metallic value, lit as the splat passes light them; and realtime GI\'s "Meta" pass.\n' + GENERATED,
         'Hidden/TerrainEngine/Splatmap/Standard-Base',
         '    _MainTex ("Base (RGB) Smoothness (A)", 2D) = "white" {}\n'
-        '    _MetallicTex ("Metallic (R)", 2D) = "black" {}\n', BASE_TAGS, FIRST_STATE, STANDARD_BASE_FRAGMENT),
+        '    _MetallicTex ("Metallic (R)", 2D) = "black" {}\n', BASE_TAGS, FIRST_STATE, STANDARD_BASE_FRAGMENT,
+        meta=False),
     'TerrainSplatmap-Specular.shader': shader(
         '// The terrain\'s first splat pass (legacy specular): up to four splats weighted by the control texture, their\n'
         '// alphas the gloss, lit by the ambient and the main directional light with a highlight of _SpecColor and\n'
@@ -241,10 +292,11 @@ SHADERS = {
         ADD_STATE, SPECULAR_SPLAT_FRAGMENT),
     'TerrainSplatmap-Specular-Base.shader': shader(
         '// The terrain\'s far patches (legacy specular): the base map (alpha the blended gloss) times the tint, lit as\n'
-        '// the splat passes light them.\n' + GENERATED,
+        '// the splat passes light them; and realtime GI\'s "Meta" pass.\n' + GENERATED,
         'Hidden/TerrainEngine/Splatmap/Specular-Base',
         '    _Color ("Main Color", Color) = (1,1,1,1)\n' + LEGACY_SPECULAR_PROPERTIES +
-        '    _MainTex ("Base (RGB) Gloss (A)", 2D) = "white" {}\n', BASE_TAGS, FIRST_STATE, SPECULAR_BASE_FRAGMENT),
+        '    _MainTex ("Base (RGB) Gloss (A)", 2D) = "white" {}\n', BASE_TAGS, FIRST_STATE, SPECULAR_BASE_FRAGMENT,
+        meta=True),
 }
 
 

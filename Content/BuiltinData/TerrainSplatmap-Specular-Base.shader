@@ -1,5 +1,5 @@
 // The terrain's far patches (legacy specular): the base map (alpha the blended gloss) times the tint, lit as
-// the splat passes light them.
+// the splat passes light them; and realtime GI's "Meta" pass.
 // Written by MakeTerrainShaders.py: change the bodies there. OpenGL ES 2 and 3.
 Shader "Hidden/TerrainEngine/Splatmap/Specular-Base" {
 Properties {
@@ -163,6 +163,97 @@ void main()
 {
     mediump vec4 base = TEX2D(_MainTex, uv);
     FRAG = vec4(SpecularLight(base.rgb * _Color.rgb, base.a), 1.0);
+}
+#endif
+"
+            }
+        }
+    }
+    Pass {
+        Tags { "LightMode" = "Meta" }
+        ZTest Always ZWrite Off Cull Off
+        Program "vp" {
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "texcoord" TexCoord0
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 vexil_LightmapST;
+uniform highp vec4 vexil_DynamicLightmapST;
+uniform highp vec4 vexil_MetaVertexControl;
+OUT_V highp vec2 uv;
+void main()
+{
+    highp vec4 st = vexil_MetaVertexControl.x > 0.5 ? vexil_LightmapST : vexil_DynamicLightmapST;
+    gl_Position = glstate_matrix_mvp * vec4(_glesMultiTexCoord0.xy * st.xy + st.zw, 0.0, 1.0);
+    uv = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform highp vec4 _MainTex_ST;
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_MetaFragmentControl;
+uniform highp float vexil_OneOverOutputBoost;
+uniform highp float vexil_MaxOutputValue;
+IN_F highp vec2 uv;
+void main()
+{
+    highp vec3 albedo = TEX2D(_MainTex, uv * _MainTex_ST.xy + _MainTex_ST.zw).rgb * _Color.rgb;
+    albedo = min(albedo * vexil_OneOverOutputBoost, vec3(vexil_MaxOutputValue));
+    FRAG = vec4(vexil_MetaFragmentControl.x > 0.5 ? albedo : vec3(0.0), 1.0);
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "texcoord" TexCoord0
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec4 _glesMultiTexCoord0;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp vec4 vexil_LightmapST;
+uniform highp vec4 vexil_DynamicLightmapST;
+uniform highp vec4 vexil_MetaVertexControl;
+OUT_V highp vec2 uv;
+void main()
+{
+    highp vec4 st = vexil_MetaVertexControl.x > 0.5 ? vexil_LightmapST : vexil_DynamicLightmapST;
+    gl_Position = glstate_matrix_mvp * vec4(_glesMultiTexCoord0.xy * st.xy + st.zw, 0.0, 1.0);
+    uv = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+precision mediump float;
+uniform sampler2D _MainTex;
+uniform highp vec4 _MainTex_ST;
+uniform lowp vec4 _Color;
+uniform highp vec4 vexil_MetaFragmentControl;
+uniform highp float vexil_OneOverOutputBoost;
+uniform highp float vexil_MaxOutputValue;
+IN_F highp vec2 uv;
+out lowp vec4 fragColor;
+#define FRAG fragColor
+void main()
+{
+    highp vec3 albedo = TEX2D(_MainTex, uv * _MainTex_ST.xy + _MainTex_ST.zw).rgb * _Color.rgb;
+    albedo = min(albedo * vexil_OneOverOutputBoost, vec3(vexil_MaxOutputValue));
+    FRAG = vec4(vexil_MetaFragmentControl.x > 0.5 ? albedo : vec3(0.0), 1.0);
 }
 #endif
 "

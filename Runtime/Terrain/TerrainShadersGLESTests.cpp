@@ -8,6 +8,8 @@
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Tessary/ParsedShader.h"
 #include "Runtime/Tessary/ParserShader.h"
+#include "Runtime/Tessary/Pass.h"
+#include "Runtime/Tessary/SubShader.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,17 @@ TEST_P(TerrainShadersGLESTest, TheSplatAndBaseMapShadersCompileAndDraw)
         ASSERT_NE(channels, nullptr);
         const float corners[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
         DrawTestQuad(*channels, corners);
+        // The base-map shaders also draw the terrain for realtime GI: their last pass is "Meta".
+        const Tessary::SubShader& subShader = *parsed.subShaders[size_t(shader->ChosenSubShaderIndex())];
+        const bool baseMapShader = std::string(c.name).ends_with("-Base");
+        ASSERT_EQ(subShader.passes.size(), baseMapShader ? 2u : 1u);
+        if (baseMapShader) {
+            EXPECT_EQ(subShader.passes[1]->lightMode, Tessary::kLightModeMeta);
+            const ShaderChannelAssignment* metaChannels =
+                shader->ApplyPass(shader->ChosenSubShaderIndex(), 1, key, sheet, Tessary::GetGlobalProperties());
+            ASSERT_NE(metaChannels, nullptr);
+            DrawTestQuad(*metaChannels, corners);
+        }
         sheet->Release(kMemShader);
         EXPECT_EQ(TessaryTest::Console().find("failed"), std::string::npos) << TessaryTest::Console();
         ProcessPendingShaderChecks();
