@@ -80,28 +80,35 @@ uint32_t OrderedFloatBits(float value)
 
 uint32_t OrderedInt(int32_t value) { return uint32_t(value) ^ 0x80000000u; }
 
-// The transparent order: renderer sort key, queue, distance, sorting group, material slot, first passes
-// first, lightmaps, static batch (larger first), shader, material, pass, then the record, packed into words
-// compared in turn. The last word holds the item itself, so every key is distinct and any sort gives the one
-// order.
-constexpr int kTransparentKeyWords = 6;
+// An item's keys packed into words compared in turn, the last holding the item itself (its record, then its
+// pass word), so every key is distinct and any sort gives the one order.
+constexpr int kItemKeyWords = 6;
 
-struct TransparentKey {
-    uint64_t words[kTransparentKeyWords];
+struct ItemSortKey {
+    uint64_t words[kItemKeyWords];
 
-    bool operator<(const TransparentKey& other) const
+    bool operator<(const ItemSortKey& other) const
     {
-        for (int i = 0; i < kTransparentKeyWords; ++i)
+        for (int i = 0; i < kItemKeyWords; ++i)
             if (words[i] != other.words[i])
                 return words[i] < other.words[i];
         return false;
     }
 };
 
+ForwardPassItem KeyedItem(const ItemSortKey& key)
+{
+    return (key.words[kItemKeyWords - 1] << 32) | (key.words[kItemKeyWords - 1] >> 32);
+}
+
+uint64_t ItemKeyWord(ForwardPassItem item) { return (uint64_t(ForwardItemRecord(item)) << 32) | PassWord(item); }
+
 // Up to this many bytes vary across the keys, they fit one 64-bit word and the items sort by its bytes;
 // beyond it the comparison sort of the whole keys is cheaper.
 constexpr int kMostPackedBytes = 8;
 
+// The transparent order: renderer sort key, queue, distance, sorting group, material slot, first passes
+// first, lightmaps, static batch (larger first), shader, material, pass, then the record.
 void WriteTransparentKey(const RenderObjectRecord& record, ForwardPassItem item, uint64_t* words)
 {
     const bool first = (PassWord(item) & kForwardItemFirstPass) != 0;
@@ -111,7 +118,7 @@ void WriteTransparentKey(const RenderObjectRecord& record, ForwardPassItem item,
     words[2] = (uint64_t(first ? 0 : 1) << 32) | record.lightmapIndices;
     words[3] = (uint64_t(~OrderedInt(record.staticBatchKey)) << 32) | OrderedInt(record.shader->GetInstanceID());
     words[4] = (uint64_t(OrderedInt(record.material->GetInstanceID())) << 32) | ForwardItemPassIndex(item);
-    words[5] = (uint64_t(ForwardItemRecord(item)) << 32) | PassWord(item);
+    words[5] = ItemKeyWord(item);
 }
 
 // An item with the bytes of its key that differ between items, most significant highest.
@@ -226,24 +233,21 @@ bool SortByDistanceAlone(const dynamic_array<RenderObjectRecord>& records, dynam
 
 // Sorts the items by their keys. The bytes that are the same in every key cannot decide, so only the others
 // are gathered into one word per item, which a stable counting pass per byte (least significant first) sorts.
-void SortTransparent(const dynamic_array<RenderObjectRecord>& records, dynamic_array<ForwardPassItem>& items)
+// Sorts the items by their keys, which hold them in item order. The items come in record order, and two items of
+// one record differ before the last word: stable passes need only the bytes of the other words. The bytes that are
+// the same in every key cannot decide, so only the others are gathered into one word per item, which a stable
+// counting pass per byte (least significant first) sorts; too many of them, and the keys are sorted whole.
+void SortItemsByKeys(dynamic_array<ItemSortKey>& keys, dynamic_array<ForwardPassItem>& items)
 {
-    const size_t count = items.size();
-    if (count < 2 || SortByDistanceAlone(records, items))
-        return;
-    dynamic_array<TransparentKey> keys;
-    keys.resize_uninitialized(count);
-    // The items come in record order, and two items of one record differ before the last word: the stable
-    // passes never need the last word's bytes.
-    constexpr int kDecidingWords = kTransparentKeyWords - 1;
+    const size_t count = keys.size();
+    constexpr int kDecidingWords = kItemKeyWords - 1;
     uint64_t allSet[kDecidingWords], anySet[kDecidingWords];
     for (int w = 0; w < kDecidingWords; ++w) {
         allSet[w] = ~uint64_t(0);
         anySet[w] = 0;
     }
     for (size_t i = 0; i < count; ++i) {
-        uint64_t* words = keys[i].words;
-        WriteTransparentKey(records[ForwardItemRecord(items[i])], items[i], words);
+        const uint64_t* words = keys[i].words;
         static_assert(kDecidingWords == 5);
         allSet[0] &= words[0], anySet[0] |= words[0];
         allSet[1] &= words[1], anySet[1] |= words[1];
@@ -263,7 +267,7 @@ void SortTransparent(const dynamic_array<RenderObjectRecord>& records, dynamic_a
     if (digitCount > kMostPackedBytes) {
         std::sort(keys.begin(), keys.end());
         for (size_t i = 0; i < count; ++i)
-            items[i] = (keys[i].words[5] << 32) | (keys[i].words[5] >> 32);
+            items[i] = KeyedItem(keys[i]);
         return;
     }
     if (digitCount == 0)
@@ -279,6 +283,18 @@ void SortTransparent(const dynamic_array<RenderObjectRecord>& records, dynamic_a
     }
     static constexpr int kPackedShifts[kMostPackedBytes] = {0, 8, 16, 24, 32, 40, 48, 56};
     SortPackedItems(packed, kPackedShifts, digitCount, items);
+}
+
+void SortTransparent(const dynamic_array<RenderObjectRecord>& records, dynamic_array<ForwardPassItem>& items)
+{
+    const size_t count = items.size();
+    if (count < 2 || SortByDistanceAlone(records, items))
+        return;
+    dynamic_array<ItemSortKey> keys;
+    keys.resize_uninitialized(count);
+    for (size_t i = 0; i < count; ++i)
+        WriteTransparentKey(records[ForwardItemRecord(items[i])], items[i], keys[i].words);
+    SortItemsByKeys(keys, items);
 }
 
 int32_t ForwardPixelLightCount()
@@ -530,30 +546,21 @@ void ForwardLightingHooks::AppendAmbientOnlyLightsBlock(const ForwardLightsParam
 
 namespace {
 
-// An opaque item with its order's keys (OpaqueItemOrder's, kForwardOpaqueKeys) packed into words compared in
-// turn: every pair compares as that order compares it, so the sort gives the same order, without reading two
-// records and their shader and material at each comparison.
-struct OpaqueKeyedItem {
-    uint64_t words[5];
-    ForwardPassItem item;
-    bool operator<(const OpaqueKeyedItem& other) const
-    {
-        for (int i = 0; i < 5; ++i)
-            if (words[i] != other.words[i])
-                return words[i] < other.words[i];
-        return false;
-    }
-};
-
+// The opaque order's keys (OpaqueItemOrder's, kForwardOpaqueKeys) packed into the words of an item's key: every
+// pair compares as that order compares it, so the sort gives the same order, without reading two records and
+// their shader and material at each comparison.
 void SortForwardOpaqueItems(const dynamic_array<RenderObjectRecord>& records, dynamic_array<ForwardPassItem>& items)
 {
     constexpr OpaqueOrderKeys kKeys = kForwardOpaqueKeys;
-    dynamic_array<OpaqueKeyedItem> keyed;
-    if (!keyed.resize_uninitialized(items.size())) {
+    const size_t count = items.size();
+    dynamic_array<ItemSortKey> keyed;
+    if (count < 2)
+        return;
+    if (!keyed.resize_uninitialized(count)) {
         std::sort(items.begin(), items.end(), OpaqueItemOrder<kKeys>{records.data()});
         return;
     }
-    for (size_t i = 0; i < items.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         const ForwardPassItem item = items[i];
         const RenderObjectRecord& r = records[ListItemRecord(item)];
         const bool first = (ListItemPassWord(item) & kKeys.firstPass) != 0;
@@ -561,18 +568,16 @@ void SortForwardOpaqueItems(const dynamic_array<RenderObjectRecord>& records, dy
         const uint32_t batch =
             kKeys.staticBatchDescending ? ~OrderedInt(r.staticBatchKey) : OrderedInt(r.staticBatchKey);
         const uint32_t shader = kKeys.shader ? OrderedInt(r.shader->GetInstanceID()) : 0u;
-        OpaqueKeyedItem& out = keyed[i];
-        out.words[0] = (uint64_t(r.rendererSortKey) << 32) | (uint64_t(uint16_t(r.queue) ^ 0x8000u) << 16) |
-                       (uint64_t(first ? 0 : 1) << 8) | (FloatBits(r.sortDistance) >> 24);
-        out.words[1] = (uint64_t(lightmaps) << 32) | batch;
-        out.words[2] = (uint64_t(shader) << 32) | OrderedInt(r.material->GetInstanceID());
-        out.words[3] = (uint64_t(ListItemPassIndex(item)) << 32) | uint32_t(~OrderedFloatBits(r.sortDistance));
-        out.words[4] = (uint64_t(uint16_t(~r.sortingGroupKey)) << 32) | ListItemRecord(item);
-        out.item = item;
+        uint64_t* words = keyed[i].words;
+        words[0] = (uint64_t(r.rendererSortKey) << 32) | (uint64_t(uint16_t(r.queue) ^ 0x8000u) << 16) |
+                   (uint64_t(first ? 0 : 1) << 8) | (FloatBits(r.sortDistance) >> 24);
+        words[1] = (uint64_t(lightmaps) << 32) | batch;
+        words[2] = (uint64_t(shader) << 32) | OrderedInt(r.material->GetInstanceID());
+        words[3] = (uint64_t(ListItemPassIndex(item)) << 32) | uint32_t(~OrderedFloatBits(r.sortDistance));
+        words[4] = uint16_t(~r.sortingGroupKey);
+        words[5] = ItemKeyWord(item);  // the record, the last key
     }
-    std::sort(keyed.begin(), keyed.end());
-    for (size_t i = 0; i < items.size(); ++i)
-        items[i] = keyed[i].item;
+    SortItemsByKeys(keyed, items);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Rendering/DrawBatcher.h"
+#include "Runtime/Rendering/Internal/ListPassItems.h"
 #include "Runtime/Renderers/ActiveLights.h"
 #include "Runtime/Renderers/IntermediateRenderer.h"
 #include "Runtime/Renderers/SceneCulling.h"
@@ -357,6 +358,47 @@ TEST_F(ForwardRenderLoopTest, OrdersManyTransparentItemsTotally)
                                             : ForwardItemPassIndex(items[i - 1]) < ForwardItemPassIndex(items[i]);
             ASSERT_TRUE(ordered) << c.name << " at " << i;
         }
+    }
+}
+
+// Many opaque items with few or many differing keys (depths alone sort by their varying bytes, all keys by whole
+// keys; two materials of two shaders, one drawing two passes): each item follows the previous one in the opaque
+// order.
+TEST_F(ForwardRenderLoopTest, OrdersManyOpaqueItemsTotally)
+{
+    struct Case {
+        const char* name;
+        bool layers;
+        bool groups;
+        bool materials;
+    };
+    const Case cases[] = {{"depths only", false, false, false},
+                          {"depths and groups", false, true, false},
+                          {"depths, groups and two materials", false, true, true},
+                          {"all keys", true, true, true}};
+    Vexil::Material* material = MakeMaterial(ShaderWith("O", Pass("Always")));
+    Vexil::Material* twoPasses = MakeMaterial(ShaderWith("O2", Pass("Always") + Pass("Always")));
+    constexpr OpaqueOrderKeys kKeys{
+        .firstPass = kForwardItemFirstPass, .bakedLightmapOnly = false, .staticBatchDescending = true, .shader = true};
+    for (const Case& c : cases) {
+        m_Renderers.clear();
+        m_Visible.clear();
+        for (int i = 0; i < 300; ++i) {
+            const float depth = -float((i * 53) % 97) * 0.37f - 1.0f - ((i % 5) == 0 ? 0.0f : float(i % 3) * 0.25f);
+            NamedRenderer& renderer =
+                AddRenderer(c.name, c.materials && i % 3 == 0 ? twoPasses : material, Vector3f(float(i % 4), 0, depth));
+            if (c.layers)
+                renderer.SetSortingLayer((i * 7) % 5 - 2, (i * 13) % 9 - 4);
+            if (c.groups)
+                renderer.groupKey = uint16_t((i * 11) % 6);
+        }
+        BuildRecords(true);
+        dynamic_array<ForwardPassItem> items;
+        BuildForwardItems(m_Opaque, true, items);
+        ASSERT_EQ(items.size(), m_Opaque.size() + (c.materials ? 100 : 0)) << c.name;
+        const OpaqueItemOrder<kKeys> order{m_Opaque.data()};
+        for (size_t i = 1; i < items.size(); ++i)
+            ASSERT_TRUE(order(items[i - 1], items[i])) << c.name << " at " << i;
     }
 }
 
