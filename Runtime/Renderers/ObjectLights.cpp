@@ -7,6 +7,7 @@
 #include "Runtime/Renderers/SceneLightingHooks.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -65,11 +66,24 @@ bool SpotLightTouches(const ObjectLightsJobData& data, size_t lightIndex, const 
     return IntersectAABBFrustum(info.localAABB, planes);
 }
 
+// The sphere holds the whole box (its farthest corner lies within the radius).
+bool SphereHoldsAABB(const AABB& box, const Vector3f& center, float radius)
+{
+    float farthest = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float d = std::fabs(center[i] - box.m_Center[i]) + box.m_Extent[i];
+        farthest += d * d;
+    }
+    return farthest < radius * radius;
+}
+
+// A sphere that holds the world bounds holds the renderer's own box within them: the box test would only say so.
 bool PointLightTouches(const ActiveLight& light, const TransformInfo& info)
 {
     return IntersectSphereAABB(info.worldAABB, light.sphereCenter, light.sphereRadius) &&
-           IntersectSphereTransformedAABB(info.localAABB, info.worldMatrix, int(info.transformType), light.sphereCenter,
-                                          light.sphereRadius);
+           (SphereHoldsAABB(info.worldAABB, light.sphereCenter, light.sphereRadius) ||
+            IntersectSphereTransformedAABB(info.localAABB, info.worldMatrix, int(info.transformType),
+                                           light.sphereCenter, light.sphereRadius));
 }
 
 void AddEntryLights(const ObjectLightsJobData& data, VisibleRendererEntry& entry, dynamic_array<PerObjectLight>& list)

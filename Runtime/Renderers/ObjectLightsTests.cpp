@@ -202,6 +202,41 @@ TEST_F(ObjectLights, EachRendererGetsTheLightsThatReachItInKeyOrder)
     }
 }
 
+// A unit cube turned 45 degrees about z at the origin: a point light inside its world bounds' corner but short of
+// the cube itself does not reach it; one reaching the cube's edge does, and so does one whose sphere holds it whole.
+TEST_F(ObjectLights, PointLightsReachATurnedBoxByTheBoxNotItsBounds)
+{
+    struct Case {
+        const char* name;
+        Vector3f center;
+        float radius;
+        bool lit;
+    };
+    // (0.62, 0.62) lies 0.877 from the centre along the cube's turned x axis: 0.377 beyond its face.
+    const Case kCases[] = {
+        {"in the bounds' corner, short of the cube", Vector3f(0.62f, 0.62f, 0), 0.25f, false},
+        {"in the bounds' corner, reaching the cube", Vector3f(0.62f, 0.62f, 0), 0.5f, true},
+        {"holding the whole cube", Vector3f(1, 0, 0), 3.0f, true},
+        {"beyond the bounds", Vector3f(3, 0, 0), 1.0f, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::deque<LitRenderer> renderers(1);
+        LitRenderer& renderer = renderers[0];
+        renderer.PlaceAt(Vector3f(0, 0, 0));
+        TransformInfo& info = renderer.GetWritableTransformInfo();
+        const float turn = std::sqrt(0.5f);
+        info.worldMatrix.m_Data[0] = turn, info.worldMatrix.m_Data[1] = turn;
+        info.worldMatrix.m_Data[4] = -turn, info.worldMatrix.m_Data[5] = turn;
+        info.worldAABB = AABB(Vector3f(0, 0, 0), Vector3f(turn, turn, 0.5f));
+        LightSet set;
+        set.AddPoint(kActiveLightsPoint, c.center, c.radius);
+        dynamic_array<VisibleRendererEntry> entries = EntriesOf(renderers);
+        const ObjectLightsResult result = ComputeLights(1, entries, set.lights);
+        EXPECT_EQ(result.Of(0), c.lit ? std::vector<int32_t>{0} : std::vector<int32_t>{});
+    }
+}
+
 TEST_F(ObjectLights, SortKeysTakeTheAttenuationAndTheRenderModeBias)
 {
     // Attenuation by distance along x: the nearer point light sorts first, unless render modes decide.
