@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -112,15 +113,24 @@ void SelectForwardLights(dynamic_array<uint8_t>& buffer, const PerObjectLight* l
                          const ForwardLightSelection& settings)
 {
     const ActiveLight* records = activeLights.lights.data();
-    // Without the vertex-lit pass an object lit through an off-screen light leaves those lights out.
-    dynamic_array<PerObjectLight> kept(kMemTempAlloc);
+    // Without the vertex-lit pass an object lit through an off-screen light leaves those lights out: the lights
+    // kept go to the stack, or for many lights to the heap (every object asks this, most of a few lights).
+    constexpr size_t kKeptOnStack = 16;
+    PerObjectLight keptOnStack[kKeptOnStack];
+    std::optional<dynamic_array<PerObjectLight>> keptOnHeap;
     if ((settings.flags & kSelectVertexLit) == 0 && renderer.litByOffScreenLight) {
-        kept.reserve(count);
+        PerObjectLight* kept = keptOnStack;
+        if (count > kKeptOnStack) {
+            keptOnHeap.emplace(kMemTempAlloc);
+            keptOnHeap->resize_uninitialized(count);
+            kept = keptOnHeap->data();
+        }
+        size_t keptCount = 0;
         for (size_t j = 0; j < count; ++j)
             if (!records[list[j].activeLightIndex].offScreen)
-                kept.push_back(list[j]);
-        list = kept.data();
-        count = kept.size();
+                kept[keptCount++] = list[j];
+        list = kept;
+        count = keptCount;
     }
 
     ForwardLightsBlock block;
@@ -131,15 +141,18 @@ void SelectForwardLights(dynamic_array<uint8_t>& buffer, const PerObjectLight* l
     block.lastPixelLightFade = 1.0f;
     block.lastVertexLightFade = 1.0f;
     const ActiveLight* pixel[64];
-    dynamic_array<const ActiveLight*> morePixel(kMemTempAlloc);  // past 64 force-pixel lights
+    std::optional<dynamic_array<const ActiveLight*>> morePixel;  // past 64 force-pixel lights
     const ActiveLight* vertex[kMaxForwardVertexLights + 1];
     int32_t vertexCount = 0;
     int32_t pixelCount = 0;
     auto appendPixel = [&](const ActiveLight* light) {
         if (pixelCount < 64)
             pixel[pixelCount] = light;
-        else
-            morePixel.push_back(light);
+        else {
+            if (!morePixel)
+                morePixel.emplace(kMemTempAlloc);
+            morePixel->push_back(light);
+        }
         ++pixelCount;
     };
     const ActiveLight* vertexLit[8];
@@ -236,9 +249,9 @@ void SelectForwardLights(dynamic_array<uint8_t>& buffer, const PerObjectLight* l
     const size_t firstPixels = size_t(std::min(pixelCount, 64));
     std::memcpy(out, pixel, firstPixels * sizeof(const ActiveLight*));
     out += firstPixels * sizeof(const ActiveLight*);
-    if (!morePixel.empty()) {
-        std::memcpy(out, morePixel.data(), morePixel.size() * sizeof(const ActiveLight*));
-        out += morePixel.size() * sizeof(const ActiveLight*);
+    if (morePixel) {
+        std::memcpy(out, morePixel->data(), morePixel->size() * sizeof(const ActiveLight*));
+        out += morePixel->size() * sizeof(const ActiveLight*);
     }
     std::memcpy(out, vertex, size_t(vertexCount) * sizeof(const ActiveLight*));
 }

@@ -125,6 +125,46 @@ TEST_F(ForwardLightsTest, TheLightThatFillsTheBudgetFadesAgainstItsNeighbours)
     }
 }
 
+// Force-pixel points, some of them off screen: an object lit through an off-screen light keeps only the others,
+// in list order, whether they are few or many; past 64 pixel lights every one still reaches the block.
+TEST_F(ForwardLightsTest, OffScreenLightsLeaveAnObjectLitThroughOneAndEveryPixelLightIsKept)
+{
+    struct Case {
+        const char* name;
+        int lights;
+        int offScreenEvery;  // 0: none off screen
+        bool litByOffScreenLight;
+    };
+    const Case kCases[] = {
+        {"few, two off screen", 5, 2, true},
+        {"many, a third off screen", 40, 3, true},
+        {"many off screen, not lit through one", 40, 3, false},
+        {"seventy pixel lights", 70, 0, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        m_Lights.Clear();
+        m_List.clear();
+        std::vector<const Light*> kept;
+        for (int i = 0; i < c.lights; ++i) {
+            Light& light = MakeLight(kLightTypePoint, Vector3f(float(i + 1), 0, 0));
+            light.SetRenderMode(kLightRenderModeImportant);
+            Add(light, float(1000 - i));
+            const bool offScreen = c.offScreenEvery != 0 && i % c.offScreenEvery == 0;
+            m_Lights.lights.back().offScreen = offScreen ? 1 : 0;
+            if (!offScreen || !c.litByOffScreenLight)
+                kept.push_back(&light);
+        }
+        m_Renderer.litByOffScreenLight = c.litByOffScreenLight;
+        ForwardLightSelection settings;
+        settings.pixelLightCount = 1;
+        const ForwardLightsBlock& block = Select(settings);
+        ASSERT_EQ(block.addLightCount, int32_t(kept.size()));
+        EXPECT_EQ(block.vertexLightCount, 0);
+        EXPECT_EQ(Lights(block, 0, block.addLightCount), kept);
+    }
+}
+
 TEST_F(ForwardLightsTest, MainLightsForcedModesAndLightmaps)
 {
     // A force-vertex directional light is never the main light: it goes into the harmonics.
