@@ -11,6 +11,7 @@
 #include "Runtime/TextureObjects/BuiltinTextures.h"
 #include "Runtime/TextureObjects/Cubemap.h"
 #include "Runtime/TextureObjects/RenderTexture.h"
+#include "Runtime/TextureObjects/TemporaryRenderTexturePool.h"
 
 #include <gtest/gtest.h>
 
@@ -256,7 +257,9 @@ TEST_F(ReflectionProbesTest, OneTimeSlicedStepRunsPerFrameOnlyWithRealtimeProbes
 // (the probe then shows the black cube) and, for a probe still listed, with the manager.
 TEST_F(ReflectionProbesTest, AProbesRealtimeTextureGoesWithItsRegistration)
 {
+    // The render textures alive, the temporaries the blends borrowed (the temporary pool's) destroyed first.
     auto renderTextures = [] {
+        GetTemporaryRenderTexturePool().ReleaseAll();
         std::vector<Object*> found;
         FindObjectsOfType(RenderTexture::GetClassIDStatic(), &found, false);
         return found.size();
