@@ -28,20 +28,19 @@ for preset in "${presets[@]}"; do
               ParticlesTests PackagesMeadowTests)
   labels="^(Foundation|Serialization|Objects|Player|Platform|Shell|Textures|Meshes|GraphicsDevice|Shaders|Rendering|PlatformTextureKit|PlatformiOS|PlatformMetal|Audio|PlatformAudioKit|Physics|PlatformPhysicsKit|Kinetra|Animation|Animator|Physics2D|PlatformTessKit|Particles|PackagesMeadow)$"
   exclude='^$'
-  # Tests run without the leak checker: their engine scopes leave objects made at start-up undestroyed (the
-  # built-in textures, the GUI clip texture, a damaged terrain's alpha maps), so only their memory errors count.
+  # Tests run without the leak checker (only their memory errors count), each listed with its reason: none at
+  # present.
   unleaked=()
   unleaked_labels='^$'
   if [ "$preset" = asan ]; then
     # The whole player on the built-in data, from start-up to shutdown, under the leak checker too; and the game
     # played by its bot on the game's data (one journey of three round trips from the hub).
-    candidates+=(VexilPlayer BuiltinData PlayThroughTests TextTests CanvasTests PlatformGIKitTests PlatformTreeKitTests)
-    labels="${labels%')$'}|GamePlayThroughLeaks|Text|Canvas|PlatformGIKit|PlatformTreeKit)\$"
+    candidates+=(VexilPlayer BuiltinData PlayThroughTests TextTests CanvasTests PlatformGIKitTests PlatformTreeKitTests
+                 LightingTests TerrainTests GITests ImmediateGUITests)
+    labels="${labels%')$'}|GamePlayThroughLeaks|Text|Canvas|PlatformGIKit|PlatformTreeKit|Lighting|Terrain|GI|ImmediateGUI)\$"
     # The stand-in's window tests leave blocks of the X libraries SDL unloads before the leak report, which
     # then can't name (or suppress) them.
     exclude='\.WindowTest$'
-    unleaked=(LightingTests TerrainTests GITests ImmediateGUITests)
-    unleaked_labels='^(Lighting|Terrain|GI|ImmediateGUI)$'
   else
     # Journey 2 played by the bot under the race checker, and the terrain's asynchronous level load (the
     # preset builds only that test file of the terrain's).

@@ -186,7 +186,17 @@ TEST(GUIStyleDrawing, AControlUnderTheMouseIsHoveredOnlyWithoutAnotherHotControl
 
 namespace {
 
-class GUIRepaintTransformTest : public Texture2DTest {};
+// The clip texture a repaint makes is kept by the engine for later repaints: tear-down deletes it with every
+// object left (as the player's clean-up deletes every object), then forgets it.
+class GUIRepaintTransformTest : public Texture2DTest {
+protected:
+    void TearDown() override
+    {
+        DeleteObjectsLeft();
+        ResetGUIDrawingResources();
+        Texture2DTest::TearDown();
+    }
+};
 
 }  // namespace
 
@@ -215,5 +225,4 @@ TEST_F(GUIRepaintTransformTest, RepaintClipsDrawContentAtItsUnclippedPixelsAndSe
     layout.m_Type = kGUIEventLayout;
     clips.Push(layout, Rectf(100, 100, 10, 10), Vector2f(0, 0), Vector2f(0, 0), false);
     EXPECT_EQ(m_Device->GetWorldMatrix().Get(0, 3), 10.0f);
-    ResetGUIDrawingResources();
 }

@@ -21,6 +21,7 @@
 #include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
 #include "Runtime/Renderers/TestSupport/RenderersTestModule.h"
+#include "Runtime/ShaderAssets/TestSupport/MaterialTestSupport.h"
 #include "Runtime/ShaderAssets/TestSupport/ShaderAssetsTestModule.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/TextureObjects/Texture2D.h"
@@ -111,16 +112,11 @@ protected:
         PreloadManager::DestroyInstance();
         GetManagerContext().SetManager(ManagerContext::kLightmapSettings, nullptr);
         std::vector<Object*> loaded;
-        for (int classID : {Vexil::GameObject::GetClassIDStatic(), LightmapSettings::GetClassIDStatic(),
-                            Texture2D::GetClassIDStatic()})
-            FindObjectsOfType(classID, &loaded, false);
-        for (Object* object : loaded) {
-            if (auto* gameObject = dynamic_cast<Vexil::GameObject*>(object))
-                ObjectTest::DeleteGameObjectWithComponents(*gameObject);
-            else if (object->GetClassID() != Texture2D::GetClassIDStatic() ||
-                     std::string(object->GetName()) == "level lightmap")
-                DeleteObject(object);  // the built-in textures stay
-        }
+        FindObjectsOfType(Vexil::GameObject::GetClassIDStatic(), &loaded, false);
+        for (Object* object : loaded)
+            ObjectTest::DeleteGameObjectWithComponents(*static_cast<Vexil::GameObject*>(object));
+        // The loaded settings and lightmap, and the built-in textures the lighting module's start-up made.
+        MaterialTest::DeleteAllObjects();
         m_Engine.Stop();
         Tessary::DestroyGlobalProperties();
         SetGfxDevice(nullptr);

@@ -217,6 +217,11 @@ void ReflectionProbes::RemoveProbe(ReflectionProbe& probe)
     probe.pendingRender = false;
     ReleaseRenderTextures(probe.currentTextures);
     probe.currentTextures = nullptr;
+    // The realtime texture is the manager's making, held by nothing else: it goes with the probe.
+    if (probe.realtimeTexture != 0)
+        DestroyObjectByInstanceID(probe.realtimeTexture);
+    probe.realtimeTexture = 0;
+    probe.realtimeTextureValid = false;
     RebuildProbeData();
 }
 
@@ -512,8 +517,13 @@ void ReflectionProbes::FinishRender(ReflectionProbe& probe)
 
 ReflectionProbes::~ReflectionProbes()
 {
-    for (ReflectionProbe* probe : m_Probes)
+    for (ReflectionProbe* probe : m_Probes) {
         probe->currentTextures = nullptr;
+        if (probe->realtimeTexture != 0)
+            DestroyObjectByInstanceID(probe->realtimeTexture);
+        probe->realtimeTexture = 0;
+        probe->realtimeTextureValid = false;
+    }
     for (ProbeRenderTextures* textures : m_TexturePool) {
         for (SInt32 id : {textures->a, textures->b})
             if (ResolveRenderTexture(id) != nullptr)

@@ -117,7 +117,7 @@ struct ReflectionProbeShaderData {
 class ReflectionProbes {
 public:
     ReflectionProbes() = default;
-    // The pooled textures and the probe camera go with the manager.
+    // The pooled textures, the registered probes' realtime textures and the probe camera go with the manager.
     ~ReflectionProbes();
     ReflectionProbes(const ReflectionProbes&) = delete;
     ReflectionProbes& operator=(const ReflectionProbes&) = delete;
@@ -130,7 +130,8 @@ public:
     // resolve), weight 1.
     ReflectionProbeBlendResult GetDefaultReflectionData() const { return m_DefaultData; }
 
-    // The probe joins (once) or leaves the list; the packed data is rebuilt.
+    // The probe joins (once) or leaves the list; the packed data is rebuilt. Leaving drops its queued steps and
+    // destroys the realtime texture made for it (back in the list, it shows black until rendered again).
     void AddProbe(ReflectionProbe& probe);
     void RemoveProbe(ReflectionProbe& probe);
     const std::vector<ReflectionProbe*>& GetProbes() const { return m_Probes; }

@@ -4,11 +4,14 @@
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Lighting/ReflectionProbes.h"
 #include "Runtime/Lighting/TestSupport/LightingTestSupport.h"
+#include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Rendering/TestSupport/GameObjectTestSupport.h"
 #include "Runtime/TextureObjects/BuiltinTextures.h"
 #include "Runtime/TextureObjects/Cubemap.h"
+#include "Runtime/TextureObjects/RenderTexture.h"
+#include "Runtime/TextureObjects/TemporaryRenderTexturePool.h"
 
 #include <gtest/gtest.h>
 
@@ -248,6 +251,50 @@ TEST_F(ReflectionProbesTest, OneTimeSlicedStepRunsPerFrameOnlyWithRealtimeProbes
     EXPECT_EQ(m_Probes->GetQueuedCount(), 0u);
     m_Probes->Update();
     EXPECT_EQ(m_Probes->GetExecutedCommands().size(), 8u);
+}
+
+// The realtime texture made at a probe's first finish is the manager's: it goes when the probe leaves the list
+// (the probe then shows the black cube) and, for a probe still listed, with the manager.
+TEST_F(ReflectionProbesTest, AProbesRealtimeTextureGoesWithItsRegistration)
+{
+    // The render textures alive, the temporaries the blends borrowed (the temporary pool's) destroyed first.
+    auto renderTextures = [] {
+        GetTemporaryRenderTexturePool().ReleaseAll();
+        std::vector<Object*> found;
+        FindObjectsOfType(RenderTexture::GetClassIDStatic(), &found, false);
+        return found.size();
+    };
+    SetRealtimeProbes(true);
+    ReflectionProbe& probe = AddProbe(Vector3f(0, 0, 0), 4);
+    probe.mode = kReflectionProbeRealtime;
+    const size_t before = renderTextures();
+    m_Probes->RequestRender(probe, kReflectionProbeAllFacesAtOnce, 0, 0);
+    while (probe.pendingRender && m_Probes->GetExecutedCommands().size() < 8)
+        m_Probes->Update();
+    ASSERT_FALSE(probe.pendingRender);
+    const SInt32 realtime = probe.realtimeTexture;
+    ASSERT_NE(InstanceIDToObject(realtime, kInstanceIDToObjectNoLoad), nullptr);
+    EXPECT_EQ(probe.GetTexture(), InstanceIDToObject(realtime, kInstanceIDToObjectNoLoad));
+    EXPECT_GT(renderTextures(), before);
+
+    m_Probes->RemoveProbe(probe);
+    EXPECT_EQ(InstanceIDToObject(realtime, kInstanceIDToObjectNoLoad), nullptr);
+    EXPECT_EQ(probe.GetTexture(), GetBlackCubeTexture());
+    // The pair the update borrowed stays pooled for the next probe of its kind.
+    const size_t pooled = renderTextures();
+
+    m_Probes->AddProbe(probe);
+    m_Probes->RequestRender(probe, kReflectionProbeAllFacesAtOnce, 0, 0);
+    for (int frame = 0; frame < 8 && probe.pendingRender; ++frame)
+        m_Probes->Update();
+    const SInt32 again = probe.realtimeTexture;
+    ASSERT_NE(InstanceIDToObject(again, kInstanceIDToObjectNoLoad), nullptr);
+    EXPECT_EQ(renderTextures(), pooled + 1);
+    CleanupReflectionProbes();
+    EXPECT_EQ(InstanceIDToObject(again, kInstanceIDToObjectNoLoad), nullptr);
+    EXPECT_EQ(renderTextures(), before);
+    InitializeReflectionProbes();
+    m_Probes = GetReflectionProbesPtr();
 }
 
 }  // namespace

@@ -107,14 +107,19 @@ void SplatDatabase::CreateMissingAlphaMaps()
         if (static_cast<Texture2D*>(m_AlphaTextures[i]) != nullptr)
             continue;
         Texture2D* texture = CreateTexture2DFromCode(kInstantiateAwakeFromLoad, kMemTerrain);
-        if (texture == nullptr || !texture->InitTexture(side, side, kTexFormatARGB32, Texture2D::kMipmapFlag))
+        if (texture == nullptr)
             continue;
+        if (!texture->InitTexture(side, side, kTexFormatARGB32, Texture2D::kMipmapFlag)) {
+            DestroyObjectImmediate(texture);
+            continue;
+        }
         texture->GetSettings().m_WrapMode = kTexWrapClamp;
         std::vector<ColorRGBA32> pixels(size_t(side) * size_t(side),
                                         i == 0 ? ColorRGBA32(255, 0, 0, 0) : ColorRGBA32(0, 0, 0, 0));
         WriteTopLevel(*texture, pixels);
         texture->SetName(FormatString("SplatAlpha %u", unsigned(m_AlphaTextures.size())).c_str());
         m_AlphaTextures[i] = texture;
+        m_GeneratedAlphaMapIDs.push_back(texture->GetInstanceID());
         m_BaseMapDirty = true;
     }
 }
@@ -126,6 +131,10 @@ void SplatDatabase::MainThreadCleanup()
             DestroyObjectImmediate(texture);
         *id = 0;
     }
+    for (SInt32 id : m_GeneratedAlphaMapIDs)
+        if (Texture2D* texture = SplatTexture(id))
+            DestroyObjectImmediate(texture);
+    m_GeneratedAlphaMapIDs.clear();
     m_BaseMapDirty = true;
 }
 

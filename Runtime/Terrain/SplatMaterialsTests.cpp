@@ -3,6 +3,7 @@
 // specular/metallic map as textures (sizes, contents, regeneration for another colour space).
 #include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/InstanceID.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/ShaderAssets/ScriptMapper.h"
 #include "Runtime/ShaderAssets/TestSupport/ShaderAssetsTestModule.h"
@@ -370,6 +371,30 @@ TEST_F(SplatMaterialsTest, AColourSpaceChangeRegeneratesTheBaseMapAndMissingAlph
     EXPECT_TRUE(splats.IsBaseMapDirty());
     splats.UpdateBaseMapIfDirty();
     EXPECT_FALSE(splats.IsBaseMapDirty());
+}
+
+// The blend maps the awake made for missing ones belong to the asset: they go with it (with its base maps), and
+// the one it was given stays.
+TEST_F(SplatMaterialsTest, TheBlendMapsMadeForMissingOnesGoWithTheAsset)
+{
+    Vexil::TerrainData& data = MakeData(5, {ColorRGBA32(255, 0, 0, 0)});
+    Vexil::SplatDatabase& splats = data.GetSplatDatabase();
+    const SInt32 given = splats.GetAlphaTexture(0)->GetInstanceID();
+    auto textures = [] {
+        std::vector<Object*> found;
+        FindObjectsOfType(Texture2D::GetClassIDStatic(), &found, false);
+        return found.size();
+    };
+    const size_t before = textures();
+    splats.AwakeFromLoad();
+    ASSERT_EQ(splats.m_AlphaTextures.size(), 2u);
+    ASSERT_NE(splats.GetAlphaTexture(1), nullptr);
+    const SInt32 made = splats.GetAlphaTexture(1)->GetInstanceID();
+    EXPECT_EQ(textures(), before + 3);  // the missing blend map, the base map and the specular/metallic map
+    DestroyObjectImmediate(&data);
+    EXPECT_EQ(textures(), before);
+    EXPECT_EQ(InstanceIDToObject(made, kInstanceIDToObjectNoLoad), nullptr);
+    EXPECT_NE(InstanceIDToObject(given, kInstanceIDToObjectNoLoad), nullptr);
 }
 
 }  // namespace

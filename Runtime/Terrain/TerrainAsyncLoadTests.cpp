@@ -44,7 +44,9 @@ protected:
     {
         ResetLevelLoadHooks();
         PreloadManager::DestroyInstance();
-        // The loaded objects (persistent, not made here) are deleted with the fixture's own.
+        // The loaded objects are deleted with the fixture's own: those of a file have positive instance IDs, kept
+        // when a level's objects become scene objects (no longer persistent). The objects the engine made for
+        // them (their base maps, the tree records' materials) go with their owners.
         std::vector<Object*> loaded;
         for (int classID :
              {Vexil::TerrainData::GetClassIDStatic(), Vexil::GameObject::GetClassIDStatic(),
@@ -53,7 +55,7 @@ protected:
         for (Object* object : loaded) {
             const bool ours = std::find(m_Made.begin(), m_Made.end(), object) != m_Made.end() ||
                               std::find(m_Objects.begin(), m_Objects.end(), object) != m_Objects.end();
-            if (ours || !object->IsPersistent())
+            if (ours || object->GetInstanceID() <= 0)
                 continue;
             if (auto* gameObject = dynamic_cast<Vexil::GameObject*>(object))
                 m_Objects.push_back(gameObject);

@@ -194,7 +194,7 @@ public:
     // Main thread: the missing alpha maps made, then the base maps made of what the loading thread blended, or
     // generated.
     void AwakeFromLoad();
-    // Destroys both generated textures.
+    // Destroys both generated base maps and the blend maps the awake made for missing ones.
     void MainThreadCleanup();
     // A changed requirement marks the base maps for regeneration.
     void SetMaterialRequiresMetallic(bool required);
@@ -230,6 +230,9 @@ private:
 
     SInt32 m_BaseMapID = 0;
     SInt32 m_SpecularMetallicMapID = 0;
+    // The blend maps made for missing ones: the asset's own, which nothing else deletes (a loaded one goes with
+    // its file).
+    std::vector<SInt32> m_GeneratedAlphaMapIDs;
     bool m_BaseMapDirty = true;
     bool m_BaseMapFromLoadingThread = false;
     bool m_HasThreadedPixels = false;

@@ -17,6 +17,7 @@
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/ShaderAssets/ScriptMapper.h"
 #include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/ShaderAssets/TestSupport/MaterialTestSupport.h"
 #include "Runtime/Terrain/TerrainPatchRenderer.h"
 #include "Runtime/Objects/TimeManagerHooks.h"
 #include "Runtime/Objects/TypeTreeGeneration.h"
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -477,6 +479,8 @@ TEST(TerrainLevelLoadTest, AnAdditiveLoadMovesTheLoadedTerrainsLightmapsBehindTh
     GetManagerContext().SetManager(ManagerContext::kLightmapSettings, nullptr);
     for (Object* object : std::initializer_list<Object*>{scene, level, lit, unlit})
         DeleteObject(object);
+    // The built-in textures the lighting module's start-up made.
+    MaterialTest::DeleteAllObjects();
 }
 
 // Keeps a copy of every heightfield description it is handed.
@@ -606,6 +610,9 @@ TEST_F(TerrainComponentTest, ARayDownOntoTheHeightfieldHitsAtTheInterpolatedHeig
             EXPECT_NEAR(hits.block.position.y, position.y + heightmap.GetInterpolatedHeight(uv.x, uv.y), 1e-4f);
         }
         ground->release();
+        // The asset goes while the kit that made its heightfield is up: the heightfield is released with it.
+        m_Assets.erase(std::remove(m_Assets.begin(), m_Assets.end(), &data), m_Assets.end());
+        DeleteObject(&data);
     }
     SetPhysicsModuleInterface(nullptr);
     EXPECT_TRUE(physics.errors.messages.empty());

@@ -208,8 +208,11 @@ GIKitRuntimeManager::~GIKitRuntimeManager()
             probes->SetRealtimeProbeData(nullptr, 0);
     }
     ReleaseAtlasTextureSets();
-    for (AtlasTextureSet* set : m_HeldTextureSets)
+    // Kept while a system wrote into them: their textures go with the manager.
+    for (AtlasTextureSet* set : m_HeldTextureSets) {
+        ReleaseTextureSet(set);
         delete set;
+    }
     gikit::Free(m_EnvironmentValues);
     m_DataStore.ClearAll();
 }

@@ -98,7 +98,7 @@ public:
     // First part (before the uploads): unmaps the sets no output holds; second part: frees them.
     void UnmapUnboundTextureSets();
     void FreeUnboundTextureSets();
-    // Every set freed; one still held is refused with an error and kept.
+    // Every set freed; one still held is refused with an error and kept, with its textures, until the manager goes.
     void ReleaseAtlasTextureSets();
     size_t GetAtlasTextureSetCount() const { return m_AtlasTextureSets.size(); }
     int32_t GetTextureVersion() const { return m_TextureVersion; }

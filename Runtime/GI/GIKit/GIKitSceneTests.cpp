@@ -257,6 +257,9 @@ TEST_F(GIKitSceneTest, ARectangleOutsideItsAtlasAndAReleaseWhileBoundAreRefused)
                                            "texture."),
               1);
     EXPECT_NE(InstanceIDToObject(id, kInstanceIDToObjectNoLoad), nullptr);
+    // Kept until the manager goes, and then no longer.
+    m_Manager.reset();
+    EXPECT_EQ(InstanceIDToObject(id, kInstanceIDToObjectNoLoad), nullptr);
 }
 
 TEST_F(GIKitSceneTest, TheTextureAllocatorMakesCubeMapsOnly)

@@ -6,6 +6,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Rendering/HaloManager.h"
 #include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
+#include "Runtime/ShaderAssets/TestSupport/MaterialTestSupport.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/TextureObjects/TestSupport/TextureObjectsTestModule.h"
 
@@ -36,6 +37,9 @@ void LightingFixture::TearDown()
     DeleteObject(m_Halos);
     GetManagerContext().SetManager(ManagerContext::kRenderSettings, nullptr);
     DeleteObject(m_Settings);
+    // What the engine made on its own goes too, as the player's clean-up deletes every object before the classes'
+    // clean-up: the built-in textures of the render settings' start-up and whatever a test's steps made.
+    MaterialTest::DeleteAllObjects();
     m_Engine.Stop();
     Tessary::DestroyGlobalProperties();
     SetGfxDevice(nullptr);

@@ -1,7 +1,8 @@
 #pragma once
 // The lighting tests' fixture: the object model, the texture objects, the cameras and their screen effects and
 // the lighting library up over a texture-recording device; a scene's RenderSettings in its slot and a halo
-// manager in its own; lights made on game objects of their own.
+// manager in its own; lights made on game objects of their own. Tear-down deletes every object left (the built-in
+// textures among them) before the engine stops.
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Lighting/TestSupport/LightingTestModule.h"
