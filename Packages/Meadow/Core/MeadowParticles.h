@@ -91,6 +91,19 @@ struct MeadowCache : Transil::Object {
     MeadowCache* Clone();
 };
 
+// The colours a large system's passes have read from its lifetime gradient, by the gradient's time quantised to
+// 1/65535 (the gradient answers one colour of whole bytes for each): valid for the gradient and keys it was filled
+// from (MeadowCalculation.cpp).
+struct MeadowColorTable : Transil::Object {
+    TRANSIL_CLASS(MeadowColorTable);
+    VexilEngine::Gradient* gradient;
+    Transil::Array<VexilEngine::GradientColorKey>* colorKeys;
+    Transil::Array<VexilEngine::GradientAlphaKey>* alphaKeys;
+    Transil::Array<uint32_t>* colors;  // a packed colour per time (r in the low byte)
+    Transil::Array<uint32_t>* known;   // a bit per time: its colour was read
+    bool usable;                       // false once the gradient answered a colour that is not whole bytes
+};
+
 // Flags and clocks that the main thread and the pool's workers both touch are read and written whole through
 // these (acquire and release): a worker that finds a flag set also sees what was written before it.
 template <class T>
@@ -347,6 +360,7 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     PendingEmissions pendingEmissions;
     Transil::Object* pendingLock;
     SimplexNoise* turbulenceSimplex;
+    MeadowColorTable* lifetimeColorTable;
     // The global manipulators as the preparation saw them for this system: local positions and layer tests.
     Vectors globalManipulatorPositions;
     Bools globalManipulatorAffected;
@@ -581,6 +595,12 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
 // Test hooks (C++ only): a pass that throws once, and a pass slowed by the given microseconds.
 void SetCalculationFaultForTests(MeadowParticlesC* system);
 void SetCalculationDelayForTests(int32_t microseconds);
+// Whether large systems keep the colours their passes read from the lifetime gradient (on unless a test turns it
+// off to compare).
+void SetColorTablesForTests(bool enabled);
+// The lifetime gradient's colour at the time as a large system's pass reads it (twice: the second read comes from
+// the table the first filled).
+VexilEngine::Color LifetimeColorForTests(MeadowParticlesC* system, float time);
 // Passes of one system running at once, the most seen since the last reset (a fault if above 1).
 int32_t MostOverlappingPassesForTests();
 void ResetOverlappingPassesForTests();
