@@ -200,32 +200,17 @@ bool SameKeys(Transil::Array<Key>* a, Transil::Array<Key>* b)
 
 // The pass's reads of the lifetime gradient. The gradient answers the same colour for every time that rounds to
 // the same 1/65535 of its length, in whole bytes per channel; a large system keeps each colour its passes read
-// (MeadowColorTable, kept while the gradient and its keys stay the same), so every later read of that time is a
-// look-up. A colour that is not whole bytes turns the table off for good.
+// (MeadowColorTable), so every later read of that time is a look-up. The table is kept for one gradient and its
+// keys, which only the main thread can read: the preparation checks them every frame (RefreshColorTable), and a
+// pass uses the table only for the gradient it was checked against. A colour that is not whole bytes turns the
+// table off for good.
 class LifetimeGradient {
 public:
     LifetimeGradient(MeadowParticlesC* ps, int32_t n) : m_Gradient(ps->lifetimeColor)
     {
-        if (m_Gradient == nullptr || n < kColorTableLeast || !s_ColorTables.load(std::memory_order_relaxed))
-            return;
         MeadowColorTable* table = ps->lifetimeColorTable;
-        if (table == nullptr) {
-            table = Transil::New<MeadowColorTable>();
-            table->colors = Transil::Array<uint32_t>::New(kColorTableTimes);
-            table->known = Transil::Array<uint32_t>::New(kColorTableTimes / 32);
-            ps->lifetimeColorTable = table;
-        }
-        auto* colorKeys = m_Gradient->get_colorKeys();
-        auto* alphaKeys = m_Gradient->get_alphaKeys();
-        if (table->gradient != m_Gradient || !SameKeys(table->colorKeys, colorKeys) ||
-            !SameKeys(table->alphaKeys, alphaKeys)) {
-            table->gradient = m_Gradient;
-            table->colorKeys = colorKeys;
-            table->alphaKeys = alphaKeys;
-            std::memset(table->known->Data(), 0, sizeof(uint32_t) * size_t(table->known->Length()));
-            table->usable = true;
-        }
-        if (!table->usable)
+        if (m_Gradient == nullptr || n < kColorTableLeast || table == nullptr || table->gradient != m_Gradient ||
+            !table->usable || !s_ColorTables.load(std::memory_order_relaxed))
             return;
         m_Table = table;
         m_Colors = table->colors->Data();
@@ -558,6 +543,30 @@ struct PassCount {
 
 }  // namespace
 
+void MeadowParticlesC::RefreshColorTable()
+{
+    VexilEngine::Gradient* gradient = lifetimeColor;
+    if (gradient == nullptr || Load(particleCount) < kColorTableLeast || !s_ColorTables.load(std::memory_order_relaxed))
+        return;
+    Transil::Lock lock(this);  // a pass reading the table holds it
+    MeadowColorTable* table = lifetimeColorTable;
+    if (table == nullptr) {
+        table = Transil::New<MeadowColorTable>();
+        table->colors = Transil::Array<uint32_t>::New(kColorTableTimes);
+        table->known = Transil::Array<uint32_t>::New(kColorTableTimes / 32);
+        lifetimeColorTable = table;
+    }
+    auto* colorKeys = gradient->get_colorKeys();
+    auto* alphaKeys = gradient->get_alphaKeys();
+    if (table->gradient == gradient && SameKeys(table->colorKeys, colorKeys) && SameKeys(table->alphaKeys, alphaKeys))
+        return;
+    table->gradient = gradient;
+    table->colorKeys = colorKeys;
+    table->alphaKeys = alphaKeys;
+    std::memset(table->known->Data(), 0, sizeof(uint32_t) * size_t(table->known->Length()));
+    table->usable = true;
+}
+
 TRANSIL_DEFINE_CLASS(MeadowColorTable, "Meadow", "MeadowColorTable", "Packages", Transil::Object)
 {
     b.Native<&MeadowColorTable::gradient>();
@@ -572,6 +581,7 @@ void SetCalculationFaultForTests(MeadowParticlesC* system) { s_FaultyPass.store(
 void SetColorTablesForTests(bool enabled) { s_ColorTables.store(enabled); }
 Color LifetimeColorForTests(MeadowParticlesC* system, float time)
 {
+    system->RefreshColorTable();
     LifetimeGradient gradient(system, kColorTableLeast);
     gradient.At(time);  // kept in the table, when it has one
     return gradient.At(time);

@@ -695,7 +695,8 @@ VexilEngine::Gradient* ManyKeys(float shift)
 TEST_F(MeadowCore, TheLifetimeColourTableReadsAsTheGradient)
 {
     MakeManager();
-    MeadowParticlesC* system = MakeSystem("Table", 4, [](MeadowParticlesC* s) { s->lifetimeColor = ManyKeys(0.0f); });
+    MeadowParticlesC* system =
+        MakeSystem("Table", 1100, [](MeadowParticlesC* s) { s->lifetimeColor = ManyKeys(0.0f); });  // large: a table
     UntilInitialized();
     uint32_t state = 7;
     std::vector<float> times;
@@ -757,6 +758,7 @@ TEST_F(MeadowCore, ALargeSystemsColoursAreTheGradientsWithAndWithoutItsTable)
         Meadow::Store(MeadowC::globalTime, 10.0f + float(pass) / 60.0f);
         for (MeadowParticlesC* s : {table, plain}) {
             Meadow::SetColorTablesForTests(s == table);
+            s->RefreshColorTable();  // as the preparation does every frame
             Meadow::Store(s->isDoneThread, false);
             MeadowParticlesC::ThreadedCalculations(s);
         }

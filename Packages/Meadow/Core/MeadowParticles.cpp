@@ -986,6 +986,7 @@ bool MeadowParticlesC::PrepareThreadedCalculations()
         return false;
     hasEventManipulatorLocal = hasEventManipulatorGlobal = false;
     manipulatorEventCount = 0;
+    RefreshColorTable();
     // The local manipulators' snapshots, taken here so that the pass reads plain values only.
     if (manipulators != nullptr) {
         for (int32_t i = 0; i < manipulators->get_Count(); ++i) {

@@ -503,6 +503,9 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
 
     // The calculation pass (any thread; the caller holds the system's claim).
     static void ThreadedCalculations(MeadowParticlesC* meadowParticles);
+    // Main thread (the preparation): keeps the lifetime colour table of a large system to its gradient's keys,
+    // which the pass cannot read on a worker.
+    void RefreshColorTable();
     static void Rebirth(MeadowParticlesC* meadowParticles, int32_t p, Transil::Random* random);
     void InactivateParticle(int32_t particleId);
     void InactivateParticles();
