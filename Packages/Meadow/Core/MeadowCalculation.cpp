@@ -485,16 +485,18 @@ constexpr int32_t kInlineManipulators = 8;
 // protection list or properties; the system in world space): then the pass applies them inline, in list order.
 // One that does nothing at all (not affecting the layer, disabled, without its transform, of strength 0) is left
 // out.
-bool InlineManipulators(MeadowParticlesC* ps, SphereForce* forces, int32_t& count)
+// `listed`: the entries of the list to read; `affected`: the global manipulators' layer tests as the system's
+// preparation saw them (null for a local list, whose manipulators carry their own).
+bool SphereForcesOf(ManipulatorList list, int32_t listed, Bools affected, bool localSpace, SphereForce* forces,
+                    int32_t& count)
 {
     count = 0;
-    ManipulatorList list = ps->manipulators;
-    if (list == nullptr || ps->localSpace)
+    if (list == nullptr || localSpace)
         return false;
-    for (int32_t i = 0; i < list->get_Count(); ++i) {
+    for (int32_t i = 0; i < listed; ++i) {
         ManipulatorObjectC* m = list->get_Item(i);
-        if (m == nullptr || m->transform == nullptr || !m->willAffect || !m->enabled || !m->transform->available ||
-            m->strength == 0.0f)
+        if (m == nullptr || m->transform == nullptr || !(affected != nullptr ? (*affected)[i] : m->willAffect) ||
+            !m->enabled || !m->transform->available || m->strength == 0.0f)
             continue;
         if (m->shape != MANIPULATORSHAPEC::Sphere || m->trackParticles || m->applyLifetimeFilter ||
             m->applyParticleFilter || m->type == MANIPULATORTYPEC::Property || m->type == MANIPULATORTYPEC::Combined ||
@@ -510,6 +512,12 @@ bool InlineManipulators(MeadowParticlesC* ps, SphereForce* forces, int32_t& coun
                         m->strengthDistanceEffect, outsideSquared,   m->type, m->manipulatorId, m->inverseBounds};
     }
     return true;
+}
+
+bool InlineManipulators(MeadowParticlesC* ps, SphereForce* forces, int32_t& count)
+{
+    ManipulatorList list = ps->manipulators;
+    return SphereForcesOf(list, list != nullptr ? list->get_Count() : 0, nullptr, ps->localSpace, forces, count);
 }
 
 [[gnu::always_inline]] inline void ApplySphereForce(const SphereForce& f, Vector3 P, Vector3& velocity, float t,
@@ -575,6 +583,33 @@ TRANSIL_DEFINE_CLASS(MeadowColorTable, "Meadow", "MeadowColorTable", "Packages",
     b.Native<&MeadowColorTable::colors>();
     b.Native<&MeadowColorTable::known>();
     b.Native<&MeadowColorTable::usable>();
+}
+
+bool MeadowParticlesC::GlobalSpheresOfSystem(MeadowParticlesC* ps, ManipulatorList list, int32_t listed, Bools affected,
+                                             float t)
+{
+    SphereForce forces[kInlineManipulators];
+    int32_t count = 0;
+    MeadowCache* c = ps->meadowCache;
+    const int32_t n = Load(ps->particleCount);
+    if (!SphereForcesOf(list, listed, affected, ps->localSpace, forces, count) || !Fits(c->velocity, n) ||
+        !Fits(c->position, n) || !Fits(c->noForce, n) || !Fits(c->excludeFromManipulatorId, n))
+        return false;
+    if (count == 0 || ps->onlySourcePositioning)
+        return true;  // nothing pushes
+    const Vector3* position = c->position->Data();
+    Vector3* velocity = c->velocity->Data();
+    const bool* noForce = c->noForce->Data();
+    const int32_t* excludedFrom = c->excludeFromManipulatorId->Data();
+    for (int32_t p = 0; p < n; ++p) {
+        if (noForce[p])
+            continue;
+        Vector3 v = velocity[p];
+        for (int32_t i = 0; i < count; ++i)
+            ApplySphereForce(forces[i], position[p], v, t, excludedFrom[p]);
+        velocity[p] = v;
+    }
+    return true;
 }
 
 void SetCalculationFaultForTests(MeadowParticlesC* system) { s_FaultyPass.store(system); }

@@ -130,8 +130,10 @@ inline bool IsLive(VexilEngine::Object* object) { return VexilEngine::Object::op
 // Claims a flag that reads true by turning it false; only the caller that turned it calculates.
 inline bool Claim(bool& doneFlag)
 {
+    // Read first: a job polling for its turn only reads the line, never takes it from the pass that owns it.
     bool expected = true;
-    return __atomic_compare_exchange_n(&doneFlag, &expected, false, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE);
+    return Load(doneFlag) &&
+           __atomic_compare_exchange_n(&doneFlag, &expected, false, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE);
 }
 
 struct MeadowParticlesC;
@@ -554,6 +556,10 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     static void TurbulenceOfSystem(MeadowParticlesC* meadowParticles);
     // The global manipulators on every particle (the global-manipulator job).
     static void GlobalManipulatorsOfSystem(MeadowParticlesC* meadowParticles, ManipulatorList manipulators);
+    // The same when every one of the first `listed` manipulators that acts is a sphere that only pushes velocities
+    // (the pass's inline sums, MeadowCalculation.cpp); false, having done nothing, when one is not.
+    static bool GlobalSpheresOfSystem(MeadowParticlesC* meadowParticles, ManipulatorList manipulators, int32_t listed,
+                                      Bools affected, float t);
 
     // The turns of the jobs that follow a system's calculation (the global-manipulator and turbulence jobs): a
     // ticket is taken on the main thread when the job is queued; the job's turn comes when every earlier ticket
