@@ -703,7 +703,11 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
         const int32_t k_n = n;
         const Vector3 parking = MeadowC::initialTargetPosition;
         const int32_t gradientCount = ps->lifetimeColors != nullptr ? ps->lifetimeColors->get_Count() : 0;
+        // The axis constraints, read once (through the object every store into a bool array would reload them).
         MeadowAxisConstraintsC* axes = ps->axisConstraints;
+        const bool k_freezeX = axes != nullptr && axes->x, k_freezeY = axes != nullptr && axes->y,
+                   k_freezeZ = axes != nullptr && axes->z;
+        const bool k_compensationLifetimeStrength = ps->applyMovementCompensationLifetimeStrength;
         // The settings the pass reads for every particle, taken once.
         const float k_t = ps->t;
         const float k_maxVelocity = ps->maxVelocity;
@@ -932,20 +936,18 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                             v = Vector3::NormalizeValue(v) * k_maxVelocity;  // ClampMagnitude, inline
                         if (k_damping > 0.0f)
                             v = Vector3::Lerp(v, Vector3::get_zero(), k_t * k_damping);
-                        if (axes != nullptr) {
-                            if (axes->x)
-                                v.x = 0.0f;
-                            if (axes->y)
-                                v.y = 0.0f;
-                            if (axes->z)
-                                v.z = 0.0f;
-                        }
+                        if (k_freezeX)
+                            v.x = 0.0f;
+                        if (k_freezeY)
+                            v.y = 0.0f;
+                        if (k_freezeZ)
+                            v.z = 0.0f;
                         const Vector3 previous = a.previousParticlePosition[p];
                         a.collisionParticlePosition[p] = previous;
                         Vector3 position = a.position[p] + v * k_velocityScale * k_t;
                         if (k_applyLocalSpaceMovementCompensation) {
                             Vector3 compensation = a.localSpaceMovementCompensation[p];
-                            if (ps->applyMovementCompensationLifetimeStrength)
+                            if (k_compensationLifetimeStrength)
                                 compensation = compensation * CurveAt(ps->movementCompensationLifetimeStrength, nl);
                             position = position + compensation;
                         }
