@@ -136,6 +136,7 @@ MeadowParticlesC* System(int32_t count)
     MeadowParticlesC::SetParticleCount(s, count);
     MeadowParticlesC::SetLifetime(s, s->sorting, 2.0f);
     MeadowC::WaitForJobs();
+    s->RefreshColorTable();  // the preparation's check of the lifetime gradient, every frame on the main thread
     Meadow::Store(s->isReadyForThreadedCalculations, true);
     // Every particle alive: a pass over a running system.
     for (int32_t p = 0; p < count; ++p) {

@@ -48,26 +48,21 @@ bool IsZero(Vector3 v) { return v == Vector3::get_zero(); }
                    m.m20 * v.x + m.m21 * v.y + m.m22 * v.z + m.m23};
 }
 
-// Whether every number is finite. A float is infinite or NaN when its exponent bits are all set; adding the
-// exponent's lowest bit to them then carries into the sign bit, so one OR of independent integer steps (no chain
-// of float additions) gathers every value's verdict.
-[[gnu::always_inline]] inline uint32_t NonFiniteBit(float value)
-{
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return (bits & 0x7F800000u) + 0x00800000u;
-}
+// Whether every number is finite: 0 x a finite number is +-0, 0 x an infinite one or NaN is NaN, and a NaN
+// spreads through every sum, so the sum of the products (a tree of independent additions) is 0 exactly when all
+// are finite.
+[[gnu::always_inline]] inline float Zeroed(float value) { return value * 0.0f; }
 // recordHoldsPosition: the record's position was just copied from `position` (one check serves both).
 [[gnu::always_inline]] inline bool AllFinite(const VexilEngine::ParticleSystem::Particle& r, Vector3 position,
                                              Vector3 velocity, bool recordHoldsPosition)
 {
-    uint32_t record = NonFiniteBit(r.m_Velocity.x) | NonFiniteBit(r.m_Velocity.y) | NonFiniteBit(r.m_Velocity.z) |
-                      NonFiniteBit(r.m_Size) | NonFiniteBit(r.m_Rotation) | NonFiniteBit(r.m_Lifetime);
+    float record = ((Zeroed(r.m_Velocity.x) + Zeroed(r.m_Velocity.y)) + (Zeroed(r.m_Velocity.z) + Zeroed(r.m_Size))) +
+                   (Zeroed(r.m_Rotation) + Zeroed(r.m_Lifetime));
     if (!recordHoldsPosition)
-        record |= NonFiniteBit(r.m_Position.x) | NonFiniteBit(r.m_Position.y) | NonFiniteBit(r.m_Position.z);
-    const uint32_t arrays = NonFiniteBit(position.x) | NonFiniteBit(position.y) | NonFiniteBit(position.z) |
-                            NonFiniteBit(velocity.x) | NonFiniteBit(velocity.y) | NonFiniteBit(velocity.z);
-    return ((record | arrays) & 0x80000000u) == 0;
+        record += (Zeroed(r.m_Position.x) + Zeroed(r.m_Position.y)) + Zeroed(r.m_Position.z);
+    const float arrays = ((Zeroed(position.x) + Zeroed(position.y)) + (Zeroed(position.z) + Zeroed(velocity.x))) +
+                         (Zeroed(velocity.y) + Zeroed(velocity.z));
+    return record + arrays == 0.0f;
 }
 
 // The arrays of one pass, checked once: every one holds n elements.
@@ -168,6 +163,112 @@ Color GradientAt(VexilEngine::Gradient* gradient, float time)
     return gradient != nullptr ? gradient->Evaluate(time) : Color::get_white();
 }
 
+// The scripting API's channel of a byte: b / 255.
+struct ByteChannels {
+    float value[256];
+};
+constexpr ByteChannels MakeByteChannels()
+{
+    ByteChannels channels{};
+    for (int32_t b = 0; b < 256; ++b)
+        channels.value[b] = float(b) / 255.0f;
+    return channels;
+}
+constexpr ByteChannels kByteChannels = MakeByteChannels();
+// Every channel of a byte converts back to that byte, so a colour of whole bytes at full alpha is its bytes.
+constexpr bool ChannelsConvertBack()
+{
+    for (int32_t b = 0; b < 256; ++b) {
+        const float c = kByteChannels.value[b];
+        if ((c > 1.0f ? 255 : (c > 0.0f ? int32_t(uint8_t(c * 255.0f)) : 0)) != b)
+            return false;
+    }
+    return true;
+}
+static_assert(ChannelsConvertBack(), "a byte's channel converts back to the byte (ToByte)");
+
+std::atomic<bool> s_ColorTables{true};
+constexpr int32_t kColorTableTimes = 65536;
+constexpr int32_t kColorTableLeast = 1024;  // a smaller system reads its gradient itself
+
+template <class Key>
+bool SameKeys(Transil::Array<Key>* a, Transil::Array<Key>* b)
+{
+    return a != nullptr && b != nullptr && a->Length() == b->Length() &&
+           std::memcmp(a->Data(), b->Data(), size_t(a->Length()) * sizeof(Key)) == 0;
+}
+
+// The pass's reads of the lifetime gradient. The gradient answers the same colour for every time that rounds to
+// the same 1/65535 of its length, in whole bytes per channel; a large system keeps each colour its passes read
+// (MeadowColorTable), so every later read of that time is a look-up. The table is kept for one gradient and its
+// keys, which only the main thread can read: the preparation checks them every frame (RefreshColorTable), and a
+// pass uses the table only for the gradient it was checked against. A colour that is not whole bytes turns the
+// table off for good.
+class LifetimeGradient {
+public:
+    LifetimeGradient(MeadowParticlesC* ps, int32_t n) : m_Gradient(ps->lifetimeColor)
+    {
+        MeadowColorTable* table = ps->lifetimeColorTable;
+        if (m_Gradient == nullptr || n < kColorTableLeast || table == nullptr || table->gradient != m_Gradient ||
+            !table->usable || !s_ColorTables.load(std::memory_order_relaxed))
+            return;
+        m_Table = table;
+        m_Colors = table->colors->Data();
+        m_Known = table->known->Data();
+    }
+
+    // The gradient's colour at the time, as its packed bytes (r in the low byte), when the table holds it.
+    [[gnu::always_inline]] bool Known(float time, uint32_t& bytes) const
+    {
+        // The gradient's own rounding of its time (times outside [0, 1] and NaN are read from it).
+        if (m_Colors == nullptr || !(time >= 0.0f && time <= 1.0f))
+            return false;
+        const uint32_t i = uint32_t(time * 65535.0f + 0.5f);
+        if ((m_Known[i >> 5] & (1u << (i & 31))) == 0)
+            return false;
+        bytes = m_Colors[i];
+        return true;
+    }
+
+    [[gnu::always_inline]] Color At(float time)
+    {
+        uint32_t c;
+        if (Known(time, c))
+            return Color{kByteChannels.value[c & 0xFF], kByteChannels.value[(c >> 8) & 0xFF],
+                         kByteChannels.value[(c >> 16) & 0xFF], kByteChannels.value[c >> 24]};
+        return Read(time);
+    }
+
+private:
+    [[gnu::noinline]] Color Read(float time)
+    {
+        const Color c = GradientAt(m_Gradient, time);
+        if (m_Colors == nullptr || !(time >= 0.0f && time <= 1.0f))
+            return c;
+        uint32_t packed = 0;
+        const float channels[4] = {c.r, c.g, c.b, c.a};
+        for (int32_t k = 0; k < 4; ++k) {
+            const float v = channels[k];
+            const uint32_t b = v >= 0.0f && v <= 1.0f ? uint32_t(v * 255.0f + 0.5f) : 0u;
+            if (!(v >= 0.0f && v <= 1.0f) || std::memcmp(&kByteChannels.value[b], &v, sizeof v) != 0) {
+                m_Table->usable = false;
+                m_Colors = nullptr;
+                return c;
+            }
+            packed |= b << (8 * k);
+        }
+        const uint32_t i = uint32_t(time * 65535.0f + 0.5f);
+        m_Colors[i] = packed;
+        m_Known[i >> 5] |= 1u << (i & 31);
+        return c;
+    }
+
+    VexilEngine::Gradient* m_Gradient;
+    MeadowColorTable* m_Table = nullptr;
+    uint32_t* m_Colors = nullptr;
+    uint32_t* m_Known = nullptr;
+};
+
 float CurveAt(VexilEngine::AnimationCurve* curve, float time)
 {
     return curve != nullptr ? curve->Evaluate(time) : 1.0f;
@@ -212,10 +313,10 @@ struct SourceSettings {
         localSpaceCompensation;
 };
 
-[[gnu::always_inline]] inline void SourceStage(MeadowParticlesC* ps, const SourceSettings& st, PassArrays& a, int32_t p,
-                                               Matrix4x4& m, float nl, float ts)
+// `source` is the settings' own (a constant where the pass is made for one source).
+[[gnu::always_inline]] inline void SourceStage(MeadowParticlesC* ps, const SourceSettings& st, SOURCEC source,
+                                               PassArrays& a, int32_t p, Matrix4x4& m, float nl, float ts)
 {
-    const SOURCEC source = st.source;
     if (source == SOURCEC::Script)
         return;
     if (source == SOURCEC::SkinnedWorldObject && !st.skinnedWorldObjectReady)
@@ -384,16 +485,18 @@ constexpr int32_t kInlineManipulators = 8;
 // protection list or properties; the system in world space): then the pass applies them inline, in list order.
 // One that does nothing at all (not affecting the layer, disabled, without its transform, of strength 0) is left
 // out.
-bool InlineManipulators(MeadowParticlesC* ps, SphereForce* forces, int32_t& count)
+// `listed`: the entries of the list to read; `affected`: the global manipulators' layer tests as the system's
+// preparation saw them (null for a local list, whose manipulators carry their own).
+bool SphereForcesOf(ManipulatorList list, int32_t listed, Bools affected, bool localSpace, SphereForce* forces,
+                    int32_t& count)
 {
     count = 0;
-    ManipulatorList list = ps->manipulators;
-    if (list == nullptr || ps->localSpace)
+    if (list == nullptr || localSpace)
         return false;
-    for (int32_t i = 0; i < list->get_Count(); ++i) {
+    for (int32_t i = 0; i < listed; ++i) {
         ManipulatorObjectC* m = list->get_Item(i);
-        if (m == nullptr || m->transform == nullptr || !m->willAffect || !m->enabled || !m->transform->available ||
-            m->strength == 0.0f)
+        if (m == nullptr || m->transform == nullptr || !(affected != nullptr ? (*affected)[i] : m->willAffect) ||
+            !m->enabled || !m->transform->available || m->strength == 0.0f)
             continue;
         if (m->shape != MANIPULATORSHAPEC::Sphere || m->trackParticles || m->applyLifetimeFilter ||
             m->applyParticleFilter || m->type == MANIPULATORTYPEC::Property || m->type == MANIPULATORTYPEC::Combined ||
@@ -409,6 +512,12 @@ bool InlineManipulators(MeadowParticlesC* ps, SphereForce* forces, int32_t& coun
                         m->strengthDistanceEffect, outsideSquared,   m->type, m->manipulatorId, m->inverseBounds};
     }
     return true;
+}
+
+bool InlineManipulators(MeadowParticlesC* ps, SphereForce* forces, int32_t& count)
+{
+    ManipulatorList list = ps->manipulators;
+    return SphereForcesOf(list, list != nullptr ? list->get_Count() : 0, nullptr, ps->localSpace, forces, count);
 }
 
 [[gnu::always_inline]] inline void ApplySphereForce(const SphereForce& f, Vector3 P, Vector3& velocity, float t,
@@ -442,7 +551,76 @@ struct PassCount {
 
 }  // namespace
 
+void MeadowParticlesC::RefreshColorTable()
+{
+    VexilEngine::Gradient* gradient = lifetimeColor;
+    if (gradient == nullptr || Load(particleCount) < kColorTableLeast || !s_ColorTables.load(std::memory_order_relaxed))
+        return;
+    Transil::Lock lock(this);  // a pass reading the table holds it
+    MeadowColorTable* table = lifetimeColorTable;
+    if (table == nullptr) {
+        table = Transil::New<MeadowColorTable>();
+        table->colors = Transil::Array<uint32_t>::New(kColorTableTimes);
+        table->known = Transil::Array<uint32_t>::New(kColorTableTimes / 32);
+        lifetimeColorTable = table;
+    }
+    auto* colorKeys = gradient->get_colorKeys();
+    auto* alphaKeys = gradient->get_alphaKeys();
+    if (table->gradient == gradient && SameKeys(table->colorKeys, colorKeys) && SameKeys(table->alphaKeys, alphaKeys))
+        return;
+    table->gradient = gradient;
+    table->colorKeys = colorKeys;
+    table->alphaKeys = alphaKeys;
+    std::memset(table->known->Data(), 0, sizeof(uint32_t) * size_t(table->known->Length()));
+    table->usable = true;
+}
+
+TRANSIL_DEFINE_CLASS(MeadowColorTable, "Meadow", "MeadowColorTable", "Packages", Transil::Object)
+{
+    b.Native<&MeadowColorTable::gradient>();
+    b.Native<&MeadowColorTable::colorKeys>();
+    b.Native<&MeadowColorTable::alphaKeys>();
+    b.Native<&MeadowColorTable::colors>();
+    b.Native<&MeadowColorTable::known>();
+    b.Native<&MeadowColorTable::usable>();
+}
+
+bool MeadowParticlesC::GlobalSpheresOfSystem(MeadowParticlesC* ps, ManipulatorList list, int32_t listed, Bools affected,
+                                             float t)
+{
+    SphereForce forces[kInlineManipulators];
+    int32_t count = 0;
+    MeadowCache* c = ps->meadowCache;
+    const int32_t n = Load(ps->particleCount);
+    if (!SphereForcesOf(list, listed, affected, ps->localSpace, forces, count) || !Fits(c->velocity, n) ||
+        !Fits(c->position, n) || !Fits(c->noForce, n) || !Fits(c->excludeFromManipulatorId, n))
+        return false;
+    if (count == 0 || ps->onlySourcePositioning)
+        return true;  // nothing pushes
+    const Vector3* position = c->position->Data();
+    Vector3* velocity = c->velocity->Data();
+    const bool* noForce = c->noForce->Data();
+    const int32_t* excludedFrom = c->excludeFromManipulatorId->Data();
+    for (int32_t p = 0; p < n; ++p) {
+        if (noForce[p])
+            continue;
+        Vector3 v = velocity[p];
+        for (int32_t i = 0; i < count; ++i)
+            ApplySphereForce(forces[i], position[p], v, t, excludedFrom[p]);
+        velocity[p] = v;
+    }
+    return true;
+}
+
 void SetCalculationFaultForTests(MeadowParticlesC* system) { s_FaultyPass.store(system); }
+void SetColorTablesForTests(bool enabled) { s_ColorTables.store(enabled); }
+Color LifetimeColorForTests(MeadowParticlesC* system, float time)
+{
+    system->RefreshColorTable();
+    LifetimeGradient gradient(system, kColorTableLeast);
+    gradient.At(time);  // kept in the table, when it has one
+    return gradient.At(time);
+}
 void SetCalculationDelayForTests(int32_t microseconds) { s_PassDelay.store(microseconds); }
 int32_t MostOverlappingPassesForTests() { return s_MostOverlapping.load(); }
 void ResetOverlappingPassesForTests() { s_MostOverlapping.store(0); }
@@ -513,17 +691,23 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
     int32_t sphereForceCount = 0;
     const bool inlineManipulators = InlineManipulators(ps, sphereForces, sphereForceCount);
     const int32_t* const excludeFromManipulatorId = ps->meadowCache->excludeFromManipulatorId->Data();
+    const LifetimeGradient lifetimeGradient(ps, n);
     // The particle loop, made twice: once for the settings of most systems (the rarely used features below
     // all off, so their tests and code drop out of the loop) and once for any settings.
-    auto particles = [&](auto rare) -> bool {
+    auto particles = [&](auto rare, auto transform) -> bool {
         constexpr bool kRare = decltype(rare)::value;
+        constexpr bool kTransform = decltype(transform)::value;  // made for a Transform source
         // The loop's own copies of what it reads for every particle (never reloaded through the capture).
         PassArrays a = arrays;
         const float k_g = g, k_lifetime = ps->lifetime;
         const int32_t k_n = n;
         const Vector3 parking = MeadowC::initialTargetPosition;
         const int32_t gradientCount = ps->lifetimeColors != nullptr ? ps->lifetimeColors->get_Count() : 0;
+        // The axis constraints, read once (through the object every store into a bool array would reload them).
         MeadowAxisConstraintsC* axes = ps->axisConstraints;
+        const bool k_freezeX = axes != nullptr && axes->x, k_freezeY = axes != nullptr && axes->y,
+                   k_freezeZ = axes != nullptr && axes->z;
+        const bool k_compensationLifetimeStrength = ps->applyMovementCompensationLifetimeStrength;
         // The settings the pass reads for every particle, taken once.
         const float k_t = ps->t;
         const float k_maxVelocity = ps->maxVelocity;
@@ -535,7 +719,7 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
         const int32_t k_particleMask = ps->particleMask;
         const float k_scale = ps->scale;
         const COLORSOURCEC k_colorSource = ps->colorSource;
-        const SOURCEC k_source = ps->source;
+        const SOURCEC k_source = kTransform ? SOURCEC::Transform : ps->source;
         const bool k_emit = ps->emit;
         const SourceSettings k_sourceSettings(ps);
         const bool k_inlineManipulators = inlineManipulators;
@@ -545,8 +729,15 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
         const bool k_loop = ps->loop;
         const bool k_applyLifetimeSize = ps->applyLifetimeSize;
         const bool k_applyLocalSpaceMovementCompensation = ps->applyLocalSpaceMovementCompensation;
-        VexilEngine::Gradient* const k_lifetimeColor = ps->lifetimeColor;
+        LifetimeGradient k_colors = lifetimeGradient;
         const bool k_sourceUsesLifetimeAlpha = ps->sourceUsesLifetimeAlpha;
+        // Whether every colour the pass reads (property changes aside) is the lifetime gradient's, untouched.
+        const bool k_lifetimeColorOnly =
+            k_colorSource == COLORSOURCEC::LifetimeColor ||
+            (k_colorSource == COLORSOURCEC::LifetimeColors
+                 ? gradientCount == 0
+                 : !k_sourceUsesLifetimeAlpha && k_source != SOURCEC::Script && k_source != SOURCEC::State &&
+                       k_source != SOURCEC::Paint && k_source != SOURCEC::Projection);
         const float maxSpeedSquared = k_maxVelocity * k_maxVelocity;
         ManipulatorList const k_manipulators = ps->manipulators;
         const float k_turbulenceScale =
@@ -605,57 +796,66 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
             }
 
             // Colour.
-            Color working;
-            if (!a.changedByPropertyColor[p] && !a.changedByPropertyColorLerp[p]) {
-                switch (k_colorSource) {
-                case COLORSOURCEC::LifetimeColors:
-                    if (gradientCount == 0) {
-                        working = GradientAt(k_lifetimeColor, nl);
-                    } else {
-                        MeadowGradientC* entry = ps->lifetimeColors->get_Item(
-                            ((a.lifetimeColorId[p] % gradientCount) + gradientCount) % gradientCount);
-                        working = GradientAt(entry != nullptr ? entry->gradient : nullptr, nl);
-                    }
-                    break;
-                case COLORSOURCEC::LifetimeColor:
-                    working = GradientAt(k_lifetimeColor, nl);
-                    break;
-                default:
-                    switch (k_source) {
-                    case SOURCEC::Script:
-                        working = ToFloats(a.scriptedColor[p]);
+            const float alpha = a.maskAlpha[p];
+            Color32 colour;
+            uint32_t bytes;
+            if (k_lifetimeColorOnly && alpha == 1.0f && !a.changedByPropertyColor[p] &&
+                !a.changedByPropertyColorLerp[p] && k_colors.Known(nl, bytes)) {
+                // The gradient's own bytes: at full alpha they are the record's.
+                colour = Color32{uint8_t(bytes), uint8_t(bytes >> 8), uint8_t(bytes >> 16), uint8_t(bytes >> 24)};
+            } else {
+                Color working;
+                if (!a.changedByPropertyColor[p] && !a.changedByPropertyColorLerp[p]) {
+                    switch (k_colorSource) {
+                    case COLORSOURCEC::LifetimeColors:
+                        if (gradientCount == 0) {
+                            working = k_colors.At(nl);
+                        } else {
+                            MeadowGradientC* entry = ps->lifetimeColors->get_Item(
+                                ((a.lifetimeColorId[p] % gradientCount) + gradientCount) % gradientCount);
+                            working = GradientAt(entry != nullptr ? entry->gradient : nullptr, nl);
+                        }
                         break;
-                    case SOURCEC::State:
-                        working = ps->stateReadyForTextureColor ? SourceColor(ps, p) : GradientAt(k_lifetimeColor, nl);
-                        break;
-                    case SOURCEC::Paint:
-                    case SOURCEC::Projection:
-                        working = SourceColor(ps, p);
+                    case COLORSOURCEC::LifetimeColor:
+                        working = k_colors.At(nl);
                         break;
                     default:
-                        working = GradientAt(k_lifetimeColor, nl);
+                        switch (k_source) {
+                        case SOURCEC::Script:
+                            working = ToFloats(a.scriptedColor[p]);
+                            break;
+                        case SOURCEC::State:
+                            working = ps->stateReadyForTextureColor ? SourceColor(ps, p) : k_colors.At(nl);
+                            break;
+                        case SOURCEC::Paint:
+                        case SOURCEC::Projection:
+                            working = SourceColor(ps, p);
+                            break;
+                        default:
+                            working = k_colors.At(nl);
+                            break;
+                        }
+                        if (k_sourceUsesLifetimeAlpha)
+                            working.a = std::clamp(k_colors.At(nl).a, 0.0f, working.a);
                         break;
                     }
-                    if (k_sourceUsesLifetimeAlpha)
-                        working.a = std::clamp(GradientAt(k_lifetimeColor, nl).a, 0.0f, working.a);
-                    break;
+                } else {
+                    working = ToFloats(record.m_Color);
+                    if (a.changedByPropertyColorKeepAlpha[p] || a.changedByPropertyColorLerp[p])
+                        working.a = std::clamp(k_colors.At(nl).a, 0.0f, working.a);
                 }
-            } else {
-                working = ToFloats(record.m_Color);
-                if (a.changedByPropertyColorKeepAlpha[p] || a.changedByPropertyColorLerp[p])
-                    working.a = std::clamp(GradientAt(k_lifetimeColor, nl).a, 0.0f, working.a);
+                working = Color{working.r * alpha, working.g * alpha, working.b * alpha, working.a * alpha};
+                colour = ToBytes(working);
             }
-            const float alpha = a.maskAlpha[p];
-            working = Color{working.r * alpha, working.g * alpha, working.b * alpha, working.a * alpha};
-            record.m_Color = ToBytes(working);
-            a.color[p] = record.m_Color;
+            record.m_Color = colour;
+            a.color[p] = colour;
 
             if (k_emit)
-                SourceStage(ps, k_sourceSettings, a, p, sourceMatrix, nl, ts);
+                SourceStage(ps, k_sourceSettings, k_source, a, p, sourceMatrix, nl, ts);
             if (a.life[p] == 0.0f) {
                 if (!k_onlyLifetimePositioning)
                     a.position[p] = a.targetPosition[p];
-                a.initialColor[p] = ToBytes(working);
+                a.initialColor[p] = colour;
             }
 
             bool hidden = false;
@@ -736,20 +936,18 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                             v = Vector3::NormalizeValue(v) * k_maxVelocity;  // ClampMagnitude, inline
                         if (k_damping > 0.0f)
                             v = Vector3::Lerp(v, Vector3::get_zero(), k_t * k_damping);
-                        if (axes != nullptr) {
-                            if (axes->x)
-                                v.x = 0.0f;
-                            if (axes->y)
-                                v.y = 0.0f;
-                            if (axes->z)
-                                v.z = 0.0f;
-                        }
+                        if (k_freezeX)
+                            v.x = 0.0f;
+                        if (k_freezeY)
+                            v.y = 0.0f;
+                        if (k_freezeZ)
+                            v.z = 0.0f;
                         const Vector3 previous = a.previousParticlePosition[p];
                         a.collisionParticlePosition[p] = previous;
                         Vector3 position = a.position[p] + v * k_velocityScale * k_t;
                         if (k_applyLocalSpaceMovementCompensation) {
                             Vector3 compensation = a.localSpaceMovementCompensation[p];
-                            if (ps->applyMovementCompensationLifetimeStrength)
+                            if (k_compensationLifetimeStrength)
                                 compensation = compensation * CurveAt(ps->movementCompensationLifetimeStrength, nl);
                             position = position + compensation;
                         }
@@ -842,7 +1040,10 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
                          rare_applyLifetimeVelocity || rare_renderModeStretch || rare_rotateTowardsDirection ||
                          rare_syncPositionsOnMainThread || rare_applyTimeScale || rare_randomLifetime ||
                          rare_hasEvent || rare_hasTimerEvent || rare_turbulenceInside;
-    if (!(anyRare ? particles(std::true_type{}) : particles(std::false_type{})))
+    const bool done = anyRare                            ? particles(std::true_type{}, std::false_type{})
+                      : ps->source == SOURCEC::Transform ? particles(std::false_type{}, std::true_type{})
+                                                         : particles(std::false_type{}, std::false_type{});
+    if (!done)
         return;
     Store(ps->threadHadNoActiveParticles, noActive);
     ps->cameFromNonEmissionFrame = false;

@@ -675,6 +675,100 @@ TEST_F(MeadowPass, RebirthsDealTheGradientsInTurnAndTurnTowardsAZeroVelocityBy90
     EXPECT_FLOAT_EQ((*system->meadowCache->rotation)[0], 100.0f);
 }
 
+// A gradient of several colour and alpha keys.
+VexilEngine::Gradient* ManyKeys(float shift)
+{
+    auto* gradient = Transil::New<VexilEngine::Gradient>();
+    auto* colors = Transil::Array<VexilEngine::GradientColorKey>::New(4);
+    auto* alphas = Transil::Array<VexilEngine::GradientAlphaKey>::New(3);
+    (*colors)[0] = {Color{1.0f, 0.5f, 0.0f, 1.0f}, 0.0f};
+    (*colors)[1] = {Color{0.2f, 0.9f, 0.3f, 1.0f}, 0.3f + shift};
+    (*colors)[2] = {Color{0.0f, 0.1f, 1.0f, 1.0f}, 0.71f};
+    (*colors)[3] = {Color{0.6f, 0.6f, 0.6f, 1.0f}, 1.0f};
+    (*alphas)[0] = {1.0f, 0.0f};
+    (*alphas)[1] = {0.35f, 0.5f - shift};
+    (*alphas)[2] = {0.0f, 1.0f};
+    gradient->SetKeys(colors, alphas);
+    return gradient;
+}
+
+TEST_F(MeadowCore, TheLifetimeColourTableReadsAsTheGradient)
+{
+    MakeManager();
+    MeadowParticlesC* system =
+        MakeSystem("Table", 1100, [](MeadowParticlesC* s) { s->lifetimeColor = ManyKeys(0.0f); });  // large: a table
+    UntilInitialized();
+    uint32_t state = 7;
+    std::vector<float> times;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        times.push_back(float(state >> 8) / float(1u << 24));
+    }
+    // Either side of the gradient's rounding of its time, the ends, and outside them.
+    for (uint32_t k : {0u, 1u, 19660u, 19661u, 32767u, 32768u, 46530u, 65534u, 65535u}) {
+        times.push_back((float(k) - 0.49f) / 65535.0f);
+        times.push_back((float(k) + 0.49f) / 65535.0f);
+    }
+    for (float t : {-0.5f, 1.5f, std::nanf("")})
+        times.push_back(t);
+    for (float t : times) {
+        const Color expected = system->lifetimeColor->Evaluate(t);
+        const Color read = Meadow::LifetimeColorForTests(system, t);
+        ASSERT_EQ(0, std::memcmp(&expected, &read, sizeof read)) << t;
+    }
+    ASSERT_NE(system->lifetimeColorTable, nullptr);
+}
+
+TEST_F(MeadowCore, ALargeSystemsColoursAreTheGradientsWithAndWithoutItsTable)
+{
+    MakeManager();
+    // Two systems alike in every setting (no draw changes a particle: every range is one value) and, once the
+    // second takes a copy of the first's particles, in every particle; the second's passes read the gradient itself.
+    auto setUp = [](MeadowParticlesC* s) {
+        s->colorSource = Meadow::COLORSOURCEC::LifetimeColor;
+        s->lifetimeColor = ManyKeys(0.0f);
+        s->lifetime = 1.3f;
+        s->particleMaskTime = 0.4f;
+        s->calculate = false;  // the test runs the passes
+    };
+    MeadowParticlesC* table = MakeSystem("Table", 1500, setUp);
+    MeadowParticlesC* plain = MakeSystem("Plain", 1500, setUp);
+    UntilInitialized();
+    plain->meadowCache = table->meadowCache->Clone();
+    Transil::ArrayBase::Copy(table->particleCache, 0, plain->particleCache, 0, 1500);
+    for (MeadowParticlesC* s : {table, plain}) {
+        s->calculate = true;
+        s->t = 1.0f / 60.0f;
+        for (int32_t p = 0; p < 1500; ++p) {
+            (*s->meadowCache->isNonBirthed)[p] = false;
+            (*s->meadowCache->maskAlpha)[p] = p % 3 == 0 ? 0.0f : 1.0f;  // some fade in
+        }
+    }
+    auto records = [](MeadowParticlesC* s) {
+        std::vector<uint8_t> bytes(size_t(s->particleCache->Length()) * sizeof(VexilEngine::ParticleSystem::Particle));
+        std::memcpy(bytes.data(), s->particleCache->Data(), bytes.size());
+        return bytes;
+    };
+    ASSERT_EQ(records(table), records(plain));
+    for (int pass = 0; pass < 120; ++pass) {
+        if (pass == 60) {  // new keys: the table no longer holds the gradient's colours
+            table->lifetimeColor->SetKeys(ManyKeys(0.1f)->get_colorKeys(), ManyKeys(0.1f)->get_alphaKeys());
+            plain->lifetimeColor->SetKeys(ManyKeys(0.1f)->get_colorKeys(), ManyKeys(0.1f)->get_alphaKeys());
+        }
+        Meadow::Store(MeadowC::globalTime, 10.0f + float(pass) / 60.0f);
+        for (MeadowParticlesC* s : {table, plain}) {
+            Meadow::SetColorTablesForTests(s == table);
+            s->RefreshColorTable();  // as the preparation does every frame
+            Meadow::Store(s->isDoneThread, false);
+            MeadowParticlesC::ThreadedCalculations(s);
+        }
+        Meadow::SetColorTablesForTests(true);
+        ASSERT_EQ(records(table), records(plain)) << "pass " << pass;
+    }
+    EXPECT_NE(table->lifetimeColorTable, nullptr);
+    EXPECT_EQ(plain->lifetimeColorTable, nullptr);
+}
+
 TEST_F(MeadowCore, AnUpdateRateOfThreeCalculatesEveryThirdFrame)
 {
     MeadowC* manager = MakeManager();

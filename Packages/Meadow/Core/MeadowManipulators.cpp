@@ -370,6 +370,8 @@ void MeadowParticlesC::GlobalManipulatorsOfSystem(MeadowParticlesC* ps, Manipula
     // The manipulators as this system's preparation saw them: their count, layer test and local positions.
     const int32_t count = std::min(std::min(list->get_Count(), local->Length()), affected->Length());
     const float t = Load(MeadowC::globalDeltaTime);
+    if (GlobalSpheresOfSystem(ps, list, count, affected, t))
+        return;
     for (int32_t p = 0; p < n; ++p) {
         for (int32_t i = 0; i < count; ++i) {
             ManipulatorObjectC* m = list->get_Item(i);

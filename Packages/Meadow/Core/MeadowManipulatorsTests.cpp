@@ -310,6 +310,52 @@ TEST_F(MeadowManipulatorPass, TheInlineSpheresPushAsTheGeneralPathToTheBit)
     }
 }
 
+// The global-manipulator job applies spheres that only push velocities with the pass's inline sums; with a
+// protection list of another system they take the general path: the same velocities to the bit, with a particle
+// spared by one manipulator and one without forces.
+TEST_F(MeadowManipulatorPass, TheGlobalSpheresPushAsTheGeneralPathToTheBit)
+{
+    const std::vector<Vector3> positions{{1, 0.5f, 0}, {0, 0, 5}, {0.5f, 0, 1}, {3, 4, 0.5f}};
+    auto velocities = [&](MANIPULATORTYPEC type, bool general) {
+        ManipulatorObjectC* m = Sphere(type, 5.0f, 2.0f);
+        m->strengthSmoothing = 0.5f;
+        Alive(m, positions);
+        m_System->manipulators->Clear();  // global here
+        ManipulatorObjectC* vortex = Sphere(MANIPULATORTYPEC::Vortex, 5.0f, 0.5f);
+        vortex->transform = m->transform;
+        vortex->Update();
+        auto* list = Transil::New<Transil::List<ManipulatorObjectC*>>();
+        list->Add(m);
+        list->Add(vortex);
+        if (general)
+            vortex->AddNonAffectedParticle(m_System->particleSystemId + 99, 0);
+        m_System->globalManipulatorPositions = Transil::Array<Vector3>::New(2);
+        m_System->globalManipulatorAffected = Transil::Array<bool>::New(2);
+        (*m_System->globalManipulatorAffected)[0] = (*m_System->globalManipulatorAffected)[1] = true;
+        m_System->ProtectParticleFromManipulator(2, m);
+        (*m_System->meadowCache->noForce)[3] = true;
+        for (int32_t p = 0; p < 4; ++p)
+            (*m_System->meadowCache->velocity)[p] = Vector3{0.3f, -0.2f, 0.1f * float(p)};
+        Meadow::Store(MeadowC::globalDeltaTime, 0.05f);
+        MeadowParticlesC::GlobalManipulatorsOfSystem(m_System, list);
+        std::vector<Vector3> result;
+        for (int32_t p = 0; p < 4; ++p)
+            result.push_back(Velocity(p));
+        TearDown();
+        SetUp();
+        return result;
+    };
+    for (MANIPULATORTYPEC type : {MANIPULATORTYPEC::Attractor, MANIPULATORTYPEC::AttractorGravitational,
+                                  MANIPULATORTYPEC::Repellent, MANIPULATORTYPEC::Vortex}) {
+        const std::vector<Vector3> fast = velocities(type, false), general = velocities(type, true);
+        for (int32_t p = 0; p < 4; ++p)
+            EXPECT_EQ(std::memcmp(&fast[size_t(p)], &general[size_t(p)], sizeof(Vector3)), 0)
+                << "type " << int(type) << " particle " << p;
+        EXPECT_FALSE(fast[0] == (Vector3{0.3f, -0.2f, 0.0f})) << int(type);         // pushed
+        EXPECT_TRUE(fast[3] == (Vector3{0.3f, -0.2f, 0.3f})) << "no forces on it";  // untouched
+    }
+}
+
 // On the manager's own frames (the preparation takes the manipulator's snapshot): a stream born at (5, 0, 0)
 // bends towards an attractor at the origin, with the same records on 0 and 7 workers.
 class MeadowManipulatorFrames : public MeadowEngineTest {

@@ -291,6 +291,8 @@ TRANSIL_DEFINE_CLASS(MeadowParticlesC, "Meadow", "MeadowParticlesC", "Packages",
     b.Field<&MeadowParticlesC::pendingLock>("pendingLock").Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     b.Field<&MeadowParticlesC::turbulenceSimplex>("turbulenceSimplex")
         .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
+    b.Field<&MeadowParticlesC::lifetimeColorTable>("lifetimeColorTable")
+        .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     b.Field<&MeadowParticlesC::jobTicketsTaken>("jobTicketsTaken")
         .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized);
     b.Field<&MeadowParticlesC::jobTicketsServed>("jobTicketsServed")
@@ -444,6 +446,7 @@ void MeadowParticlesC::Ctor()
     pendingEmissions = Transil::New<Transil::List<MeadowPendingEmission*>>();
     pendingLock = Transil::New<Transil::Object>();
     turbulenceSimplex = nullptr;
+    lifetimeColorTable = nullptr;
     globalManipulatorPositions = nullptr;
     globalManipulatorAffected = nullptr;
     jobTicketsTaken = jobTicketsServed = 0;
@@ -983,6 +986,7 @@ bool MeadowParticlesC::PrepareThreadedCalculations()
         return false;
     hasEventManipulatorLocal = hasEventManipulatorGlobal = false;
     manipulatorEventCount = 0;
+    RefreshColorTable();
     // The local manipulators' snapshots, taken here so that the pass reads plain values only.
     if (manipulators != nullptr) {
         for (int32_t i = 0; i < manipulators->get_Count(); ++i) {

@@ -91,6 +91,19 @@ struct MeadowCache : Transil::Object {
     MeadowCache* Clone();
 };
 
+// The colours a large system's passes have read from its lifetime gradient, by the gradient's time quantised to
+// 1/65535 (the gradient answers one colour of whole bytes for each): valid for the gradient and keys it was filled
+// from (MeadowCalculation.cpp).
+struct MeadowColorTable : Transil::Object {
+    TRANSIL_CLASS(MeadowColorTable);
+    VexilEngine::Gradient* gradient;
+    Transil::Array<VexilEngine::GradientColorKey>* colorKeys;
+    Transil::Array<VexilEngine::GradientAlphaKey>* alphaKeys;
+    Transil::Array<uint32_t>* colors;  // a packed colour per time (r in the low byte)
+    Transil::Array<uint32_t>* known;   // a bit per time: its colour was read
+    bool usable;                       // false once the gradient answered a colour that is not whole bytes
+};
+
 // Flags and clocks that the main thread and the pool's workers both touch are read and written whole through
 // these (acquire and release): a worker that finds a flag set also sees what was written before it.
 template <class T>
@@ -117,8 +130,10 @@ inline bool IsLive(VexilEngine::Object* object) { return VexilEngine::Object::op
 // Claims a flag that reads true by turning it false; only the caller that turned it calculates.
 inline bool Claim(bool& doneFlag)
 {
+    // Read first: a job polling for its turn only reads the line, never takes it from the pass that owns it.
     bool expected = true;
-    return __atomic_compare_exchange_n(&doneFlag, &expected, false, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE);
+    return Load(doneFlag) &&
+           __atomic_compare_exchange_n(&doneFlag, &expected, false, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE);
 }
 
 struct MeadowParticlesC;
@@ -347,6 +362,7 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     PendingEmissions pendingEmissions;
     Transil::Object* pendingLock;
     SimplexNoise* turbulenceSimplex;
+    MeadowColorTable* lifetimeColorTable;
     // The global manipulators as the preparation saw them for this system: local positions and layer tests.
     Vectors globalManipulatorPositions;
     Bools globalManipulatorAffected;
@@ -489,6 +505,9 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
 
     // The calculation pass (any thread; the caller holds the system's claim).
     static void ThreadedCalculations(MeadowParticlesC* meadowParticles);
+    // Main thread (the preparation): keeps the lifetime colour table of a large system to its gradient's keys,
+    // which the pass cannot read on a worker.
+    void RefreshColorTable();
     static void Rebirth(MeadowParticlesC* meadowParticles, int32_t p, Transil::Random* random);
     void InactivateParticle(int32_t particleId);
     void InactivateParticles();
@@ -537,6 +556,10 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     static void TurbulenceOfSystem(MeadowParticlesC* meadowParticles);
     // The global manipulators on every particle (the global-manipulator job).
     static void GlobalManipulatorsOfSystem(MeadowParticlesC* meadowParticles, ManipulatorList manipulators);
+    // The same when every one of the first `listed` manipulators that acts is a sphere that only pushes velocities
+    // (the pass's inline sums, MeadowCalculation.cpp); false, having done nothing, when one is not.
+    static bool GlobalSpheresOfSystem(MeadowParticlesC* meadowParticles, ManipulatorList manipulators, int32_t listed,
+                                      Bools affected, float t);
 
     // The turns of the jobs that follow a system's calculation (the global-manipulator and turbulence jobs): a
     // ticket is taken on the main thread when the job is queued; the job's turn comes when every earlier ticket
@@ -581,6 +604,12 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
 // Test hooks (C++ only): a pass that throws once, and a pass slowed by the given microseconds.
 void SetCalculationFaultForTests(MeadowParticlesC* system);
 void SetCalculationDelayForTests(int32_t microseconds);
+// Whether large systems keep the colours their passes read from the lifetime gradient (on unless a test turns it
+// off to compare).
+void SetColorTablesForTests(bool enabled);
+// The lifetime gradient's colour at the time as a large system's pass reads it (twice: the second read comes from
+// the table the first filled).
+VexilEngine::Color LifetimeColorForTests(MeadowParticlesC* system, float time);
 // Passes of one system running at once, the most seen since the last reset (a fault if above 1).
 int32_t MostOverlappingPassesForTests();
 void ResetOverlappingPassesForTests();

@@ -98,6 +98,49 @@ TEST_F(MeadowThreads, OneSeededSceneGivesTheSameRecordsOnZeroOneAndSevenWorkers)
     EXPECT_EQ(sums[0], sums[2]);
 }
 
+// A large system keeps its lifetime colours in a table that only the main thread checks against the gradient's
+// keys: on workers, and after the keys change, its records are those of 0 workers and of the gradient itself.
+TEST_F(MeadowThreads, ALargeSystemsColourTableServesItsPassesOnWorkers)
+{
+    auto run = [this](int32_t workers, bool tables) {
+        Restart(workers);
+        Meadow::SetColorTablesForTests(tables);
+        Transil::SeedScriptRandomSource(3);
+        MakeManager();
+        MeadowParticlesC* system = MakeSystem("Large", 1200, [](MeadowParticlesC* s) {
+            s->threadMethod = ThreadMethodLocal::OnePerSystem;
+            s->sorting = SORTINGC::Linear;
+            s->lifetime = 0.7f;
+            s->particleMaskTime = 0.3f;
+            s->gravity = Vector3{0.0f, 9.81f, 0.0f};  // a pass left out shows in the positions
+            s->colorSource = Meadow::COLORSOURCEC::LifetimeColor;
+            s->lifetimeColor = Gradient(Color{1.0f, 0.3f, 0.0f, 1.0f}, Color{0.0f, 0.6f, 1.0f, 0.2f});
+        });
+        for (int frame = 0; frame < 60; ++frame) {
+            if (frame == 30) {
+                MeadowC::WaitForJobs();
+                VexilEngine::Gradient* next = Gradient(Color{0.2f, 1.0f, 0.4f, 0.5f}, Color{1.0f, 0.0f, 0.5f, 1.0f});
+                system->lifetimeColor->SetKeys(next->get_colorKeys(), next->get_alphaKeys());
+            }
+            Frame();
+        }
+        MeadowC::WaitForJobs();
+        const bool kept = system->lifetimeColorTable != nullptr;
+        const uint64_t sum = Checksum(system);
+        int32_t live = 0;
+        for (const auto& record : *system->particleCache)
+            live += record.m_Size > 0.0f && record.m_Position.y > -1000.0f ? 1 : 0;
+        EXPECT_GT(live, 600) << "the system's particles live";
+        Transil::UnseedScriptRandomSource();
+        Meadow::SetColorTablesForTests(true);
+        EXPECT_EQ(kept, tables) << workers;
+        return sum;
+    };
+    const uint64_t inline0 = run(0, true);
+    EXPECT_EQ(inline0, run(4, true));
+    EXPECT_EQ(inline0, run(0, false));
+}
+
 // Without the wait (as a shipped player runs), jobs outlive their frame: passes of one system never overlap, and
 // the main thread's count, lifetime and emission changes go through cleanly.
 TEST_F(MeadowThreads, PassesOfOneSystemNeverOverlapWhileSettingsChange)
