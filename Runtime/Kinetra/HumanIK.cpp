@@ -9,6 +9,9 @@
 
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kinetra {
 
@@ -161,6 +164,14 @@ private:
     static bool SameBits(const xform& a, const xform& b)
     {
         static_assert(sizeof(xform) == 12 * sizeof(UInt32));
+#if defined(__SSE2__)
+        // The three lanes' words compared as integers: -0 and +0 differ, a NaN equals its own bits.
+        const auto words = [](const float4& v) { return _mm_castps_si128(_mm_load_ps(&v.x)); };
+        const __m128i same = _mm_and_si128(
+            _mm_and_si128(_mm_cmpeq_epi32(words(a.t), words(b.t)), _mm_cmpeq_epi32(words(a.q), words(b.q))),
+            _mm_cmpeq_epi32(words(a.s), words(b.s)));
+        return _mm_movemask_epi8(same) == 0xFFFF;
+#else
         UInt32 x[12], y[12];
         std::memcpy(x, &a, sizeof x);
         std::memcpy(y, &b, sizeof y);
@@ -168,6 +179,7 @@ private:
         for (int i = 0; i < 12; ++i)
             difference |= x[i] ^ y[i];
         return difference == 0;
+#endif
     }
 
     bool IsAbove(SInt32 above, SInt32 node) const

@@ -3,13 +3,22 @@
 #include "Runtime/Kinetra/KinetraMath.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace kinetra {
 
 namespace {
 
 float4 SkSub(const float4& a, const float4& b) { return math::Sub(a, b); }
-float4 SkDiv(const float4& a, const float4& b) { return {a.x / b.x, a.y / b.y, a.z / b.z, a.w / b.w}; }
+// Lane by lane (a division is correctly rounded either way: the same bits).
+float4 SkDiv(const float4& a, const float4& b)
+{
+#if defined(__SSE__)
+    return math::lanes::Store(_mm_div_ps(math::lanes::Load(a), math::lanes::Load(b)));
+#else
+    return {a.x / b.x, a.y / b.y, a.z / b.z, a.w / b.w};
+#endif
+}
 float4 SkConjugate(const float4& q) { return math::Conjugate(q); }
 // Unit length through the reciprocal square root estimate and two Newton steps (a zero quaternion: the identity).
 float4 SkNormalize(const float4& q) { return math::Normalize(q); }
@@ -100,8 +109,8 @@ void CopySkeleton(const Skeleton& source, Skeleton& destination)
 void SkeletonPoseCopy(const SkeletonPose& source, SkeletonPose& destination)
 {
     const size_t count = source.m_X.size() < destination.m_X.size() ? source.m_X.size() : destination.m_X.size();
-    for (size_t i = 0; i < count; ++i)
-        destination.m_X[i] = source.m_X[i];
+    if (count != 0 && source.m_X.data() != destination.m_X.data())
+        std::memmove(destination.m_X.data(), source.m_X.data(), count * sizeof(xform));
 }
 
 void SkeletonPoseCopyIndexed(const xform* packed, SkeletonPose& destination, size_t count, const SInt32* index)
