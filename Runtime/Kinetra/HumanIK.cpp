@@ -81,7 +81,13 @@ public:
     {
         if (!m_Tracked)
             return;
+        // The arrays' addresses and the parents once: every refresh walks them.
+        m_In = local.m_X.data();
+        m_Out = global.m_X.data();
+        const Node* nodes = skeleton.m_Node.Get();
         for (UInt32 i = 0; i < m_Count; ++i) {
+            const SInt32 parent = nodes[i].m_ParentId;
+            m_Parent[i] = parent >= 0 && UInt32(parent) < i ? parent : -1;
             m_Current[i] = false;
             m_Known[i] = state != kUnknown;
             m_Version[i] = 0;
@@ -106,7 +112,7 @@ public:
         bool stop = false;
         for (SInt32 node = a;;) {
             path[depth++] = node;
-            const SInt32 parent = Parent(node);
+            const SInt32 parent = m_Parent[node];
             stop = stop || node == b;
             if (parent < 0 || (stop && m_Known[parent]))
                 break;
@@ -114,12 +120,12 @@ public:
         }
         while (depth > 0) {
             const SInt32 node = path[--depth];
-            const SInt32 parent = Parent(node);
+            const SInt32 parent = m_Parent[node];
             if (m_Current[node] && (parent < 0 || m_ComposedAt[node] == m_Version[parent]))
                 continue;
-            const xform& in = m_Local.m_X[size_t(node)];
-            const xform x = parent < 0 ? in : ComposeXform(m_Global.m_X[size_t(parent)], in);
-            xform& out = m_Global.m_X[size_t(node)];
+            const xform& in = m_In[node];
+            const xform x = parent < 0 ? in : ComposeXform(m_Out[parent], in);
+            xform& out = m_Out[node];
             if (!m_Known[node] || !SameBits(x, out)) {
                 out = x;
                 ++m_Version[node];
@@ -154,6 +160,8 @@ public:
     // and its upper node, on any other everything up to the root may have been written.
     void LimbChanged(SInt32 upper, SInt32 middle, SInt32 end)
     {
+        if (!m_Tracked)
+            return;
         const bool chained = IsAbove(middle, end) && IsAbove(upper, middle);
         Changed(end, chained ? upper : -1);
         Changed(middle, chained ? middle : -1);
@@ -191,17 +199,16 @@ private:
         return false;
     }
 
-    SInt32 Parent(SInt32 node) const
-    {
-        const SInt32 parent = m_Skeleton.m_Node[size_t(node)].m_ParentId;
-        return parent >= 0 && parent < node ? parent : -1;
-    }
+    SInt32 Parent(SInt32 node) const { return m_Parent[node]; }
 
     const Skeleton& m_Skeleton;
     const SkeletonPose& m_Local;
     SkeletonPose& m_Global;
     UInt32 m_Count;
     bool m_Tracked;
+    const xform* m_In = nullptr;
+    xform* m_Out = nullptr;
+    SInt32 m_Parent[kMaxNodes];
     bool m_Current[kMaxNodes];
     bool m_Known[kMaxNodes];
     UInt32 m_Version[kMaxNodes];
@@ -279,6 +286,41 @@ void SetGoalEndRotation(const Human& human, const float4* rotation, int goal, Sk
 
 namespace {
 
+// The four goal limbs' upper, middle and end nodes into nodes (three per limb); true when every one is there, each
+// end directly below its middle and each middle below its upper node, the twelve nodes different and no limb below
+// another's nodes: the limbs are then solved independently of each other.
+bool LimbsApart(const IKBody& body, SInt32 nodes[12])
+{
+    const Skeleton& skeleton = body.skeleton;
+    for (int g = 0; g < 4; ++g) {
+        const SInt32 u = body.Node(kIKGoalLimbs[g][0]), m = body.Node(kIKGoalLimbs[g][1]);
+        const SInt32 e = body.Node(kIKGoalLimbs[g][2]);
+        if (u < 0 || m < 0 || e < 0 || skeleton.m_Node[size_t(e)].m_ParentId != m ||
+            skeleton.m_Node[size_t(m)].m_ParentId != u)
+            return false;
+        nodes[3 * g] = u;
+        nodes[3 * g + 1] = m;
+        nodes[3 * g + 2] = e;
+    }
+    for (int i = 0; i < 12; ++i) {
+        for (int j = 0; j < i; ++j) {
+            if (nodes[i] == nodes[j])
+                return false;
+        }
+    }
+    for (int g = 0; g < 4; ++g) {
+        SInt32 child = nodes[3 * g];
+        for (SInt32 node = skeleton.m_Node[size_t(child)].m_ParentId; node >= 0 && node < child;
+             child = node, node = skeleton.m_Node[size_t(node)].m_ParentId) {
+            for (int i = 0; i < 12; ++i) {
+                if (node == nodes[i])
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
 void SolveFullBodyIKTracked(const Human& human, const HumanPose& pose, SkeletonPose& local, SkeletonPose& global,
                             SkeletonPose& scratch, GlobalChainTracker& chains)
 {
@@ -352,7 +394,64 @@ void SolveFullBodyIKTracked(const Human& human, const HumanPose& pose, SkeletonP
         }
     }
 
-    for (int g = 0; g < 4; ++g) {
+    // The position goals. With all four set on four limbs apart, the two-bone solves run side by side: each
+    // limb's stretch first, then the four solves, then each limb's hint; no limb reads another's nodes, so the
+    // same values as goal after goal.
+    SInt32 limbNodes[12];
+    const bool limbsApart = LimbsApart(body, limbNodes);
+    bool positionsSideBySide = limbsApart;
+    for (int g = 0; g < 4; ++g)
+        positionsSideBySide = positionsSideBySide && pose.m_GoalArray[size_t(g)].m_WeightT > 0;
+    if (positionsSideBySide) {
+        SInt32 upper[4], middle[4], end[4];
+        const float4* targets[4];
+        float weights[4];
+        for (int g = 0; g < 4; ++g) {
+            const HumanGoal& goal = pose.m_GoalArray[size_t(g)];
+            const SInt32 u = limbNodes[3 * g], m = limbNodes[3 * g + 1], e = limbNodes[3 * g + 2];
+            upper[g] = u;
+            middle[g] = m;
+            end[g] = e;
+            targets[g] = &goal.m_X.t;
+            weights[g] = Clamp01(goal.m_WeightT);
+            const float wT = weights[g];
+            body.Refresh(e, hips >= 0 ? hips : u);
+            const float4 stretchTarget =
+                math::Add(global.m_X[size_t(e)].t, math::Scale(math::Sub(goal.m_X.t, global.m_X[size_t(e)].t), wT));
+            const float4 stretch{wT * (g < 2 ? human.m_LegStretch : human.m_ArmStretch), 0, 0, 0};
+            if (LimbStretch(*skeleton, u, m, e, &stretchTarget, &stretch, local, global))
+                chains.LimbChanged(u, m, e);
+            body.Refresh(e, u);
+        }
+        if (LimbSolveTwoBones(*skeleton, upper, middle, end, targets, local, global, weights)) {
+            for (int g = 0; g < 4; ++g) {
+                chains.LimbChanged(upper[g], middle[g], end[g]);
+                const HumanGoal& goal = pose.m_GoalArray[size_t(g)];
+                if (goal.m_HintWeightT > 0) {
+                    body.Refresh(end[g], upper[g]);
+                    if (LimbApplyHint(*skeleton, upper[g], middle[g], end[g], &goal.m_HintT, local, global,
+                                      Clamp01(goal.m_HintWeightT), 0.05f))
+                        chains.LimbChanged(upper[g], middle[g], end[g]);
+                }
+            }
+        } else {
+            // Nothing was solved: goal after goal from the solve on (the stretches are done).
+            for (int g = 0; g < 4; ++g) {
+                const HumanGoal& goal = pose.m_GoalArray[size_t(g)];
+                body.Refresh(end[g], upper[g]);
+                LimbSolveTwoBone(*skeleton, upper[g], middle[g], end[g], &goal.m_X.t, local, global,
+                                 {weights[g], 0, 0, 0});
+                chains.LimbChanged(upper[g], middle[g], end[g]);
+                if (goal.m_HintWeightT > 0) {
+                    body.Refresh(end[g], upper[g]);
+                    if (LimbApplyHint(*skeleton, upper[g], middle[g], end[g], &goal.m_HintT, local, global,
+                                      Clamp01(goal.m_HintWeightT), 0.05f))
+                        chains.LimbChanged(upper[g], middle[g], end[g]);
+                }
+            }
+        }
+    }
+    for (int g = 0; g < 4 && !positionsSideBySide; ++g) {
         const HumanGoal& goal = pose.m_GoalArray[size_t(g)];
         const SInt32 u = body.Node(kIKGoalLimbs[g][0]), m = body.Node(kIKGoalLimbs[g][1]);
         const SInt32 e = body.Node(kIKGoalLimbs[g][2]);
@@ -384,21 +483,9 @@ void SolveFullBodyIKTracked(const Human& human, const HumanPose& pose, SkeletonP
 
     // The rotation goals. With all four set on four separate limbs, each chained directly, every end rotation is
     // set first and the four twist transfers run side by side: no limb reads another's nodes, so the same values.
-    bool sideBySide = true;
-    SInt32 limbNodes[12];
-    for (int g = 0; g < 4 && sideBySide; ++g) {
-        const SInt32 u = body.Node(kIKGoalLimbs[g][0]), m = body.Node(kIKGoalLimbs[g][1]);
-        const SInt32 e = body.Node(kIKGoalLimbs[g][2]);
-        sideBySide = pose.m_GoalArray[size_t(g)].m_WeightR > 0 && u >= 0 && m >= 0 && e >= 0 &&
-                     skeleton->m_Node[size_t(e)].m_ParentId == m && skeleton->m_Node[size_t(m)].m_ParentId == u;
-        limbNodes[3 * g] = u;
-        limbNodes[3 * g + 1] = m;
-        limbNodes[3 * g + 2] = e;
-    }
-    for (int i = 0; i < 12 && sideBySide; ++i) {
-        for (int j = 0; j < i; ++j)
-            sideBySide = sideBySide && limbNodes[i] != limbNodes[j];
-    }
+    bool sideBySide = limbsApart;
+    for (int g = 0; g < 4; ++g)
+        sideBySide = sideBySide && pose.m_GoalArray[size_t(g)].m_WeightR > 0;
     for (int g = 0; g < 4; ++g) {
         const HumanGoal& goal = pose.m_GoalArray[size_t(g)];
         const SInt32 e = body.Node(kIKGoalLimbs[g][2]);
