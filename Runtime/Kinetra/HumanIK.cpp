@@ -4,6 +4,7 @@
 #include "Runtime/Kinetra/HumanPoseOps.h"
 #include "Runtime/Kinetra/HumanSkeleton.h"
 #include "Runtime/Kinetra/KinetraMath.h"
+#include "Runtime/Kinetra/MuscleLanes.h"
 #include "Runtime/Kinetra/MuscleSpace.h"
 #include "Runtime/Kinetra/Twist.h"
 
@@ -124,16 +125,45 @@ public:
             if (m_Current[node] && (parent < 0 || m_ComposedAt[node] == m_Version[parent]))
                 continue;
             const xform& in = m_In[node];
-            const xform x = parent < 0 ? in : ComposeXform(m_Out[parent], in);
-            xform& out = m_Out[node];
-            if (!m_Known[node] || !SameBits(x, out)) {
-                out = x;
-                ++m_Version[node];
-            }
-            m_Known[node] = true;
-            m_Current[node] = true;
-            m_ComposedAt[node] = parent < 0 ? 0 : m_Version[parent];
+            Composed(node, parent < 0 ? in : ComposeXform(m_Out[parent], in));
         }
+    }
+
+    // Refresh(end[k], stops[k]) for four limbs apart (each end directly below its middle, each middle below its
+    // upper node, every upper node with a parent), the limbs' three levels composed side by side: the same globals,
+    // a current node's recomposition giving the bits it holds. A stop is the limb's upper node or one above it.
+    void RefreshLimbs(const SInt32 upper[4], const SInt32 middle[4], const SInt32 end[4], const SInt32 stops[4])
+    {
+#if defined(__SSE2__)
+        SInt32 above[4];
+        bool sideBySide = m_Tracked;
+        for (int k = 0; k < 4 && sideBySide; ++k) {
+            above[k] = upper[k] >= 0 && UInt32(upper[k]) < m_Count ? m_Parent[upper[k]] : -1;
+            sideBySide = above[k] >= 0;
+        }
+        if (sideBySide) {
+            for (int k = 0; k < 4; ++k) {
+                if (stops[k] == upper[k])
+                    Ensure(above[k]);
+                else
+                    Refresh(above[k], stops[k]);
+            }
+            const SInt32* const levels[3] = {upper, middle, end};
+            const SInt32* parents = above;
+            for (const SInt32* level : levels) {
+                const muscle4::Xform4 x =
+                    muscle4::Compose(muscle4::Gathered(m_Global, parents), muscle4::Gathered(m_Local, level));
+                xform lanes[4];
+                muscle4::Store(x, lanes);
+                for (int k = 0; k < 4; ++k)
+                    Composed(level[k], lanes[k]);
+                parents = level;
+            }
+            return;
+        }
+#endif
+        for (int k = 0; k < 4; ++k)
+            Refresh(end[k], stops[k]);
     }
 
     // Node a's global and those above it, when not known yet (known nodes are left as they are).
@@ -169,6 +199,20 @@ public:
     }
 
 private:
+    // Node's global recomposed as x: written (and its version moved on) when its bits change.
+    void Composed(SInt32 node, const xform& x)
+    {
+        const SInt32 parent = m_Parent[node];
+        xform& out = m_Out[node];
+        if (!m_Known[node] || !SameBits(x, out)) {
+            out = x;
+            ++m_Version[node];
+        }
+        m_Known[node] = true;
+        m_Current[node] = true;
+        m_ComposedAt[node] = parent < 0 ? 0 : m_Version[parent];
+    }
+
     static bool SameBits(const xform& a, const xform& b)
     {
         static_assert(sizeof(xform) == 12 * sizeof(UInt32));
@@ -424,11 +468,13 @@ void SolveFullBodyIKTracked(const Human& human, const HumanPose& pose, SkeletonP
             body.Refresh(e, u);
         }
         if (LimbSolveTwoBones(*skeleton, upper, middle, end, targets, local, global, weights)) {
-            for (int g = 0; g < 4; ++g) {
+            for (int g = 0; g < 4; ++g)
                 chains.LimbChanged(upper[g], middle[g], end[g]);
+            // Every limb refreshed for the hints side by side (one without a hint only sooner than later).
+            chains.RefreshLimbs(upper, middle, end, upper);
+            for (int g = 0; g < 4; ++g) {
                 const HumanGoal& goal = pose.m_GoalArray[size_t(g)];
                 if (goal.m_HintWeightT > 0) {
-                    body.Refresh(end[g], upper[g]);
                     if (LimbApplyHint(*skeleton, upper[g], middle[g], end[g], &goal.m_HintT, local, global,
                                       Clamp01(goal.m_HintWeightT), 0.05f))
                         chains.LimbChanged(upper[g], middle[g], end[g]);
@@ -486,13 +532,22 @@ void SolveFullBodyIKTracked(const Human& human, const HumanPose& pose, SkeletonP
     bool sideBySide = limbsApart;
     for (int g = 0; g < 4; ++g)
         sideBySide = sideBySide && pose.m_GoalArray[size_t(g)].m_WeightR > 0;
+    const bool refreshedApart = sideBySide && hips >= 0;
+    if (refreshedApart) {
+        const SInt32 upper[4] = {limbNodes[0], limbNodes[3], limbNodes[6], limbNodes[9]};
+        const SInt32 middle[4] = {limbNodes[1], limbNodes[4], limbNodes[7], limbNodes[10]};
+        const SInt32 end[4] = {limbNodes[2], limbNodes[5], limbNodes[8], limbNodes[11]};
+        const SInt32 stops[4] = {hips, hips, hips, hips};
+        chains.RefreshLimbs(upper, middle, end, stops);
+    }
     for (int g = 0; g < 4; ++g) {
         const HumanGoal& goal = pose.m_GoalArray[size_t(g)];
         const SInt32 e = body.Node(kIKGoalLimbs[g][2]);
         if (!(goal.m_WeightR > 0) || e < 0)
             continue;
         const float wR = Clamp01(goal.m_WeightR);
-        body.Refresh(e, hips >= 0 ? hips : e);
+        if (!refreshedApart)
+            body.Refresh(e, hips >= 0 ? hips : e);
         const float4 current = AxesRotation(*skeleton, global, e);
         const float4 wanted = math::Dot4(goal.m_X.q, current) < 0 ? math::Scale(goal.m_X.q, -1) : goal.m_X.q;
         const float4 blended = math::Normalize(math::Add(current, math::Scale(math::Sub(wanted, current), wR)));

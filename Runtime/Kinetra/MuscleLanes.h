@@ -253,6 +253,19 @@ inline void Scatter(SkeletonPose& pose, const SInt32 nodes[4], float4 xform::*pa
     for (int k = 0; k < 4; ++k)
         _mm_store_ps(&(pose.m_X[size_t(nodes[k])].*part).x, rows[k]);
 }
+// Lane k into out[k].
+inline void Store(const Xform4& x, xform out[4])
+{
+    const auto put = [&](float4 xform::*part, Quat4 v) {
+        _MM_TRANSPOSE4_PS(v.x, v.y, v.z, v.w);
+        const __m128 rows[4] = {v.x, v.y, v.z, v.w};
+        for (int k = 0; k < 4; ++k)
+            _mm_store_ps(&(out[k].*part).x, rows[k]);
+    };
+    put(&xform::t, x.t);
+    put(&xform::q, x.q);
+    put(&xform::s, x.s);
+}
 inline void Scatter(SkeletonPose& pose, const SInt32 nodes[4], const Xform4& x)
 {
     Scatter(pose, nodes, &xform::t, x.t);
