@@ -346,20 +346,33 @@ bool LimbsApart(const IKBody& body, SInt32 nodes[12])
         nodes[3 * g + 1] = m;
         nodes[3 * g + 2] = e;
     }
-    for (int i = 0; i < 12; ++i) {
-        for (int j = 0; j < i; ++j) {
-            if (nodes[i] == nodes[j])
-                return false;
+    // The limb nodes marked (a larger skeleton's are compared pair by pair).
+    constexpr UInt32 kMarked = 256;
+    const bool marks = skeleton.m_NodeCount <= kMarked;
+    bool limb[kMarked];
+    if (marks)
+        std::memset(limb, 0, skeleton.m_NodeCount);
+    const auto isLimb = [&](SInt32 node, int count) {
+        if (marks)
+            return limb[node];
+        for (int i = 0; i < count; ++i) {
+            if (nodes[i] == node)
+                return true;
         }
+        return false;
+    };
+    for (int i = 0; i < 12; ++i) {
+        if (isLimb(nodes[i], i))
+            return false;
+        if (marks)
+            limb[nodes[i]] = true;
     }
     for (int g = 0; g < 4; ++g) {
         SInt32 child = nodes[3 * g];
         for (SInt32 node = skeleton.m_Node[size_t(child)].m_ParentId; node >= 0 && node < child;
              child = node, node = skeleton.m_Node[size_t(node)].m_ParentId) {
-            for (int i = 0; i < 12; ++i) {
-                if (node == nodes[i])
-                    return false;
-            }
+            if (isLimb(node, 12))
+                return false;
         }
     }
     return true;

@@ -85,19 +85,16 @@ void MusclesToRotation(const Skeleton& skeleton, SkeletonPose& localPose, const 
 namespace {
 
 // Four entries with axes of type 0-2; false (nothing written) when one needs the wrap's division.
-bool MusclesToRotationsOfFour(const Skeleton& skeleton, SkeletonPose& localPose, const float4* const muscles[4],
+bool MusclesToRotationsOfFour(xform* pose, const Axes* const axes[4], const float4* const muscles[4],
                               const SInt32 nodes[4])
 {
-    const Axes* axes[4];
-    for (int k = 0; k < 4; ++k)
-        axes[k] = &skeleton.m_AxesArray[size_t(skeleton.m_Node[size_t(nodes[k])].m_AxesId)];
     muscle4::Quat4 out;
     if (!muscle4::MusclesToRotation(axes, muscle4::Transposed(*muscles[0], *muscles[1], *muscles[2], *muscles[3]), out))
         return false;
     _MM_TRANSPOSE4_PS(out.x, out.y, out.z, out.w);
     const __m128 rows[4] = {out.x, out.y, out.z, out.w};
     for (int k = 0; k < 4; ++k)
-        _mm_store_ps(&localPose.m_X[size_t(nodes[k])].q.x, rows[k]);
+        _mm_store_ps(&pose[nodes[k]].q.x, rows[k]);
     return true;
 }
 
@@ -111,7 +108,13 @@ void MusclesToRotations(const Skeleton& skeleton, SkeletonPose& localPose, const
         return;
 #if defined(__SSE2__)
     // Entries with axes of type 0-2 gather in fours; any other is written in its turn, after the pending ones.
+    const UInt32 inside = skeleton.m_NodeCount < localPose.m_X.m_Count ? skeleton.m_NodeCount : localPose.m_X.m_Count;
+    const Node* skeletonNodes = skeleton.m_Node.Get();
+    const Axes* axesArray = skeleton.m_AxesArray.data();
+    const UInt32 axesCount = skeleton.m_AxesArray.m_Count;
+    xform* pose = localPose.m_X.data();
     const float4* pendingMuscles[4];
+    const Axes* pendingAxes[4];
     SInt32 pendingNodes[4];
     int pending = 0;
     const auto flush = [&] {
@@ -121,23 +124,26 @@ void MusclesToRotations(const Skeleton& skeleton, SkeletonPose& localPose, const
         // Padding lanes repeat the last entry: they write its node again, with the same value, after it.
         for (int k = used; k < 4; ++k) {
             pendingMuscles[k] = pendingMuscles[used - 1];
+            pendingAxes[k] = pendingAxes[used - 1];
             pendingNodes[k] = pendingNodes[used - 1];
         }
         pending = 0;
-        if (MusclesToRotationsOfFour(skeleton, localPose, pendingMuscles, pendingNodes))
+        if (MusclesToRotationsOfFour(pose, pendingAxes, pendingMuscles, pendingNodes))
             return;
         for (int k = 0; k < used; ++k)
             MusclesToRotation(skeleton, localPose, pendingMuscles[k], pendingNodes[k]);
     };
     for (size_t k = 0; k < count; ++k) {
         const SInt32 node = nodes[k];
-        const Axes* axes = MuscleNodeInside(skeleton, localPose, node) ? NodeAxes(skeleton, node) : nullptr;
+        const SInt32 id = node >= 0 && UInt32(node) < inside ? skeletonNodes[node].m_AxesId : -1;
+        const Axes* axes = id >= 0 && UInt32(id) < axesCount ? &axesArray[id] : nullptr;
         if (axes == nullptr || axes->m_Type == 3) {
             flush();
             MusclesToRotation(skeleton, localPose, &muscles[k], node);
             continue;
         }
         pendingMuscles[pending] = &muscles[k];
+        pendingAxes[pending] = axes;
         pendingNodes[pending] = node;
         if (++pending == 4)
             flush();
