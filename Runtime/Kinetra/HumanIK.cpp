@@ -702,10 +702,14 @@ void HumanSkeletonPoseToAvatarPose(const AvatarConstant& avatar, const SkeletonP
         SkeletonPoseComputeLocalChain(humanSkeleton, global, global, 1, 1);
     global.m_X[0] = avatarPose.m_X[size_t(h)];
     const UInt32 count = map.m_Count < humanSkeleton.m_NodeCount ? map.m_Count : humanSkeleton.m_NodeCount;
+    const SInt32* targets = map.data();
+    const xform* from = global.m_X.data();
+    xform* to = avatarPose.m_X.data();
+    const UInt32 avatarCount = avatarSkeleton.m_NodeCount;
     for (UInt32 i = 0; i < count; ++i) {
-        const SInt32 target = map[i];
-        if (target >= 0 && UInt32(target) < avatarSkeleton.m_NodeCount)
-            avatarPose.m_X[size_t(target)] = global.m_X[i];
+        const SInt32 target = targets[i];
+        if (target >= 0 && UInt32(target) < avatarCount)
+            to[target] = from[i];
     }
 }
 
