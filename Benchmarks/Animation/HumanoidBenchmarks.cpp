@@ -5,13 +5,17 @@
 // for 1000 humanoids one job each: BM_HumanoidPass2_Jobs/1000 reports Efficiency (Benchmarks/Common/BenchmarkRatio.h)
 // against the same jobs with no workers, timed just before its loop (BM_HumanoidPass2_NoWorkers/1000 shows them too).
 //
-// Measured (batched -O1 build, pinned to two cores, medians of 9 repetitions, three runs at load 25 to 28 of other
-// builds on 15 cores): BM_HumanoidPass2/100 is 9.2x to 10.2x BM_PlainMatrixChain/100 (1.28 to 1.35 ms against
-// 0.13 to 0.14 ms), down from 14.3x; the goal of 8x is not met yet. The pass is bit for bit what it was: the
-// muscles, the four limbs' twists and the four end twists run four lanes at a time, the globals are composed only
-// where read. What is left is mostly latency: the solver's chain recompositions (each one its steps need) and the
-// two-bone solves, one limb after another. Efficiency on four pinned cores (taskset -c 7-10, three runs of 9):
-// 0.64 to 0.68 at load 24 to 26; 0.39 to 0.52 at load 56 to 65, where the workers share their cores with others.
+// Measured (batched -O1 build, pinned to two cores, medians of 9 repetitions, three runs at load 39 to 44 of other
+// work on 15 cores, every core busy): BM_HumanoidPass2/100 is 7.5x to 7.8x BM_PlainMatrixChain/100 (1.04 to 1.11 ms
+// against 0.135 to 0.142 ms), down from 9.6x to 9.8x in the same runs (14.3x before that); the goal of 8x is met
+// with little margin, and a run on cores shared with other builds strays from 6.6x to 8.3x. The pass is bit for bit
+// what it was: the muscles, the four limbs' two-bone solves, their chains before the hints and the rotation goals,
+// their twists and end twists run four lanes at a time, the globals are composed only where read. What is left is
+// mostly latency (the look-at chain's turns and recompositions, one after another) and the first touch of each
+// humanoid's poses and axes, which do not stay in the cache between passes. Efficiency on four pinned cores, runs of
+// 9 with every core busy: 0.47 to 0.57 at load 56 to 62 (taskset -c 7-10), 0.21 to 0.38 at load 24 to 52 (taskset
+// -c 11-14), the workers sharing their cores with others; the pass before this change gave as much in the same
+// runs (0.47 to 0.55 and 0.24 to 0.30), and 0.64 to 0.68 when measured at load 24 to 26 on quieter cores.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Foundation/Matrix4x4.h"

@@ -4,11 +4,15 @@
 #include "Runtime/Kinetra/HumanPoseOps.h"
 #include "Runtime/Kinetra/HumanSkeleton.h"
 #include "Runtime/Kinetra/KinetraMath.h"
+#include "Runtime/Kinetra/MuscleLanes.h"
 #include "Runtime/Kinetra/MuscleSpace.h"
 #include "Runtime/Kinetra/Twist.h"
 
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kinetra {
 
@@ -78,7 +82,13 @@ public:
     {
         if (!m_Tracked)
             return;
+        // The arrays' addresses and the parents once: every refresh walks them.
+        m_In = local.m_X.data();
+        m_Out = global.m_X.data();
+        const Node* nodes = skeleton.m_Node.Get();
         for (UInt32 i = 0; i < m_Count; ++i) {
+            const SInt32 parent = nodes[i].m_ParentId;
+            m_Parent[i] = parent >= 0 && UInt32(parent) < i ? parent : -1;
             m_Current[i] = false;
             m_Known[i] = state != kUnknown;
             m_Version[i] = 0;
@@ -103,7 +113,7 @@ public:
         bool stop = false;
         for (SInt32 node = a;;) {
             path[depth++] = node;
-            const SInt32 parent = Parent(node);
+            const SInt32 parent = m_Parent[node];
             stop = stop || node == b;
             if (parent < 0 || (stop && m_Known[parent]))
                 break;
@@ -111,20 +121,49 @@ public:
         }
         while (depth > 0) {
             const SInt32 node = path[--depth];
-            const SInt32 parent = Parent(node);
+            const SInt32 parent = m_Parent[node];
             if (m_Current[node] && (parent < 0 || m_ComposedAt[node] == m_Version[parent]))
                 continue;
-            const xform& in = m_Local.m_X[size_t(node)];
-            const xform x = parent < 0 ? in : ComposeXform(m_Global.m_X[size_t(parent)], in);
-            xform& out = m_Global.m_X[size_t(node)];
-            if (!m_Known[node] || !SameBits(x, out)) {
-                out = x;
-                ++m_Version[node];
-            }
-            m_Known[node] = true;
-            m_Current[node] = true;
-            m_ComposedAt[node] = parent < 0 ? 0 : m_Version[parent];
+            const xform& in = m_In[node];
+            Composed(node, parent < 0 ? in : ComposeXform(m_Out[parent], in));
         }
+    }
+
+    // Refresh(end[k], stops[k]) for four limbs apart (each end directly below its middle, each middle below its
+    // upper node, every upper node with a parent), the limbs' three levels composed side by side: the same globals,
+    // a current node's recomposition giving the bits it holds. A stop is the limb's upper node or one above it.
+    void RefreshLimbs(const SInt32 upper[4], const SInt32 middle[4], const SInt32 end[4], const SInt32 stops[4])
+    {
+#if defined(__SSE2__)
+        SInt32 above[4];
+        bool sideBySide = m_Tracked;
+        for (int k = 0; k < 4 && sideBySide; ++k) {
+            above[k] = upper[k] >= 0 && UInt32(upper[k]) < m_Count ? m_Parent[upper[k]] : -1;
+            sideBySide = above[k] >= 0;
+        }
+        if (sideBySide) {
+            for (int k = 0; k < 4; ++k) {
+                if (stops[k] == upper[k])
+                    Ensure(above[k]);
+                else
+                    Refresh(above[k], stops[k]);
+            }
+            const SInt32* const levels[3] = {upper, middle, end};
+            const SInt32* parents = above;
+            for (const SInt32* level : levels) {
+                const muscle4::Xform4 x =
+                    muscle4::Compose(muscle4::Gathered(m_Global, parents), muscle4::Gathered(m_Local, level));
+                xform lanes[4];
+                muscle4::Store(x, lanes);
+                for (int k = 0; k < 4; ++k)
+                    Composed(level[k], lanes[k]);
+                parents = level;
+            }
+            return;
+        }
+#endif
+        for (int k = 0; k < 4; ++k)
+            Refresh(end[k], stops[k]);
     }
 
     // Node a's global and those above it, when not known yet (known nodes are left as they are).
@@ -151,6 +190,8 @@ public:
     // and its upper node, on any other everything up to the root may have been written.
     void LimbChanged(SInt32 upper, SInt32 middle, SInt32 end)
     {
+        if (!m_Tracked)
+            return;
         const bool chained = IsAbove(middle, end) && IsAbove(upper, middle);
         Changed(end, chained ? upper : -1);
         Changed(middle, chained ? middle : -1);
@@ -158,9 +199,31 @@ public:
     }
 
 private:
+    // Node's global recomposed as x: written (and its version moved on) when its bits change.
+    void Composed(SInt32 node, const xform& x)
+    {
+        const SInt32 parent = m_Parent[node];
+        xform& out = m_Out[node];
+        if (!m_Known[node] || !SameBits(x, out)) {
+            out = x;
+            ++m_Version[node];
+        }
+        m_Known[node] = true;
+        m_Current[node] = true;
+        m_ComposedAt[node] = parent < 0 ? 0 : m_Version[parent];
+    }
+
     static bool SameBits(const xform& a, const xform& b)
     {
         static_assert(sizeof(xform) == 12 * sizeof(UInt32));
+#if defined(__SSE2__)
+        // The three lanes' words compared as integers: -0 and +0 differ, a NaN equals its own bits.
+        const auto words = [](const float4& v) { return _mm_castps_si128(_mm_load_ps(&v.x)); };
+        const __m128i same = _mm_and_si128(
+            _mm_and_si128(_mm_cmpeq_epi32(words(a.t), words(b.t)), _mm_cmpeq_epi32(words(a.q), words(b.q))),
+            _mm_cmpeq_epi32(words(a.s), words(b.s)));
+        return _mm_movemask_epi8(same) == 0xFFFF;
+#else
         UInt32 x[12], y[12];
         std::memcpy(x, &a, sizeof x);
         std::memcpy(y, &b, sizeof y);
@@ -168,6 +231,7 @@ private:
         for (int i = 0; i < 12; ++i)
             difference |= x[i] ^ y[i];
         return difference == 0;
+#endif
     }
 
     bool IsAbove(SInt32 above, SInt32 node) const
@@ -179,17 +243,16 @@ private:
         return false;
     }
 
-    SInt32 Parent(SInt32 node) const
-    {
-        const SInt32 parent = m_Skeleton.m_Node[size_t(node)].m_ParentId;
-        return parent >= 0 && parent < node ? parent : -1;
-    }
+    SInt32 Parent(SInt32 node) const { return m_Parent[node]; }
 
     const Skeleton& m_Skeleton;
     const SkeletonPose& m_Local;
     SkeletonPose& m_Global;
     UInt32 m_Count;
     bool m_Tracked;
+    const xform* m_In = nullptr;
+    xform* m_Out = nullptr;
+    SInt32 m_Parent[kMaxNodes];
     bool m_Current[kMaxNodes];
     bool m_Known[kMaxNodes];
     UInt32 m_Version[kMaxNodes];
@@ -267,6 +330,54 @@ void SetGoalEndRotation(const Human& human, const float4* rotation, int goal, Sk
 
 namespace {
 
+// The four goal limbs' upper, middle and end nodes into nodes (three per limb); true when every one is there, each
+// end directly below its middle and each middle below its upper node, the twelve nodes different and no limb below
+// another's nodes: the limbs are then solved independently of each other.
+bool LimbsApart(const IKBody& body, SInt32 nodes[12])
+{
+    const Skeleton& skeleton = body.skeleton;
+    for (int g = 0; g < 4; ++g) {
+        const SInt32 u = body.Node(kIKGoalLimbs[g][0]), m = body.Node(kIKGoalLimbs[g][1]);
+        const SInt32 e = body.Node(kIKGoalLimbs[g][2]);
+        if (u < 0 || m < 0 || e < 0 || skeleton.m_Node[size_t(e)].m_ParentId != m ||
+            skeleton.m_Node[size_t(m)].m_ParentId != u)
+            return false;
+        nodes[3 * g] = u;
+        nodes[3 * g + 1] = m;
+        nodes[3 * g + 2] = e;
+    }
+    // The limb nodes marked (a larger skeleton's are compared pair by pair).
+    constexpr UInt32 kMarked = 256;
+    const bool marks = skeleton.m_NodeCount <= kMarked;
+    bool limb[kMarked];
+    if (marks)
+        std::memset(limb, 0, skeleton.m_NodeCount);
+    const auto isLimb = [&](SInt32 node, int count) {
+        if (marks)
+            return limb[node];
+        for (int i = 0; i < count; ++i) {
+            if (nodes[i] == node)
+                return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < 12; ++i) {
+        if (isLimb(nodes[i], i))
+            return false;
+        if (marks)
+            limb[nodes[i]] = true;
+    }
+    for (int g = 0; g < 4; ++g) {
+        SInt32 child = nodes[3 * g];
+        for (SInt32 node = skeleton.m_Node[size_t(child)].m_ParentId; node >= 0 && node < child;
+             child = node, node = skeleton.m_Node[size_t(node)].m_ParentId) {
+            if (isLimb(node, 12))
+                return false;
+        }
+    }
+    return true;
+}
+
 void SolveFullBodyIKTracked(const Human& human, const HumanPose& pose, SkeletonPose& local, SkeletonPose& global,
                             SkeletonPose& scratch, GlobalChainTracker& chains)
 {
@@ -340,7 +451,66 @@ void SolveFullBodyIKTracked(const Human& human, const HumanPose& pose, SkeletonP
         }
     }
 
-    for (int g = 0; g < 4; ++g) {
+    // The position goals. With all four set on four limbs apart, the two-bone solves run side by side: each
+    // limb's stretch first, then the four solves, then each limb's hint; no limb reads another's nodes, so the
+    // same values as goal after goal.
+    SInt32 limbNodes[12];
+    const bool limbsApart = LimbsApart(body, limbNodes);
+    bool positionsSideBySide = limbsApart;
+    for (int g = 0; g < 4; ++g)
+        positionsSideBySide = positionsSideBySide && pose.m_GoalArray[size_t(g)].m_WeightT > 0;
+    if (positionsSideBySide) {
+        SInt32 upper[4], middle[4], end[4];
+        const float4* targets[4];
+        float weights[4];
+        for (int g = 0; g < 4; ++g) {
+            const HumanGoal& goal = pose.m_GoalArray[size_t(g)];
+            const SInt32 u = limbNodes[3 * g], m = limbNodes[3 * g + 1], e = limbNodes[3 * g + 2];
+            upper[g] = u;
+            middle[g] = m;
+            end[g] = e;
+            targets[g] = &goal.m_X.t;
+            weights[g] = Clamp01(goal.m_WeightT);
+            const float wT = weights[g];
+            body.Refresh(e, hips >= 0 ? hips : u);
+            const float4 stretchTarget =
+                math::Add(global.m_X[size_t(e)].t, math::Scale(math::Sub(goal.m_X.t, global.m_X[size_t(e)].t), wT));
+            const float4 stretch{wT * (g < 2 ? human.m_LegStretch : human.m_ArmStretch), 0, 0, 0};
+            if (LimbStretch(*skeleton, u, m, e, &stretchTarget, &stretch, local, global))
+                chains.LimbChanged(u, m, e);
+            body.Refresh(e, u);
+        }
+        if (LimbSolveTwoBones(*skeleton, upper, middle, end, targets, local, global, weights)) {
+            for (int g = 0; g < 4; ++g)
+                chains.LimbChanged(upper[g], middle[g], end[g]);
+            // Every limb refreshed for the hints side by side (one without a hint only sooner than later).
+            chains.RefreshLimbs(upper, middle, end, upper);
+            for (int g = 0; g < 4; ++g) {
+                const HumanGoal& goal = pose.m_GoalArray[size_t(g)];
+                if (goal.m_HintWeightT > 0) {
+                    if (LimbApplyHint(*skeleton, upper[g], middle[g], end[g], &goal.m_HintT, local, global,
+                                      Clamp01(goal.m_HintWeightT), 0.05f))
+                        chains.LimbChanged(upper[g], middle[g], end[g]);
+                }
+            }
+        } else {
+            // Nothing was solved: goal after goal from the solve on (the stretches are done).
+            for (int g = 0; g < 4; ++g) {
+                const HumanGoal& goal = pose.m_GoalArray[size_t(g)];
+                body.Refresh(end[g], upper[g]);
+                LimbSolveTwoBone(*skeleton, upper[g], middle[g], end[g], &goal.m_X.t, local, global,
+                                 {weights[g], 0, 0, 0});
+                chains.LimbChanged(upper[g], middle[g], end[g]);
+                if (goal.m_HintWeightT > 0) {
+                    body.Refresh(end[g], upper[g]);
+                    if (LimbApplyHint(*skeleton, upper[g], middle[g], end[g], &goal.m_HintT, local, global,
+                                      Clamp01(goal.m_HintWeightT), 0.05f))
+                        chains.LimbChanged(upper[g], middle[g], end[g]);
+                }
+            }
+        }
+    }
+    for (int g = 0; g < 4 && !positionsSideBySide; ++g) {
         const HumanGoal& goal = pose.m_GoalArray[size_t(g)];
         const SInt32 u = body.Node(kIKGoalLimbs[g][0]), m = body.Node(kIKGoalLimbs[g][1]);
         const SInt32 e = body.Node(kIKGoalLimbs[g][2]);
@@ -372,20 +542,16 @@ void SolveFullBodyIKTracked(const Human& human, const HumanPose& pose, SkeletonP
 
     // The rotation goals. With all four set on four separate limbs, each chained directly, every end rotation is
     // set first and the four twist transfers run side by side: no limb reads another's nodes, so the same values.
-    bool sideBySide = true;
-    SInt32 limbNodes[12];
-    for (int g = 0; g < 4 && sideBySide; ++g) {
-        const SInt32 u = body.Node(kIKGoalLimbs[g][0]), m = body.Node(kIKGoalLimbs[g][1]);
-        const SInt32 e = body.Node(kIKGoalLimbs[g][2]);
-        sideBySide = pose.m_GoalArray[size_t(g)].m_WeightR > 0 && u >= 0 && m >= 0 && e >= 0 &&
-                     skeleton->m_Node[size_t(e)].m_ParentId == m && skeleton->m_Node[size_t(m)].m_ParentId == u;
-        limbNodes[3 * g] = u;
-        limbNodes[3 * g + 1] = m;
-        limbNodes[3 * g + 2] = e;
-    }
-    for (int i = 0; i < 12 && sideBySide; ++i) {
-        for (int j = 0; j < i; ++j)
-            sideBySide = sideBySide && limbNodes[i] != limbNodes[j];
+    bool sideBySide = limbsApart;
+    for (int g = 0; g < 4; ++g)
+        sideBySide = sideBySide && pose.m_GoalArray[size_t(g)].m_WeightR > 0;
+    const bool refreshedApart = sideBySide && hips >= 0;
+    if (refreshedApart) {
+        const SInt32 upper[4] = {limbNodes[0], limbNodes[3], limbNodes[6], limbNodes[9]};
+        const SInt32 middle[4] = {limbNodes[1], limbNodes[4], limbNodes[7], limbNodes[10]};
+        const SInt32 end[4] = {limbNodes[2], limbNodes[5], limbNodes[8], limbNodes[11]};
+        const SInt32 stops[4] = {hips, hips, hips, hips};
+        chains.RefreshLimbs(upper, middle, end, stops);
     }
     for (int g = 0; g < 4; ++g) {
         const HumanGoal& goal = pose.m_GoalArray[size_t(g)];
@@ -393,7 +559,8 @@ void SolveFullBodyIKTracked(const Human& human, const HumanPose& pose, SkeletonP
         if (!(goal.m_WeightR > 0) || e < 0)
             continue;
         const float wR = Clamp01(goal.m_WeightR);
-        body.Refresh(e, hips >= 0 ? hips : e);
+        if (!refreshedApart)
+            body.Refresh(e, hips >= 0 ? hips : e);
         const float4 current = AxesRotation(*skeleton, global, e);
         const float4 wanted = math::Dot4(goal.m_X.q, current) < 0 ? math::Scale(goal.m_X.q, -1) : goal.m_X.q;
         const float4 blended = math::Normalize(math::Add(current, math::Scale(math::Sub(wanted, current), wR)));
@@ -535,10 +702,14 @@ void HumanSkeletonPoseToAvatarPose(const AvatarConstant& avatar, const SkeletonP
         SkeletonPoseComputeLocalChain(humanSkeleton, global, global, 1, 1);
     global.m_X[0] = avatarPose.m_X[size_t(h)];
     const UInt32 count = map.m_Count < humanSkeleton.m_NodeCount ? map.m_Count : humanSkeleton.m_NodeCount;
+    const SInt32* targets = map.data();
+    const xform* from = global.m_X.data();
+    xform* to = avatarPose.m_X.data();
+    const UInt32 avatarCount = avatarSkeleton.m_NodeCount;
     for (UInt32 i = 0; i < count; ++i) {
-        const SInt32 target = map[i];
-        if (target >= 0 && UInt32(target) < avatarSkeleton.m_NodeCount)
-            avatarPose.m_X[size_t(target)] = global.m_X[i];
+        const SInt32 target = targets[i];
+        if (target >= 0 && UInt32(target) < avatarCount)
+            to[target] = from[i];
     }
 }
 

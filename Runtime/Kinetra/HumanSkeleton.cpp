@@ -73,15 +73,6 @@ SInt32 HumanBoneMuscle(int bone, int axis)
     return bone >= 0 && bone < kHumanBoneNameCount && axis >= 0 && axis < 3 ? kBoneMuscles[bone][axis] : -1;
 }
 
-SInt32 HumanBoneNode(const Human& human, int bone)
-{
-    const Skeleton* skeleton = human.m_Skeleton.Get();
-    if (skeleton == nullptr || bone < 0 || size_t(bone) >= kHumanBoneCount)
-        return -1;
-    const SInt32 node = human.m_HumanBoneIndex[size_t(bone)];
-    return node >= 0 && UInt32(node) < skeleton->m_NodeCount ? node : -1;
-}
-
 void HumanPoseApplyMuscles(const Human& human, const HumanPose& pose, SkeletonPose& local)
 {
     const Skeleton* skeleton = human.m_Skeleton.Get();
@@ -112,14 +103,16 @@ void HumanPoseApplyMuscles(const Human& human, const HumanPose& pose, SkeletonPo
 
 xform ComputeBodyX(const Human& human, const SkeletonPose& global)
 {
-    const auto present = [&](int bone) {
+    // Each bone's presence and position once; a bone's partner that is not mapped reads as the origin.
+    bool mapped[kHumanBoneNameCount];
+    float4 position[kHumanBoneNameCount];
+    for (int bone = 0; bone < kHumanBoneNameCount; ++bone) {
         const SInt32 node = HumanBoneNode(human, bone);
-        return node >= 0 && UInt32(node) < global.m_X.m_Count;
-    };
-    // A bone's partner that is not mapped reads as the origin.
-    const auto p = [&](int bone) {
-        return present(bone) ? global.m_X[size_t(HumanBoneNode(human, bone))].t : float4{};
-    };
+        mapped[bone] = node >= 0 && UInt32(node) < global.m_X.m_Count;
+        position[bone] = mapped[bone] ? global.m_X[size_t(node)].t : float4{};
+    }
+    const auto present = [&](int bone) { return mapped[bone]; };
+    const auto p = [&](int bone) { return position[bone]; };
     const auto massPoint = [&](int bone) -> float4 {
         switch (bone) {
         case kBoneHips:

@@ -10,8 +10,16 @@ namespace kinetra {
 
 // The body muscle driving axis 0-2 of a human bone, or -1.
 SInt32 HumanBoneMuscle(int bone, int axis);
-// The skeleton node of a human bone, or -1 (also for a human without a skeleton or an index outside it).
-SInt32 HumanBoneNode(const Human& human, int bone);
+// The skeleton node of a human bone, or -1 (also for a human without a skeleton or an index outside it). Inline:
+// the solver and the pose passes ask it for every bone they touch.
+inline SInt32 HumanBoneNode(const Human& human, int bone)
+{
+    const Skeleton* skeleton = human.m_Skeleton.Get();
+    if (skeleton == nullptr || bone < 0 || size_t(bone) >= kHumanBoneCount)
+        return -1;
+    const SInt32 node = human.m_HumanBoneIndex[size_t(bone)];
+    return node >= 0 && UInt32(node) < skeleton->m_NodeCount ? node : -1;
+}
 
 // Writes the local rotations of every mapped bone (hips aside) and, for a human with hands, finger bone.
 void HumanPoseApplyMuscles(const Human& human, const HumanPose& pose, SkeletonPose& local);

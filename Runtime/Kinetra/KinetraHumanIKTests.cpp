@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace kinetra;
 using KinetraTest::Humanoid;
@@ -135,6 +136,49 @@ TEST(KinetraHumanIK, LimbGoalsAreReachedInPositionAndRotation)
         const float4 b = negated.global->m_X[size_t(negated.Node(bone))].q;
         EXPECT_NEAR(std::fabs(math::Dot4(a, b)), 1, 1e-6f) << HumanBoneName(bone);
     }
+}
+
+// Four limb goals in one solve (their two-bone solves, refreshes and end rotations side by side) give the bits of
+// the four goals solved one after another: a reachable foot, a foot beyond reach at weight 0.6, hands with hints
+// and rotations, one hand's rotation at half weight.
+TEST(KinetraHumanIK, FourLimbGoalsTogetherGiveTheBitsOfOneGoalAtATime)
+{
+    IKHumanoid together, apart;
+    for (IKHumanoid* h : {&together, &apart}) {
+        for (UInt32 i = 1; i < h->skeleton->m_NodeCount; ++i)
+            h->local->m_X[i].q = math::Normalize({0.15f * std::sin(float(2 * i)), 0.2f * std::cos(float(i)), 0.1f, 1});
+        SkeletonPoseComputeGlobal(*h->skeleton, *h->local, *h->global);
+    }
+    HumanPose pose;
+    const int upper[4] = {kBoneLeftUpperLeg, kBoneRightUpperLeg, kBoneLeftUpperArm, kBoneRightUpperArm};
+    const float4 offsets[4] = {
+        {0.1f, -0.6f, 0.2f, 0}, {0, -3, 0.1f, 0}, {0.3f, -0.2f, 0.25f, 0}, {-0.2f, 0.1f, 0.3f, 0}};
+    for (int g = 0; g < 4; ++g) {
+        HumanGoal& goal = pose.m_GoalArray[size_t(g)];
+        goal.m_X.t = math::Add(together.P(upper[g]), offsets[g]);
+        goal.m_X.q = math::Normalize({0.1f * float(g), 0.3f, -0.2f, 1});
+        goal.m_WeightT = g == 1 ? 0.6f : 1;
+        goal.m_WeightR = g == 3 ? 0.5f : 1;
+        goal.m_HintT = math::Add(together.P(upper[g]), {0, -0.2f, 0.5f, 0});
+        goal.m_HintWeightT = g < 2 ? 0 : 0.7f;
+    }
+    together.Solve(pose);
+    for (int g = 0; g < 4; ++g) {
+        HumanPose one;
+        one.m_GoalArray[size_t(g)] = pose.m_GoalArray[size_t(g)];
+        apart.Solve(one);
+    }
+    for (UInt32 i = 0; i < together.skeleton->m_NodeCount; ++i)
+        EXPECT_EQ(std::memcmp(&together.local->m_X[i], &apart.local->m_X[i], sizeof(xform)), 0) << "node " << i;
+    // The solve did something: the left foot came closer to its goal (the twists moved into the lower legs swing
+    // the feet of this skeleton, whose axes do not follow its bones, off the goals again).
+    const float before = math::Length3(math::Sub(apart.P(kBoneLeftFoot), pose.m_GoalArray[0].m_X.t));
+    IKHumanoid unsolved;
+    for (UInt32 i = 1; i < unsolved.skeleton->m_NodeCount; ++i)
+        unsolved.local->m_X[i].q =
+            math::Normalize({0.15f * std::sin(float(2 * i)), 0.2f * std::cos(float(i)), 0.1f, 1});
+    SkeletonPoseComputeGlobal(*unsolved.skeleton, *unsolved.local, *unsolved.global);
+    EXPECT_LT(before, math::Length3(math::Sub(unsolved.P(kBoneLeftFoot), pose.m_GoalArray[0].m_X.t)));
 }
 
 TEST(KinetraHumanIK, PreparationClearsTheWeightsAndSpacesTheFeet)

@@ -202,3 +202,62 @@ TEST(KinetraTwist, FourLimbEndsMoveTheirTwistsWithTheOneLimbBits)
             << "scratch node " << i;
     }
 }
+
+// The four limbs' two-bone solves side by side give the bits of one limb at a time: a reachable target at full
+// weight, one beyond reach at half weight, one at the upper bone itself (nothing to aim at) and one at weight 0.
+// A middle bone whose axes the side-by-side form does not take (type 3) leaves both poses as they were.
+TEST(KinetraLimbs, FourTwoBoneSolvesGiveTheOneLimbBits)
+{
+    const int limbs[4][3] = {{kBoneLeftUpperLeg, kBoneLeftLowerLeg, kBoneLeftFoot},
+                             {kBoneRightUpperLeg, kBoneRightLowerLeg, kBoneRightFoot},
+                             {kBoneLeftUpperArm, kBoneLeftLowerArm, kBoneLeftHand},
+                             {kBoneRightUpperArm, kBoneRightLowerArm, kBoneRightHand}};
+    const float weights[4] = {1, 0.5f, 1, 0};
+    for (bool typeThree : {false, true}) {
+        SCOPED_TRACE(typeThree);
+        KinetraTest::Humanoid body(1.1f, true, true), single(1.1f, true, true);
+        SInt32 upper[4], middle[4], end[4];
+        float4 targets[4];
+        for (KinetraTest::Humanoid* h : {&body, &single}) {
+            SkeletonPoseCopy(*h->human->m_SkeletonPose, *h->local);
+            for (UInt32 i = 1; i < h->skeleton->m_NodeCount; ++i)
+                h->local->m_X[i].q =
+                    math::Normalize({0.2f * std::sin(float(3 * i)), 0.25f * std::cos(float(i)), 0.15f, 1});
+            if (typeThree)
+                h->skeleton->m_AxesArray[size_t(h->skeleton->m_Node[size_t(h->Node(kBoneRightLowerArm))].m_AxesId)]
+                    .m_Type = 3;
+            SkeletonPoseComputeGlobal(*h->skeleton, *h->local, *h->global);
+        }
+        for (int k = 0; k < 4; ++k) {
+            upper[k] = body.Node(limbs[k][0]);
+            middle[k] = body.Node(limbs[k][1]);
+            end[k] = body.Node(limbs[k][2]);
+        }
+        const float4 pu0 = body.global->m_X[size_t(upper[0])].t, pu1 = body.global->m_X[size_t(upper[1])].t;
+        targets[0] = math::Add(pu0, {0.1f, -0.5f, 0.2f, 0});
+        targets[1] = math::Add(pu1, {0, -5, 0, 0});
+        targets[2] = body.global->m_X[size_t(upper[2])].t;
+        targets[3] = {0.5f, 1, 0.5f, 0};
+        const float4* const targetOf[4] = {&targets[0], &targets[1], &targets[2], &targets[3]};
+        const bool solved =
+            LimbSolveTwoBones(*body.skeleton, upper, middle, end, targetOf, *body.local, *body.global, weights);
+        EXPECT_EQ(solved, !typeThree);
+        if (solved) {
+            for (int k = 0; k < 4; ++k)
+                LimbSolveTwoBone(*single.skeleton, upper[k], middle[k], end[k], &targets[k], *single.local,
+                                 *single.global, {weights[k], 0, 0, 0});
+        }
+        for (UInt32 i = 0; i < body.skeleton->m_NodeCount; ++i) {
+            EXPECT_EQ(std::memcmp(&body.local->m_X[i], &single.local->m_X[i], sizeof(xform)), 0) << "node " << i;
+            EXPECT_EQ(std::memcmp(&body.global->m_X[i], &single.global->m_X[i], sizeof(xform)), 0)
+                << "global node " << i;
+        }
+        // The solves did something: the reachable foot is on its target (the globals below the turned upper
+        // bones are left to the caller to refresh).
+        if (solved) {
+            SkeletonPoseComputeGlobal(*body.skeleton, *body.local, *single.global);
+            const float4 foot = single.global->m_X[size_t(end[0])].t;
+            EXPECT_NEAR(math::Length3(math::Sub(foot, targets[0])), 0, 1e-3f);
+        }
+    }
+}

@@ -176,5 +176,140 @@ inline Quat4 RotationToMuscles(const Axes* const axes[4], const Quat4& e)
     return {muscles[0], muscles[1], muscles[2], zero};
 }
 
+// Four float4 vectors or quaternions one per lane, and four xforms: the lane forms of KinetraMath's and
+// ComposeXform's arithmetic, each lane taking the same operations in the same order.
+inline Quat4 Add(const Quat4& a, const Quat4& b)
+{
+    return {_mm_add_ps(a.x, b.x), _mm_add_ps(a.y, b.y), _mm_add_ps(a.z, b.z), _mm_add_ps(a.w, b.w)};
+}
+inline Quat4 Sub(const Quat4& a, const Quat4& b)
+{
+    return {_mm_sub_ps(a.x, b.x), _mm_sub_ps(a.y, b.y), _mm_sub_ps(a.z, b.z), _mm_sub_ps(a.w, b.w)};
+}
+inline Quat4 Product(const Quat4& a, const Quat4& b)
+{
+    return {_mm_mul_ps(a.x, b.x), _mm_mul_ps(a.y, b.y), _mm_mul_ps(a.z, b.z), _mm_mul_ps(a.w, b.w)};
+}
+inline Quat4 Scale(const Quat4& a, __m128 s)
+{
+    return {_mm_mul_ps(a.x, s), _mm_mul_ps(a.y, s), _mm_mul_ps(a.z, s), _mm_mul_ps(a.w, s)};
+}
+inline Quat4 Select(__m128 mask, const Quat4& a, const Quat4& b)
+{
+    return {Select(mask, a.x, b.x), Select(mask, a.y, b.y), Select(mask, a.z, b.z), Select(mask, a.w, b.w)};
+}
+// The cross product of the xyz lanes, w +0.
+inline Quat4 Cross(const Quat4& a, const Quat4& b)
+{
+    return {_mm_sub_ps(_mm_mul_ps(a.y, b.z), _mm_mul_ps(a.z, b.y)),
+            _mm_sub_ps(_mm_mul_ps(a.z, b.x), _mm_mul_ps(a.x, b.z)),
+            _mm_sub_ps(_mm_mul_ps(a.x, b.y), _mm_mul_ps(a.y, b.x)), _mm_setzero_ps()};
+}
+inline __m128 Dot3(const Quat4& a, const Quat4& b)
+{
+    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(a.x, b.x), _mm_mul_ps(a.y, b.y)), _mm_mul_ps(a.z, b.z));
+}
+inline __m128 Dot4(const Quat4& a, const Quat4& b) { return _mm_add_ps(Dot3(a, b), _mm_mul_ps(a.w, b.w)); }
+inline __m128 Length3(const Quat4& a)
+{
+    const __m128 d = Dot3(a, a);
+    return Select(_mm_cmpgt_ps(d, _mm_setzero_ps()), _mm_sqrt_ps(d), _mm_setzero_ps());
+}
+// v turned by the unit quaternion q, v's w kept.
+inline Quat4 Rotate(const Quat4& q, const Quat4& v)
+{
+    const __m128 two = _mm_set1_ps(2.0f);
+    Quat4 c = Cross(q, v);
+    c = {_mm_mul_ps(c.x, two), _mm_mul_ps(c.y, two), _mm_mul_ps(c.z, two), _mm_setzero_ps()};
+    const Quat4 d = Cross(q, c);
+    return {_mm_add_ps(_mm_add_ps(v.x, _mm_mul_ps(c.x, q.w)), d.x),
+            _mm_add_ps(_mm_add_ps(v.y, _mm_mul_ps(c.y, q.w)), d.y),
+            _mm_add_ps(_mm_add_ps(v.z, _mm_mul_ps(c.z, q.w)), d.z), v.w};
+}
+// q negated where its dot product with p is negative.
+inline Quat4 SignAligned(const Quat4& p, const Quat4& q)
+{
+    const __m128 negative = _mm_castsi128_ps(_mm_srai_epi32(_mm_castps_si128(Dot4(p, q)), 31));
+    return Select(negative, Scale(q, _mm_set1_ps(-1.0f)), q);
+}
+
+struct Xform4 {
+    Quat4 t, q, s;
+};
+
+inline Quat4 Gathered(const SkeletonPose& pose, const SInt32 nodes[4], float4 xform::*part)
+{
+    return Transposed(pose.m_X[size_t(nodes[0])].*part, pose.m_X[size_t(nodes[1])].*part,
+                      pose.m_X[size_t(nodes[2])].*part, pose.m_X[size_t(nodes[3])].*part);
+}
+inline Xform4 Gathered(const SkeletonPose& pose, const SInt32 nodes[4])
+{
+    return {Gathered(pose, nodes, &xform::t), Gathered(pose, nodes, &xform::q), Gathered(pose, nodes, &xform::s)};
+}
+inline void Scatter(SkeletonPose& pose, const SInt32 nodes[4], float4 xform::*part, Quat4 v)
+{
+    _MM_TRANSPOSE4_PS(v.x, v.y, v.z, v.w);
+    const __m128 rows[4] = {v.x, v.y, v.z, v.w};
+    for (int k = 0; k < 4; ++k)
+        _mm_store_ps(&(pose.m_X[size_t(nodes[k])].*part).x, rows[k]);
+}
+// Lane k into out[k].
+inline void Store(const Xform4& x, xform out[4])
+{
+    const auto put = [&](float4 xform::*part, Quat4 v) {
+        _MM_TRANSPOSE4_PS(v.x, v.y, v.z, v.w);
+        const __m128 rows[4] = {v.x, v.y, v.z, v.w};
+        for (int k = 0; k < 4; ++k)
+            _mm_store_ps(&(out[k].*part).x, rows[k]);
+    };
+    put(&xform::t, x.t);
+    put(&xform::q, x.q);
+    put(&xform::s, x.s);
+}
+inline void Scatter(SkeletonPose& pose, const SInt32 nodes[4], const Xform4& x)
+{
+    Scatter(pose, nodes, &xform::t, x.t);
+    Scatter(pose, nodes, &xform::q, x.q);
+    Scatter(pose, nodes, &xform::s, x.s);
+}
+
+// ComposeXform lane by lane.
+inline Xform4 Compose(const Xform4& parent, const Xform4& local)
+{
+    Quat4 offset = Rotate(parent.q, Product(parent.s, local.t));
+    offset.w = _mm_setzero_ps();
+    return {Add(parent.t, offset), Normalize(Mul(parent.q, local.q)), Product(parent.s, local.s)};
+}
+// InverseComposeXform lane by lane.
+inline Xform4 InverseCompose(const Xform4& parent, const Xform4& global)
+{
+    const Quat4 inverse = Conjugate(parent.q);
+    Quat4 t = Rotate(inverse, Sub(global.t, parent.t));
+    const auto divide = [](const Quat4& a, const Quat4& b) {
+        return Quat4{_mm_div_ps(a.x, b.x), _mm_div_ps(a.y, b.y), _mm_div_ps(a.z, b.z), _mm_div_ps(a.w, b.w)};
+    };
+    t.w = _mm_setzero_ps();
+    t = divide(t, parent.s);
+    t.w = _mm_setzero_ps();
+    return {t, Normalize(Mul(inverse, global.q)), divide(global.s, parent.s)};
+}
+
+// math::FastSin, FastCos and FastAcos lane by lane.
+inline __m128 FastSin(__m128 a)
+{
+    return TurnPolynomial(FoldTurn(_mm_sub_ps(_mm_mul_ps(a, _mm_set1_ps(math::kInverseTwoPi)), _mm_set1_ps(0.25f))));
+}
+inline __m128 FastCos(__m128 a) { return TurnPolynomial(FoldTurn(_mm_mul_ps(a, _mm_set1_ps(math::kInverseTwoPi)))); }
+inline __m128 FastAcos(__m128 v)
+{
+    const __m128 av = _mm_min_ps(_mm_andnot_ps(SignBits(), v), _mm_set1_ps(1.0f));
+    const __m128 inner = _mm_sub_ps(_mm_add_ps(_mm_set1_ps(-1.57046f), _mm_mul_ps(_mm_set1_ps(0.202755f), av)),
+                                    _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(0.0472596f), av), av));
+    const __m128 a =
+        _mm_add_ps(_mm_set1_ps(1.57046f), _mm_mul_ps(_mm_sqrt_ps(_mm_sub_ps(_mm_set1_ps(1.0f), av)), inner));
+    const __m128 asin = _mm_or_ps(_mm_andnot_ps(SignBits(), a), _mm_and_ps(SignBits(), v));
+    return _mm_sub_ps(_mm_set1_ps(1.5707964f), asin);
+}
+
 }  // namespace kinetra::muscle4
 #endif

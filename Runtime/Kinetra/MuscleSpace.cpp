@@ -85,19 +85,16 @@ void MusclesToRotation(const Skeleton& skeleton, SkeletonPose& localPose, const 
 namespace {
 
 // Four entries with axes of type 0-2; false (nothing written) when one needs the wrap's division.
-bool MusclesToRotationsOfFour(const Skeleton& skeleton, SkeletonPose& localPose, const float4* const muscles[4],
+bool MusclesToRotationsOfFour(xform* pose, const Axes* const axes[4], const float4* const muscles[4],
                               const SInt32 nodes[4])
 {
-    const Axes* axes[4];
-    for (int k = 0; k < 4; ++k)
-        axes[k] = &skeleton.m_AxesArray[size_t(skeleton.m_Node[size_t(nodes[k])].m_AxesId)];
     muscle4::Quat4 out;
     if (!muscle4::MusclesToRotation(axes, muscle4::Transposed(*muscles[0], *muscles[1], *muscles[2], *muscles[3]), out))
         return false;
     _MM_TRANSPOSE4_PS(out.x, out.y, out.z, out.w);
     const __m128 rows[4] = {out.x, out.y, out.z, out.w};
     for (int k = 0; k < 4; ++k)
-        _mm_store_ps(&localPose.m_X[size_t(nodes[k])].q.x, rows[k]);
+        _mm_store_ps(&pose[nodes[k]].q.x, rows[k]);
     return true;
 }
 
@@ -111,7 +108,13 @@ void MusclesToRotations(const Skeleton& skeleton, SkeletonPose& localPose, const
         return;
 #if defined(__SSE2__)
     // Entries with axes of type 0-2 gather in fours; any other is written in its turn, after the pending ones.
+    const UInt32 inside = skeleton.m_NodeCount < localPose.m_X.m_Count ? skeleton.m_NodeCount : localPose.m_X.m_Count;
+    const Node* skeletonNodes = skeleton.m_Node.Get();
+    const Axes* axesArray = skeleton.m_AxesArray.data();
+    const UInt32 axesCount = skeleton.m_AxesArray.m_Count;
+    xform* pose = localPose.m_X.data();
     const float4* pendingMuscles[4];
+    const Axes* pendingAxes[4];
     SInt32 pendingNodes[4];
     int pending = 0;
     const auto flush = [&] {
@@ -121,23 +124,26 @@ void MusclesToRotations(const Skeleton& skeleton, SkeletonPose& localPose, const
         // Padding lanes repeat the last entry: they write its node again, with the same value, after it.
         for (int k = used; k < 4; ++k) {
             pendingMuscles[k] = pendingMuscles[used - 1];
+            pendingAxes[k] = pendingAxes[used - 1];
             pendingNodes[k] = pendingNodes[used - 1];
         }
         pending = 0;
-        if (MusclesToRotationsOfFour(skeleton, localPose, pendingMuscles, pendingNodes))
+        if (MusclesToRotationsOfFour(pose, pendingAxes, pendingMuscles, pendingNodes))
             return;
         for (int k = 0; k < used; ++k)
             MusclesToRotation(skeleton, localPose, pendingMuscles[k], pendingNodes[k]);
     };
     for (size_t k = 0; k < count; ++k) {
         const SInt32 node = nodes[k];
-        const Axes* axes = MuscleNodeInside(skeleton, localPose, node) ? NodeAxes(skeleton, node) : nullptr;
+        const SInt32 id = node >= 0 && UInt32(node) < inside ? skeletonNodes[node].m_AxesId : -1;
+        const Axes* axes = id >= 0 && UInt32(id) < axesCount ? &axesArray[id] : nullptr;
         if (axes == nullptr || axes->m_Type == 3) {
             flush();
             MusclesToRotation(skeleton, localPose, &muscles[k], node);
             continue;
         }
         pendingMuscles[pending] = &muscles[k];
+        pendingAxes[pending] = axes;
         pendingNodes[pending] = node;
         if (++pending == 4)
             flush();
@@ -290,6 +296,110 @@ void LimbSolveTwoBone(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SIn
     const float4 solved = q;
     const float4 entry = math::SignAligned(solved, entryUpper);
     q = math::Normalize(math::Add(solved, math::Scale(math::Sub(entry, solved), FourthPowerOfRemainder(w))));
+}
+
+bool LimbSolveTwoBones(const Skeleton& skeleton, const SInt32 upper[4], const SInt32 middle[4], const SInt32 end[4],
+                       const float4* const targets[4], SkeletonPose& localPose, SkeletonPose& globalPose,
+                       const float weights[4])
+{
+#if defined(__SSE2__)
+    using namespace muscle4;
+    const Axes* axes[4];
+    SInt32 above[4];
+    for (int k = 0; k < 4; ++k) {
+        if (targets[k] == nullptr || !LimbInside(skeleton, localPose, globalPose, upper[k], middle[k], end[k]) ||
+            skeleton.m_Node[size_t(end[k])].m_ParentId != middle[k] ||
+            skeleton.m_Node[size_t(middle[k])].m_ParentId != upper[k])
+            return false;
+        above[k] = skeleton.m_Node[size_t(upper[k])].m_ParentId;
+        axes[k] = NodeAxes(skeleton, middle[k]);
+        if (above[k] < 0 || above[k] >= upper[k] || axes[k] == nullptr || axes[k]->m_Type == 3)
+            return false;
+    }
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 w = _mm_loadu_ps(weights);
+    const Quat4 entryUpper = Gathered(localPose, upper, &xform::q);
+    const Quat4 entryMiddle = Gathered(localPose, middle, &xform::q);
+
+    // The middle bone relaxed: its twist kept, its bend at 0.9 and its other muscle 0.
+    const Quat4 relaxed = RotationToMuscles(axes, entryMiddle);
+    const Quat4 muscles{relaxed.x, zero, _mm_mul_ps(_mm_set1_ps(0.9f), relaxed.z), zero};
+    Quat4 middleQ;
+    if (!muscle4::MusclesToRotation(axes, muscles, middleQ)) {
+        Quat4 lanes = muscles;
+        _MM_TRANSPOSE4_PS(lanes.x, lanes.y, lanes.z, lanes.w);
+        const __m128 rows[4] = {lanes.x, lanes.y, lanes.z, lanes.w};
+        for (int k = 0; k < 4; ++k) {
+            alignas(16) float4 m;
+            _mm_store_ps(&m.x, rows[k]);
+            kinetra::MusclesToRotation(skeleton, localPose, &m, middle[k]);
+        }
+        middleQ = Gathered(localPose, middle, &xform::q);
+    }
+    const Xform4 upperGlobal = Gathered(globalPose, upper);
+    Xform4 middleLocal = Gathered(localPose, middle);
+    middleLocal.q = middleQ;
+    const Xform4 endLocal = Gathered(localPose, end);
+    Xform4 middleGlobal = Compose(upperGlobal, middleLocal);
+    Xform4 endGlobal = Compose(middleGlobal, endLocal);
+
+    const Quat4 pu = upperGlobal.t;
+    const Quat4 target = Transposed(*targets[0], *targets[1], *targets[2], *targets[3]);
+    const Quat4 j = Sub(middleGlobal.t, pu);
+    const Quat4 l = Sub(endGlobal.t, middleGlobal.t);
+    const Quat4 c = Sub(endGlobal.t, pu);
+    const Quat4 t = Sub(target, pu);
+    const __m128 jl = Length3(j), ll = Length3(l);
+    const Quat4 axis = Cross(j, l);
+    const __m128 axisLength = Length3(axis);
+    {
+        const __m128 one = _mm_set1_ps(1.0f), minusOne = _mm_set1_ps(-1.0f);
+        const __m128 sides = _mm_add_ps(_mm_mul_ps(jl, jl), _mm_mul_ps(ll, ll));
+        const __m128 twice = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(2.0f), jl), ll);
+        const __m128 cos0 = _mm_min_ps(_mm_max_ps(_mm_div_ps(_mm_sub_ps(sides, Dot3(c, c)), twice), minusOne), one);
+        const __m128 cos1 = _mm_min_ps(_mm_max_ps(_mm_div_ps(_mm_sub_ps(sides, Dot3(t, t)), twice), minusOne), one);
+        const __m128 half = _mm_div_ps(_mm_sub_ps(FastAcos(cos0), FastAcos(cos1)), _mm_set1_ps(2.0f));
+        const Quat4 u = Scale(axis, _mm_div_ps(one, axisLength));
+        const __m128 sine = FastSin(half);
+        const Quat4 turn{_mm_mul_ps(u.x, sine), _mm_mul_ps(u.y, sine), _mm_mul_ps(u.z, sine), FastCos(half)};
+        const __m128 turns =
+            _mm_and_ps(_mm_and_ps(_mm_cmpgt_ps(jl, zero), _mm_cmpgt_ps(ll, zero)), _mm_cmpgt_ps(axisLength, zero));
+        middleGlobal.q = Select(turns, Normalize(Mul(turn, middleGlobal.q)), middleGlobal.q);
+    }
+    middleLocal = InverseCompose(upperGlobal, middleGlobal);
+    const Quat4 solvedMiddle = SignAligned(entryMiddle, middleLocal.q);
+    middleLocal.q = Normalize(Add(entryMiddle, Scale(Sub(solvedMiddle, entryMiddle), w)));
+    middleGlobal = Compose(upperGlobal, middleLocal);
+    endGlobal = Compose(middleGlobal, endLocal);
+
+    const Quat4 y = Sub(endGlobal.t, pu);
+    Xform4 upperTurned = upperGlobal;
+    {
+        const __m128 yl = Length3(y), tl = Length3(t);
+        const Quat4 cross = Cross(y, t);
+        const Quat4 arc = Normalize({cross.x, cross.y, cross.z, _mm_add_ps(Dot3(y, t), _mm_mul_ps(yl, tl))});
+        const __m128 turns = _mm_and_ps(_mm_cmpgt_ps(yl, zero), _mm_cmpgt_ps(tl, zero));
+        upperTurned.q = Select(turns, Normalize(Mul(arc, upperGlobal.q)), upperGlobal.q);
+    }
+    Xform4 upperLocal = InverseCompose(Gathered(globalPose, above), upperTurned);
+    alignas(16) float remainder[4];
+    for (int k = 0; k < 4; ++k)
+        remainder[k] = FourthPowerOfRemainder(weights[k]);
+    const Quat4 solvedUpper = upperLocal.q;
+    const Quat4 entry = SignAligned(solvedUpper, entryUpper);
+    upperLocal.q = Normalize(Add(solvedUpper, Scale(Sub(entry, solvedUpper), _mm_load_ps(remainder))));
+
+    Scatter(localPose, middle, middleLocal);
+    Scatter(localPose, upper, upperLocal);
+    Scatter(globalPose, upper, &xform::q, upperTurned.q);
+    Scatter(globalPose, middle, middleGlobal);
+    Scatter(globalPose, end, endGlobal);
+    return true;
+#else
+    (void)skeleton, (void)upper, (void)middle, (void)end, (void)targets, (void)localPose, (void)globalPose,
+        (void)weights;
+    return false;
+#endif
 }
 
 bool LimbApplyHint(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32 end, const float4* hint,

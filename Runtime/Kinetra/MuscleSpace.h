@@ -25,6 +25,13 @@ bool LimbStretch(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32 e
 // (lane 0). A zero-length bone or target leaves the limb as it was.
 void LimbSolveTwoBone(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32 end, const float4* target,
                       SkeletonPose& localPose, SkeletonPose& globalPose, const float4& weight);
+// LimbSolveTwoBone for four limbs side by side (weights[k] and targets[k] for limb k): the same values, when no
+// limb shares a node with another or lies below another's nodes. Each end must be directly below its middle and
+// each middle below its upper node, each upper node have a parent and each middle node axes of type 0-2; false
+// (nothing written) otherwise, or without four-lane arithmetic.
+bool LimbSolveTwoBones(const Skeleton& skeleton, const SInt32 upper[4], const SInt32 middle[4], const SInt32 end[4],
+                       const float4* const targets[4], SkeletonPose& localPose, SkeletonPose& globalPose,
+                       const float weights[4]);
 // Turns the limb about its upper-to-end axis so its bend points toward the hint, by weight d; limbs bent less
 // than f x their length are left alone. False when nothing was written.
 bool LimbApplyHint(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32 end, const float4* hint,

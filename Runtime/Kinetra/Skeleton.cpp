@@ -3,13 +3,22 @@
 #include "Runtime/Kinetra/KinetraMath.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace kinetra {
 
 namespace {
 
 float4 SkSub(const float4& a, const float4& b) { return math::Sub(a, b); }
-float4 SkDiv(const float4& a, const float4& b) { return {a.x / b.x, a.y / b.y, a.z / b.z, a.w / b.w}; }
+// Lane by lane (a division is correctly rounded either way: the same bits).
+float4 SkDiv(const float4& a, const float4& b)
+{
+#if defined(__SSE__)
+    return math::lanes::Store(_mm_div_ps(math::lanes::Load(a), math::lanes::Load(b)));
+#else
+    return {a.x / b.x, a.y / b.y, a.z / b.z, a.w / b.w};
+#endif
+}
 float4 SkConjugate(const float4& q) { return math::Conjugate(q); }
 // Unit length through the reciprocal square root estimate and two Newton steps (a zero quaternion: the identity).
 float4 SkNormalize(const float4& q) { return math::Normalize(q); }
@@ -100,8 +109,11 @@ void CopySkeleton(const Skeleton& source, Skeleton& destination)
 void SkeletonPoseCopy(const SkeletonPose& source, SkeletonPose& destination)
 {
     const size_t count = source.m_X.size() < destination.m_X.size() ? source.m_X.size() : destination.m_X.size();
+    // Item by item through the arrays' addresses (a pose is a few kilobytes: no call to a block copy).
+    const xform* from = source.m_X.data();
+    xform* to = destination.m_X.data();
     for (size_t i = 0; i < count; ++i)
-        destination.m_X[i] = source.m_X[i];
+        to[i] = from[i];
 }
 
 void SkeletonPoseCopyIndexed(const xform* packed, SkeletonPose& destination, size_t count, const SInt32* index)
@@ -187,13 +199,19 @@ void SkeletonPoseComputeGlobalOf(const Skeleton& skeleton, const SkeletonPose& l
     }
     if (nodes == nullptr || skeleton.m_NodeCount == 0 || !PosesHold(skeleton, local, global))
         return;
-    bool needed[kMarked] = {};
+    bool needed[kMarked];
+    std::memset(needed, 0, skeleton.m_NodeCount);
+    const Node* tree = skeleton.m_Node.Get();
+    const auto parentOf = [tree](SInt32 node) {
+        const SInt32 parent = tree[node].m_ParentId;
+        return parent >= 0 && parent < node ? parent : -1;
+    };
     SInt32 last = -1;
     for (size_t k = 0; k < count; ++k) {
         if (!NodeInside(skeleton, nodes[k]))
             continue;
         last = nodes[k] > last ? nodes[k] : last;
-        for (SInt32 node = nodes[k]; node >= 0 && !needed[node]; node = ParentBelow(skeleton, node))
+        for (SInt32 node = nodes[k]; node >= 0 && !needed[node]; node = parentOf(node))
             needed[node] = true;
     }
     // Parents before children, as the whole pass goes.
@@ -202,7 +220,7 @@ void SkeletonPoseComputeGlobalOf(const Skeleton& skeleton, const SkeletonPose& l
     for (SInt32 i = 0; i <= last; ++i) {
         if (!needed[i])
             continue;
-        const SInt32 parent = ParentBelow(skeleton, i);
+        const SInt32 parent = parentOf(i);
         out[i] = parent < 0 ? in[i] : ComposeInline(out[parent], in[i]);
     }
 }
