@@ -106,6 +106,14 @@ public:
 
     // Notification.
     void SendTransformChanged(int mask);
+    // SendTransformChanged(0) for a transform without children or a listener and with no hierarchy change
+    // pending, where it only sets flags: the pending changes are taken, the matrix cache dropped.
+    void SendQuietLeafChanges()
+    {
+        m_PendingChanges = 0;
+        m_CachedMatrixValid = 0;
+        m_HasChanged = 1;
+    }
     void InvalidateTransformCache();
     UInt8 GetPendingChanges() const { return m_PendingChanges; }
     // Adds changes for the next SendPendingTransformChanges (an animated layout value, for instance).
