@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstring>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace kinetra {
 
@@ -147,12 +150,20 @@ void ClipValuesToValueArray(const ValueArray& source, const float* values, UInt3
                             return float4{ReadCurve(values, count, k), ReadCurve(values, count, k + 1),
                                           ReadCurve(values, count, k + 2), 0};
                         });
-    ClipValuesIntoArray(
-        source.m_QuaternionValues, record.m_RotationIndices, target.m_QuaternionValues, leafMask.m_QuaternionValues,
-        layerArray(&ValueArrayMask::m_QuaternionValues), unboundIsWritten, [&](SInt32 c) {
-            const UInt32 k = UInt32(c);
-            return fits(c, 4) ? float4{values[k], values[k + 1], values[k + 2], values[k + 3]} : float4{0, 0, 0, 1};
-        });
+    ClipValuesIntoArray(source.m_QuaternionValues, record.m_RotationIndices, target.m_QuaternionValues,
+                        leafMask.m_QuaternionValues, layerArray(&ValueArrayMask::m_QuaternionValues), unboundIsWritten,
+                        [&](SInt32 c) {
+                            const UInt32 k = UInt32(c);
+                            if (!fits(c, 4))
+                                return float4{0, 0, 0, 1};
+#if defined(__SSE__)
+                            float4 q;
+                            _mm_store_ps(&q.x, _mm_loadu_ps(values + k));
+                            return q;
+#else
+            return float4{values[k], values[k + 1], values[k + 2], values[k + 3]};
+#endif
+                        });
     ClipValuesIntoArray(source.m_ScaleValues, record.m_ScaleIndices, target.m_ScaleValues, leafMask.m_ScaleValues,
                         layerArray(&ValueArrayMask::m_ScaleValues), unboundIsWritten, [&](SInt32 c) {
                             const UInt32 k = UInt32(c);
