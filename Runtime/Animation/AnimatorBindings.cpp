@@ -470,11 +470,16 @@ void WriteTransforms(const AnimatorGenericBindingConstant& constant, const kinet
     UInt32 counts[4] = {};
     const BoundBinding* bindings = constant.transformBindings;
     const UInt64 count = constant.transformBindingCount;
+    // The transforms lie all over the heap: each is fetched four bindings before it is written.
+    constexpr UInt64 kAhead = 4;
+    for (UInt64 i = 0; i < kAhead && i < count; ++i) {
+        if (bindings[i].targetObject != nullptr)
+            static_cast<const Transform*>(bindings[i].targetObject)->PrefetchForDeferredSet();
+    }
     for (UInt64 i = 0; i < count; ++i) {
         const BoundBinding& bound = bindings[i];
-        // The transforms lie all over the heap: a later one is fetched while this one is written.
-        if (i + 4 < count && bindings[i + 4].targetObject != nullptr)
-            __builtin_prefetch(&static_cast<const Transform*>(bindings[i + 4].targetObject)->GetLocalRotation(), 1);
+        if (i + kAhead < count && bindings[i + kAhead].targetObject != nullptr)
+            static_cast<const Transform*>(bindings[i + kAhead].targetObject)->PrefetchForDeferredSet();
         const UInt32 channel = UInt32(bound.kind);
         if (channel < kTransformChannelPosition || channel > kTransformChannelScale)
             continue;

@@ -53,6 +53,9 @@ ValueArray* NextSlot(LayerContext& context)
         return nullptr;
     if (context.outputValues != nullptr && context.poolCount == 0)
         return context.outputValues;
+    // Layer 0's second leaf takes the first slot, where the next layer's first leaf finds it still in the cache.
+    if (context.outputValues != nullptr && context.poolCount == 1)
+        return pool.m_Values[0];
     return pool.m_Values[context.poolCount];
 }
 
@@ -413,13 +416,20 @@ UInt32 EvaluateLayer(LayerContext& context, bool& directWrite)
         // Layer 0's first leaf lies in the output values: the blend reads it there. An override layer 0 mixes at
         // weight 1 onto nothing, a copy of its result: the blend writes it there (each value is read before it
         // is written), and nothing is left to mix.
+        // Its second lies in the first slot (see NextSlot): the pool's pointers are put in leaf order meanwhile.
         ValueArray* first = pool.m_Values[0];
-        if (firstInOutput)
+        ValueArray* second = n > 1 ? pool.m_Values[1] : nullptr;
+        if (firstInOutput) {
             pool.m_Values[0] = context.outputValues;
+            if (n > 1)
+                pool.m_Values[1] = first;
+        }
         directWrite = firstInOutput && !context.additive;
         ValueArrayBlend(context.additive ? nullptr : defaults, directWrite ? *context.outputValues : *result,
                         pool.m_Values, pool.m_Weights, n, layerMask);
         pool.m_Values[0] = first;
+        if (n > 1)
+            pool.m_Values[1] = second;
     }
     if (directWrite)
         layerValues = context.outputValues;

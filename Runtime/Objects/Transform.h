@@ -78,6 +78,14 @@ public:
     void SetLocalRotationDeferred(const Quaternionf& rotation);
     void SetLocalScaleDeferred(const Vector3f& scale);
     void SendPendingTransformChanges();
+    // A hint ahead of the deferred setters and the change walk over many transforms: the local values, the parent
+    // link and the change flags are fetched (nothing is read or written).
+    void PrefetchForDeferredSet() const
+    {
+        __builtin_prefetch(&m_LocalRotation, 1);
+        __builtin_prefetch(&m_Father);
+        __builtin_prefetch(&m_PendingChanges, 1);
+    }
     // Copies rotation, position, scale and type without notification (cloning).
     void CopyLocalValuesFrom(const Transform& other);
 
