@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/Crc32.h"
 #include "Runtime/Foundation/Quaternion.h"
+#include "Runtime/Foundation/Simd.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/SkinnedMeshRenderer.h"
@@ -414,13 +415,26 @@ AnimatorGenericBindingConstant* BuildConstant(const AnimationSetBindings& set, T
 
 Vector3f ToVector(const kinetra::float4& v) { return Vector3f(v.x, v.y, v.z); }
 
-// False for a rotation too short to normalise (it is not written).
+// False for a rotation too short to normalise (it is not written). The vector form sums the squares in the
+// scalar form's order and divides every lane by the same length: the same bits.
 bool ToRotation(const kinetra::float4& v, Quaternionf& out)
 {
+#if VEXIL_SIMD_SSE2
+    const __m128 q = _mm_loadu_ps(&v.x);
+    const __m128 squares = _mm_mul_ps(q, q);
+    __m128 sum = _mm_add_ss(squares, _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(1, 1, 1, 1)));
+    sum = _mm_add_ss(sum, _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(2, 2, 2, 2)));
+    sum = _mm_add_ss(sum, _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(3, 3, 3, 3)));
+    const float length = std::sqrt(_mm_cvtss_f32(sum));
+    if (!(length > 1e-12f) || !std::isfinite(length))
+        return false;
+    _mm_storeu_ps(&out.x, _mm_div_ps(q, _mm_set1_ps(length)));
+#else
     const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z + v.w * v.w);
     if (!(length > 1e-12f) || !std::isfinite(length))
         return false;
     out = Quaternionf(v.x / length, v.y / length, v.z / length, v.w / length);
+#endif
     return true;
 }
 
@@ -456,11 +470,16 @@ void WriteTransforms(const AnimatorGenericBindingConstant& constant, const kinet
     UInt32 counts[4] = {};
     const BoundBinding* bindings = constant.transformBindings;
     const UInt64 count = constant.transformBindingCount;
+    // The transforms lie all over the heap: each is fetched four bindings before it is written.
+    constexpr UInt64 kAhead = 4;
+    for (UInt64 i = 0; i < kAhead && i < count; ++i) {
+        if (bindings[i].targetObject != nullptr)
+            static_cast<const Transform*>(bindings[i].targetObject)->PrefetchForDeferredSet();
+    }
     for (UInt64 i = 0; i < count; ++i) {
         const BoundBinding& bound = bindings[i];
-        // The transforms lie all over the heap: a later one is fetched while this one is written.
-        if (i + 4 < count && bindings[i + 4].targetObject != nullptr)
-            __builtin_prefetch(&static_cast<const Transform*>(bindings[i + 4].targetObject)->GetLocalRotation(), 1);
+        if (i + kAhead < count && bindings[i + kAhead].targetObject != nullptr)
+            static_cast<const Transform*>(bindings[i + kAhead].targetObject)->PrefetchForDeferredSet();
         const UInt32 channel = UInt32(bound.kind);
         if (channel < kTransformChannelPosition || channel > kTransformChannelScale)
             continue;
@@ -755,6 +774,14 @@ bool SendQuietTransformChangesBelow(Transform& transform, bool isRoot)
         Transform* child = children[i];
         if (child == nullptr || child->GetParent() != &transform)
             return false;
+        if (child->GetChildrenCount() == 0 && !child->GetSendChanged()) {
+            // The usual bone, a quiet leaf: what the call below would do, in place.
+            if (const UInt8 pending = child->GetPendingChanges(); (pending & kHierarchyChanges) != 0)
+                sent = false;
+            else if (pending != 0)
+                child->SendQuietLeafChanges();
+            continue;
+        }
         sent = SendQuietTransformChangesBelow(*child, false) && sent;
     }
     return sent;

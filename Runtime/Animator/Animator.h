@@ -128,6 +128,13 @@ public:
     bool IsInitialized() const override { return IsBound(); }
     // The same, without the virtual call (the passes ask it at every step).
     bool IsBound() const { return m_Block.memory != nullptr && !m_Block.memory->m_ControllerMemory.IsNull(); }
+    // Fetches what the passes' steps read first beyond the object itself: the evaluation memory and the game
+    // object (a hint: nothing is read).
+    void PrefetchPassState() const
+    {
+        __builtin_prefetch(m_Block.memory);
+        __builtin_prefetch(GetGameObjectPtr());
+    }
     bool EnsureBound();
     void Bind();
     void Unbind();

@@ -9,16 +9,33 @@
 #include "Runtime/Objects/GameObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
 
 AnimatorManager* s_AnimatorManager = nullptr;
 
-// The animators go to the workers in runs of neighbours, this many runs per thread: a job per animator spends
-// more on handing the jobs out than a small animator takes, and one run per thread leaves the others idle
-// behind a thread that was held up.
-constexpr size_t kAnimatorRunsPerThread = 8;
+// The animators go to the workers in runs of neighbours, each thread claiming the next run when it is done with
+// one: a job per animator spends more on handing the jobs out than a small animator takes, and fixed shares
+// leave the others idle behind a thread that was held up (by other work on its core); a claimed run is all a
+// held-up thread can keep the rest waiting for.
+constexpr size_t kAnimatorsPerClaim = 8;
+
+// The passes walk the animators through memory the other steps pushed out of the caches, a pointer chase each:
+// the animator some places ahead is fetched while this one is handled, and what it points to once its object is
+// at hand (hints only: nothing is read or written).
+void PrefetchAnimatorsAhead(Animator* const* animators, size_t count, size_t i)
+{
+    constexpr size_t kObjectAhead = 8, kStateAhead = 4, kLine = 64;
+    if (i + kObjectAhead < count) {
+        const char* object = reinterpret_cast<const char*>(animators[i + kObjectAhead]);
+        for (size_t offset = 0; offset < sizeof(Animator); offset += kLine)
+            __builtin_prefetch(object + offset);
+    }
+    if (i + kStateAhead < count)
+        animators[i + kStateAhead]->PrefetchPassState();
+}
 
 void EvaluationJob(void* animator) { static_cast<Animator*>(animator)->EvaluateJob(); }
 void WriteBackJobCallback(void* animator) { static_cast<Animator*>(animator)->WriteBackJob(); }
@@ -28,18 +45,25 @@ void IKJobCallback(void* animator) { static_cast<Animator*>(animator)->IKJob(); 
 struct AnimatorJobRuns {
     Animator* const* animators;
     size_t count;
-    size_t perRun;
     JobFunc* function;
+    // The first animator no thread has claimed; on a line of its own (the struct's size rounds up to whole
+    // lines), as every thread writes it.
+    alignas(64) std::atomic<size_t> next{0};
 };
 
-void RunAnimatorJobRun(void* data, unsigned index)
+void RunAnimatorJobRun(void* data, unsigned)
 {
-    const auto& runs = *static_cast<const AnimatorJobRuns*>(data);
-    const size_t begin = size_t(index) * runs.perRun;
-    const size_t end = std::min(begin + runs.perRun, runs.count);
-    for (size_t i = begin; i < end; ++i) {
-        if (runs.animators[i]->IsBound())
-            runs.function(runs.animators[i]);
+    auto& runs = *static_cast<AnimatorJobRuns*>(data);
+    for (;;) {
+        const size_t begin = runs.next.fetch_add(kAnimatorsPerClaim, std::memory_order_relaxed);
+        if (begin >= runs.count)
+            return;
+        const size_t end = std::min(begin + kAnimatorsPerClaim, runs.count);
+        for (size_t i = begin; i < end; ++i) {
+            PrefetchAnimatorsAhead(runs.animators, end, i);
+            if (runs.animators[i]->IsBound())
+                runs.function(runs.animators[i]);
+        }
     }
 }
 
@@ -51,19 +75,19 @@ void RunAnimatorJobs(const dynamic_array<Animator*>& animators, JobFunc* functio
     // Without workers the waiter would run every job itself: they run here, in order, without a group.
     JobScheduler* scheduler = GetJobScheduler();
     if (scheduler == nullptr || scheduler->GetWorkerCount() == 0) {
-        for (Animator* animator : animators) {
-            if (animator->IsBound())
-                function(animator);
+        for (size_t i = 0; i < animators.size(); ++i) {
+            PrefetchAnimatorsAhead(animators.data(), animators.size(), i);
+            if (animators[i]->IsBound())
+                function(animators[i]);
         }
         return;
     }
+    // One claiming loop per thread, the waiter's included; a loop that starts late finds the runs taken.
     const size_t threads = size_t(scheduler->GetWorkerCount()) + 1;
-    const size_t runCount = std::min(animators.size(), threads * kAnimatorRunsPerThread);
-    const size_t perRun = (animators.size() + runCount - 1) / runCount;
-    AnimatorJobRuns runs{animators.data(), animators.size(), perRun, function};
+    const size_t runs = (animators.size() + kAnimatorsPerClaim - 1) / kAnimatorsPerClaim;
+    AnimatorJobRuns claims{animators.data(), animators.size(), function};
     JobGroupRef group;
-    ScheduleJobForEach(group, &RunAnimatorJobRun, &runs, int32_t((animators.size() + perRun - 1) / perRun), nullptr,
-                       kJobFlagKick);
+    ScheduleJobForEach(group, &RunAnimatorJobRun, &claims, int32_t(std::min(threads, runs)), nullptr, kJobFlagKick);
     WaitForJobGroup(group);
 }
 
@@ -88,6 +112,7 @@ void FirstPass(Animator* const* animators, size_t count, float delta, float unsc
     dynamic_array<Animator*> selected(kMemTempAlloc);
     selected.reserve(count);
     for (size_t i = 0; i < count; ++i) {
+        PrefetchAnimatorsAhead(animators, count, i);
         Animator* animator = animators[i];
         if (!animator->EnsureBound())
             continue;
@@ -95,9 +120,10 @@ void FirstPass(Animator* const* animators, size_t count, float delta, float unsc
             animator->IsVisible())
             selected.push_back(animator);
     }
-    for (Animator* animator : selected) {
-        animator->PrepareInput(EffectiveDelta(*animator, delta, unscaledDelta));
-        animator->ClearSkeletonPoseReady();
+    for (size_t i = 0; i < selected.size(); ++i) {
+        PrefetchAnimatorsAhead(selected.data(), selected.size(), i);
+        selected[i]->PrepareInput(EffectiveDelta(*selected[i], delta, unscaledDelta));
+        selected[i]->ClearSkeletonPoseReady();
     }
     for (Animator* animator : selected) {
         if (!animator->StateMachineOnJobs() && animator->IsBound())
@@ -106,16 +132,19 @@ void FirstPass(Animator* const* animators, size_t count, float delta, float unsc
     RunAnimatorJobs(selected, &EvaluationJob);
     {
         ImmediateDestroyForbiddenScope forbid;
-        for (Animator* animator : selected) {
+        for (size_t i = 0; i < selected.size(); ++i) {
+            PrefetchAnimatorsAhead(selected.data(), selected.size(), i);
+            Animator* animator = selected[i];
             if (animator->IsBound())
                 animator->FireAnimationEvents();
             if (animator->IsBound() && !animator->IsInPlayback())
                 animator->SendStateMessages(kinetra::kOnStateEnter | kinetra::kOnStateExit | kinetra::kOnStateUpdate);
         }
     }
-    for (Animator* animator : selected) {
-        if (animator->IsBound())
-            animator->ApplyRootMotionToTransform();
+    for (size_t i = 0; i < selected.size(); ++i) {
+        PrefetchAnimatorsAhead(selected.data(), selected.size(), i);
+        if (selected[i]->IsBound())
+            selected[i]->ApplyRootMotionToTransform();
     }
 }
 
@@ -145,6 +174,7 @@ void SecondPass(Animator* const* animators, size_t count, float delta, float uns
     selected.reserve(count);
     UInt32 ikLayers = 0;
     for (size_t i = 0; i < count; ++i) {
+        PrefetchAnimatorsAhead(animators, count, i);
         Animator* animator = animators[i];
         if (animator->EnsureBound() && animator->IsVisible()) {
             animator->RequestWriteBack();
@@ -159,7 +189,9 @@ void SecondPass(Animator* const* animators, size_t count, float delta, float uns
     HumanSecondPass(human, ikLayers);
     RunAnimatorJobs(selected, &WriteBackJobCallback);
     ImmediateDestroyForbiddenScope forbid;
-    for (Animator* animator : selected) {
+    for (size_t i = 0; i < selected.size(); ++i) {
+        PrefetchAnimatorsAhead(selected.data(), selected.size(), i);
+        Animator* animator = selected[i];
         if (animator->IsBound())
             animator->WriteBackOnMainThread(EffectiveDelta(*animator, delta, unscaledDelta));
         if (animator->IsBound())

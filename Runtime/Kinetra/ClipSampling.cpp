@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace kinetra {
 
@@ -208,7 +211,25 @@ void EvaluateClip(const Clip& clip, float time, ClipMemory& memory, ClipOutput& 
         const UInt32 count = streamed < room ? streamed : room;
         const UInt32 sampled = count < cached ? count : cached;
         const StreamedCurveKey* const cache = memory.cache;
-        for (UInt32 i = 0; i < sampled; ++i)
+        UInt32 i = 0;
+#if defined(__SSE__)
+        // Four curves at a time, each lane StreamedValue's operations in its order (the same bits): the keys'
+        // time and first three coefficients transposed into lanes.
+        const __m128 at = _mm_set1_ps(time);
+        for (; i + 4 <= sampled; i += 4) {
+            __m128 times = _mm_loadu_ps(&cache[i].time);
+            __m128 c0 = _mm_loadu_ps(&cache[i + 1].time);
+            __m128 c1 = _mm_loadu_ps(&cache[i + 2].time);
+            __m128 c2 = _mm_loadu_ps(&cache[i + 3].time);
+            _MM_TRANSPOSE4_PS(times, c0, c1, c2);
+            const __m128 c3 = _mm_set_ps(cache[i + 3].c3, cache[i + 2].c3, cache[i + 1].c3, cache[i].c3);
+            const __m128 d = _mm_sub_ps(at, times);
+            const __m128 value =
+                _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(c0, d), c1), d), c2), d), c3);
+            _mm_storeu_ps(out + i, value);
+        }
+#endif
+        for (; i < sampled; ++i)
             out[i] = StreamedValue(cache[i], time);
         for (UInt32 i = sampled; i < count; ++i)
             out[i] = 0.0f;

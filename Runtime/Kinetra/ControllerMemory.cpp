@@ -200,6 +200,8 @@ StateMachineWorkspace* CreateStateMachineWorkspace(const StateMachineConstant& m
         return nullptr;
     workspace->m_BlendTrees =
         CreateBlendTreeWorkspaceSet(motionSets, leafCapacity, GetLargestBlendTreeNodeCount(machine), allocator);
+    for (const OffsetPtr<StateConstant>& state : machine.m_StateConstantArray)
+        workspace->m_KeepsLayerValues = workspace->m_KeepsLayerValues || state.IsNull() || !state->m_WriteDefaultValues;
     return workspace;
 }
 

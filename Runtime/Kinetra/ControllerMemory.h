@@ -112,6 +112,9 @@ struct StateMachineWorkspace {
     const ValueArrayConstant* m_Values = nullptr;  // set per evaluation
     bool* m_ConsumedTriggers = nullptr;            // set per evaluation, one per bool value
     UInt32 m_ConsumedTriggerCount = 0;
+    // Some state of the machine keeps its layer's values (write defaults off): the layers it drives keep their
+    // result every evaluation, not only while a transition runs.
+    bool m_KeepsLayerValues = false;
 };
 
 // One layer's blended result, kept from one evaluation to the next.

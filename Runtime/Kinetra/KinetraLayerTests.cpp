@@ -217,6 +217,43 @@ TEST_F(LayerFixture, AnInterruptedTransitionFadesOutItsStoredMixture)
     EXPECT_NEAR(Out(0), 0.7f * stored + 0.3f * 3, 1e-5f);
 }
 
+// A layer whose states all write defaults keeps its result only while a transition runs: an interruption in the
+// evaluation right after its transition started finds the mixture of that evaluation, not an older one.
+TEST_F(LayerFixture, AnInterruptionRightAfterItsTransitionStartedFindsThatEvaluationsMixture)
+{
+    ControllerDescription description;
+    description.parameters = {{"b", kBoolType}, {"c", kBoolType}};
+    LayerDescription layer = OneState("Base", 0);
+    layer.states.push_back({"B", "", 1, true, {1}, {}});
+    layer.states.push_back({"C", "", 1, true, {2}, {}});
+    for (const char* target : {"C", "B"}) {
+        TransitionDescription transition;
+        transition.destination = target;
+        transition.duration = 1;
+        transition.conditions = {{kConditionIf, std::string(1, char(target[0] + 32))}};
+        layer.states[0].transitions.push_back(transition);
+    }
+    description.layers = {layer};
+    ASSERT_TRUE(f.Build(description, 3));
+    UseClip(0, MakeClip(f.blobs, {{0, Line(1, 2)}}));
+    UseClip(1, MakeClip(f.blobs, {{0, Constant(5)}}));
+    UseClip(2, MakeClip(f.blobs, {{0, Constant(3)}}));
+    f.State(0, 0).m_TransitionConstantArray[1]->m_InterruptionSource = 1;
+    Bind();
+    Step(0.1f);
+    Step(0.1f);  // no transition: nothing is kept
+    f.SetBool("b", true);
+    Step(0.1f);  // A to B starts
+    f.SetBool("b", false);
+    const float stored = Out(0);
+    EXPECT_NEAR(stored, 1.3f, 1e-5f);
+    f.SetBool("c", true);
+    Step(0.1f);  // C interrupts at once
+    f.SetBool("c", false);
+    EXPECT_TRUE(f.Machine().m_InInterruptedTransition);
+    EXPECT_FLOAT_EQ(Out(0), stored);
+}
+
 TEST_F(LayerFixture, LoopBlendMeetsTheStartAndEntryWindowsReachBackForEvents)
 {
     ControllerDescription description;

@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstring>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace kinetra {
 
@@ -50,6 +53,9 @@ ValueArray* NextSlot(LayerContext& context)
         return nullptr;
     if (context.outputValues != nullptr && context.poolCount == 0)
         return context.outputValues;
+    // Layer 0's second leaf takes the first slot, where the next layer's first leaf finds it still in the cache.
+    if (context.outputValues != nullptr && context.poolCount == 1)
+        return pool.m_Values[0];
     return pool.m_Values[context.poolCount];
 }
 
@@ -66,10 +72,11 @@ void AppendClipInfo(LayerContext& context, const EvaluatedClipInfo& info)
 namespace {
 
 // One typed array of the target from the sampled values: each value from its curve (read is given the curve
-// number) or, without one, from the source. The arrays' items are reached through plain pointers taken once.
+// number) or, without one, from the source. The arrays' items are reached through plain pointers taken once. With
+// a layer array, the leaf flags are or-ed into it as OrValueArrayMask would (over the shorter of the two).
 template <class T, class Read>
 void ClipValuesIntoArray(const BlobArray<T>& sourceArray, const SInt16* indices, BlobArray<T>& targetArray,
-                         BlobArray<bool>& maskArray, bool unboundIsWritten, Read read)
+                         BlobArray<bool>& maskArray, BlobArray<bool>* layerArray, bool unboundIsWritten, Read read)
 {
     T* const target = targetArray.data();
     const size_t count = targetArray.size();
@@ -77,65 +84,102 @@ void ClipValuesIntoArray(const BlobArray<T>& sourceArray, const SInt16* indices,
     const size_t sourceCount = sourceArray.size();
     bool* const mask = maskArray.data();
     const size_t maskCount = maskArray.size();
+    bool* const layer = layerArray != nullptr ? layerArray->data() : nullptr;
+    const size_t layerCount = layerArray != nullptr ? layerArray->size() : 0;
+    const size_t orCount = layerCount < maskCount ? layerCount : maskCount;
+    size_t ored = 0;
     if (indices != nullptr && sourceCount >= count && maskCount >= count) {
         // The usual shape, every array as long as the target: no bounds in the loop.
-        for (size_t j = 0; j < count; ++j) {
-            const SInt32 c = indices[j];
-            if (c < 0) {
-                target[j] = source[j];
-                mask[j] = unboundIsWritten;
-            } else {
-                target[j] = read(c);
-                mask[j] = true;
+        if (layer != nullptr && orCount >= count) {
+            for (size_t j = 0; j < count; ++j) {
+                const SInt32 c = indices[j];
+                if (c < 0) {
+                    target[j] = source[j];
+                    mask[j] = unboundIsWritten;
+                    layer[j] = layer[j] || unboundIsWritten;
+                } else {
+                    target[j] = read(c);
+                    mask[j] = true;
+                    layer[j] = true;
+                }
+            }
+            ored = count;
+        } else {
+            for (size_t j = 0; j < count; ++j) {
+                const SInt32 c = indices[j];
+                if (c < 0) {
+                    target[j] = source[j];
+                    mask[j] = unboundIsWritten;
+                } else {
+                    target[j] = read(c);
+                    mask[j] = true;
+                }
             }
         }
-        return;
-    }
-    for (size_t j = 0; j < count; ++j) {
-        const SInt32 c = CurveOf(indices, j);
-        if (c < 0) {
-            if (j < sourceCount)
-                target[j] = source[j];
+    } else {
+        for (size_t j = 0; j < count; ++j) {
+            const SInt32 c = CurveOf(indices, j);
+            if (c < 0) {
+                if (j < sourceCount)
+                    target[j] = source[j];
+                if (j < maskCount)
+                    mask[j] = unboundIsWritten;
+                continue;
+            }
+            target[j] = read(c);
             if (j < maskCount)
-                mask[j] = unboundIsWritten;
-            continue;
+                mask[j] = true;
         }
-        target[j] = read(c);
-        if (j < maskCount)
-            mask[j] = true;
     }
+    for (size_t j = ored; layer != nullptr && j < orCount; ++j)
+        layer[j] = layer[j] || mask[j];
 }
 
 }  // namespace
 
 void ClipValuesToValueArray(const ValueArray& source, const float* values, UInt32 count, const AnimationSetClip& record,
-                            SInt32 intTableStride, ValueArray& target, ValueArrayMask& leafMask, bool unboundIsWritten)
+                            SInt32 intTableStride, ValueArray& target, ValueArrayMask& leafMask, bool unboundIsWritten,
+                            ValueArrayMask* layerMask)
 {
     // The number of components of a curve run that lie inside the sampled values.
     const auto fits = [&](SInt32 curve, UInt32 width) { return UInt64(UInt32(curve)) + width <= count; };
+    const auto layerArray = [&](BlobArray<bool> ValueArrayMask::*field) {
+        return layerMask != nullptr ? &(layerMask->*field) : nullptr;
+    };
     ClipValuesIntoArray(source.m_PositionValues, record.m_PositionIndices, target.m_PositionValues,
-                        leafMask.m_PositionValues, unboundIsWritten, [&](SInt32 c) {
+                        leafMask.m_PositionValues, layerArray(&ValueArrayMask::m_PositionValues), unboundIsWritten,
+                        [&](SInt32 c) {
                             const UInt32 k = UInt32(c);
                             return float4{ReadCurve(values, count, k), ReadCurve(values, count, k + 1),
                                           ReadCurve(values, count, k + 2), 0};
                         });
-    ClipValuesIntoArray(
-        source.m_QuaternionValues, record.m_RotationIndices, target.m_QuaternionValues, leafMask.m_QuaternionValues,
-        unboundIsWritten, [&](SInt32 c) {
-            const UInt32 k = UInt32(c);
-            return fits(c, 4) ? float4{values[k], values[k + 1], values[k + 2], values[k + 3]} : float4{0, 0, 0, 1};
-        });
+    ClipValuesIntoArray(source.m_QuaternionValues, record.m_RotationIndices, target.m_QuaternionValues,
+                        leafMask.m_QuaternionValues, layerArray(&ValueArrayMask::m_QuaternionValues), unboundIsWritten,
+                        [&](SInt32 c) {
+                            const UInt32 k = UInt32(c);
+                            if (!fits(c, 4))
+                                return float4{0, 0, 0, 1};
+#if defined(__SSE__)
+                            float4 q;
+                            _mm_store_ps(&q.x, _mm_loadu_ps(values + k));
+                            return q;
+#else
+            return float4{values[k], values[k + 1], values[k + 2], values[k + 3]};
+#endif
+                        });
     ClipValuesIntoArray(source.m_ScaleValues, record.m_ScaleIndices, target.m_ScaleValues, leafMask.m_ScaleValues,
-                        unboundIsWritten, [&](SInt32 c) {
+                        layerArray(&ValueArrayMask::m_ScaleValues), unboundIsWritten, [&](SInt32 c) {
                             const UInt32 k = UInt32(c);
                             return float4{ReadCurve(values, count, k), ReadCurve(values, count, k + 1),
                                           ReadCurve(values, count, k + 2), 1};
                         });
     ClipValuesIntoArray(source.m_FloatValues, record.m_FloatIndices, target.m_FloatValues, leafMask.m_FloatValues,
-                        unboundIsWritten, [&](SInt32 c) { return ReadCurve(values, count, UInt32(c)); });
-    ClipValuesIntoArray(
-        source.m_IntValues, record.m_IntIndices, target.m_IntValues, leafMask.m_IntValues, unboundIsWritten,
-        [&](SInt32 c) { return UInt32(c) < count ? ReadIntTable(record, intTableStride, values[c]) : 0; });
+                        layerArray(&ValueArrayMask::m_FloatValues), unboundIsWritten,
+                        [&](SInt32 c) { return ReadCurve(values, count, UInt32(c)); });
+    ClipValuesIntoArray(source.m_IntValues, record.m_IntIndices, target.m_IntValues, leafMask.m_IntValues,
+                        layerArray(&ValueArrayMask::m_IntValues), unboundIsWritten, [&](SInt32 c) {
+                            return UInt32(c) < count ? ReadIntTable(record, intTableStride, values[c]) : 0;
+                        });
 }
 
 void ClipStartStopValues(const ClipMuscleConstant& clip, const AnimationSetClip& record, const ValueArrayMask& leafMask,
@@ -255,8 +299,7 @@ void EvaluateStateLeaves(LayerContext& context, const StateOutput& state, float 
         // Without a source (no defaults bound) the slot keeps what it held for the unbound values.
         ClipValuesToValueArray(source != nullptr ? *source : *slot,
                                clipOutput != nullptr ? clipOutput->values : nullptr, sampled, record,
-                               set.m_IntTableStride, *slot, leafMask, !writeDefaults);
-        OrValueArrayMask(*workspace.m_LayerMask, leafMask);
+                               set.m_IntTableStride, *slot, leafMask, !writeDefaults, workspace.m_LayerMask);
         const bool loopBlend = constant->m_LoopTime && constant->m_LoopBlend;
         if (context.additive || loopBlend)
             ClipStartStopValues(*constant, record, leafMask, *workspace.m_StartValues, *workspace.m_StopValues);
@@ -370,17 +413,34 @@ UInt32 EvaluateLayer(LayerContext& context, bool& directWrite)
         else
             layerValues = pool.m_Values[0];
     } else {
-        // Layer 0's first leaf lies in the output values: the blend reads it there.
+        // Layer 0's first leaf lies in the output values: the blend reads it there. An override layer 0 mixes at
+        // weight 1 onto nothing, a copy of its result: the blend writes it there (each value is read before it
+        // is written), and nothing is left to mix.
+        // Its second lies in the first slot (see NextSlot): the pool's pointers are put in leaf order meanwhile.
         ValueArray* first = pool.m_Values[0];
-        if (firstInOutput)
+        ValueArray* second = n > 1 ? pool.m_Values[1] : nullptr;
+        if (firstInOutput) {
             pool.m_Values[0] = context.outputValues;
-        ValueArrayBlend(context.additive ? nullptr : defaults, *result, pool.m_Values, pool.m_Weights, n, layerMask);
+            if (n > 1)
+                pool.m_Values[1] = first;
+        }
+        directWrite = firstInOutput && !context.additive;
+        ValueArrayBlend(context.additive ? nullptr : defaults, directWrite ? *context.outputValues : *result,
+                        pool.m_Values, pool.m_Weights, n, layerMask);
         pool.m_Values[0] = first;
+        if (n > 1)
+            pool.m_Values[1] = second;
     }
     if (directWrite)
         layerValues = context.outputValues;
     context.layerValues = layerValues;
-    if (ValueArray* kept = blending.m_DynamicValuesBlending.Get()) {
+    // The result is kept for what reads it at the next evaluation: a state that keeps the layer's values, or an
+    // interruption, which starts only while a transition runs (the state machine ran before this).
+    const StateMachineWorkspace* machineWorkspace = workspace.m_StateMachineWorkspace != nullptr
+                                                        ? workspace.m_StateMachineWorkspace[layer->m_StateMachineIndex]
+                                                        : nullptr;
+    const bool keep = machineWorkspace == nullptr || machineWorkspace->m_KeepsLayerValues || machine->m_InTransition;
+    if (ValueArray* kept = blending.m_DynamicValuesBlending.Get(); kept != nullptr && keep) {
         if (defaults != nullptr)
             ValueArraySelectByMask(*layerValues, *defaults, *kept, layerMask);
         else

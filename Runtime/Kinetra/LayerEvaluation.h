@@ -31,7 +31,7 @@ struct LayerContext {
 };
 
 // Returns the number of leaves the layer blended; directWrite is set when its one full-weight leaf was sampled
-// into the output values (nothing left to mix).
+// into the output values, or an override layer 0's blend was written there (nothing left to mix).
 UInt32 EvaluateLayer(LayerContext& context, bool& directWrite);
 // One state's leaves of the layer added to the pool with the state's weight.
 void EvaluateStateLeaves(LayerContext& context, const StateOutput& state, float stateWeight);
@@ -41,9 +41,11 @@ void AddBlendingStateAsLeaf(LayerContext& context, const BlendingState& stored, 
 // Sampled curves (count floats) onto the bound values of one clip record. A curve number outside the sampled
 // values reads 0 (a rotation that does not fit reads the identity); an int is the int table's entry at the
 // value times the stride, 0 outside the table. Values without a curve take the source's and get
-// unboundIsWritten in the leaf mask; bools are not written.
+// unboundIsWritten in the leaf mask; bools are not written. A layer mask, when given, gains the leaf mask's
+// flags (OrValueArrayMask in the same pass).
 void ClipValuesToValueArray(const ValueArray& source, const float* values, UInt32 count, const AnimationSetClip& record,
-                            SInt32 intTableStride, ValueArray& target, ValueArrayMask& leafMask, bool unboundIsWritten);
+                            SInt32 intTableStride, ValueArray& target, ValueArrayMask& leafMask, bool unboundIsWritten,
+                            ValueArrayMask* layerMask = nullptr);
 // The start and stop values of the curves the leaf mask has.
 void ClipStartStopValues(const ClipMuscleConstant& clip, const AnimationSetClip& record, const ValueArrayMask& leafMask,
                          ValueArray& start, ValueArray& stop);

@@ -1,6 +1,7 @@
 #include "Runtime/Kinetra/ValueArray.h"
 
 #include "Runtime/Foundation/Crc32.h"
+#include "Runtime/Kinetra/KinetraMath.h"
 
 #include <cmath>
 #include <cstring>
@@ -113,6 +114,17 @@ float4 Multiply(const float4& a, const float4& b)
 // b negated when its dot with a has the sign bit set.
 float4 AlignSign(const float4& a, const float4& b) { return std::signbit(Dot(a, b)) ? Scale(b, -1.0f) : b; }
 float4 QuaternionWeight(const float4& q, float w) { return Normalize({w * q.x, w * q.y, w * q.z, q.w}); }
+#if defined(__SSE__)
+// Dot's sum, ((x + y) + z) + w of the lane products, on SSE lanes: the same bits.
+float LaneDot(__m128 a, __m128 b)
+{
+    const __m128 m = _mm_mul_ps(a, b);
+    __m128 sum = _mm_add_ss(m, math::lanes::Swizzle<1, 1, 1, 1>(m));
+    sum = _mm_add_ss(sum, _mm_movehl_ps(m, m));
+    sum = _mm_add_ss(sum, math::lanes::Swizzle<3, 3, 3, 3>(m));
+    return _mm_cvtss_f32(sum);
+}
+#endif
 
 // The typed item a value constant names, or null when its type has no array or its index is outside it.
 template <class Values>
@@ -483,6 +495,23 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& out, const ValueArr
         for (size_t i = 0; i < n; ++i) {
             if (!flags[i])
                 continue;
+#if defined(__SSE__)
+            // The scalar form's operations lane by lane, each dot summed in its order: the same bits.
+            __m128 sum = _mm_setzero_ps();
+            const __m128 a = math::lanes::Load(first[i]);
+            sum = _mm_add_ps(sum, _mm_mul_ps(a, _mm_set1_ps(std::signbit(LaneDot(sum, a)) ? -w0 : w0)));
+            const __m128 b = math::lanes::Load(second[i]);
+            sum = _mm_add_ps(sum, _mm_mul_ps(b, _mm_set1_ps(std::signbit(LaneDot(sum, b)) ? -w1 : w1)));
+            if (fill) {
+                const __m128 q = math::lanes::Load(fallback[i]);
+                sum = _mm_add_ps(sum, _mm_mul_ps(q, _mm_set1_ps(std::signbit(LaneDot(sum, q)) ? -rest : rest)));
+            }
+            const float lengthSquared = LaneDot(sum, sum);
+            if (!(lengthSquared > 1e-30f) || !std::isfinite(lengthSquared))
+                target[i] = {0, 0, 0, 1};
+            else
+                _mm_store_ps(&target[i].x, _mm_mul_ps(sum, _mm_set1_ps(1.0f / std::sqrt(lengthSquared))));
+#else
             float4 sum;
             sum = Add(sum, std::signbit(Dot(sum, first[i])) ? Scale(first[i], -w0) : Scale(first[i], w0));
             sum = Add(sum, std::signbit(Dot(sum, second[i])) ? Scale(second[i], -w1) : Scale(second[i], w1));
@@ -491,6 +520,7 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& out, const ValueArr
                 sum = Add(sum, std::signbit(Dot(sum, q)) ? Scale(q, -rest) : Scale(q, rest));
             }
             target[i] = Normalize(sum);
+#endif
         }
     } else if (n != 0) {
         float4* const target = out.m_QuaternionValues.data();

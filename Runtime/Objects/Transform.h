@@ -78,6 +78,14 @@ public:
     void SetLocalRotationDeferred(const Quaternionf& rotation);
     void SetLocalScaleDeferred(const Vector3f& scale);
     void SendPendingTransformChanges();
+    // A hint ahead of the deferred setters and the change walk over many transforms: the local values, the parent
+    // link and the change flags are fetched (nothing is read or written).
+    void PrefetchForDeferredSet() const
+    {
+        __builtin_prefetch(&m_LocalRotation, 1);
+        __builtin_prefetch(&m_Father);
+        __builtin_prefetch(&m_PendingChanges, 1);
+    }
     // Copies rotation, position, scale and type without notification (cloning).
     void CopyLocalValuesFrom(const Transform& other);
 
@@ -106,6 +114,14 @@ public:
 
     // Notification.
     void SendTransformChanged(int mask);
+    // SendTransformChanged(0) for a transform without children or a listener and with no hierarchy change
+    // pending, where it only sets flags: the pending changes are taken, the matrix cache dropped.
+    void SendQuietLeafChanges()
+    {
+        m_PendingChanges = 0;
+        m_CachedMatrixValid = 0;
+        m_HasChanged = 1;
+    }
     void InvalidateTransformCache();
     UInt8 GetPendingChanges() const { return m_PendingChanges; }
     // Adds changes for the next SendPendingTransformChanges (an animated layout value, for instance).
