@@ -199,14 +199,9 @@ private:
     bool IsActiveAndEnabled() const;
     void SetDefaultSettings();
 
-    Matrix4x4f m_WorldToLight;
-    Matrix4x4f m_LightToWorld;
+    // What the cameras' light culling reads of every light as it walks the registry, right after the registry's
+    // node: one or two cache lines per light rather than four.
     Vector3f m_WorldPosition;
-    ShadowSettings m_Shadows;
-    ColorRGBAf m_Color;
-    ColorRGBAf m_FinalColor;
-    LightFlareReference m_Flare;
-    PPtr<Texture> m_Cookie;
     SerializedBitField m_CullingMask;
     float m_Intensity;
     float m_Range;
@@ -220,6 +215,13 @@ private:
     bool m_DrawHalo;
     bool m_ActuallyLightmapped;
     float m_BounceIntensity;
+    Matrix4x4f m_WorldToLight;
+    Matrix4x4f m_LightToWorld;
+    ShadowSettings m_Shadows;
+    ColorRGBAf m_Color;
+    ColorRGBAf m_FinalColor;
+    LightFlareReference m_Flare;
+    PPtr<Texture> m_Cookie;
     SInt32 m_LightTextureID = 0;
     int32_t m_LightTextureMode = kLightTextureNone;
     int32_t m_LightKeyword = kLightKeywordDirectional;

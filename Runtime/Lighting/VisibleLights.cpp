@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -125,46 +126,59 @@ int32_t LightBakeType(const Light& light)
     return light.GetLightmapping() == kLightmappingRealtimeOnly ? 1 : 2;
 }
 
-// The fields every record takes from its light.
-void FillCommonActiveLight(ActiveLight& record, Light& light)
+// A record with the fields every record takes from its light; the rest as a directional light has them. Built
+// straight into its slot of the list (see AppendActiveLight), never default-made and copied: a copy read back
+// the identity matrices just written, which stalled every record.
+ActiveLight CommonActiveLight(Light& light)
 {
-    record.light = &light;
-    record.lightMixClass = LightBakeType(light);
-    record.cullingMask = light.GetCullingMask();
-    record.hasCookie = light.GetCookie() != nullptr;
-    record.renderMode = light.GetRenderMode();
-    record.type = light.GetType();
-    record.importance = LightImportance(light);
-    record.castsShadows = light.GetShadows().m_Type != 0;
-    record.shadowStrength = light.GetShadows().m_Strength;
-    record.range = light.GetRange();
-    record.spotCotangent = light.GetCotanHalfSpotAngle();
-    record.worldToLight = light.GetWorldToLightMatrix();
-    record.color = light.GetFinalColor();
-    record.cookie = light.GetCookie();
-    record.cookieSize = light.GetCookieSize();
-    record.lightToWorld = light.GetLightToWorldMatrix();
+    Texture* cookie = light.GetCookie();  // a lookup through the object table: once
+    const float infinity = std::numeric_limits<float>::infinity();
+    return ActiveLight{
+        .light = &light,
+        .shadowedLight = nullptr,
+        .shadowsVisible = 1,
+        .onScreen = 1,
+        .lightMixClass = LightBakeType(light),
+        .cullingMask = light.GetCullingMask(),
+        .bounds = AABB(Vector3f(0, 0, 0), Vector3f(infinity, infinity, infinity)),
+        .sphereCenter = Vector3f(0, 0, 0),
+        .sphereRadius = infinity,
+        .importance = LightImportance(light),
+        .renderMode = light.GetRenderMode(),
+        .castsShadows = light.GetShadows().m_Type != 0,
+        .shadowStrength = light.GetShadows().m_Strength,
+        .range = light.GetRange(),
+        .spotCotangent = light.GetCotanHalfSpotAngle(),
+        .worldToLight = light.GetWorldToLightMatrix(),
+        .type = light.GetType(),
+        .hasCookie = cookie != nullptr,
+        .intersectsNear = 0,
+        .intersectsFar = 0,
+        .localIndex = -1,
+        .position = Vector3f(0, 0, 0),
+        .screenRect = Rectf(0, 0, 1, 1),
+        .offScreen = 0,
+        .fade = 1.0f,
+        .color = light.GetFinalColor(),
+        .cookie = cookie,
+        .cookieSize = light.GetCookieSize(),
+        .lightToWorld = light.GetLightToWorldMatrix(),
+    };
 }
 
-void SetupDirectionalActiveLight(ActiveLight& record, Light& light)
+// A new record at the end of the list, made from its light in place; null when memory ran out (the list is
+// reserved for every gathered light, so only a failed reserve gets there).
+ActiveLight* AppendActiveLight(ActiveLights& activeLights, Light& light)
 {
-    FillCommonActiveLight(record, light);
-    const float infinity = std::numeric_limits<float>::infinity();
-    record.shadowsVisible = 1;
-    record.onScreen = 1;
-    record.bounds = AABB(Vector3f(0, 0, 0), Vector3f(infinity, infinity, infinity));
-    record.sphereCenter = Vector3f(0, 0, 0);
-    record.sphereRadius = infinity;
-    record.screenRect = Rectf(0, 0, 1, 1);
-    record.offScreen = 0;
-    record.fade = 1.0f;
+    void* slot = activeLights.lights.push_back_uninitialized();
+    return slot != nullptr ? new (slot) ActiveLight(CommonActiveLight(light)) : nullptr;
 }
 
 // pyramid: a spot light's five points (SpotPyramidPoints), when the caller has them; null to compute them here.
+// record: CommonActiveLight's.
 void SetupLocalActiveLight(ActiveLight& record, Light& light, const LightCullingView& view, const Rectf& rect,
                            bool onScreen, int32_t localIndex, float fade, const Vector3f (*pyramid)[5] = nullptr)
 {
-    FillCommonActiveLight(record, light);
     record.onScreen = onScreen;
     record.screenRect = rect;
     record.fade = fade;
@@ -362,8 +376,7 @@ void CullLightsForView(const LightCullingView& view, ActiveLights& activeLights,
     // The directional lights, the main light first.
     const int main = FindMostImportantLight(directional.data(), directional.size());
     if (main >= 0) {
-        activeLights.lights.push_back(ActiveLight());
-        SetupDirectionalActiveLight(activeLights.lights.back(), *directional[size_t(main)]);
+        AppendActiveLight(activeLights, *directional[size_t(main)]);
     }
     activeLights.hasMainLight = main >= 0;
     for (size_t i = 0; i < directional.size(); ++i) {
@@ -371,8 +384,7 @@ void CullLightsForView(const LightCullingView& view, ActiveLights& activeLights,
             activeLights.hasShadowedDirectional = true;
         if (int(i) == main)
             continue;
-        activeLights.lights.push_back(ActiveLight());
-        SetupDirectionalActiveLight(activeLights.lights.back(), *directional[i]);
+        AppendActiveLight(activeLights, *directional[i]);
     }
     activeLights.groupCounts[kActiveLightsDirectional] = uint32_t(activeLights.lights.size());
     if (local.empty()) {
@@ -402,8 +414,10 @@ void CullLightsForView(const LightCullingView& view, ActiveLights& activeLights,
             }
             if (rect.width <= 1e-5f || rect.height <= 1e-5f)
                 continue;
-            activeLights.lights.push_back(ActiveLight());
-            SetupLocalActiveLight(activeLights.lights.back(), light, view, rect, true, index, 1.0f,
+            ActiveLight* record = AppendActiveLight(activeLights, light);
+            if (record == nullptr)
+                break;
+            SetupLocalActiveLight(*record, light, view, rect, true, index, 1.0f,
                                   type == kLightTypeSpot ? &pyramid : nullptr);
             ++count;
         }
@@ -416,9 +430,10 @@ void CullLightsForView(const LightCullingView& view, ActiveLights& activeLights,
             if (localTypes[size_t(index)] != type)
                 continue;
             Light& light = *local[size_t(index)];
-            activeLights.lights.push_back(ActiveLight());
-            SetupLocalActiveLight(activeLights.lights.back(), light, view, Rectf(0, 0, 0, 0), false, index,
-                                  culled.fades[i]);
+            ActiveLight* record = AppendActiveLight(activeLights, light);
+            if (record == nullptr)
+                break;
+            SetupLocalActiveLight(*record, light, view, Rectf(0, 0, 0, 0), false, index, culled.fades[i]);
             ++count;
         }
         activeLights.groupCounts[type == kLightTypeSpot ? kActiveLightsAdditionalSpot : kActiveLightsAdditionalPoint] =
