@@ -463,27 +463,27 @@ struct Input : Transil::Object {
 // (ClockReadings.h), the same values the engine's calls give.
 struct Time : Transil::Object {
     TRANSIL_CLASS(Time);
-    static float get_time() { return Read(g_ClockReadings.time, &EngineTime); }
+    static float get_time() { return Read(&ClockReadings::time, &EngineTime); }
     static float get_timeSinceLevelLoad();
-    static float get_deltaTime() { return Read(g_ClockReadings.deltaTime, &EngineDeltaTime); }
+    static float get_deltaTime() { return Read(&ClockReadings::deltaTime, &EngineDeltaTime); }
     static float get_unscaledTime();
-    static float get_unscaledDeltaTime() { return Read(g_ClockReadings.unscaledDeltaTime, &EngineUnscaledDeltaTime); }
+    static float get_unscaledDeltaTime() { return Read(&ClockReadings::unscaledDeltaTime, &EngineUnscaledDeltaTime); }
     static float get_fixedDeltaTime();
     static void set_fixedDeltaTime(float value);
     static float get_maximumDeltaTime();
-    static float get_timeScale() { return Read(g_ClockReadings.timeScale, &EngineTimeScale); }
+    static float get_timeScale() { return Read(&ClockReadings::timeScale, &EngineTimeScale); }
     // Accepted from 0 to 100; anything else is logged and the scale kept.
     static void set_timeScale(float value);
-    static int32_t get_frameCount() { return Read(g_ClockReadings.frameCount, &EngineFrameCount); }
+    static int32_t get_frameCount() { return Read(&ClockReadings::frameCount, &EngineFrameCount); }
     static float get_realtimeSinceStartup();
 
 private:
     // The reading in place where it is the engine's answer (ClockReadings.h); the engine's call otherwise.
     template <class Result, class Value>
-    static Result Read(const Value* value, Result (*engine)())
+    static Result Read(const Value* ClockReadings::*value, Result (*engine)())
     {
         if (g_ClockReadings.Current() && pthread_equal(pthread_self(), GetMainThreadID()) != 0)
-            return Result(*value);
+            return Result(*(g_ClockReadings.*value));
         return engine();
     }
     static float EngineTime();

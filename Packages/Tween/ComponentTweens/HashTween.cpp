@@ -421,11 +421,15 @@ __attribute__((always_inline)) inline float HashTween::DeltaForProgress()
 
 __attribute__((always_inline)) inline void HashTween::UpdatePercentage()
 {
+    // A tween on game time asks the clock once a step; one on real time also keeps the step's real time.
+    if (!useRealTime) [[likely]] {
+        runningTime += Time::get_deltaTime();
+        percentage = reverse ? 1.0f - runningTime / time : runningTime / time;
+        return;
+    }
     runningTime += DeltaForProgress();
     percentage = reverse ? 1.0f - runningTime / time : runningTime / time;
-    // Read only by a tween on real time: a tween on game time asks the clock once a step.
-    if (useRealTime)
-        lastRealTime = Time::get_realtimeSinceStartup();
+    lastRealTime = Time::get_realtimeSinceStartup();
 }
 
 // The step of every frame: in line in the two frame methods that call it.

@@ -417,10 +417,8 @@ __attribute__((always_inline)) void HashTween::ApplyMoveToTargets()
         preUpdate = thisTransform->get_position();
     // Rows 0 and 1 are read from their copies and row 2 (the current value) is not kept: nothing reads a
     // move-to's, and the step touches no line of the array.
-    Vector3 from = moveFrom, to = moveTo;
-    Vector3 now = EaseVector3(from, to, percentage);
-    if (percentage == 1.0f)
-        now = to;
+    // At the end the step lands exactly on the end.
+    const Vector3 now = percentage == 1.0f ? moveTo : EaseVector3(moveFrom, moveTo, percentage);
     if (isLocal)
         thisTransform->set_localPosition(now);
     else
