@@ -34,6 +34,31 @@ void PrefetchBehavioursAhead(const BehaviourSlot* slots, size_t index, size_t en
     }
 }
 
+// One list's calls. The passes name their operation as a constant, so that each call is the behaviour's own
+// virtual call rather than a dispatch through a member pointer.
+template <class Operation>
+void CallEach(BehaviourSlotList& active, Operation operation)
+{
+    // Behaviours added during the pass go to the pending list: the active one grows only by an integration
+    // inside the pass, whose behaviours wait for the next pass as they would in the pending list. A behaviour
+    // that leaves before it is reached has emptied its slot; the call may destroy its own behaviour, and
+    // nothing reads the slot again after it.
+    const size_t end = active.slots.size();
+    for (size_t i = 0; i < end; ++i) {
+        Behaviour* behaviour = active.slots[i].owner;
+        if (behaviour == nullptr)
+            continue;
+        PrefetchBehavioursAhead(active.slots.data(), i, end);
+        operation(*behaviour);
+    }
+}
+
+template <void (Behaviour::*Operation)()>
+void CallEach(BehaviourSlotList& active)
+{
+    CallEach(active, [](Behaviour& behaviour) { (behaviour.*Operation)(); });
+}
+
 void UnlinkAll(BehaviourSlotList& list)
 {
     for (BehaviourSlot& slot : list.slots)
@@ -121,18 +146,14 @@ void BaseBehaviourManager::CommonUpdate(BehaviourOperation operation)
     // Map iterators survive the insertion of new orders by the calls below; a new order is pending anyway.
     for (auto& entry : m_Lists) {
         BehaviourSlotList& active = entry.second.active;
-        // Behaviours added during the pass go to the pending list: the active one grows only by an integration
-        // inside the pass, whose behaviours wait for the next pass as they would in the pending list. A
-        // behaviour that leaves before it is reached has emptied its slot; the call may destroy its own
-        // behaviour, and nothing reads the slot again after it.
-        const size_t end = active.slots.size();
-        for (size_t i = 0; i < end; ++i) {
-            Behaviour* behaviour = active.slots[i].owner;
-            if (behaviour == nullptr)
-                continue;
-            PrefetchBehavioursAhead(active.slots.data(), i, end);
-            (behaviour->*operation)();
-        }
+        if (operation == &Behaviour::Update)
+            CallEach<&Behaviour::Update>(active);
+        else if (operation == &Behaviour::FixedUpdate)
+            CallEach<&Behaviour::FixedUpdate>(active);
+        else if (operation == &Behaviour::LateUpdate)
+            CallEach<&Behaviour::LateUpdate>(active);
+        else
+            CallEach(active, [operation](Behaviour& behaviour) { (behaviour.*operation)(); });
     }
 }
 

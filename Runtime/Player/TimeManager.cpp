@@ -21,9 +21,18 @@ double ClockDynamicTime() { return s_ClockSource != nullptr ? s_ClockSource->Get
 double ClockActiveTime() { return s_ClockSource != nullptr ? s_ClockSource->GetCurTime() : 0.0; }
 SInt32 ClockFrameCount() { return s_ClockSource != nullptr ? s_ClockSource->GetFrameCount() : 0; }
 
+const void* TimeManagerSlot() { return &GetManagerContext().m_Managers[ManagerContext::kTimeManager]; }
+
+// The script layer's readings of no clock compare with the slot from the start.
+const bool s_ClockSlotKnown = [] {
+    VexilEngine::g_ClockReadings.slot = TimeManagerSlot();
+    return true;
+}();
+
 void InstallClock(TimeManager* manager)
 {
     s_ClockSource = manager;
+    VexilEngine::g_ClockReadings = manager->GetClockReadings();
     SetTimeManagerHooks({.fixedTime = &ClockFixedTime,
                          .dynamicTime = &ClockDynamicTime,
                          .activeTime = &ClockActiveTime,
@@ -35,6 +44,7 @@ void RemoveClock(TimeManager* manager)
     if (s_ClockSource != manager)
         return;
     s_ClockSource = nullptr;
+    VexilEngine::g_ClockReadings = {.slot = TimeManagerSlot()};
     ResetTimeManagerHooks();
 }
 
@@ -208,6 +218,17 @@ void TimeManager::SetTimeScale(float value)
         return;
     }
     VEXIL_ERROR("Time.timeScale is out of range. Needs to be between 0 and 100.");
+}
+
+VexilEngine::ClockReadings TimeManager::GetClockReadings() const
+{
+    return {.slot = TimeManagerSlot(),
+            .keeper = this,
+            .deltaTime = &m_ActiveTime.m_DeltaTime,
+            .time = &m_ActiveTime.m_CurFrameTime,
+            .unscaledDeltaTime = &m_UnscaledDeltaTime,
+            .timeScale = &m_TimeScale,
+            .frameCount = &m_FrameCount};
 }
 
 double TimeManager::GetRealtimeSinceStartup() const { return GetTimeSinceStartup() - m_RealtimeStartup; }

@@ -6,6 +6,7 @@
 // Main thread.
 #include "Runtime/Objects/GameManager.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/ScriptingAPI/ClockReadings.h"
 
 class TimeManager : public GlobalGameManager {
     VEXIL_DECLARE_OBJECT_CLASS(TimeManager, GlobalGameManager)
@@ -83,6 +84,9 @@ public:
     double GetUnscaledDeltaTime() const { return m_UnscaledDeltaTime; }
     // The real time at which dynamic time 0 was.
     double GetZeroTime() const { return m_ZeroTime; }
+    // Where the script layer may read this manager's values in place (ClockReadings.h): the active record's,
+    // the unscaled delta, the scale and the frame count. Published while this manager keeps the clock.
+    VexilEngine::ClockReadings GetClockReadings() const;
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);

@@ -51,9 +51,25 @@ Transil::Array<Touch>* Input::get_touches()
 
 void Input::set_compositionCursorPos(Vector2 value) { INTERNAL_set_compositionCursorPos(value); }
 
-TRANSIL_DEFINE_CLASS(Time, "VexilEngine", "Time", "VexilEngine", Transil::Object) { VEXIL_RECORD_BOUND_MEMBERS(Time); }
+TRANSIL_DEFINE_CLASS(Time, "VexilEngine", "Time", "VexilEngine", Transil::Object)
+{
+    VEXIL_RECORD_BOUND_MEMBERS(Time);
+    TRANSIL_METHOD(get_time);
+    TRANSIL_METHOD(get_deltaTime);
+    TRANSIL_METHOD(get_unscaledDeltaTime);
+    TRANSIL_METHOD(get_timeScale);
+    TRANSIL_METHOD(get_frameCount);
+}
 
 VEXIL_DEFINE_BOUND_MEMBERS(Time)
+
+ClockReadings g_ClockReadings;
+
+float Time::EngineTime() { return VEXIL_INTERNAL_CALL(Time_get_time)(); }
+float Time::EngineDeltaTime() { return VEXIL_INTERNAL_CALL(Time_get_deltaTime)(); }
+float Time::EngineUnscaledDeltaTime() { return VEXIL_INTERNAL_CALL(Time_get_unscaledDeltaTime)(); }
+float Time::EngineTimeScale() { return VEXIL_INTERNAL_CALL(Time_get_timeScale)(); }
+int32_t Time::EngineFrameCount() { return VEXIL_INTERNAL_CALL(Time_get_frameCount)(); }
 
 TRANSIL_DEFINE_CLASS(Random, "VexilEngine", "Random", "VexilEngine", Transil::Object)
 {

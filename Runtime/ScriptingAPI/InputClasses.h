@@ -2,7 +2,9 @@
 // The scripts' input, time and preferences: Input (keys, axes, buttons, mouse, touches, composition), the Touch
 // record, Time, Random, PlayerPrefs and its exception. Static classes over the engine's input and time managers,
 // the platform's touch table and user defaults; every member is an internal call unless it says otherwise.
+#include "Runtime/ScriptingAPI/ClockReadings.h"
 #include "Runtime/ScriptingAPI/VectorMath.h"
+#include "Runtime/Foundation/Thread.h"
 
 #include "Platform/Transil/ClassRecord.h"
 #include "Platform/Transil/Exception.h"
@@ -456,22 +458,39 @@ struct Input : Transil::Object {
     static void INTERNAL_set_compositionCursorPos(Vector2& value);
 };
 
-// The game clock of the time manager, in seconds except frameCount.
+// The game clock of the time manager, in seconds except frameCount. The values a frame reads most (time,
+// deltaTime, unscaledDeltaTime, timeScale, frameCount) are read in place where the time manager lets them be
+// (ClockReadings.h), the same values the engine's calls give.
 struct Time : Transil::Object {
     TRANSIL_CLASS(Time);
-    static float get_time();
+    static float get_time() { return Read(&ClockReadings::time, &EngineTime); }
     static float get_timeSinceLevelLoad();
-    static float get_deltaTime();
+    static float get_deltaTime() { return Read(&ClockReadings::deltaTime, &EngineDeltaTime); }
     static float get_unscaledTime();
-    static float get_unscaledDeltaTime();
+    static float get_unscaledDeltaTime() { return Read(&ClockReadings::unscaledDeltaTime, &EngineUnscaledDeltaTime); }
     static float get_fixedDeltaTime();
     static void set_fixedDeltaTime(float value);
     static float get_maximumDeltaTime();
-    static float get_timeScale();
+    static float get_timeScale() { return Read(&ClockReadings::timeScale, &EngineTimeScale); }
     // Accepted from 0 to 100; anything else is logged and the scale kept.
     static void set_timeScale(float value);
-    static int32_t get_frameCount();
+    static int32_t get_frameCount() { return Read(&ClockReadings::frameCount, &EngineFrameCount); }
     static float get_realtimeSinceStartup();
+
+private:
+    // The reading in place where it is the engine's answer (ClockReadings.h); the engine's call otherwise.
+    template <class Result, class Value>
+    static Result Read(const Value* ClockReadings::*value, Result (*engine)())
+    {
+        if (g_ClockReadings.Current() && pthread_equal(pthread_self(), GetMainThreadID()) != 0)
+            return Result(*(g_ClockReadings.*value));
+        return engine();
+    }
+    static float EngineTime();
+    static float EngineDeltaTime();
+    static float EngineUnscaledDeltaTime();
+    static float EngineTimeScale();
+    static int32_t EngineFrameCount();
 };
 
 // The engine's shared generator.

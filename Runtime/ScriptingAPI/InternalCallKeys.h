@@ -1224,22 +1224,21 @@ struct SphericalHarmonicsL2;
       "VexilEngine.Texture3D::Apply(System.Boolean)")
 
 #define VEXIL_CALLS_Time(B, X) \
-    B(Time, Static, get_time, (), Time_get_time, float(), "VexilEngine.Time::get_time()") \
+    X(Time_get_time, float(), "VexilEngine.Time::get_time()", "get_time") \
     B(Time, Static, get_timeSinceLevelLoad, (), Time_get_timeSinceLevelLoad, float(), \
       "VexilEngine.Time::get_timeSinceLevelLoad()") \
-    B(Time, Static, get_deltaTime, (), Time_get_deltaTime, float(), "VexilEngine.Time::get_deltaTime()") \
+    X(Time_get_deltaTime, float(), "VexilEngine.Time::get_deltaTime()", "get_deltaTime") \
     B(Time, Static, get_unscaledTime, (), Time_get_unscaledTime, float(), "VexilEngine.Time::get_unscaledTime()") \
-    B(Time, Static, get_unscaledDeltaTime, (), Time_get_unscaledDeltaTime, float(), \
-      "VexilEngine.Time::get_unscaledDeltaTime()") \
+    X(Time_get_unscaledDeltaTime, float(), "VexilEngine.Time::get_unscaledDeltaTime()", "get_unscaledDeltaTime") \
     B(Time, Static, get_fixedDeltaTime, (), Time_get_fixedDeltaTime, float(), "VexilEngine.Time::get_fixedDeltaTime()") \
     B(Time, Static, set_fixedDeltaTime, (float), Time_set_fixedDeltaTime, void(float), \
       "VexilEngine.Time::set_fixedDeltaTime(System.Single)") \
     B(Time, Static, get_maximumDeltaTime, (), Time_get_maximumDeltaTime, float(), \
       "VexilEngine.Time::get_maximumDeltaTime()") \
-    B(Time, Static, get_timeScale, (), Time_get_timeScale, float(), "VexilEngine.Time::get_timeScale()") \
+    X(Time_get_timeScale, float(), "VexilEngine.Time::get_timeScale()", "get_timeScale") \
     B(Time, Static, set_timeScale, (float), Time_set_timeScale, void(float), \
       "VexilEngine.Time::set_timeScale(System.Single)") \
-    B(Time, Static, get_frameCount, (), Time_get_frameCount, int32_t(), "VexilEngine.Time::get_frameCount()") \
+    X(Time_get_frameCount, int32_t(), "VexilEngine.Time::get_frameCount()", "get_frameCount") \
     B(Time, Static, get_realtimeSinceStartup, (), Time_get_realtimeSinceStartup, float(), \
       "VexilEngine.Time::get_realtimeSinceStartup()")
 

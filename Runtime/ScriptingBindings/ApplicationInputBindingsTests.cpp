@@ -332,6 +332,62 @@ TEST_F(ApplicationInputBindingsTest, TheClockReadsTheTimeManagerAndItsSettersKee
     EXPECT_GE(Time::get_maximumDeltaTime(), 2.0f);
 }
 
+// The values a frame reads most are read in place: they stay the engine's answer in every state of the clock, the
+// fixed step's inside it, a manager's in the slot that does not keep the clock, zeros with no manager, and the
+// main-thread gate's refusal on another thread.
+TEST_F(ApplicationInputBindingsTest, TheClockReadInPlaceIsTheEnginesAnswerInEveryState)
+{
+    struct Reading {
+        float time, deltaTime, unscaledDeltaTime, timeScale;
+        int32_t frameCount;
+        bool operator==(const Reading&) const = default;
+    };
+    auto read = [] {
+        return Reading{Time::get_time(), Time::get_deltaTime(), Time::get_unscaledDeltaTime(), Time::get_timeScale(),
+                       Time::get_frameCount()};
+    };
+    auto of = [](const TimeManager& time) {
+        return Reading{float(time.GetCurTime()), time.GetDeltaTime(), float(time.GetUnscaledDeltaTime()),
+                       time.GetTimeScale(), int32_t(time.GetFrameCount())};
+    };
+    Time::set_timeScale(0.5f);
+    Frame(0.0);
+    Frame(0.05);
+    Frame(0.05);
+    const Reading dynamic = read();
+    EXPECT_EQ(dynamic, of(*m_Time));
+    EXPECT_EQ(dynamic.frameCount, 3);
+    EXPECT_EQ(dynamic.timeScale, 0.5f);
+    EXPECT_GT(dynamic.deltaTime, 0.0f);
+
+    // Inside a fixed step the fixed record is the active one; after the last, the frame's again.
+    ASSERT_TRUE(m_Time->StepFixedTime());
+    EXPECT_EQ(read(), of(*m_Time));
+    EXPECT_EQ(Time::get_deltaTime(), m_Time->GetFixedDeltaTime());
+    EXPECT_EQ(Time::get_time(), float(m_Time->GetFixedTime()));
+    while (m_Time->StepFixedTime()) {}
+    EXPECT_EQ(read(), dynamic);
+
+    // A manager in the slot that does not keep the clock answers for itself; an empty slot answers zeros.
+    TimeManager* other = Make<TimeManager>();
+    GetManagerContext().SetManager(ManagerContext::kTimeManager, other);
+    EXPECT_EQ(read(), of(*other));
+    EXPECT_EQ(read().timeScale, 1.0f);
+    GetManagerContext().SetManager(ManagerContext::kTimeManager, nullptr);
+    EXPECT_EQ(read(), Reading{});
+    GetManagerContext().SetManager(ManagerContext::kTimeManager, m_Time);
+    EXPECT_EQ(read(), dynamic);
+
+    // Another thread is refused as by every gated binding.
+    std::string raised;
+    std::thread reader([&] {
+        Transil::ThreadScope attached;
+        raised = RaisedText([] { Time::get_deltaTime(); });
+    });
+    reader.join();
+    EXPECT_EQ(raised, "VexilEngine.VexilException: Time::get_deltaTime can only be called from the main thread.");
+}
+
 TEST_F(ApplicationInputBindingsTest, TheShortSpringsRunOverTheFramesDeltaWithoutASpeedLimit)
 {
     Frame(0.0);

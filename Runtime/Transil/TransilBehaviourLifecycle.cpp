@@ -368,6 +368,23 @@ bool TransilBehaviour::CallOnDisableBeforeUnload()
 
 namespace {
 
+// A frame method's exception, logged against its behaviour: off the per-frame path, so that the path keeps
+// nothing but the call's own values across the call.
+__attribute__((noinline, cold)) void LogFrameException(const TransilBehaviour& behaviour, Transil::Object* exception)
+{
+    LogScriptingException(static_cast<ScriptingExceptionPtr>(exception), behaviour.GetInstanceID(), "");
+}
+
+// A frame method without a typed entry: the runtime's invoke, logged the way an invocation logs.
+__attribute__((noinline)) void InvokeFrameMethod(const TransilBehaviour& behaviour, const Transil::Method* method,
+                                                 Transil::Object* self)
+{
+    Transil::Object* exception = nullptr;
+    Transil::Invoke(method, self, nullptr, &exception);
+    if (exception != nullptr)
+        LogFrameException(behaviour, exception);
+}
+
 // The body of the passes' calls; each pass names its slot as a constant.
 __attribute__((always_inline)) inline void CallFrameMethod(TransilBehaviour& behaviour, int methodIndex)
 {
@@ -394,20 +411,22 @@ __attribute__((always_inline)) inline void CallFrameMethod(TransilBehaviour& beh
     // goes straight to the runtime without building an argument block, and is logged the way an invocation
     // logs. A C++ method that returns nothing is called through its typed entry, inside the frame and the
     // catch the runtime's invoke would give it.
-    Transil::Object* exception = nullptr;
     Transil::Object* self = static_cast<Transil::Object*>(instance);
-    if (slot.direct != nullptr) {
+    if (slot.direct == nullptr) {
+        InvokeFrameMethod(behaviour, slot.method, self);
+        return;
+    }
+    Transil::Object* exception = nullptr;
+    {
         Transil::FrameScope frame(slot.method);
         try {
             slot.direct(self);
         } catch (...) {
             exception = Transil::ExceptionObjectFromCurrent(frame.Depth());
         }
-    } else {
-        Transil::Invoke(slot.method, self, nullptr, &exception);
     }
-    if (exception != nullptr)
-        LogScriptingException(static_cast<ScriptingExceptionPtr>(exception), behaviour.GetInstanceID(), "");
+    if (exception != nullptr) [[unlikely]]
+        LogFrameException(behaviour, exception);
 }
 
 }  // namespace

@@ -411,6 +411,27 @@ void HashTween::ConflictCheck()
     }
 }
 
+// In line in the step below.
+__attribute__((always_inline)) inline float HashTween::DeltaForProgress()
+{
+    if (useRealTime)
+        return Time::get_realtimeSinceStartup() - lastRealTime;
+    return Time::get_deltaTime();
+}
+
+__attribute__((always_inline)) inline void HashTween::UpdatePercentage()
+{
+    // A tween on game time asks the clock once a step; one on real time also keeps the step's real time.
+    if (!useRealTime) [[likely]] {
+        runningTime += Time::get_deltaTime();
+        percentage = reverse ? 1.0f - runningTime / time : runningTime / time;
+        return;
+    }
+    runningTime += DeltaForProgress();
+    percentage = reverse ? 1.0f - runningTime / time : runningTime / time;
+    lastRealTime = Time::get_realtimeSinceStartup();
+}
+
 // The step of every frame: in line in the two frame methods that call it.
 __attribute__((always_inline)) inline void HashTween::TweenUpdate()
 {
@@ -420,7 +441,8 @@ __attribute__((always_inline)) inline void HashTween::TweenUpdate()
     UpdatePercentage();
 }
 
-void HashTween::Update()
+// The frame methods are in line in their typed entries, which the engine's passes call.
+__attribute__((always_inline)) void HashTween::Update()
 {
     if (!isRunning || physics || disposed)
         return;
@@ -430,7 +452,7 @@ void HashTween::Update()
         TweenComplete();
 }
 
-void HashTween::FixedUpdate()
+__attribute__((always_inline)) void HashTween::FixedUpdate()
 {
     if (!isRunning || !physics || disposed)
         return;
@@ -453,22 +475,6 @@ void HashTween::StartLooking()
         return;
     looking = true;
     SetFramePassUsed(FramePass::LateUpdate, true);
-}
-
-float HashTween::DeltaForProgress()
-{
-    if (useRealTime)
-        return Time::get_realtimeSinceStartup() - lastRealTime;
-    return Time::get_deltaTime();
-}
-
-void HashTween::UpdatePercentage()
-{
-    runningTime += DeltaForProgress();
-    percentage = reverse ? 1.0f - runningTime / time : runningTime / time;
-    // Read only by a tween on real time: a tween on game time asks the clock once a step.
-    if (useRealTime)
-        lastRealTime = Time::get_realtimeSinceStartup();
 }
 
 void HashTween::TweenComplete()

@@ -243,9 +243,12 @@ struct HashTween : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(float, percentage, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(VexilEngine::Transform*, thisTransform, .Flags(Transil::kFieldPrivate));
     TRANSIL_DECLARE_FIELD(TweenCallback*, onUpdate, .Flags(Transil::kFieldPrivate));
-    EasingFunction ease;           // C++ only: the curve of easeType (linear for kinds whose type has none)
-    Easing3Function ease3;         // C++ only: its form over three components, set with it
-    void (HashTween::*applier)();  // C++ only: the applier `apply` names, set with it (null for none)
+    EasingFunction ease;    // C++ only: the curve of easeType (linear for kinds whose type has none)
+    Easing3Function ease3;  // C++ only: its form over three components, set with it
+    // C++ only: the applier `apply` names, set with it (null for none); a plain function, called without the
+    // member pointer's dispatch.
+    using Applier = void (*)(HashTween& tween);
+    Applier applier;
     // C++ only: a move-to's start and end (rows 0 and 1 of vector3s, which stay as they are), and a float value
     // tween's in x (rows 0 and 1 of floats), read by its step beside the fields it reads anyway instead of in the
     // array's own lines.
@@ -523,6 +526,11 @@ private:
 
     // Sets `apply` and the applier it names.
     void SetApplier(ApplyKind kind);
+    template <void (HashTween::*Apply)()>
+    static void ApplierOf(HashTween& tween)
+    {
+        (tween.*Apply)();
+    }
     // Generators and appliers of the kinds (HashTweenKinds.cpp).
     void GenerateFloatTargets();
     void GenerateVector2Targets();
@@ -578,7 +586,7 @@ private:
 inline void HashTween::Apply()
 {
     if (!disposed && applier != nullptr)
-        (this->*applier)();
+        applier(*this);
 }
 
 template <class... A>

@@ -119,31 +119,33 @@ void HashTween::GenerateTargets()
     Dispose();
 }
 
+// Each applier is in line in its entry of the table (its definition below asks for it): a step calls one
+// function.
 void HashTween::SetApplier(ApplyKind kind)
 {
-    static constexpr void (HashTween::*appliers[])() = {
+    static constexpr Applier appliers[] = {
         nullptr,
-        &HashTween::ApplyFloatTargets,
-        &HashTween::ApplyVector2Targets,
-        &HashTween::ApplyVector3Targets,
-        &HashTween::ApplyColorTargets,
-        &HashTween::ApplyRectTargets,
-        &HashTween::ApplyColorToTargets,
-        &HashTween::ApplyAudioToTargets,
-        &HashTween::ApplyMoveToPathTargets,
-        &HashTween::ApplyMoveToTargets,
-        &HashTween::ApplyMoveByTargets,
-        &HashTween::ApplyScaleToTargets,
-        &HashTween::ApplyRotateToTargets,
-        &HashTween::ApplyRotateAddTargets,
-        &HashTween::ApplyShakePositionTargets,
-        &HashTween::ApplyShakeScaleTargets,
-        &HashTween::ApplyShakeRotationTargets,
-        &HashTween::ApplyPunchPositionTargets,
-        &HashTween::ApplyPunchRotationTargets,
-        &HashTween::ApplyPunchScaleTargets,
-        &HashTween::ApplyLookToTargets,
-        &HashTween::ApplyStabTargets,
+        &ApplierOf<&HashTween::ApplyFloatTargets>,
+        &ApplierOf<&HashTween::ApplyVector2Targets>,
+        &ApplierOf<&HashTween::ApplyVector3Targets>,
+        &ApplierOf<&HashTween::ApplyColorTargets>,
+        &ApplierOf<&HashTween::ApplyRectTargets>,
+        &ApplierOf<&HashTween::ApplyColorToTargets>,
+        &ApplierOf<&HashTween::ApplyAudioToTargets>,
+        &ApplierOf<&HashTween::ApplyMoveToPathTargets>,
+        &ApplierOf<&HashTween::ApplyMoveToTargets>,
+        &ApplierOf<&HashTween::ApplyMoveByTargets>,
+        &ApplierOf<&HashTween::ApplyScaleToTargets>,
+        &ApplierOf<&HashTween::ApplyRotateToTargets>,
+        &ApplierOf<&HashTween::ApplyRotateAddTargets>,
+        &ApplierOf<&HashTween::ApplyShakePositionTargets>,
+        &ApplierOf<&HashTween::ApplyShakeScaleTargets>,
+        &ApplierOf<&HashTween::ApplyShakeRotationTargets>,
+        &ApplierOf<&HashTween::ApplyPunchPositionTargets>,
+        &ApplierOf<&HashTween::ApplyPunchRotationTargets>,
+        &ApplierOf<&HashTween::ApplyPunchScaleTargets>,
+        &ApplierOf<&HashTween::ApplyLookToTargets>,
+        &ApplierOf<&HashTween::ApplyStabTargets>,
     };
     static_assert(sizeof(appliers) / sizeof(appliers[0]) == size_t(ApplyKind::StabTargets) + 1,
                   "one applier per kind, in the order of ApplyKind");
@@ -187,7 +189,7 @@ void HashTween::GenerateFloatTargets()
     moveTo.x = floats->Get(1);
     ApplySpeed(std::fabs(floats->Get(0) - floats->Get(1)));
 }
-void HashTween::ApplyFloatTargets()
+__attribute__((always_inline)) void HashTween::ApplyFloatTargets()
 {
     // Rows 0 and 1 are read from their copies and row 2 (the current value) is not kept: nothing reads it, and
     // the step touches no line of the array.
@@ -203,7 +205,7 @@ void HashTween::GenerateVector2Targets()
     Vector2 from = vector2s->Get(0), to = vector2s->Get(1);
     ApplySpeed(Distance(Vector3{from.x, from.y, 0.0f}, Vector3{to.x, to.y, 0.0f}));
 }
-void HashTween::ApplyVector2Targets()
+__attribute__((always_inline)) void HashTween::ApplyVector2Targets()
 {
     Vector2 from = vector2s->Get(0), to = vector2s->Get(1);
     vector2s->Set(2, Vector2{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage)});
@@ -217,7 +219,7 @@ void HashTween::GenerateVector3Targets()
     vector3s->Set(1, Read<Vector3>(tweenArguments, TWEEN_KEY("to")));
     ApplySpeed(Distance(vector3s->Get(0), vector3s->Get(1)));
 }
-void HashTween::ApplyVector3Targets()
+__attribute__((always_inline)) void HashTween::ApplyVector3Targets()
 {
     Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
     vector3s->Set(2, EaseVector3(from, to, percentage));
@@ -238,7 +240,7 @@ void HashTween::GenerateColorTargets()
     colors->Set(0, Read<Color>(tweenArguments, TWEEN_KEY("from")));
     colors->Set(1, Read<Color>(tweenArguments, TWEEN_KEY("to")));
 }
-void HashTween::ApplyColorTargets()
+__attribute__((always_inline)) void HashTween::ApplyColorTargets()
 {
     colors->Set(2, EaseColor(*this, colors->Get(0), colors->Get(1), percentage));
     StoreStepValue(colors->Get(percentage == 1.0f ? 1 : 2));
@@ -250,7 +252,7 @@ void HashTween::GenerateRectTargets()
     rects->Set(0, Read<Rect>(tweenArguments, TWEEN_KEY("from")));
     rects->Set(1, Read<Rect>(tweenArguments, TWEEN_KEY("to")));
 }
-void HashTween::ApplyRectTargets()
+__attribute__((always_inline)) void HashTween::ApplyRectTargets()
 {
     Rect from = rects->Get(0), to = rects->Get(1);
     rects->Set(2, Rect{Ease(from.get_x(), to.get_x(), percentage), Ease(from.get_y(), to.get_y(), percentage),
@@ -299,7 +301,7 @@ void HashTween::GenerateColorToTargets()
     }
 }
 
-void HashTween::ApplyColorToTargets()
+__attribute__((always_inline)) void HashTween::ApplyColorToTargets()
 {
     int32_t rows = colors->Length() / 3;
     for (int32_t row = 0; row < rows; ++row)
@@ -341,7 +343,7 @@ void HashTween::GenerateAudioToTargets()
     vector2s->Set(1, end);
 }
 
-void HashTween::ApplyAudioToTargets()
+__attribute__((always_inline)) void HashTween::ApplyAudioToTargets()
 {
     const TweenComponentCalls& calls = GetTweenComponentCalls();
     Vector2 from = vector2s->Get(0), to = vector2s->Get(1);
@@ -409,16 +411,14 @@ void HashTween::GenerateMoveToTargets()
     ApplySpeed(Distance(start, end));
 }
 
-void HashTween::ApplyMoveToTargets()
+__attribute__((always_inline)) void HashTween::ApplyMoveToTargets()
 {
     if (physics)
         preUpdate = thisTransform->get_position();
     // Rows 0 and 1 are read from their copies and row 2 (the current value) is not kept: nothing reads a
     // move-to's, and the step touches no line of the array.
-    Vector3 from = moveFrom, to = moveTo;
-    Vector3 now = EaseVector3(from, to, percentage);
-    if (percentage == 1.0f)
-        now = to;
+    // At the end the step lands exactly on the end.
+    const Vector3 now = percentage == 1.0f ? moveTo : EaseVector3(moveFrom, moveTo, percentage);
     if (isLocal)
         thisTransform->set_localPosition(now);
     else
@@ -444,7 +444,7 @@ void HashTween::GenerateMoveByTargets()
     ApplySpeed(Distance(start, end));
 }
 
-void HashTween::ApplyMoveByTargets()
+__attribute__((always_inline)) void HashTween::ApplyMoveByTargets()
 {
     if (physics)
         preUpdate = thisTransform->get_position();
@@ -517,7 +517,7 @@ void HashTween::GenerateMoveToPathTargets()
                             : Defaults::lookAhead;
 }
 
-void HashTween::ApplyMoveToPathTargets()
+__attribute__((always_inline)) void HashTween::ApplyMoveToPathTargets()
 {
     if (physics)
         preUpdate = thisTransform->get_position();
@@ -592,7 +592,7 @@ void HashTween::GenerateScaleAddTargets()
     ApplySpeed(Distance(start, end));
 }
 
-void HashTween::ApplyScaleToTargets()
+__attribute__((always_inline)) void HashTween::ApplyScaleToTargets()
 {
     Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
     Vector3 now = EaseVector3(from, to, percentage);
@@ -621,7 +621,7 @@ void HashTween::GenerateRotateToTargets()
     ApplySpeed(Distance(start, end));
 }
 
-void HashTween::ApplyRotateToTargets()
+__attribute__((always_inline)) void HashTween::ApplyRotateToTargets()
 {
     if (physics)
         preUpdate = thisTransform->get_eulerAngles();
@@ -666,7 +666,7 @@ void HashTween::GenerateRotateByTargets()
     ApplySpeed(Distance(start, end));
 }
 
-void HashTween::ApplyRotateAddTargets()
+__attribute__((always_inline)) void HashTween::ApplyRotateAddTargets()
 {
     if (physics)
         preUpdate = thisTransform->get_eulerAngles();
@@ -717,7 +717,7 @@ void HashTween::GenerateShakePositionTargets()
     vector3s->Set(0, isLocal ? thisTransform->get_localPosition() : thisTransform->get_position());
     vector3s->Set(1, Amplitude(tweenArguments));
 }
-void HashTween::ApplyShakePositionTargets()
+__attribute__((always_inline)) void HashTween::ApplyShakePositionTargets()
 {
     if (physics)
         preUpdate = thisTransform->get_position();
@@ -741,7 +741,7 @@ void HashTween::GenerateShakeScaleTargets()
     vector3s->Set(0, thisTransform->get_localScale());
     vector3s->Set(1, Amplitude(tweenArguments));
 }
-void HashTween::ApplyShakeScaleTargets()
+__attribute__((always_inline)) void HashTween::ApplyShakeScaleTargets()
 {
     thisTransform->set_localScale(vector3s->Get(0));
     Vector3 offset = RandomOffset(vector3s->Get(1), percentage);
@@ -755,7 +755,7 @@ void HashTween::GenerateShakeRotationTargets()
     vector3s->Set(0, thisTransform->get_eulerAngles());
     vector3s->Set(1, Amplitude(tweenArguments));
 }
-void HashTween::ApplyShakeRotationTargets()
+__attribute__((always_inline)) void HashTween::ApplyShakeRotationTargets()
 {
     if (physics)
         preUpdate = thisTransform->get_eulerAngles();
@@ -772,7 +772,7 @@ void HashTween::GeneratePunchPositionTargets()
     vector3s->Set(4, thisTransform->get_eulerAngles());
     vector3s->Set(1, Amplitude(tweenArguments));
 }
-void HashTween::ApplyPunchPositionTargets()
+__attribute__((always_inline)) void HashTween::ApplyPunchPositionTargets()
 {
     if (physics)
         preUpdate = thisTransform->get_position();
@@ -796,7 +796,7 @@ void HashTween::GeneratePunchRotationTargets()
     vector3s = NewVector3s(4);
     vector3s->Set(1, Amplitude(tweenArguments));
 }
-void HashTween::ApplyPunchRotationTargets()
+__attribute__((always_inline)) void HashTween::ApplyPunchRotationTargets()
 {
     if (physics)
         preUpdate = thisTransform->get_eulerAngles();
@@ -813,7 +813,7 @@ void HashTween::GeneratePunchScaleTargets()
     vector3s->Set(0, thisTransform->get_localScale());
     vector3s->Set(1, Amplitude(tweenArguments));
 }
-void HashTween::ApplyPunchScaleTargets()
+__attribute__((always_inline)) void HashTween::ApplyPunchScaleTargets()
 {
     Vector3 offset = PunchOffset(vector3s->Get(1), percentage);
     vector3s->Set(2, offset);
@@ -857,7 +857,7 @@ void HashTween::GenerateLookToTargets()
     ApplySpeed(Distance(start, end));
 }
 
-void HashTween::ApplyLookToTargets()
+__attribute__((always_inline)) void HashTween::ApplyLookToTargets()
 {
     Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
     Vector3 now = EaseVector3(from, to, percentage);
