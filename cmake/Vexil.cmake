@@ -91,12 +91,6 @@ set(VEXIL_TEST_PRECOMPILED_HEADERS
     <memory> <mutex> <string> <thread> <vector> ${PROJECT_SOURCE_DIR}/TestSupport/LogCapture.h
     ${PROJECT_SOURCE_DIR}/Runtime/Foundation/LogAssert.h ${PROJECT_SOURCE_DIR}/Runtime/Foundation/SeamTable.h)
 function(vexil_test_precompiled_headers target)
-  # Test programs whose files open namespaces of script classes named like engine classes, or repeat file-local
-  # helpers, batch in no build yet: they compile file by file.
-  set(unbatched_tests PlatformTransilTests TransilTests TextTests PackagesTweenTests)
-  if(target IN_LIST unbatched_tests)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
-  endif()
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     return()
   endif()
