@@ -99,7 +99,6 @@ set(VEXIL_UNBATCHED_FILES
   Platform/Transil/JsonTests.cpp
   Platform/Transil/NumberFormatTests.cpp
   Platform/iOS/ThreadedMovieDecoderTests.cpp
-  Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.cpp
   Runtime/Objects/BehaviourTests.cpp
   Runtime/Objects/GameObjectTests.cpp
   Runtime/Objects/GameObjectUtilityTests.cpp
@@ -111,8 +110,6 @@ set(VEXIL_UNBATCHED_FILES
   Runtime/Serialization/CorruptDataTests.cpp
   Runtime/Serialization/TestSupport/SerializationTestSupport.cpp
   Runtime/Serialization/TransferRoundTripTests.cpp
-  Runtime/ShaderAssets/TestSupport/MaterialTestSupport.cpp
-  Runtime/Shaders/TestSupport/ShaderTestSupport.cpp
   Runtime/Textures/TextureTests.cpp
   Runtime/Transil/ScriptFieldCheckedReadTests.cpp
   Runtime/Transil/ScriptFieldSwappedReadTests.cpp
