@@ -99,6 +99,7 @@ set(VEXIL_UNBATCHED_FILES
   Platform/Transil/JsonTests.cpp
   Platform/Transil/NumberFormatTests.cpp
   Platform/iOS/ThreadedMovieDecoderTests.cpp
+  Platform/iOS/URLConnectionTests.cpp
   Runtime/Objects/BehaviourTests.cpp
   Runtime/Objects/GameObjectTests.cpp
   Runtime/Objects/GameObjectUtilityTests.cpp
