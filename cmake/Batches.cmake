@@ -3,7 +3,9 @@
 # anonymous namespace's or static helpers, a file-scope using-declaration) clash with another file's of its target
 # compiles on its own instead: it is listed here, relative to the source root. A new clash shows as a redefinition
 # or an ambiguous name in a batch's compile (CMake writes each batch as a generated file in the target's build
-# folder); list the later file (or give its helper a name of its own).
+# folder); list the later file (or give its helper a name of its own). A test file keeps its helpers, its
+# using-directives and its tests in a namespace named after the file (FileTests.cpp: FileTestsFile), out of its
+# neighbours' way; one that must also declare at file scope (a script class's record) lists itself if it clashes.
 # A batch is also one member of its static library: a program that uses one of its files links all of them, with
 # their static registrations. A file whose registrations must stay out of the programs that do not use it is
 # listed at the top, with its reason.
@@ -12,59 +14,41 @@ set(VEXIL_UNBATCHED_FILES
   # Its script class calls an internal call only the Objects tests register: linked into the Platform tests by a
   # batch neighbour, the player's start-up would report the call as unregistered.
   Runtime/Objects/TestSupport/BridgeTestScripts.cpp
-  Classes/UI/KeyboardTests.cpp
-  Classes/UI/OrientationSupportTests.cpp
+  # It records a script class without the definition of a class its field names (a static_assert checks that),
+  # which the test files of its program define.
+  Platform/Transil/TestSupport/DeclaredShip.cpp
+  # Library files whose file-local names (an anonymous namespace's, a seam table's, a using-directive's) meet
+  # another file's of their library.
   Classes/Vexil/DisplayManager.cpp
   Classes/Vexil/DisplaySurfaceGLES.cpp
   Platform/Transil/CryptoAes.cpp
   Platform/Transil/Digest.cpp
   Platform/Transil/Directory.cpp
-  Platform/iOS/ThreadedMovieDecoderTests.cpp
   Runtime/Foundation/Internal/ConcurrentAddressMap.cpp
   Runtime/Foundation/MemorySystem.cpp
-  Runtime/Foundation/QuaternionTests.cpp
   Runtime/Foundation/ThreadsafeLinearAllocator.cpp
-  Runtime/GraphicsDevice/GLES/GpuProgramGLESTests.cpp
   Runtime/GraphicsDevice/GfxRenderingHooks.cpp
   Runtime/GraphicsDevice/GfxShaderHooks.cpp
   Runtime/GraphicsDevice/GfxTextureHooks.cpp
-  Runtime/GraphicsDevice/Metal/FixedFunctionMetalTests.cpp
   Runtime/GraphicsDevice/Metal/TexturesMetal.cpp
-  Runtime/Mesh/SkinnedMeshRenderer.cpp
-  Runtime/Mesh/VertexDataTests.cpp
-  Runtime/Objects/BehaviourTests.cpp
-  Runtime/Objects/GameObjectTests.cpp
-  Runtime/Objects/GameObjectUtilityTests.cpp
   Runtime/Objects/LoadedObjectQueue.cpp
-  Runtime/Objects/LoadedObjectQueueTests.cpp
-  Runtime/Objects/ManagerContextTests.cpp
   Runtime/Objects/ModuleCallbacks.cpp
-  Runtime/Objects/ObjectTransferTests.cpp
   Runtime/Objects/Physics2DRaycastHooks.cpp
   Runtime/Objects/PhysicsRaycastHooks.cpp
   Runtime/Objects/ScriptBehaviourHooks.cpp
-  Runtime/Objects/TagManagerTests.cpp
   Runtime/Objects/TimeManagerHooks.cpp
-  Runtime/Objects/TransformTests.cpp
   Runtime/Objects/TransformWorldSpace.cpp
   Runtime/Objects/TypeTreeGeneration.cpp
   Runtime/Objects/WWW.cpp
   Runtime/Persistence/Internal/LzmaDecoder.cpp
   Runtime/Persistence/LoadOperation.cpp
   Runtime/Persistence/LoadedBundleRegistry.cpp
-  Runtime/Persistence/ResourceManager.cpp
   Runtime/Persistence/UnloadUnusedAssets.cpp
   Runtime/Platform/iOS/GameCenter.cpp
   Runtime/Platform/iOS/PlatformGfxDeviceHooks.cpp
   Runtime/Platform/iOS/PlatformLayerHooks.cpp
-  Runtime/Platform/iOS/PlatformServicesTests.cpp
-  Runtime/Platform/iOS/TouchTableTests.cpp
-  Runtime/Platform/iOS/TouchToMouseTests.cpp
   Runtime/Player/PlayerCleanup.cpp
   Runtime/Player/PlayerHooks.cpp
-  Runtime/Player/PlayerLoopTests.cpp
-  Runtime/Player/PlayerSettings.cpp
-  Runtime/Player/PlayerSettingsTests.cpp
   Runtime/Renderers/RendererMaterialHooks.cpp
   Runtime/Renderers/SceneCulling.cpp
   Runtime/Rendering/BillboardBatchManager.cpp
@@ -79,63 +63,57 @@ set(VEXIL_UNBATCHED_FILES
   Runtime/Rendering/LightmapSetup.cpp
   Runtime/Rendering/PrePassRenderLoop.cpp
   Runtime/Rendering/RendererAnimationBindings.cpp
-  Runtime/Rendering/VertexLitRenderLoop.cpp
-  Runtime/ScriptingAPI/MeshAPI.cpp
-  Runtime/ScriptingBindings/GraphicsBindings.cpp
-  Runtime/Serialization/CacheStreamTests.cpp
-  Runtime/Serialization/CorruptDataTests.cpp
-  Runtime/Serialization/TestSupport/SerializationTestSupport.cpp
-  Runtime/Serialization/TransferRoundTripTests.cpp
-  Runtime/ShaderAssets/MaterialFileTests.cpp
-  Runtime/ShaderAssets/MaterialTests.cpp
-  Runtime/ShaderAssets/ShaderGLESTests.cpp
-  Runtime/ShaderAssets/VexilPropertySheetTests.cpp
-  Runtime/Shaders/PropertySheetTests.cpp
-  Runtime/Shaders/TexEnvTests.cpp
   Runtime/Tessary/Program.cpp
-  Runtime/Tessary/ShaderParserTests.cpp
   Runtime/Tessary/ShaderState.cpp
   Runtime/Tessary/SubShader.cpp
   Runtime/TextureObjects/TemporaryRenderTexturePool.cpp
   Runtime/TextureObjects/Texture2D.cpp
   Runtime/Textures/ImageEncoding.cpp
   Runtime/Textures/PixelBlitterFloat.cpp
-  Runtime/Textures/PixelImageTests.cpp
-  Runtime/Textures/TextureTests.cpp
   Runtime/Transil/ScriptFieldNativeRead.cpp
   Runtime/Transil/ScriptFieldRemap.cpp
   Runtime/Transil/ScriptFieldSwappedRead.cpp
   Runtime/Transil/ScriptFieldTypeTree.cpp
   Runtime/Transil/ScriptFieldWrite.cpp
   Runtime/Transil/TransilBehaviourMessages.cpp
-  Platform/Transil/JsonReader.cpp
-  Platform/iOS/URLConnectionTests.cpp
-  Runtime/Foundation/StackAllocatorTests.cpp
-  Runtime/Foundation/ThreadTests.cpp
   # The benchmarks' file-local rigs and constants (kSize, Rig, AllocationCounter, g_Domain), the script classes
   # some see through a using-directive, and the system's LZMA types one baseline includes.
   Benchmarks/ImmediateGUI/GUIOverlayFrameBenchmarks.cpp
   Benchmarks/PlatformTransil/TransilBenchmarks.cpp
   Benchmarks/Rendering/SpriteFrameBenchmarks.cpp
-  Benchmarks/ScriptingAPI/ScriptingEventBenchmarks.cpp
   Benchmarks/Serialization/LzmaOneCallBaseline.cpp
   Benchmarks/Shell/VideoFrameBenchmark.cpp
   Benchmarks/SpriteToolkit/Frame/ToolkitSpriteFrameBenchmarks.cpp
   Benchmarks/SpriteToolkit/UIBenchmarks.cpp
-  # The run's and the finale's tests and their fixtures: their files open the script classes' namespace beside
-  # the engine's own headers, whose Object names meet in a batch (an entry with "*": the files it matches).
-  Game/Run/Controller/*Tests.cpp
-  Game/Run/Controller/TestSupport/
-  Game/Run/Lane/*Tests.cpp
-  Game/Run/Lane/TestSupport/
-  Game/Run/Foes/*Tests.cpp
-  Game/Run/Foes/TestSupport/
-  Game/Run/Effects/*Tests.cpp
-  Game/Run/Effects/TestSupport/
-  Game/Hub/Finale/*Tests.cpp
-  Game/Profile/Tutorial/*Tests.cpp
-  # The game tests' fixtures reach the engine's own headers beside the script classes: their Object names meet.
-  Game/Framework/TestSupport/
+  # Test files and test support that open the script classes' namespace (or a test support's) beside the engine's
+  # own headers, whose Object, Shader or Mesh then meet in a batch, or that declare at file scope (a script class's
+  # record) what clashes with a neighbour.
+  Packages/ImageEffects/ColorEffectsTests.cpp
+  Packages/ImageEffects/ColorLookupTests.cpp
+  Packages/ImageEffects/TestSupport/EffectsTestRig.cpp
+  Packages/SpriteToolkit/SpritePixelGLESTests.cpp
+  Packages/SpriteToolkit/TestSupport/SpriteTestSupport.cpp
+  Packages/SpriteToolkit/TestSupport/UITestSupport.cpp
+  Packages/SpriteToolkit/ToolkitCameraTests.cpp
+  Platform/Transil/DeclaredFieldTests.cpp
+  Platform/Transil/JsonTests.cpp
+  Platform/Transil/NumberFormatTests.cpp
+  Platform/iOS/ThreadedMovieDecoderTests.cpp
+  Platform/iOS/URLConnectionTests.cpp
+  Runtime/Objects/BehaviourTests.cpp
+  Runtime/Objects/GameObjectTests.cpp
+  Runtime/Objects/GameObjectUtilityTests.cpp
+  Runtime/Objects/LoadedObjectQueueTests.cpp
+  Runtime/Objects/ManagerContextTests.cpp
+  Runtime/Player/PlayerLoopTests.cpp
+  Runtime/Player/PlayerSettingsTests.cpp
+  Runtime/Serialization/CacheStreamTests.cpp
+  Runtime/Serialization/CorruptDataTests.cpp
+  Runtime/Serialization/TestSupport/SerializationTestSupport.cpp
+  Runtime/Serialization/TransferRoundTripTests.cpp
+  Runtime/Textures/TextureTests.cpp
+  Runtime/Transil/ScriptFieldCheckedReadTests.cpp
+  Runtime/Transil/ScriptFieldSwappedReadTests.cpp
 )
 
 # Marks the listed files of every target of the project as compiled on their own, out of the batches.

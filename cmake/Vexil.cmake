@@ -77,6 +77,14 @@ endforeach()
 set(CMAKE_LINK_LIBRARY_USING_vexil_as_needed "LINKER:--push-state,--as-needed" "<LINK_ITEM>" "LINKER:--pop-state")
 set(CMAKE_LINK_LIBRARY_USING_vexil_as_needed_SUPPORTED TRUE)
 
+# The options of test bodies (vexil_add_tests, the test support): unoptimised, a third of the compile time, as what
+# they test is the optimised library code they link; with line tables only where the build keeps debug information
+# (a build without it, as CI's quick build, compiles them without: a tenth of their compile time).
+set(VEXIL_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O0>)
+if(CMAKE_CXX_FLAGS_RELWITHDEBINFO MATCHES "(^| )-g")
+  list(APPEND VEXIL_TEST_COMPILE_OPTIONS $<$<CONFIG:RelWithDebInfo>:-g1>)
+endif()
+
 # vexil_test_precompiled_headers(<target>)
 # The test framework's headers are half of every test file's compile time: with clang (the sanitizer builds and
 # CI's default build) they, the standard headers the tests use most and the test support every test executable
@@ -91,12 +99,6 @@ set(VEXIL_TEST_PRECOMPILED_HEADERS
     <memory> <mutex> <string> <thread> <vector> ${PROJECT_SOURCE_DIR}/TestSupport/LogCapture.h
     ${PROJECT_SOURCE_DIR}/Runtime/Foundation/LogAssert.h ${PROJECT_SOURCE_DIR}/Runtime/Foundation/SeamTable.h)
 function(vexil_test_precompiled_headers target)
-  # Test programs whose files open namespaces of script classes named like engine classes, or repeat file-local
-  # helpers, batch in no build yet: they compile file by file.
-  set(unbatched_tests PlatformTransilTests TransilTests TextTests PackagesTweenTests)
-  if(target IN_LIST unbatched_tests)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
-  endif()
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     return()
   endif()
@@ -110,7 +112,7 @@ function(vexil_test_precompiled_headers target)
     # header must share with its users.
     file(WRITE ${PROJECT_BINARY_DIR}/vexil_test_headers.cpp "// The test targets' shared precompiled header.\n")
     add_library(vexil_test_headers OBJECT ${PROJECT_BINARY_DIR}/vexil_test_headers.cpp)
-    target_compile_options(vexil_test_headers PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
+    target_compile_options(vexil_test_headers PRIVATE ${VEXIL_TEST_COMPILE_OPTIONS})
     target_link_libraries(vexil_test_headers PRIVATE vexil_options GTest::gtest GTest::gmock)
     target_precompile_headers(vexil_test_headers PRIVATE ${VEXIL_TEST_PRECOMPILED_HEADERS})
   endif()
@@ -156,7 +158,7 @@ function(vexil_share_precompiled_headers)
         continue()
       endif()
       get_target_property(options ${target} COMPILE_OPTIONS)
-      if(options MATCHES "-O0[; ]-g1")
+      if(options MATCHES "RelWithDebInfo>:-O0>")
         # A test program made without vexil_add_tests: the tests' header.
         vexil_test_precompiled_headers(${target})
       elseif(options MATCHES "-O")
@@ -235,7 +237,7 @@ function(vexil_add_test_support library)
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/TestSupport/*.cpp)
   add_library(${library}TestSupport STATIC ${sources})
-  target_compile_options(${library}TestSupport PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
+  target_compile_options(${library}TestSupport PRIVATE ${VEXIL_TEST_COMPILE_OPTIONS})
   vexil_test_precompiled_headers(${library}TestSupport)
   target_link_libraries(${library}TestSupport PUBLIC ${library} ${ARG_DEPS} vexil_test_support GTest::gtest
                         GTest::gmock)
@@ -299,13 +301,14 @@ function(vexil_add_tests library label)
   # compiled once for all of them.
   if(NOT TARGET vexil_startup_checks)
     add_library(vexil_startup_checks OBJECT ${PROJECT_SOURCE_DIR}/TestSupport/StartupChecks.cpp)
-    target_compile_options(vexil_startup_checks PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
+    # It comes first in every test program's link: its copy of the compiler's helper that calls terminate from a
+    # noexcept function is the one kept, and only with line tables does that helper carry unwind information, which
+    # an uncaught exception's logged stack (ShellTests.UncaughtExceptionHandler) needs to reach the frames beyond.
+    target_compile_options(vexil_startup_checks PRIVATE ${VEXIL_TEST_COMPILE_OPTIONS} $<$<CONFIG:RelWithDebInfo>:-g1>)
     target_link_libraries(vexil_startup_checks PRIVATE vexil_options GTest::gtest)
   endif()
   add_executable(${executable} ${tests} $<TARGET_OBJECTS:vexil_startup_checks>)
-  # Test bodies build unoptimised with line tables only: a third of the compile time, and what they test is
-  # the optimised library code they link.
-  target_compile_options(${executable} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
+  target_compile_options(${executable} PRIVATE ${VEXIL_TEST_COMPILE_OPTIONS})
   vexil_test_precompiled_headers(${executable})
   target_link_libraries(${executable} PRIVATE ${library} ${ARG_DEPS} ${support_library} vexil_test_support GTest::gtest
                         GTest::gtest_main GTest::gmock)

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace KeyboardTestsFile {
+
 namespace {
 
 std::vector<std::string> s_Assertions;
@@ -243,3 +245,5 @@ TEST_F(KeyboardTest, WithoutAKeyboardNothingIsActiveAndOnlyOneInstanceMayExist)
 }
 
 }  // namespace
+
+}  // namespace KeyboardTestsFile

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace OrientationSupportTestsFile {
+
 namespace {
 
 std::vector<std::string> s_Assertions;
@@ -175,3 +177,5 @@ TEST_F(OrientationSupportTest, AligningAViewGivesItTheTransformAndTheTurnedBound
 }
 
 }  // namespace
+
+}  // namespace OrientationSupportTestsFile

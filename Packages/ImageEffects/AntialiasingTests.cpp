@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 
+namespace AntialiasingTestsFile {
+
 namespace {
 
 using namespace EffectsTest;
@@ -170,3 +172,5 @@ INSTANTIATE_TEST_SUITE_P(Levels, AntialiasingTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "GLES" + std::to_string(info.param); });
 
 }  // namespace
+
+}  // namespace AntialiasingTestsFile

@@ -15,6 +15,8 @@
 
 #include <vector>
 
+namespace EffectHelpersTestsFile {
+
 namespace {
 
 using namespace EffectsTest;
@@ -145,3 +147,5 @@ TEST_F(EffectHelpersTest, TheDistortionBlitMirrorsItsCentreForAnUpsideDownSource
 }
 
 }  // namespace
+
+}  // namespace EffectHelpersTestsFile

@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+namespace EffectShadersTestsFile {
+
 namespace {
 
 using namespace EffectsTest;
@@ -47,3 +49,5 @@ INSTANTIATE_TEST_SUITE_P(Levels, EffectShadersTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "GLES" + std::to_string(info.param); });
 
 }  // namespace
+
+}  // namespace EffectShadersTestsFile

@@ -30,6 +30,8 @@
 #include <iterator>
 #include <limits>
 
+namespace FrameFilterTestsFile {
+
 namespace {
 
 using namespace EffectsTest;
@@ -639,3 +641,5 @@ INSTANTIATE_TEST_SUITE_P(Levels, OlderDepthOfFieldTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "GLES" + std::to_string(info.param); });
 
 }  // namespace
+
+}  // namespace FrameFilterTestsFile

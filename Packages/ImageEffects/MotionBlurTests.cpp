@@ -16,6 +16,8 @@
 
 #include <limits>
 
+namespace MotionBlurTestsFile {
+
 namespace {
 
 using namespace EffectsTest;
@@ -193,3 +195,5 @@ TEST_F(MotionBlurES2Test, WithoutHalfFloatTargetsTheBlurTurnsItselfOffAndCopies)
 }
 
 }  // namespace
+
+}  // namespace MotionBlurTestsFile

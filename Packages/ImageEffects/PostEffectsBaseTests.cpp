@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace PostEffectsBaseTestsFile {
+
 namespace {
 
 using namespace EffectsTest;
@@ -223,3 +225,5 @@ TEST_F(EffectDisabledAtStartTest, AnEffectThatTurnsItselfOffAtStartLeavesTheFram
 }
 
 }  // namespace
+
+}  // namespace PostEffectsBaseTestsFile

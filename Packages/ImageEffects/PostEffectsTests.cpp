@@ -21,6 +21,8 @@
 
 #include <cmath>
 
+namespace PostEffectsTestsFile {
+
 namespace {
 
 using namespace EffectsTest;
@@ -336,3 +338,5 @@ TEST_F(PostEffectsTest, TheOcclusionEffectsSetTheirParametersAndKeepAFlatWallLig
 }
 
 }  // namespace
+
+}  // namespace PostEffectsTestsFile

@@ -17,6 +17,8 @@
 
 #include <cmath>
 
+namespace StatefulEffectsTestsFile {
+
 namespace {
 
 using namespace EffectsTest;
@@ -243,3 +245,5 @@ TEST_F(StatefulEffectsTest, TheOldBlurAndTheGlowSetTheirTapsAndColours)
 }
 
 }  // namespace
+
+}  // namespace StatefulEffectsTestsFile

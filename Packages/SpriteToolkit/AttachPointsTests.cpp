@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace AttachPointsTestsFile {
+
 using namespace VexilEngine;
 using namespace SpriteToolkit;
 using namespace SpriteTest;
@@ -193,3 +195,5 @@ TEST_F(AttachPointTest, RecordsCompareAndCopyAndCollidersAnswerTheirShape)
 }
 
 }  // namespace
+
+}  // namespace AttachPointsTestsFile

@@ -13,6 +13,8 @@
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/String.h"
 
+namespace BuildSettingsTestsFile {
+
 using namespace VexilEngine;
 using namespace SpriteToolkit;
 using namespace SpriteTest;
@@ -228,3 +230,5 @@ TEST_F(BuildSettingsTest, SourceRecordsAnswerTheirNamesAndStates)
 }
 
 }  // namespace
+
+}  // namespace BuildSettingsTestsFile

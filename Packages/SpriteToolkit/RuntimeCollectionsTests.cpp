@@ -13,6 +13,8 @@
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/String.h"
 
+namespace RuntimeCollectionsTestsFile {
+
 using namespace VexilEngine;
 using namespace SpriteToolkit;
 using namespace SpriteTest;
@@ -218,3 +220,5 @@ TEST_F(RuntimeCollectionTest, ASpriteFromTextureBuildsItsCollectionAndClearDestr
 }
 
 }  // namespace
+
+}  // namespace RuntimeCollectionsTestsFile

@@ -8,6 +8,8 @@
 
 #include "TestSupport/LogCapture.h"
 
+namespace ShapedSpritesTestsFile {
+
 using namespace VexilEngine;
 using namespace SpriteToolkit;
 using namespace SpriteTest;
@@ -129,3 +131,5 @@ TEST_F(ShapedSpriteTest, AClippedSpriteShowsThePartInsideItsClipWithMatchingCoor
 }
 
 }  // namespace
+
+}  // namespace ShapedSpritesTestsFile

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace SpriteAnimationTestsFile {
+
 using namespace VexilEngine;
 using namespace SpriteToolkit;
 using namespace SpriteTest;
@@ -350,3 +352,5 @@ TEST_F(SpriteAnimatorTest, LibraryLookupsSkipEmptyClipsAndCopiesFixSingleClips)
 }
 
 }  // namespace
+
+}  // namespace SpriteAnimationTestsFile

@@ -10,6 +10,8 @@
 
 #include "Platform/Transil/String.h"
 
+namespace SpriteCollectionDataTestsFile {
+
 using namespace VexilEngine;
 using namespace SpriteToolkit;
 using namespace SpriteTest;
@@ -168,3 +170,5 @@ TEST_F(SpriteCollectionTest, SizeRecordsAnswerTheirOrthoSizeAndTargetHeight)
 }
 
 }  // namespace
+
+}  // namespace SpriteCollectionDataTestsFile

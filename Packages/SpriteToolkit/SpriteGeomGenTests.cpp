@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+namespace SpriteGeomGenTestsFile {
+
 using namespace VexilEngine;
 using namespace SpriteToolkit;
 using namespace SpriteTest;
@@ -177,3 +179,5 @@ TEST_F(SpriteGeomGenTest, BoxMeshesTurnTheirWindingWithANegativeScale)
 }
 
 }  // namespace
+
+}  // namespace SpriteGeomGenTestsFile

@@ -11,9 +11,12 @@
 #include "Platform/Transil/Delegate.h"
 #include "Platform/Transil/String.h"
 
+namespace SpriteTestsFile {
+
 using namespace VexilEngine;
 using namespace SpriteToolkit;
 using namespace SpriteTest;
+using VexilEngine::Mesh;
 
 namespace {
 
@@ -244,3 +247,5 @@ TEST_F(SimpleSpriteTest, AnInstantiatedSpriteKeepsItsStoredPrivateFields)
 }
 
 }  // namespace
+
+}  // namespace SpriteTestsFile

@@ -9,6 +9,8 @@
 
 #include "Platform/Transil/String.h"
 
+namespace StaticSpriteBatcherTestsFile {
+
 using namespace VexilEngine;
 using namespace SpriteToolkit;
 using namespace SpriteTest;
@@ -176,3 +178,5 @@ TEST_F(StaticBatcherTest, OldDataIsUpgradedToRootEntriesWithEmptyNodesAndAUnitSc
 }
 
 }  // namespace
+
+}  // namespace StaticSpriteBatcherTestsFile

@@ -4,6 +4,8 @@
 #include "Platform/Transil/TestSupport/ExceptionTestSupport.h"
 #include "Platform/Transil/TestSupport/TestClasses.h"
 
+namespace ArrayTestsFile {
+
 using namespace Transil;
 using namespace TestScripts;
 using TestSupport::ThrownClass;
@@ -119,3 +121,5 @@ TEST(Boxing, EveryPrimitiveStructAndEnumRoundTrips)
     EXPECT_TRUE(ObjectEquals(String::New("s"), String::New("s")));
     EXPECT_EQ("3", String::ToUtf8(ObjectToString(boxed)));  // a boxed number prints its value
 }
+
+}  // namespace ArrayTestsFile

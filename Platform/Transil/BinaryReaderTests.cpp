@@ -11,6 +11,8 @@
 #include "Platform/Transil/MemoryStream.h"
 #include "Platform/Transil/TestSupport/IoTestSupport.h"
 
+namespace BinaryReaderTestsFile {
+
 using namespace Transil;
 using namespace TestSupport;
 
@@ -284,3 +286,5 @@ TEST(BinaryReader, UsedFromASecondAttachedThreadUnderCollections)
     EXPECT_EQ(400, good);
     reader->Dispose();
 }
+
+}  // namespace BinaryReaderTestsFile

@@ -10,6 +10,8 @@
 #include "Platform/Transil/MemoryStream.h"
 #include "Platform/Transil/TestSupport/IoTestSupport.h"
 
+namespace CryptoTestsFile {
+
 using namespace Transil;
 using namespace TestSupport;
 
@@ -337,3 +339,5 @@ TEST(Aes, UsedFromASecondAttachedThreadUnderCollections)
     EXPECT_EQ(results[0], results[1]);
     EXPECT_NE(std::string::npos, results[0].find("message 49"));
 }
+
+}  // namespace CryptoTestsFile

@@ -8,6 +8,8 @@
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/TestSupport/IoTestSupport.h"
 
+namespace DateTimeTestsFile {
+
 using namespace Transil;
 using namespace TestSupport;
 
@@ -304,3 +306,5 @@ TEST_F(DateTimeTest, UsedFromASecondAttachedThreadUnderCollections)
     EXPECT_EQ(texts[0], texts[1]);
     EXPECT_EQ(std::string::npos, texts[0].find("mismatch"));
 }
+
+}  // namespace DateTimeTestsFile

@@ -6,6 +6,8 @@
 #include "Platform/Transil/HashCollections.h"
 #include "Platform/Transil/TestSupport/ExceptionTestSupport.h"
 
+namespace DecimalTestsFile {
+
 using namespace Transil;
 using TestSupport::ThrownClass;
 
@@ -77,3 +79,5 @@ TEST(Decimal, ValuesCompareByWhatTheyAreWorth)
     EXPECT_TRUE(set->Add(Make(15, 0, 0, false, 1)));
     EXPECT_FALSE(set->Add(Make(1500, 0, 0, false, 3)));
 }
+
+}  // namespace DecimalTestsFile

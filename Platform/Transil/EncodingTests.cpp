@@ -4,6 +4,8 @@
 #include "Platform/Transil/Heap.h"
 #include "Platform/Transil/TestSupport/IoTestSupport.h"
 
+namespace EncodingTestsFile {
+
 using namespace Transil;
 using namespace TestSupport;
 
@@ -191,3 +193,5 @@ TEST(Encoding, SurvivesCollections)
     Heap::SetStressInterval(0);
     EXPECT_NE(std::string::npos, expected.find("\xC3\xA9t\xC3\xA9 199"));
 }
+
+}  // namespace EncodingTestsFile

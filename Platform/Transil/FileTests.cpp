@@ -13,6 +13,8 @@
 #include "Platform/Transil/StreamWriter.h"
 #include "Platform/Transil/TestSupport/IoTestSupport.h"
 
+namespace FileTestsFile {
+
 using namespace Transil;
 using namespace TestSupport;
 
@@ -325,3 +327,5 @@ TEST(File, UsedFromASecondAttachedThreadUnderCollections)
     Heap::SetStressInterval(0);
     EXPECT_EQ(50, good);
 }
+
+}  // namespace FileTestsFile

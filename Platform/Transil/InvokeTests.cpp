@@ -3,6 +3,8 @@
 #include "Platform/Transil/Invoke.h"
 #include "Platform/Transil/TestSupport/TestClasses.h"
 
+namespace InvokeTestsFile {
+
 using namespace Transil;
 using namespace TestScripts;
 
@@ -153,3 +155,5 @@ TEST(Invoke, ExceptionThrownDeepCrossesThunksAsAnObject)
         expected += "TestScripts.Derived:FailDeep(Int32)\n";
     EXPECT_EQ(expected, String::ToUtf8(thrown->get_StackTrace()));
 }
+
+}  // namespace InvokeTestsFile

@@ -9,6 +9,8 @@
 #include "Platform/Transil/TestSupport/ExceptionTestSupport.h"
 #include "Platform/Transil/TestSupport/TestClasses.h"
 
+namespace MonitorTestsFile {
+
 using namespace Transil;
 using namespace TestScripts;
 using TestSupport::ThrownClass;
@@ -95,3 +97,5 @@ TEST(Monitor, PointerFreeObjectsKeepTheirRecord)
     MonitorExit(text);
     EXPECT_FALSE(MonitorIsEntered(text));
 }
+
+}  // namespace MonitorTestsFile

@@ -11,6 +11,8 @@
 #include "Platform/Transil/Random.h"
 #include "Platform/Transil/TestSupport/ExceptionTestSupport.h"
 
+namespace RandomTestsFile {
+
 using namespace Transil;
 using TestSupport::ThrownClass;
 
@@ -198,3 +200,5 @@ TEST(RandomNumberGenerator, SecureBytes)
     worker.join();
     EXPECT_TRUE(differs);
 }
+
+}  // namespace RandomTestsFile

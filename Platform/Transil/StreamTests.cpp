@@ -14,6 +14,8 @@
 #include "Platform/Transil/TestSupport/IoTestSupport.h"
 #include "Platform/Transil/TestSupport/Unreachable.h"
 
+namespace StreamTestsFile {
+
 using namespace Transil;
 using namespace TestSupport;
 
@@ -408,3 +410,5 @@ TEST(Stream, SurvivesCollectionsWhileGrowing)
     EXPECT_EQ(written, std::string(reinterpret_cast<char*>(all->Data()), static_cast<size_t>(all->Length())));
     EXPECT_EQ('a', written.front());
 }
+
+}  // namespace StreamTestsFile

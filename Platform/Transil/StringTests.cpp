@@ -9,6 +9,8 @@
 #include "Platform/Transil/TestSupport/TestClasses.h"
 #include "Platform/Transil/TestSupport/ExceptionTestSupport.h"
 
+namespace StringTestsFile {
+
 using namespace Transil;
 using TestSupport::ThrownClass;
 
@@ -270,3 +272,5 @@ TEST(String, CompositeFormatting)
     ASSERT_NE(nullptr, format);
     EXPECT_EQ("hp: 50 %", String::ToUtf8(static_cast<String*>(Invoke(format, nullptr, invokeArgs, &exception))));
 }
+
+}  // namespace StringTestsFile

@@ -11,6 +11,8 @@
 #include "Platform/Transil/TimeSpan.h"
 #include "Platform/Transil/TestSupport/ExceptionTestSupport.h"
 
+namespace TextValuesTestsFile {
+
 using namespace Transil;
 using TestSupport::ThrownClass;
 
@@ -179,3 +181,5 @@ TEST(TimeSpan, TextUnitsAndParse)
     for (int64_t ticks : {int64_t(0), int64_t(123456789012), -TimeSpan::kTicksPerDay * 3 - 7})
         EXPECT_EQ(ticks, TimeSpan::Parse(TimeSpan{ticks}.ToStringImpl()).m_Ticks);
 }
+
+}  // namespace TextValuesTestsFile

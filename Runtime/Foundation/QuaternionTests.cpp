@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace QuaternionTestsFile {
+
 namespace {
 const float kPi = 3.1415927f;
 
@@ -255,3 +257,5 @@ TEST(Vector3f, NormalizeRobust)
     ExpectVector3Near(NormalizeRobust(Vector3f(3e30f, 0, -4e30f), inverse), Vector3f(0.6f, 0, -0.8f), 1e-6f);
     EXPECT_NEAR(inverse * 5e30f, 1.0f, 1e-5f);
 }
+
+}  // namespace QuaternionTestsFile

@@ -13,6 +13,8 @@
 #include <future>
 #include <thread>
 
+namespace StackAllocatorTestsFile {
+
 namespace {
 #if VEXIL_MALLOC_PASSTHROUGH
 constexpr bool kPassthrough = true;
@@ -386,3 +388,5 @@ TEST(TLSAllocator, AStackLeftBehindByAnEndedThreadStillCounts)
         },
         testing::ExitedWithCode(0), "");
 }
+
+}  // namespace StackAllocatorTestsFile

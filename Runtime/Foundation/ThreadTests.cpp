@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+namespace ThreadTestsFile {
+
 namespace {
 
 class ThreadTest : public ::testing::Test {
@@ -359,3 +361,5 @@ TEST(SleepSeconds, WholeSecondsPlusMicrosecondsTruncated)
     SleepSeconds(0.002);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2));
 }
+
+}  // namespace ThreadTestsFile

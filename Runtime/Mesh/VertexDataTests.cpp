@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+namespace VertexDataTestsFile {
+
 namespace {
 
 constexpr UInt32 kPosition = 1u << kShaderChannelVertex;
@@ -161,3 +163,5 @@ TEST(VertexData, SwapEndiannessSwapsFloatsAndHalvesOnly)
 }
 
 }  // namespace
+
+}  // namespace VertexDataTestsFile

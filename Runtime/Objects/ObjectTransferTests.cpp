@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace ObjectTransferTestsFile {
+
 using namespace ObjectTest;
 
 namespace {
@@ -217,3 +219,5 @@ TEST_F(ObjectTransfer, RemapVisitsReferencesWithTheirFlagsAndWritesBack)
     bare.VirtualRedirectTransfer(remap);
     EXPECT_TRUE(none.visits.empty());
 }
+
+}  // namespace ObjectTransferTestsFile

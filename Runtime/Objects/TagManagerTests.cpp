@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace TagManagerTestsFile {
+
 using namespace ManagerTest;
 using ObjectTest::LogCapture;
 
@@ -297,3 +299,5 @@ TEST_F(TagManagerTest, CheckedReadOfVersionOneDataReadsTheSeparateLayerFields)
     EXPECT_EQ(m_Tags->StringToTag("Player"), 6);
     EXPECT_EQ(m_Tags->LayerIndexToName(12), "");
 }
+
+}  // namespace TagManagerTestsFile

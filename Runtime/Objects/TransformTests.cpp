@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace TransformTestsFile {
+
 using namespace SceneTest;
 using ObjectTest::LogCapture;
 using Vexil::GameObject;
@@ -278,3 +280,5 @@ TEST_F(TransformTest, PathLookUp)
     EXPECT_EQ(TransformOf(root).FindChildByPath("Sibling", true), nullptr);
     EXPECT_EQ(TransformOf(root).FindChildByPath("Sibling", false), &TransformOf(sibling));
 }
+
+}  // namespace TransformTestsFile

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace MaterialFileTestsFile {
+
 namespace {
 
 using MaterialTest::MakeShader;
@@ -182,3 +184,5 @@ TEST_F(MaterialFileTest, SerializedFilesOfMaterialsReadBackInBothByteOrders)
 }
 
 }  // namespace
+
+}  // namespace MaterialFileTestsFile

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+namespace MaterialTestsFile {
+
 namespace {
 
 using MaterialTest::MakeShader;
@@ -441,3 +443,5 @@ TEST_F(MaterialLogicTest, InvalidatingDropsTheSheetUntilTheNextUse)
 }
 
 }  // namespace
+
+}  // namespace MaterialTestsFile

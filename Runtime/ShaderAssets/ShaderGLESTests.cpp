@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+namespace ShaderGLESTestsFile {
+
 namespace {
 
 using Pixel = std::array<uint8_t, 4>;
@@ -271,3 +273,5 @@ TEST_P(ShaderGLESTest, TheSceneTestsLitShaderCompilesEveryVariant)
 INSTANTIATE_TEST_SUITE_P(Renderers, ShaderGLESTest, ::testing::Values(2, 3));
 
 }  // namespace
+
+}  // namespace ShaderGLESTestsFile

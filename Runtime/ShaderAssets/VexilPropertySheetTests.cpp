@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace VexilPropertySheetTestsFile {
+
 namespace {
 
 FastPropertyName Name(const char* text) { return FastPropertyName::FromString(text); }
@@ -250,3 +252,5 @@ TEST_F(VexilPropertySheetTest, AddMissingFromKeepsOwnEntries)
 }
 
 }  // namespace
+
+}  // namespace VexilPropertySheetTestsFile

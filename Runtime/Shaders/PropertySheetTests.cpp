@@ -9,6 +9,8 @@
 #include <deque>
 #include <string>
 
+namespace PropertySheetTestsFile {
+
 namespace {
 
 using Tessary::PropertySheet;
@@ -374,3 +376,5 @@ TEST_F(PropertySheetTest, CopiesOwnTheirEnvironmentsAndCompanions)
 }
 
 }  // namespace
+
+}  // namespace PropertySheetTestsFile

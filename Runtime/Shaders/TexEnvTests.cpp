@@ -11,6 +11,8 @@
 #include <deque>
 #include <string>
 
+namespace TexEnvTestsFile {
+
 namespace {
 
 using Tessary::TexEnv;
@@ -311,3 +313,5 @@ TEST(TextureCombiner, ExpressionsEncodeAndDecode)
 }
 
 }  // namespace
+
+}  // namespace TexEnvTestsFile

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace ShaderParserTestsFile {
+
 namespace {
 
 using namespace Tessary;
@@ -211,3 +213,5 @@ TEST(ShaderParser, NestingIsBoundedLikeTheParserStack)
 }
 
 }  // namespace
+
+}  // namespace ShaderParserTestsFile

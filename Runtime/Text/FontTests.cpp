@@ -14,6 +14,8 @@
 #include <fstream>
 #include <map>
 
+namespace FontTestsFile {
+
 using namespace TextRenderingPrivate;
 
 namespace {
@@ -309,3 +311,5 @@ TEST_F(TextFontTest, CharacterIndexAtWidth)
 }
 
 }  // namespace
+
+}  // namespace FontTestsFile

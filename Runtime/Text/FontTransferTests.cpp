@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace FontTransferTestsFile {
+
 using namespace TextRenderingPrivate;
 
 namespace {
@@ -401,3 +403,5 @@ TEST_F(FontTransferTest, LoadedTablesCountUnderTheFontLabelUntilUnloaded)
     EXPECT_EQ(fontAllocator->GetAllocatedMemorySize(), fontBefore);
 }
 #endif
+
+}  // namespace FontTransferTestsFile

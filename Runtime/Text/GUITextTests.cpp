@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace GUITextTestsFile {
+
 using namespace TextRenderingPrivate;
 
 namespace {
@@ -134,3 +136,5 @@ TEST_F(GUITextTest, FontAndMaterialFallBackToTheBuiltInFont)
 }
 
 }  // namespace
+
+}  // namespace GUITextTestsFile

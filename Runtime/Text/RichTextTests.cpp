@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace RichTextTestsFile {
+
 namespace {
 
 struct RichTextColorCase {
@@ -116,3 +118,5 @@ TEST(TextTypes, UTF8ConversionRoundTripsAndReplacesMalformedBytes)
 }
 
 }  // namespace
+
+}  // namespace RichTextTestsFile

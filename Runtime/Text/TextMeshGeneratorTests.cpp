@@ -8,6 +8,8 @@
 #include <cmath>
 #include <string>
 
+namespace TextMeshGeneratorTestsFile {
+
 using namespace TextRenderingPrivate;
 
 namespace {
@@ -219,3 +221,5 @@ TEST_F(TextLayoutTest, PopulateBestFitsAnchorsAndFlips)
 }
 
 }  // namespace
+
+}  // namespace TextMeshGeneratorTestsFile

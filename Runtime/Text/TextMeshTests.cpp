@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TextMeshTestsFile {
+
 using namespace TextRenderingPrivate;
 
 namespace {
@@ -143,3 +145,5 @@ TEST_F(TextMeshCacheTest, ANegativeMaterialTagOnATextMeshWarnsAndDrawsWithMateri
 }
 
 }  // namespace
+
+}  // namespace TextMeshTestsFile

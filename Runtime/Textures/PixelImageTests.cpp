@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace PixelImageTestsFile {
+
 namespace {
 
 TEST(PixelImage, ConvertsRGBA32ToRGB24AndBackDroppingOnlyAlpha)
@@ -37,3 +39,5 @@ TEST(PixelImage, InvalidSizesGiveAnEmptyImage)
 }
 
 }  // namespace
+
+}  // namespace PixelImageTestsFile

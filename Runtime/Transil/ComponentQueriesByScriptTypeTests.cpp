@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace ComponentQueriesByScriptTypeTestsFile {
+
 using LifecycleTest::LoudReceiver;
 using LifecycleTest::Receiver;
 using TransilTest::Settings;
@@ -213,3 +215,5 @@ TEST_F(ComponentQueries, NullTypeRaisesArgumentException)
     }
     EXPECT_EQ(message, "Type cannot be null.");
 }
+
+}  // namespace ComponentQueriesByScriptTypeTestsFile

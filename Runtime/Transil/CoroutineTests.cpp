@@ -12,6 +12,8 @@
 
 #include "Platform/Transil/Heap.h"
 
+namespace CoroutineTestsFile {
+
 using namespace CoroutineTest;
 using Trace = std::vector<std::string>;
 using Transil::New;
@@ -485,3 +487,5 @@ TEST_F(NativeCoroutineTest, AYieldedWebRequestResumesOnceItIsDone)
     handle->m_Ptr = nullptr;
     request->Release();
 }
+
+}  // namespace CoroutineTestsFile

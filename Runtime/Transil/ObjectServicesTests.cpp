@@ -14,6 +14,8 @@
 #include "Runtime/Transil/TransilBehaviour.h"
 #include "Runtime/Transil/TransilScript.h"
 
+namespace ObjectServicesTestsFile {
+
 namespace {
 
 using TransilTest::Settings;
@@ -238,3 +240,5 @@ TEST_F(ObjectServicesTest, FindObjectsOfAScriptTypeKeepsLiveSceneObjectsInInstan
 }
 
 }  // namespace
+
+}  // namespace ObjectServicesTestsFile

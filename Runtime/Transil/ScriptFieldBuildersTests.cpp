@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace ScriptFieldBuildersTestsFile {
+
 using namespace FieldTests;
 
 namespace {
@@ -187,3 +189,5 @@ TEST_F(ScriptFieldBuilders, TwoThreadsBuildOneCachePublished)
 }
 
 }  // namespace
+
+}  // namespace ScriptFieldBuildersTestsFile

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace ScriptFieldGUIStyleTestsFile {
+
 namespace {
 
 template <class T>
@@ -398,3 +400,5 @@ TEST(GUIStyle, NamedRectOffsetReadFindsItsChildOrLeavesTheOffset)
 }
 
 }  // namespace
+
+}  // namespace ScriptFieldGUIStyleTestsFile

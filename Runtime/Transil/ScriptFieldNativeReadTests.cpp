@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace ScriptFieldNativeReadTestsFile {
+
 using namespace FieldTests;
 
 namespace {
@@ -534,3 +536,5 @@ TEST_F(ScriptFieldSingleCommand, Color32KeepsItsByteOrderAndNullsWriteEmpty)
 }
 
 }  // namespace
+
+}  // namespace ScriptFieldNativeReadTestsFile

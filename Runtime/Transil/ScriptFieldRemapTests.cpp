@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+namespace ScriptFieldRemapTestsFile {
+
 using namespace FieldTests;
 
 namespace {
@@ -195,3 +197,5 @@ TEST_F(ScriptFieldRemap, SerializationCallbacksByKind)
 }
 
 }  // namespace
+
+}  // namespace ScriptFieldRemapTestsFile

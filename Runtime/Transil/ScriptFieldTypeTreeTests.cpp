@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace ScriptFieldTypeTreeTestsFile {
+
 using namespace FieldTests;
 
 namespace {
@@ -141,3 +143,5 @@ TEST_F(ScriptFieldTypeTree, DeclaredWithoutInstance)
 }
 
 }  // namespace
+
+}  // namespace ScriptFieldTypeTreeTestsFile

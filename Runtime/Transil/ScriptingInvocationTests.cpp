@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ScriptingInvocationTestsFile {
+
 using namespace TransilTest;
 using ObjectTest::LogCapture;
 
@@ -206,3 +208,5 @@ TEST_F(ScriptingInvocationTest, StaticCallsWithANativeObjectPassItsWrapper)
     EXPECT_EQ(FindScriptingMethodInHierarchy(nullptr, "Update", 0), nullptr);
     DeleteObject(component);
 }
+
+}  // namespace ScriptingInvocationTestsFile

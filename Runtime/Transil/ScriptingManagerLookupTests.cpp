@@ -19,6 +19,8 @@
 #include <atomic>
 #include <thread>
 
+namespace ScriptingManagerLookupTestsFile {
+
 using namespace TransilTest;
 using ObjectTest::LogCapture;
 
@@ -253,3 +255,5 @@ TEST_F(TransilEngineTest, TwoThreadsWrappingOneObjectEndWithOneWrapper)
     EXPECT_EQ(component->GetCachedScriptingObject(), wrappers[0]);
     DeleteObject(component);
 }
+
+}  // namespace ScriptingManagerLookupTestsFile

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TextAssetTestsFile {
+
 using namespace TransilTest;
 using ManagerTest::StreamBuilder;
 
@@ -83,3 +85,5 @@ TEST_F(TransilEngineTest, TextAssetCheckedReadKeepsFieldsTheStoredLayoutLacks)
     DeleteObject(asset);
     DeleteObject(script);
 }
+
+}  // namespace TextAssetTestsFile

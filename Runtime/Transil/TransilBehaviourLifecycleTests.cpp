@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace TransilBehaviourLifecycleTestsFile {
+
 using LifecycleTest::CoroutineProbe;
 using LifecycleTest::Idle;
 using LifecycleTest::Probe;
@@ -462,3 +464,5 @@ TEST_F(BehaviourLifecycle, RenderObjectAndGUIPassesRunStartFirstAndFollowTheList
     ResetTransilBehaviourServices();
     s_EventUsed = false;
 }
+
+}  // namespace TransilBehaviourLifecycleTestsFile

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace TransilBehaviourMessagesTestsFile {
+
 using LifecycleTest::Receiver;
 using LifecycleTest::TakeTrace;
 using ObjectTest::LogCapture;
@@ -224,3 +226,5 @@ TEST_F(BehaviourMessages, BehaviourWithoutAScriptSupportsNoMessageAndHandlesNone
     m_GameObject->SendMessageToComponents(kOnBecameVisible, none);
     EXPECT_EQ(TakeTrace(), Strings{"OnBecameVisible 0"});  // the scripted receiver only
 }
+
+}  // namespace TransilBehaviourMessagesTestsFile

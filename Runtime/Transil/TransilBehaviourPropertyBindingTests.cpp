@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace TransilBehaviourPropertyBindingTestsFile {
+
 // The fixture's own stand-in class of the same name is not the one under test.
 using TransilTest::TransilEngineTest;
 
@@ -90,3 +92,5 @@ TEST_F(TransilBehaviourPropertyBindingTest, BindsOnlyTheEnabledFlagAsAValueCurve
     TransilBehaviour::InitializeClass();
     EXPECT_NE(GetTransilBehaviourPropertyBinding(), nullptr);
 }
+
+}  // namespace TransilBehaviourPropertyBindingTestsFile

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <thread>
 
+namespace TransilScriptTestsFile {
+
 using namespace TransilTest;
 using ManagerTest::StreamBuilder;
 using ObjectTest::LogCapture;
@@ -372,3 +374,5 @@ TEST_F(TransilScriptTest, CachesTakenAndReleasedOnTwoThreadsAtOnceStayShared)
     TransilScriptCache::Release(held);
     EXPECT_EQ(m_Manager->GetScriptCacheCount(), 0u);
 }
+
+}  // namespace TransilScriptTestsFile

@@ -22,6 +22,8 @@
 #include <limits>
 #include <string>
 
+namespace FlightTestsFile {
+
 using Game::CreditBaloon;
 using Game::FlightRunner;
 using Game::TeamAttacker;
@@ -373,3 +375,5 @@ TEST_F(FlightTest, AWholeFlightRollsThirteenCreditsAndEndsOnTheEndCard)
 }
 
 }  // namespace
+
+}  // namespace FlightTestsFile

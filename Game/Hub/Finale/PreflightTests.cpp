@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+namespace PreflightTestsFile {
+
 using Game::PreflightRunner;
 using GameDataTest::S;
 using VexilEngine::GameObject;
@@ -273,3 +275,5 @@ TEST_F(PreflightTest, TheSequenceRowsPassesTheTenDungeonsAndTakesOffIntoTheFligh
 }
 
 }  // namespace
+
+}  // namespace PreflightTestsFile

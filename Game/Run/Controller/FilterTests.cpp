@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace FilterTestsFile {
+
 namespace {
 
 using Game::Filter;
@@ -253,3 +255,5 @@ TEST_F(FilterTest, ThresholdsAndEnchantments)
 }
 
 }  // namespace
+
+}  // namespace FilterTestsFile

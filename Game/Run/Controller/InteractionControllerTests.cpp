@@ -25,6 +25,8 @@
 #include <functional>
 #include <string>
 
+namespace InteractionControllerTestsFile {
+
 namespace {
 
 using Game::CharacterState;
@@ -451,3 +453,5 @@ TEST(RunSceneLayout, ThePartyStandsOnItsPlaceAboveTheBoard)
 }
 
 }  // namespace
+
+}  // namespace InteractionControllerTestsFile

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace RunHudTestsFile {
+
 namespace {
 
 using GameDataTest::S;
@@ -112,3 +114,5 @@ TEST_F(RunControllerTest, ANoticeStaysOnScreenAndTheEngagedNameIsReported)
 }
 
 }  // namespace
+
+}  // namespace RunHudTestsFile

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace MonsterSpellTestsFile {
+
 using namespace Game;
 using SceneObject = VexilEngine::Object;
 using VexilEngine::GameObject;
@@ -180,3 +182,5 @@ TEST_F(MonsterSpellTest, GeltowerEatsTheFoodHealedToFullAndJoinsOnlyTheFirstTime
 }
 
 }  // namespace
+
+}  // namespace MonsterSpellTestsFile

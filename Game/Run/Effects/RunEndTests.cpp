@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace RunEndTestsFile {
+
 using namespace Game;
 using SceneObject = VexilEngine::Object;
 using VexilEngine::GameObject;
@@ -268,3 +270,5 @@ TEST_F(RunEndTest, WithoutARewardScreenPrefabTheCollectButtonLogsAndStillGoesHom
 }
 
 }  // namespace
+
+}  // namespace RunEndTestsFile

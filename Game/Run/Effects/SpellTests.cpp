@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace SpellTestsFile {
+
 using namespace Game;
 using SceneObject = VexilEngine::Object;
 using VexilEngine::GameObject;
@@ -90,3 +92,5 @@ TEST_F(SpellTest, AnAimedSpellWithNothingAheadRemovesItself)
 }
 
 }  // namespace
+
+}  // namespace SpellTestsFile

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace TrapTestsFile {
+
 using namespace Game;
 using SceneObject = VexilEngine::Object;
 using VexilEngine::GameObject;
@@ -189,3 +191,5 @@ TEST_F(TrapTest, TheQuestsHearOfADisarmOrADropButNotOfASilentDisarm)
 }
 
 }  // namespace
+
+}  // namespace TrapTestsFile

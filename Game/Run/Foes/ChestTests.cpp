@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ChestTestsFile {
+
 namespace {
 
 using namespace Game;
@@ -192,3 +194,5 @@ TEST_F(ChestTest, AnOpenedLockBurstsInTwoWhiteHalves)
 }
 
 }  // namespace
+
+}  // namespace ChestTestsFile

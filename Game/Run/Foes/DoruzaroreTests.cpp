@@ -16,6 +16,8 @@
 #include <set>
 #include <string>
 
+namespace DoruzaroreTestsFile {
+
 namespace {
 
 using namespace Game;
@@ -162,3 +164,5 @@ TEST_F(DoruzaroreTest, TheHornGrowsAndFadesByItsCurve)
 }
 
 }  // namespace
+
+}  // namespace DoruzaroreTestsFile

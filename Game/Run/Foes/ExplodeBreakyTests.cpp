@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ExplodeBreakyTestsFile {
+
 namespace {
 
 using namespace Game;
@@ -92,3 +94,5 @@ TEST_F(ExplodeBreakyTest, UnknownPictureStillBursts)
 }
 
 }  // namespace
+
+}  // namespace ExplodeBreakyTestsFile

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace MobTestsFile {
+
 namespace {
 
 using namespace Game;
@@ -368,3 +370,5 @@ TEST_F(MobTest, ItsMarkAndSparksSitOnItsSprite)
 }
 
 }  // namespace
+
+}  // namespace MobTestsFile

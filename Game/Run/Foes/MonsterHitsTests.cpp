@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace MonsterHitsTestsFile {
+
 namespace {
 
 using namespace Game;
@@ -149,3 +151,5 @@ TEST_F(MonsterHitsTest, ThrowerDiedBeforeLaunch)
 }
 
 }  // namespace
+
+}  // namespace MonsterHitsTestsFile

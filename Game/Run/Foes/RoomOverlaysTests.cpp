@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace RoomOverlaysTestsFile {
+
 namespace {
 
 using namespace Game;
@@ -45,3 +47,5 @@ TEST_F(RoomOverlaysTest, DarknessFollowsTheModifiers)
 }
 
 }  // namespace
+
+}  // namespace RoomOverlaysTestsFile

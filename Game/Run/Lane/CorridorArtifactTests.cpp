@@ -29,6 +29,8 @@
 #include <set>
 #include <string>
 
+namespace CorridorArtifactTestsFile {
+
 namespace {
 
 using namespace Game;
@@ -244,3 +246,5 @@ TEST_F(CorridorArtifactTest, TheLaneFlashStandsCentredOnItsPlace)
 }
 
 }  // namespace
+
+}  // namespace CorridorArtifactTestsFile

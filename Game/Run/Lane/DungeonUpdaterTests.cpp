@@ -14,6 +14,8 @@
 #include <map>
 #include <string>
 
+namespace DungeonUpdaterTestsFile {
+
 namespace {
 
 using namespace Game;
@@ -141,3 +143,5 @@ TEST_F(DungeonUpdaterTest, ARollAppliesOneModifierAndARollWithoutCandidatesAddsN
 }
 
 }  // namespace
+
+}  // namespace DungeonUpdaterTestsFile

@@ -17,6 +17,8 @@
 #include <cmath>
 #include <string>
 
+namespace RoomControllerTestsFile {
+
 namespace {
 
 using namespace Game;
@@ -237,3 +239,5 @@ TEST_F(RoomControllerTest, AMarkerSpawnsOnceWhenItIsLeftOfTheSpawnLine)
 }
 
 }  // namespace
+
+}  // namespace RoomControllerTestsFile

@@ -23,6 +23,8 @@
 #include <set>
 #include <string>
 
+namespace RoomGeneratorTestsFile {
+
 namespace {
 
 using namespace Game;
@@ -340,3 +342,5 @@ TEST_F(RoomGeneratorTest, TrapRoomsComeEverySoManyRoomsAndOnlyWhileRunning)
 }
 
 }  // namespace
+
+}  // namespace RoomGeneratorTestsFile

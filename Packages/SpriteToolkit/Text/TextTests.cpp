@@ -12,9 +12,12 @@
 
 #include "Platform/Transil/String.h"
 
+namespace TextTestsFile {
+
 using namespace VexilEngine;
 using namespace SpriteToolkit;
 using namespace SpriteTest;
+using VexilEngine::Mesh;
 
 namespace {
 
@@ -473,3 +476,5 @@ TEST_F(TextTest, TheBatcherBakesATextEntryTintedWithItsFontsMaterial)
 }
 
 }  // namespace
+
+}  // namespace TextTestsFile

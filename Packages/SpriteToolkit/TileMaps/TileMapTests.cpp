@@ -12,9 +12,12 @@
 
 #include <climits>
 
+namespace TileMapTestsFile {
+
 using namespace VexilEngine;
 using namespace SpriteToolkit;
 using namespace SpriteTest;
+using VexilEngine::Mesh;
 
 namespace {
 
@@ -463,3 +466,5 @@ TEST_F(TileMapTest, StoredTilesThatDoNotFitTheMapAreMendedLoggedOnce)
 }
 
 }  // namespace
+
+}  // namespace TileMapTestsFile

@@ -3,9 +3,12 @@
 #include "Packages/SpriteToolkit/TestSupport/UITestSupport.h"
 #include "Packages/SpriteToolkit/UI/LegacyButton.h"
 
+namespace LegacyButtonTestsFile {
+
 using namespace VexilEngine;
 using namespace SpriteToolkit;
 using namespace SpriteTest;
+using VexilEngine::Camera;
 
 namespace {
 
@@ -107,3 +110,5 @@ TEST_F(LegacyButtonTest, AColliderInFrontByMoreThanOneHundredthBlocksThePress)
 }
 
 }  // namespace
+
+}  // namespace LegacyButtonTestsFile

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+namespace UIControlsTestsFile {
+
 using namespace VexilEngine;
 using namespace SpriteToolkit;
 using namespace SpriteTest;
@@ -327,3 +329,5 @@ TEST_F(UIControlsTest, ATweenReleasedMidwayTurnsBackAndArrivesWhenTheRunningTwee
 }
 
 }  // namespace
+
+}  // namespace UIControlsTestsFile

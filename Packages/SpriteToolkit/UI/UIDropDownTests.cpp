@@ -3,6 +3,8 @@
 #include "Packages/SpriteToolkit/TestSupport/UITestSupport.h"
 #include "Packages/SpriteToolkit/UI/UIDropDown.h"
 
+namespace UIDropDownTestsFile {
+
 using namespace VexilEngine;
 using namespace SpriteToolkit;
 using namespace SpriteTest;
@@ -106,3 +108,5 @@ TEST_F(UIDropDownTest, ShrinkingTheListHidesSurplusRowsAndKeepsThemForLater)
 }
 
 }  // namespace
+
+}  // namespace UIDropDownTestsFile

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace UILayoutTestsFile {
+
 using namespace VexilEngine;
 using namespace SpriteToolkit;
 using namespace SpriteTest;
@@ -185,3 +187,5 @@ TEST_F(UILayoutTest, AMaskReshapeKeepsItsAnchorPointInPlace)
 }
 
 }  // namespace
+
+}  // namespace UILayoutTestsFile

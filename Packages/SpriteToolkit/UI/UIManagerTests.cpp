@@ -6,6 +6,8 @@
 
 #include "TestSupport/LogCapture.h"
 
+namespace UIManagerTestsFile {
+
 using namespace VexilEngine;
 using namespace SpriteToolkit;
 using namespace SpriteTest;
@@ -384,3 +386,5 @@ TEST_F(UIManagerTest, WithNoFingerDownTheMouseButtonPressesClicksAndHoversTheIte
 }
 
 }  // namespace
+
+}  // namespace UIManagerTestsFile

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace UIScrollingTestsFile {
+
 using namespace VexilEngine;
 using namespace SpriteToolkit;
 using namespace SpriteTest;
@@ -206,3 +208,5 @@ TEST_F(UIScrollingTest, ABarNoLongerThanItsThumbLeavesItsValueOnJumpsAndDrags)
 }
 
 }  // namespace
+
+}  // namespace UIScrollingTestsFile

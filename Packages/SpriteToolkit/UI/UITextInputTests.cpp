@@ -4,6 +4,8 @@
 #include "Packages/SpriteToolkit/TestSupport/UITestSupport.h"
 #include "Packages/SpriteToolkit/UI/UITextInput.h"
 
+namespace UITextInputTestsFile {
+
 using namespace VexilEngine;
 using namespace SpriteToolkit;
 using namespace SpriteTest;
@@ -156,3 +158,5 @@ TEST_F(UITextInputTest, ClearingTheTextWhileFocusedKeepsThePlaceholderHiddenUnti
 }
 
 }  // namespace
+
+}  // namespace UITextInputTestsFile

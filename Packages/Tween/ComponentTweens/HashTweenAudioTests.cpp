@@ -16,6 +16,8 @@
 #include <map>
 #include <vector>
 
+namespace HashTweenAudioTestsFile {
+
 using namespace Packages;
 using namespace VexilEngine;
 using TweenTest::TweenEngineTest;
@@ -175,3 +177,5 @@ TEST_F(HashTweenAudio, AStabAtAPitchOfZeroLastsTheClipsLength)
               1);
     EXPECT_EQ(s_Added, 0);  // the object's own source
 }
+
+}  // namespace HashTweenAudioTestsFile

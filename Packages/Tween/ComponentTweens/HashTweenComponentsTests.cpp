@@ -14,6 +14,8 @@
 #include <map>
 #include <string>
 
+namespace HashTweenComponentsTestsFile {
+
 using namespace Packages;
 using namespace VexilEngine;
 using TweenTest::TweenEngineTest;
@@ -155,3 +157,5 @@ TEST_F(HashTweenComponents, ARendererWithEmptyMaterialSlotsRunsItsColourTweensTo
     EXPECT_EQ(HashTween::Count(box), 0);  // both ended, none stuck at its start
     EXPECT_EQ(renderer->get_materials()->Length(), 2);
 }
+
+}  // namespace HashTweenComponentsTestsFile

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace HashTweenFadeTestsFile {
+
 using namespace Packages;
 using namespace VexilEngine;
 using Transil::String;
@@ -167,3 +169,5 @@ TEST_F(HashTweenFade, TheCameraTextureIsTheScreensSizeInOneColourAndTheDefaultFa
     EXPECT_EQ(tint.a, 0.0f);  // transparent until a fade raises it
     SetScreenManager(nullptr);
 }
+
+}  // namespace HashTweenFadeTestsFile

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace HashTweenKindsTestsFile {
+
 using namespace Packages;
 using namespace VexilEngine;
 using Transil::String;
@@ -257,3 +259,5 @@ TEST_F(HashTweenKinds, PathsPassTheirPointsAndAPathMoveEndsOnTheLastOne)
     RunOut(traveller);
     ExpectNear(traveller->get_transform()->get_position(), Vector3{2, 0, 0}, 1e-5f);
 }
+
+}  // namespace HashTweenKindsTestsFile

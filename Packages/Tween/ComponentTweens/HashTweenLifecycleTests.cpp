@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace HashTweenLifecycleTestsFile {
+
 using namespace Packages;
 using namespace VexilEngine;
 using Transil::String;
@@ -496,3 +498,5 @@ TEST_F(HashTweenLifecycle, TheEngineCallsATweenInItsStepPassAndInLateUpdateOnlyO
     EXPECT_EQ(GetBehaviourManager().GetBehaviourCount(), updates);
     EXPECT_EQ(GetLateBehaviourManager().GetBehaviourCount(), lates);
 }
+
+}  // namespace HashTweenLifecycleTestsFile

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace HashTweenPhysicsTestsFile {
+
 using namespace Packages;
 using namespace VexilEngine;
 using TweenTest::TweenEngineTest;
@@ -97,3 +99,5 @@ TEST_F(HashTweenPhysics, ARotationOfAnObjectWithABodyTurnsTheBody)
     EXPECT_NEAR(last.w, goal.w, 1e-6f);
     EXPECT_EQ(body->get_transform()->get_eulerAngles(), (Vector3{0, 0, 0}));
 }
+
+}  // namespace HashTweenPhysicsTestsFile

@@ -13,6 +13,8 @@
 #include <bit>
 #include <cmath>
 
+namespace HashTweenTablesTestsFile {
+
 using namespace Packages;
 using namespace VexilEngine;
 using Transil::String;
@@ -172,3 +174,5 @@ TEST(HashTweenEasing, TheVectorEaseGivesEachComponentTheCurvesOwnFloat)
         }
     }
 }
+
+}  // namespace HashTweenTablesTestsFile

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+namespace GpuProgramGLESTestsFile {
+
 namespace {
 
 using Pixel = std::array<uint8_t, 4>;
@@ -587,3 +589,5 @@ TEST_F(GpuProgramGLESTest, WithoutARootNoBinaryCachePathIsMade)
 }
 
 }  // namespace
+
+}  // namespace GpuProgramGLESTestsFile

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace FixedFunctionMetalTestsFile {
+
 namespace {
 
 using namespace MetalTest;
@@ -244,3 +246,5 @@ TEST_F(MetalFixedFunctionTest, FogAndLightConstantsComeFromTheBuiltInValues)
 }
 
 }  // namespace
+
+}  // namespace FixedFunctionMetalTestsFile

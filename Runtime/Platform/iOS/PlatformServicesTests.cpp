@@ -20,6 +20,8 @@
 #include <cstring>
 #include <string>
 
+namespace PlatformServicesTestsFile {
+
 namespace {
 
 const char* s_StoryboardValue = nullptr;
@@ -163,3 +165,5 @@ TEST_F(PlatformServicesTest, NotificationEventsReachTheRecords)
     HandleRemoteNotificationRegistrationError(nullptr);
     EXPECT_EQ(s_Trace, "local:alarm remote:push token:32 error:offline error:unknown error ");
 }
+
+}  // namespace PlatformServicesTestsFile

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+namespace TouchTableTestsFile {
+
 namespace {
 
 using TouchTest::FakeTouch;
@@ -407,3 +409,5 @@ TEST_F(TouchTableTest, InputFramesCountAndClosingPollsTheGamepads)
     EXPECT_EQ(seen[0].m_FingerId, 0);
     EXPECT_EQ(seen[0].m_Phase, TouchPhase::Moved);
 }
+
+}  // namespace TouchTableTestsFile

@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+namespace TouchToMouseTestsFile {
+
 namespace {
 
 using TouchTest::FakeView;
@@ -282,3 +284,5 @@ TEST_F(TouchToMouseTest, OnlyAnInstalledEmulationRunsWhenTheFrameCloses)
     EXPECT_TRUE(m_Input->GetMouseButton(0));
     EXPECT_FALSE(s_Events.empty());
 }
+
+}  // namespace TouchToMouseTestsFile
