@@ -193,6 +193,30 @@ protected:
     }
     void Pass() { MeadowParticlesC::ThreadedCalculations(m_System); }
     Vector3 Velocity(int32_t p) { return (*m_System->meadowCache->velocity)[p]; }
+    // A vortex sphere where m is; with general, a protection list of another system (no particle spared) sends
+    // both manipulators down the general path.
+    ManipulatorObjectC* VortexBeside(ManipulatorObjectC* m)
+    {
+        ManipulatorObjectC* vortex = Sphere(MANIPULATORTYPEC::Vortex, 5.0f, 0.5f);
+        vortex->transform = m->transform;
+        vortex->Update();  // its id: a manipulator of id 0 would take every unprotected particle for protected
+        return vortex;
+    }
+    void StartVelocities()
+    {
+        for (int32_t p = 0; p < 4; ++p)
+            (*m_System->meadowCache->velocity)[p] = Vector3{0.3f, -0.2f, 0.1f * float(p)};
+    }
+    // The four velocities, then a fresh fixture for the next case.
+    std::vector<Vector3> VelocitiesThenRestart()
+    {
+        std::vector<Vector3> result;
+        for (int32_t p = 0; p < 4; ++p)
+            result.push_back(Velocity(p));
+        TearDown();
+        SetUp();
+        return result;
+    }
     MeadowParticlesC* m_System = nullptr;
 };
 
@@ -274,21 +298,13 @@ TEST_F(MeadowManipulatorPass, TheInlineSpheresPushAsTheGeneralPathToTheBit)
         m->strengthDistanceEffect = c.distanceEffect;
         m->strengthSmoothing = c.smoothing;
         Alive(m, positions);
-        ManipulatorObjectC* vortex = Sphere(MANIPULATORTYPEC::Vortex, 5.0f, 0.5f);
-        vortex->transform = m->transform;
-        vortex->Update();  // its id: a manipulator of id 0 would take every unprotected particle for protected
+        ManipulatorObjectC* vortex = VortexBeside(m);
         m_System->manipulators->Add(vortex);
         if (general)
             vortex->AddNonAffectedParticle(m_System->particleSystemId + 99, 0);
-        for (int32_t p = 0; p < 4; ++p)
-            (*m_System->meadowCache->velocity)[p] = Vector3{0.3f, -0.2f, 0.1f * float(p)};
+        StartVelocities();
         Pass();
-        std::vector<Vector3> result;
-        for (int32_t p = 0; p < 4; ++p)
-            result.push_back(Velocity(p));
-        TearDown();
-        SetUp();
-        return result;
+        return VelocitiesThenRestart();
     };
     for (MANIPULATORTYPEC type : {MANIPULATORTYPEC::Attractor, MANIPULATORTYPEC::AttractorGravitational,
                                   MANIPULATORTYPEC::Repellent, MANIPULATORTYPEC::Vortex}) {
@@ -321,9 +337,7 @@ TEST_F(MeadowManipulatorPass, TheGlobalSpheresPushAsTheGeneralPathToTheBit)
         m->strengthSmoothing = 0.5f;
         Alive(m, positions);
         m_System->manipulators->Clear();  // global here
-        ManipulatorObjectC* vortex = Sphere(MANIPULATORTYPEC::Vortex, 5.0f, 0.5f);
-        vortex->transform = m->transform;
-        vortex->Update();
+        ManipulatorObjectC* vortex = VortexBeside(m);
         auto* list = Transil::New<Transil::List<ManipulatorObjectC*>>();
         list->Add(m);
         list->Add(vortex);
@@ -334,16 +348,10 @@ TEST_F(MeadowManipulatorPass, TheGlobalSpheresPushAsTheGeneralPathToTheBit)
         (*m_System->globalManipulatorAffected)[0] = (*m_System->globalManipulatorAffected)[1] = true;
         m_System->ProtectParticleFromManipulator(2, m);
         (*m_System->meadowCache->noForce)[3] = true;
-        for (int32_t p = 0; p < 4; ++p)
-            (*m_System->meadowCache->velocity)[p] = Vector3{0.3f, -0.2f, 0.1f * float(p)};
+        StartVelocities();
         Meadow::Store(MeadowC::globalDeltaTime, 0.05f);
         MeadowParticlesC::GlobalManipulatorsOfSystem(m_System, list);
-        std::vector<Vector3> result;
-        for (int32_t p = 0; p < 4; ++p)
-            result.push_back(Velocity(p));
-        TearDown();
-        SetUp();
-        return result;
+        return VelocitiesThenRestart();
     };
     for (MANIPULATORTYPEC type : {MANIPULATORTYPEC::Attractor, MANIPULATORTYPEC::AttractorGravitational,
                                   MANIPULATORTYPEC::Repellent, MANIPULATORTYPEC::Vortex}) {
