@@ -169,11 +169,7 @@ protected:
             if (auto* gameObject = static_cast<Vexil::GameObject*>(GetInstanceIDMap()->FindObject(id)))
                 DeleteGameObject(*gameObject);
         }
-        std::vector<SInt32> left;
-        GetInstanceIDMap()->ForEachEntry(
-            [](SInt32 id, Object*, void* ids) { static_cast<std::vector<SInt32>*>(ids)->push_back(id); }, &left);
-        for (SInt32 id : left)
-            DeleteObject(GetInstanceIDMap()->FindObject(id));
+        ObjectTest::DeleteEveryObject();
         for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
             GetManagerContext().SetManager(slot, nullptr);
         ResetScriptBehaviourHooks();

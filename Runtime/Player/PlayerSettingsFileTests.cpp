@@ -6,6 +6,7 @@
 #include "Runtime/Foundation/StringUtilities.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/LoadedObjectQueue.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Player/TestSupport/PlayerSettingsTestSupport.h"
 #include "Runtime/Persistence/PersistentManager.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
@@ -40,12 +41,7 @@ protected:
             DeleteObject(object);
         m_Objects.clear();
         // The loaded objects, and whatever the manager still holds.
-        std::vector<Object*> objects;
-        GetInstanceIDMap()->ForEachEntry(
-            [](SInt32, Object* object, void* list) { static_cast<std::vector<Object*>*>(list)->push_back(object); },
-            &objects);
-        for (Object* object : objects)
-            DeleteObject(object);
+        ObjectTest::DeleteEveryObject();
         LoadedObjectQueue pending(kMemTempAlloc);
         PersistentManager::Instance()->MovePendingToQueue(pending);
         for (int group = 0; group < LoadedObjectQueue::kQueueCount; ++group)

@@ -21,6 +21,7 @@
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 #include "Platform/Transil/Exception.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -120,13 +121,7 @@ protected:
     void TearDown() override
     {
         // Everything but the script manager, which the base fixture drops.
-        std::vector<Object*> objects;
-        GetInstanceIDMap()->ForEachEntry(
-            [](SInt32, Object* object, void* list) { static_cast<std::vector<Object*>*>(list)->push_back(object); },
-            &objects);
-        for (Object* object : objects)
-            if (object != m_Manager)
-                DeleteObject(object);
+        ObjectTest::DeleteEveryObject(m_Manager);
         LoadedObjectQueue pending(kMemTempAlloc);
         PersistentManager::Instance()->MovePendingToQueue(pending);
         for (int group = 0; group < LoadedObjectQueue::kQueueCount; ++group)

@@ -1,5 +1,6 @@
 // The data builder: sources built into serialized files and read back through the persistent manager, the
 // source errors it refuses, and the project's own built-in data.
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Persistence/AssetBundle.h"
 #include "Runtime/Persistence/WebStream.h"
 #include "TestSupport/LogCapture.h"
@@ -138,19 +139,6 @@ namespace {
 using DataBuilderProbes::BuilderProbe;
 using DataBuilderProbes::kProbeClassID;
 
-void DeleteEveryObject()
-{
-    std::vector<Object*> objects;
-    InstanceIDMap* map = GetInstanceIDMap();
-    if (map == nullptr)
-        return;
-    map->ForEachEntry(
-        [](SInt32, Object* object, void* list) { static_cast<std::vector<Object*>*>(list)->push_back(object); },
-        &objects);
-    for (Object* object : objects)
-        DeleteObject(object);
-}
-
 class DataBuilderTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -183,7 +171,7 @@ protected:
     {
         for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
             GetManagerContext().SetManager(slot, nullptr);
-        DeleteEveryObject();
+        ObjectTest::DeleteEveryObject();
         DestroyPersistentManager();
         StopDataBuilderScripting();
         RunClassCleanupCallbacks();

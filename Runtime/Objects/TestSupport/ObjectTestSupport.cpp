@@ -87,6 +87,21 @@ void DeleteGameObjectWithComponents(Vexil::GameObject& gameObject)
     DeleteObject(&gameObject);
 }
 
+void DeleteEveryObject(const Object* keep)
+{
+    InstanceIDMap* map = GetInstanceIDMap();
+    if (map == nullptr)
+        return;
+    std::vector<SInt32> ids;
+    map->ForEachEntry([](SInt32 id, Object*, void* list) { static_cast<std::vector<SInt32>*>(list)->push_back(id); },
+                      &ids);
+    for (SInt32 id : ids) {
+        Object* object = map->FindObject(id);
+        if (object != keep)
+            DeleteObject(object);
+    }
+}
+
 DelayedCallManager* CreateTestDelayedCallManager()
 {
     SetClassLifecycleCallbacks(DelayedCallManager::GetClassIDStatic(), &DelayedCallManager::RegisterClass, nullptr,

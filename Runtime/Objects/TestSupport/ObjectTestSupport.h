@@ -96,6 +96,9 @@ void DeleteGameObjectWithComponents(Vexil::GameObject& gameObject);
 // Takes the game object's transform out of its parent's children and its children's parents out of it, with no
 // messages, so that a test can delete it alone.
 void UnlinkTransform(Vexil::GameObject& gameObject);
+// Deletes every object the instance map holds but `keep`, each looked up again by its ID just before it goes, so an
+// object another one's deletion took along is not deleted twice. A fixture's teardown, for a clean object system.
+void DeleteEveryObject(const Object* keep = nullptr);
 
 // A new object of the class as the engine makes one (default label and mode), not awakened.
 template <class T>

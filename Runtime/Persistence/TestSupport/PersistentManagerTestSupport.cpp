@@ -1,6 +1,7 @@
 #include "Runtime/Persistence/TestSupport/PersistentManagerTestSupport.h"
 
 #include "Runtime/Foundation/AsyncReadManager.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Persistence/AssetBundle.h"
 #include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/Objects/InstanceIDMap.h"
@@ -65,19 +66,6 @@ VEXIL_IMPLEMENT_OBJECT_CLASS(LoadThing, kLoadThingClassID, false)
 VEXIL_IMPLEMENT_OBJECT_CLASS(LateThing, kLateThingClassID, false)
 
 namespace {
-void DeleteEveryObject()
-{
-    std::vector<Object*> objects;
-    InstanceIDMap* map = GetInstanceIDMap();
-    if (map == nullptr)
-        return;
-    map->ForEachEntry(
-        [](SInt32, Object* object, void* list) { static_cast<std::vector<Object*>*>(list)->push_back(object); },
-        &objects);
-    for (Object* object : objects)
-        DeleteObject(object);
-}
-
 // Objects a test left pending were never registered: nothing else frees them.
 void DeletePendingObjects()
 {
@@ -118,7 +106,7 @@ void PersistentManagerTest::SetUp()
 
 void PersistentManagerTest::TearDown()
 {
-    DeleteEveryObject();
+    ObjectTest::DeleteEveryObject();
     DeletePendingObjects();
     DestroyPersistentManager();
     RunClassCleanupCallbacks();

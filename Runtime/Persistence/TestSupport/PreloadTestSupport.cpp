@@ -13,6 +13,7 @@
 
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -128,32 +129,21 @@ TemporaryDirectory::~TemporaryDirectory()
         FTW_DEPTH | FTW_PHYS);
 }
 
-namespace {
-void CollectID(SInt32 instanceID, Object*, void* userData)
-{
-    static_cast<std::vector<SInt32>*>(userData)->push_back(instanceID);
-}
-}  // namespace
-
 void DestroyAllObjects()
 {
     InstanceIDMap* map = GetInstanceIDMap();
     if (map == nullptr)
         return;
+    // The game objects first, as a scene unload destroys them (their components with them), then the rest.
     std::vector<SInt32> ids;
-    map->ForEachEntry(&CollectID, &ids);
-    for (int pass = 0; pass < 2; ++pass) {
-        for (SInt32 id : ids) {
-            Object* object = map->FindObject(id);
-            if (object == nullptr)
-                continue;
-            const bool gameObject = IsDerivedFromClassID(object->ClassIDQuery(), 1);
-            if (pass == 0 && gameObject)
-                DestroyObjectImmediate(object, true);
-            else if (pass == 1)
-                DeleteObject(object);
-        }
+    map->ForEachEntry([](SInt32 id, Object*, void* list) { static_cast<std::vector<SInt32>*>(list)->push_back(id); },
+                      &ids);
+    for (SInt32 id : ids) {
+        Object* object = map->FindObject(id);
+        if (object != nullptr && IsDerivedFromClassID(object->ClassIDQuery(), 1))
+            DestroyObjectImmediate(object, true);
     }
+    ObjectTest::DeleteEveryObject();
 }
 
 bool WaitFor(bool (*condition)(void*), void* data)

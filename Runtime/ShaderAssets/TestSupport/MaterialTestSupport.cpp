@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/Foundation/SeamTable.h"
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Persistence/DefaultResourceRegistry.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
@@ -131,11 +132,7 @@ void DeleteAllObjects()
     FindObjectsOfType(Vexil::Material::GetClassIDStatic(), &materials, false);
     for (Object* material : materials)
         DeleteObject(material);
-    std::vector<SInt32> left;
-    GetInstanceIDMap()->ForEachEntry(
-        [](SInt32 id, Object*, void* ids) { static_cast<std::vector<SInt32>*>(ids)->push_back(id); }, &left);
-    for (SInt32 id : left)
-        DeleteObject(GetInstanceIDMap()->FindObject(id));
+    ObjectTest::DeleteEveryObject();
 }
 
 void DeviceTest::SetUp()
