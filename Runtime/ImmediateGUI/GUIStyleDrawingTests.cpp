@@ -2,6 +2,9 @@
 
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/ImmediateGUI/GUIState.h"
+#include "Runtime/ImmediateGUI/ImmediateGUIModule.h"
+#include "Runtime/Player/PlayerGUIHooks.h"
+#include "Runtime/Player/PlayerHooks.h"
 #include "Runtime/Shaders/BuiltinShaderParams.h"
 #include "Runtime/TextureObjects/TestSupport/TextureObjectsTestSupport.h"
 
@@ -225,4 +228,26 @@ TEST_F(GUIRepaintTransformTest, RepaintClipsDrawContentAtItsUnclippedPixelsAndSe
     layout.m_Type = kGUIEventLayout;
     clips.Push(layout, Rectf(100, 100, 10, 10), Vector2f(0, 0), Vector2f(0, 0), false);
     EXPECT_EQ(m_Device->GetWorldMatrix().Get(0, 3), 10.0f);
+}
+
+TEST_F(GUIRepaintTransformTest, ARestartedPlayersGUIMakesItsOwnClipTexture)
+{
+    RegisterImmediateGUIModule();
+    GetPlayerGUIHooks().createGUIManager();
+    const SInt32 firstID = GetGUIClipTexture()->GetInstanceID();
+    // The player's clean-up: the GUI goes, then every object; then the engine starts again and hands the same
+    // instance IDs out in the same order.
+    GetPlayerGUIHooks().destroyGUIManager();
+    DeleteObjectsLeft();
+    Texture2DTest::TearDown();
+    Texture2DTest::SetUp();
+    Texture2D* gameTexture = Make(4, 4, kTexFormatRGBA32);
+    ASSERT_EQ(gameTexture->GetInstanceID(), firstID);
+
+    GetPlayerGUIHooks().createGUIManager();
+    Texture2D* clip = GetGUIClipTexture();
+    EXPECT_NE(clip, gameTexture);
+    EXPECT_EQ(clip->GetDataWidth(), 16);
+    GetPlayerGUIHooks().destroyGUIManager();
+    ResetPlayerHooks();
 }

@@ -2,6 +2,7 @@
 
 #include "Runtime/ImmediateGUI/GUIManager.h"
 #include "Runtime/ImmediateGUI/GUIState.h"
+#include "Runtime/ImmediateGUI/GUIStyleDrawing.h"
 #include "Runtime/ImmediateGUI/InputEventQueue.h"
 #include "Runtime/Platform/iOS/PlatformGUIInputHooks.h"
 #include "Runtime/Player/PlayerGUIHooks.h"
@@ -52,6 +53,9 @@ void DestroyGUIManager()
 {
     SetGUIServices(nullptr);
     DestroyImmediateGUIManager();
+    // The clip texture and materials go with every object at the player's clean-up, and a restarted object
+    // system hands their instance IDs out again: the next GUI makes its own.
+    ResetGUIDrawingResources();
 }
 
 }  // namespace
