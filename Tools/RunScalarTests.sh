@@ -13,7 +13,7 @@ build=build/scalar
 # plain arithmetic or the scalar twin there).
 libraries=(Foundation Textures GraphicsDevice Renderers Mesh Rendering)
 tests='^(Matrix4x4|Intersection|VertexTransforms|GfxDeviceBatching|Mesh|Skinning|LODGroupManager|ForwardRenderLoop'
-tests+='|PixelBlitter)[A-Za-z]*Tests\.cpp$'
+tests+='|PixelBlitter|RotationKernels)[A-Za-z]*Tests\.cpp$'
 mkdir -p "$build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -DNDEBUG" \

@@ -3,7 +3,7 @@
 #include "Runtime/Objects/Transform.h"
 
 #include "Runtime/Foundation/LogAssert.h"
-#include "Runtime/Foundation/Simd.h"
+#include "Runtime/Foundation/RotationKernels.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Internal/SceneTransferHelpers.h"
 #include "Runtime/Objects/MessageIdentifiers.h"
@@ -150,36 +150,10 @@ void Transform::SetLocalPositionDeferred(const Vector3f& position)
 
 void Transform::SetLocalRotationDeferred(const Quaternionf& rotation)
 {
-    // q and -q are the same rotation: only a change against both counts.
-#if VEXIL_SIMD_SSE2
-    // Both dots at once, each summed in the scalar form's order (the same bits); the animators' write-back
-    // sets thousands of these a frame.
-    const __m128 current = _mm_loadu_ps(&m_LocalRotation.x);
-    const __m128 value = _mm_loadu_ps(&rotation.x);
-    const __m128 difference = _mm_sub_ps(current, value);
-    const __m128 sum = _mm_add_ps(current, value);
-    // Lanes: difference x, y and sum x, y, then z, then w.
-    const __m128 xy = _mm_movelh_ps(difference, sum);
-    const __m128 zw = _mm_movehl_ps(sum, difference);
-    const __m128 xySquares = _mm_mul_ps(xy, xy);
-    const __m128 zwSquares = _mm_mul_ps(zw, zw);
-    __m128 dots = _mm_add_ps(_mm_shuffle_ps(xySquares, xySquares, _MM_SHUFFLE(3, 1, 3, 1)),
-                             _mm_shuffle_ps(xySquares, xySquares, _MM_SHUFFLE(2, 0, 2, 0)));
-    dots = _mm_add_ps(dots, _mm_shuffle_ps(zwSquares, zwSquares, _MM_SHUFFLE(2, 0, 2, 0)));
-    dots = _mm_add_ps(dots, _mm_shuffle_ps(zwSquares, zwSquares, _MM_SHUFFLE(3, 1, 3, 1)));
-    const __m128 changed = _mm_cmpgt_ps(dots, _mm_set1_ps(kDeferredEpsilonSquared));
-    if ((_mm_movemask_ps(changed) & 3) == 3) {
+    if (RotationDiffers(m_LocalRotation, rotation, kDeferredEpsilonSquared)) {
         m_LocalRotation = rotation;
         m_PendingChanges |= kRotationChanged;
     }
-#else
-    const Quaternionf difference = m_LocalRotation - rotation;
-    const Quaternionf sum = m_LocalRotation + rotation;
-    if (Dot(difference, difference) > kDeferredEpsilonSquared && Dot(sum, sum) > kDeferredEpsilonSquared) {
-        m_LocalRotation = rotation;
-        m_PendingChanges |= kRotationChanged;
-    }
-#endif
 }
 
 void Transform::SetLocalScaleDeferred(const Vector3f& scale)
