@@ -71,6 +71,27 @@ void AppendClipInfo(LayerContext& context, const EvaluatedClipInfo& info)
 
 namespace {
 
+// The usual shape of ClipValuesIntoArray, every array as long as the target: no bounds in the loop, and the
+// flags of a value without a curve known ahead (a layer flag or-ed with false stays as it is).
+template <bool kUnboundIsWritten, class T, class Read>
+void ClipValuesIntoLayer(const T* source, const SInt16* indices, T* target, bool* mask, bool* layer, size_t count,
+                         Read& read)
+{
+    for (size_t j = 0; j < count; ++j) {
+        const SInt32 c = indices[j];
+        if (c < 0) {
+            target[j] = source[j];
+            mask[j] = kUnboundIsWritten;
+            if (kUnboundIsWritten)
+                layer[j] = true;
+        } else {
+            target[j] = read(c);
+            mask[j] = true;
+            layer[j] = true;
+        }
+    }
+}
+
 // One typed array of the target from the sampled values: each value from its curve (read is given the curve
 // number) or, without one, from the source. The arrays' items are reached through plain pointers taken once. With
 // a layer array, the leaf flags are or-ed into it as OrValueArrayMask would (over the shorter of the two).
@@ -91,18 +112,10 @@ void ClipValuesIntoArray(const BlobArray<T>& sourceArray, const SInt16* indices,
     if (indices != nullptr && sourceCount >= count && maskCount >= count) {
         // The usual shape, every array as long as the target: no bounds in the loop.
         if (layer != nullptr && orCount >= count) {
-            for (size_t j = 0; j < count; ++j) {
-                const SInt32 c = indices[j];
-                if (c < 0) {
-                    target[j] = source[j];
-                    mask[j] = unboundIsWritten;
-                    layer[j] = layer[j] || unboundIsWritten;
-                } else {
-                    target[j] = read(c);
-                    mask[j] = true;
-                    layer[j] = true;
-                }
-            }
+            if (unboundIsWritten)
+                ClipValuesIntoLayer<true>(source, indices, target, mask, layer, count, read);
+            else
+                ClipValuesIntoLayer<false>(source, indices, target, mask, layer, count, read);
             ored = count;
         } else {
             for (size_t j = 0; j < count; ++j) {
