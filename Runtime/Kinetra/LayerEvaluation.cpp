@@ -108,6 +108,8 @@ void ClipValuesIntoArray(const BlobArray<T>& sourceArray, const SInt16* indices,
     bool* const layer = layerArray != nullptr ? layerArray->data() : nullptr;
     const size_t layerCount = layerArray != nullptr ? layerArray->size() : 0;
     const size_t orCount = layerCount < maskCount ? layerCount : maskCount;
+    if (count == 0 && orCount == 0)
+        return;  // a type the bound values hold none of
     size_t ored = 0;
     if (indices != nullptr && sourceCount >= count && maskCount >= count) {
         // The usual shape, every array as long as the target: no bounds in the loop.
