@@ -85,7 +85,10 @@ void ClipValuesIntoLayer(const T* source, const SInt16* indices, T* target, bool
             if (kUnboundIsWritten)
                 layer[j] = true;
         } else {
-            target[j] = read(c);
+            if constexpr (requires { read.Store(target[j], c); })
+                read.Store(target[j], c);
+            else
+                target[j] = read(c);
             mask[j] = true;
             layer[j] = true;
         }
@@ -150,14 +153,39 @@ void ClipValuesIntoArray(const BlobArray<T>& sourceArray, const SInt16* indices,
         layer[j] = layer[j] || mask[j];
 }
 
+// A rotation's four curves, or the identity where they run past the sampled values; Store puts them straight
+// into a slot (one unaligned load and one store, the same bits).
+struct RotationCurves {
+    const float* values;
+    UInt32 count;
+
+    bool Fit(SInt32 curve) const { return UInt64(UInt32(curve)) + 4 <= count; }
+    float4 operator()(SInt32 curve) const
+    {
+        if (!Fit(curve))
+            return float4{0, 0, 0, 1};
+        const UInt32 k = UInt32(curve);
+        return float4{values[k], values[k + 1], values[k + 2], values[k + 3]};
+    }
+    void Store(float4& slot, SInt32 curve) const
+    {
+#if defined(__SSE__)
+        if (Fit(curve))
+            _mm_store_ps(&slot.x, _mm_loadu_ps(values + UInt32(curve)));
+        else
+            slot = float4{0, 0, 0, 1};
+#else
+        slot = (*this)(curve);
+#endif
+    }
+};
+
 }  // namespace
 
 void ClipValuesToValueArray(const ValueArray& source, const float* values, UInt32 count, const AnimationSetClip& record,
                             SInt32 intTableStride, ValueArray& target, ValueArrayMask& leafMask, bool unboundIsWritten,
                             ValueArrayMask* layerMask)
 {
-    // The number of components of a curve run that lie inside the sampled values.
-    const auto fits = [&](SInt32 curve, UInt32 width) { return UInt64(UInt32(curve)) + width <= count; };
     const auto layerArray = [&](BlobArray<bool> ValueArrayMask::*field) {
         return layerMask != nullptr ? &(layerMask->*field) : nullptr;
     };
@@ -170,18 +198,7 @@ void ClipValuesToValueArray(const ValueArray& source, const float* values, UInt3
                         });
     ClipValuesIntoArray(source.m_QuaternionValues, record.m_RotationIndices, target.m_QuaternionValues,
                         leafMask.m_QuaternionValues, layerArray(&ValueArrayMask::m_QuaternionValues), unboundIsWritten,
-                        [&](SInt32 c) {
-                            const UInt32 k = UInt32(c);
-                            if (!fits(c, 4))
-                                return float4{0, 0, 0, 1};
-#if defined(__SSE__)
-                            float4 q;
-                            _mm_store_ps(&q.x, _mm_loadu_ps(values + k));
-                            return q;
-#else
-            return float4{values[k], values[k + 1], values[k + 2], values[k + 3]};
-#endif
-                        });
+                        RotationCurves{values, count});
     ClipValuesIntoArray(source.m_ScaleValues, record.m_ScaleIndices, target.m_ScaleValues, leafMask.m_ScaleValues,
                         layerArray(&ValueArrayMask::m_ScaleValues), unboundIsWritten, [&](SInt32 c) {
                             const UInt32 k = UInt32(c);
