@@ -3,6 +3,7 @@
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace kinetra {
 
@@ -10,7 +11,7 @@ namespace {
 
 // A float parameter's value; false when the constant has no such parameter or it is not a float held in the
 // values. A value that is not finite reads 0, so no weight is computed from it.
-bool ReadFloatParameter(const BlendTreeInput& input, UInt32 id, float& value)
+bool ReadFloatParameter(const BlendTreeInput& input, UInt32 id, float& value, BlendTreeWorkspace& workspace)
 {
     value = 0;
     if (input.m_Parameters == nullptr || input.m_Values == nullptr || id == kNoIndex)
@@ -22,6 +23,12 @@ bool ReadFloatParameter(const BlendTreeInput& input, UInt32 id, float& value)
     if (parameter.m_Type != kFloatType || parameter.m_Index >= input.m_Values->m_FloatValues.size())
         return false;
     const float stored = input.m_Values->m_FloatValues[parameter.m_Index];
+    if (workspace.m_LastReadCount < BlendTreeWorkspace::kKeptReads) {
+        workspace.m_LastReadIndex[workspace.m_LastReadCount] = parameter.m_Index;
+        std::memcpy(&workspace.m_LastReadBits[workspace.m_LastReadCount], &stored, sizeof(stored));
+    }
+    if (workspace.m_LastReadCount <= BlendTreeWorkspace::kKeptReads)
+        ++workspace.m_LastReadCount;
     value = std::isfinite(stored) ? stored : 0.0f;
     return true;
 }
@@ -45,13 +52,14 @@ void SanitizeWeights(float* weights, UInt32 count)
     }
 }
 
-void DirectWeights(const BlendDirectDataConstant& data, const BlendTreeInput& input, float* weights, UInt32 count)
+void DirectWeights(const BlendDirectDataConstant& data, const BlendTreeInput& input, float* weights, UInt32 count,
+                   BlendTreeWorkspace& workspace)
 {
     float sum = 0;
     for (UInt32 k = 0; k < count; ++k) {
         const UInt32 id = k < data.m_ChildBlendEventIDArray.size() ? data.m_ChildBlendEventIDArray[k] : kNoIndex;
         float f = 0;
-        ReadFloatParameter(input, id, f);  // a missing parameter counts as 0
+        ReadFloatParameter(input, id, f, workspace);  // a missing parameter counts as 0
         weights[k] = f >= 0 ? f : 0.0f;
         sum += f;
     }
@@ -62,22 +70,24 @@ void DirectWeights(const BlendDirectDataConstant& data, const BlendTreeInput& in
 }
 
 // Child weights of one inner node; false when its blend parameter is missing (its children then weigh 0).
-bool ComputeChildWeights(const BlendTreeNodeConstant& node, const BlendTreeInput& input, float* weights,
-                         BlendVector2* scratch, UInt32 count)
+bool ComputeChildWeights(const BlendTreeNodeConstant& node, const BlendTreeInput& input, BlendTreeWorkspace& workspace,
+                         UInt32 count)
 {
+    float* const weights = workspace.m_ChildWeights;
+    BlendVector2* const scratch = workspace.m_Scratch;
     for (UInt32 k = 0; k < count; ++k)
         weights[k] = 0;
     if (node.m_BlendType == kBlendDirect) {
         if (const BlendDirectDataConstant* data = node.m_BlendDirectData.Get())
-            DirectWeights(*data, input, weights, count);
+            DirectWeights(*data, input, weights, count, workspace);
         return true;
     }
     if (node.m_BlendType > kBlendDirect)
         return false;
     float x = 0, y = 0;
-    if (!ReadFloatParameter(input, node.m_BlendEventID, x))
+    if (!ReadFloatParameter(input, node.m_BlendEventID, x, workspace))
         return false;
-    if (node.m_BlendType != kBlend1d && !ReadFloatParameter(input, node.m_BlendEventYID, y))
+    if (node.m_BlendType != kBlend1d && !ReadFloatParameter(input, node.m_BlendEventYID, y, workspace))
         return false;
     switch (node.m_BlendType) {
     case kBlend1d:
@@ -148,9 +158,38 @@ void DestroyBlendTreeWorkspace(BlendTreeWorkspace* workspace, memory::Allocator&
     allocator.Deallocate(workspace);
 }
 
+namespace {
+
+// The output holds what evaluating the tree with these inputs gives: the last evaluation with the workspace
+// filled it from the same tree, inputs and parameter bits (the constants are loaded once and not changed).
+bool KeptOutputHolds(const BlendTreeConstant& tree, const BlendTreeInput& input, const BlendTreeOutput& output,
+                     const BlendTreeWorkspace& workspace, const AnimationSet* set, UInt32 leafIndexOffset)
+{
+    if (workspace.m_LastTree != &tree || workspace.m_LastOutput != &output || workspace.m_LastSet != set ||
+        workspace.m_LastLeafIndexOffset != leafIndexOffset || workspace.m_LastParameters != input.m_Parameters ||
+        workspace.m_LastValues != input.m_Values || workspace.m_LastReadCount > BlendTreeWorkspace::kKeptReads)
+        return false;
+    for (UInt32 r = 0; r < workspace.m_LastReadCount; ++r) {
+        const UInt32 index = workspace.m_LastReadIndex[r];
+        if (input.m_Values == nullptr || index >= input.m_Values->m_FloatValues.size())
+            return false;
+        UInt32 bits;
+        std::memcpy(&bits, &input.m_Values->m_FloatValues[index], sizeof(bits));
+        if (bits != workspace.m_LastReadBits[r])
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& input, BlendTreeOutput& output,
                        BlendTreeWorkspace& workspace, const AnimationSet* set, UInt32 leafIndexOffset)
 {
+    if (KeptOutputHolds(tree, input, output, workspace, set, leafIndexOffset))
+        return;
+    workspace.m_LastTree = nullptr;
+    workspace.m_LastReadCount = 0;
     for (UInt32 i = 0; i < output.m_Capacity; ++i)
         output.m_Leaves[i].m_ClipID = kNoIndex;
     output.m_Duration = 0;
@@ -192,7 +231,7 @@ void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& inpu
             node->m_ChildIndices.m_Count < workspace.m_NodeCount ? node->m_ChildIndices.m_Count : workspace.m_NodeCount;
         if (children == 0)
             continue;
-        ComputeChildWeights(*node, input, workspace.m_ChildWeights, workspace.m_Scratch, children);
+        ComputeChildWeights(*node, input, workspace, children);
         for (UInt32 k = 0; k < children; ++k) {
             const UInt32 child = node->m_ChildIndices[k];
             if (child > n && child < nodeCount)
@@ -204,6 +243,14 @@ void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& inpu
     else if (weightSum < 1)
         duration /= weightSum;
     output.m_Duration = duration;
+    if (workspace.m_LastReadCount <= BlendTreeWorkspace::kKeptReads) {
+        workspace.m_LastTree = &tree;
+        workspace.m_LastOutput = &output;
+        workspace.m_LastSet = set;
+        workspace.m_LastLeafIndexOffset = leafIndexOffset;
+        workspace.m_LastParameters = input.m_Parameters;
+        workspace.m_LastValues = input.m_Values;
+    }
 }
 
 void Blend1dWeights(const Blend1dDataConstant& data, float x, float* weights, UInt32 count)

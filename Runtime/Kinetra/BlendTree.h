@@ -37,6 +37,20 @@ struct BlendTreeWorkspace {
     float* m_ChildWeights = nullptr;
     BlendVector2* m_Scratch = nullptr;
     UInt32 m_NodeCount = 0;
+
+    // What the last evaluation with this workspace read: the tree, the output it filled, its other inputs and
+    // each float parameter value it read (index and bits). Evaluating again with all of them unchanged leaves
+    // the output as it is. Null tree: nothing kept (a tree reading more parameters than there is room for).
+    static constexpr UInt32 kKeptReads = 4;
+    const BlendTreeConstant* m_LastTree = nullptr;
+    const BlendTreeOutput* m_LastOutput = nullptr;
+    const AnimationSet* m_LastSet = nullptr;
+    const ValueArrayConstant* m_LastParameters = nullptr;
+    const ValueArray* m_LastValues = nullptr;
+    UInt32 m_LastLeafIndexOffset = 0;
+    UInt32 m_LastReadCount = 0;  // past kKeptReads: too many to keep
+    UInt32 m_LastReadIndex[kKeptReads] = {};
+    UInt32 m_LastReadBits[kKeptReads] = {};
 };
 
 BlendTreeOutput* CreateBlendTreeOutput(UInt32 capacity, memory::Allocator& allocator);

@@ -50,12 +50,13 @@ void SeekStreamedClip(const StreamedClip& clip, float time, ClipMemory& memory)
             const UInt32 curve = ReadStreamWord<UInt32>(bytes, at);
             if (curve >= curves)
                 continue;
-            StreamedCurveKey& key = memory.cache[curve];
-            key.time = frameTime;
-            key.c0 = ReadStreamWord<float>(bytes, at + 4);
-            key.c1 = ReadStreamWord<float>(bytes, at + 8);
-            key.c2 = ReadStreamWord<float>(bytes, at + 12);
-            key.c3 = ReadStreamWord<float>(bytes, at + 16);
+            StreamedCurveKeys& group = memory.cache[curve / 4];
+            const UInt32 lane = curve % 4;
+            group.time[lane] = frameTime;
+            group.c0[lane] = ReadStreamWord<float>(bytes, at + 4);
+            group.c1[lane] = ReadStreamWord<float>(bytes, at + 8);
+            group.c2[lane] = ReadStreamWord<float>(bytes, at + 12);
+            group.c3[lane] = ReadStreamWord<float>(bytes, at + 16);
         }
         offset = keys + size_t(keyCount) * kKeyBytes;
         if (offset > size_t(std::numeric_limits<SInt32>::max()))
@@ -65,10 +66,12 @@ void SeekStreamedClip(const StreamedClip& clip, float time, ClipMemory& memory)
     memory.readOffset = SInt32(offset);
 }
 
-float StreamedValue(const StreamedCurveKey& key, float time)
+float StreamedValue(const StreamedCurveKeys* cache, UInt32 curve, float time)
 {
-    const float d = time - key.time;
-    return ((key.c0 * d + key.c1) * d + key.c2) * d + key.c3;
+    const StreamedCurveKeys& group = cache[curve / 4];
+    const UInt32 lane = curve % 4;
+    const float d = time - group.time[lane];
+    return ((group.c0[lane] * d + group.c1[lane]) * d + group.c2[lane]) * d + group.c3[lane];
 }
 
 // The frames the sample array really holds (it may be shorter than the frame count says).
@@ -159,7 +162,7 @@ ClipMemory* CreateClipMemory(const Clip& clip, UInt32 totalCurveCount, memory::A
         return nullptr;
     const UInt32 keysInStream = UInt32((size_t(clip.m_StreamedClip.data.m_Count) * 4) / kKeyBytes);
     memory->curveCount = clip.m_StreamedClip.curveCount < keysInStream ? clip.m_StreamedClip.curveCount : keysInStream;
-    memory->cache = allocator.ConstructArray<StreamedCurveKey>(memory->curveCount);
+    memory->cache = allocator.ConstructArray<StreamedCurveKeys>((size_t(memory->curveCount) + 3) / 4);
     if (memory->cache == nullptr)
         memory->curveCount = 0;
     memory->time = -std::numeric_limits<float>::infinity();
@@ -210,27 +213,25 @@ void EvaluateClip(const Clip& clip, float time, ClipMemory& memory, ClipOutput& 
         const UInt32 cached = streamed < memory.curveCount ? streamed : memory.curveCount;
         const UInt32 count = streamed < room ? streamed : room;
         const UInt32 sampled = count < cached ? count : cached;
-        const StreamedCurveKey* const cache = memory.cache;
+        const StreamedCurveKeys* const cache = memory.cache;
         UInt32 i = 0;
 #if defined(__SSE__)
-        // Four curves at a time, each lane StreamedValue's operations in its order (the same bits): the keys'
-        // time and first three coefficients transposed into lanes.
+        // Four curves at a time, each lane StreamedValue's operations in its order (the same bits).
         const __m128 at = _mm_set1_ps(time);
         for (; i + 4 <= sampled; i += 4) {
-            __m128 times = _mm_loadu_ps(&cache[i].time);
-            __m128 c0 = _mm_loadu_ps(&cache[i + 1].time);
-            __m128 c1 = _mm_loadu_ps(&cache[i + 2].time);
-            __m128 c2 = _mm_loadu_ps(&cache[i + 3].time);
-            _MM_TRANSPOSE4_PS(times, c0, c1, c2);
-            const __m128 c3 = _mm_set_ps(cache[i + 3].c3, cache[i + 2].c3, cache[i + 1].c3, cache[i].c3);
-            const __m128 d = _mm_sub_ps(at, times);
-            const __m128 value =
-                _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(c0, d), c1), d), c2), d), c3);
+            const StreamedCurveKeys& group = cache[i / 4];
+            const __m128 d = _mm_sub_ps(at, _mm_load_ps(group.time));
+            const __m128 value = _mm_add_ps(
+                _mm_mul_ps(
+                    _mm_add_ps(_mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(group.c0), d), _mm_load_ps(group.c1)), d),
+                               _mm_load_ps(group.c2)),
+                    d),
+                _mm_load_ps(group.c3));
             _mm_storeu_ps(out + i, value);
         }
 #endif
         for (; i < sampled; ++i)
-            out[i] = StreamedValue(cache[i], time);
+            out[i] = StreamedValue(cache, i, time);
         for (UInt32 i = sampled; i < count; ++i)
             out[i] = 0.0f;
         written = count;
@@ -259,7 +260,7 @@ float EvaluateClipCurve(const Clip& clip, float time, ClipMemory& memory, UInt32
     const UInt32 streamed = clip.m_StreamedClip.curveCount;
     if (curveIndex < streamed) {
         SeekStreamedClip(clip.m_StreamedClip, time, memory);
-        return curveIndex < memory.curveCount ? StreamedValue(memory.cache[curveIndex], time) : 0.0f;
+        return curveIndex < memory.curveCount ? StreamedValue(memory.cache, curveIndex, time) : 0.0f;
     }
     curveIndex -= streamed;
     const DenseClip& dense = clip.m_DenseClip;

@@ -9,16 +9,17 @@
 
 namespace kinetra {
 
-// The segment a streamed curve is in: the frame time it starts at and its cubic's coefficients.
-struct StreamedCurveKey {
-    float time = 0;
-    float c0 = 0, c1 = 0, c2 = 0, c3 = 0;
+// The segments four neighbouring streamed curves are in (curve 4 g + k in lane k of group g): the frame time each
+// starts at and its cubic's coefficients, lane by lane, so the four are sampled with whole-register reads.
+struct alignas(16) StreamedCurveKeys {
+    float time[4] = {};
+    float c0[4] = {}, c1[4] = {}, c2[4] = {}, c3[4] = {};
 };
 
 // The sampling state of one clip for one animator. The cache starts zeroed (a curve the stream never keyed
 // reads 0) and is only valid together with time and readOffset, for the clip it was created for.
 struct ClipMemory {
-    StreamedCurveKey* cache = nullptr;  // curveCount keys, null for 0
+    StreamedCurveKeys* cache = nullptr;  // curveCount keys in groups of four (the last group padded), null for 0
     UInt32 curveCount = 0;
     float time = 0;         // -infinity after creation: before the first frame
     SInt32 readOffset = 0;  // byte offset of the first frame not consumed yet

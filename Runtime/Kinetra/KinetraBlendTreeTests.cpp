@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 using namespace kinetra;
@@ -248,6 +249,45 @@ TEST_F(BlendTreeFixture, DirectWeightsNormaliseOnlyAboveOne)
     Fill(data->m_ChildBlendEventIDArray, {kNoIndex, 9999u}, blobs);
     Set(0, 0, 1, 1);
     EXPECT_TRUE(Evaluate(*tree, 4).leaves.empty());
+}
+
+// One workspace and output evaluated again and again, as a state machine does every frame: the output is left as
+// it is only while the tree and the parameter values it reads are unchanged.
+TEST_F(BlendTreeFixture, RepeatedEvaluationsFollowTheirInputs)
+{
+    BlendTreeConstant* line = Tree(kBlend1d, 3);
+    Fill(Link(line->m_NodeArray[0]->m_Blend1dData, blobs)->m_ChildThresholdArray, {0.0f, 1.0f, 2.0f}, blobs);
+    BlendTreeConstant* direct = Tree(kBlendDirect, 2);
+    Fill(Link(direct->m_NodeArray[0]->m_BlendDirectData, blobs)->m_ChildBlendEventIDArray, {kA, kB}, blobs);
+    BlendTreeOutput* output = CreateBlendTreeOutput(4, heap);
+    BlendTreeWorkspace* workspace = CreateBlendTreeWorkspace(4, heap);
+    struct Step {
+        const BlendTreeConstant* tree;
+        float x, a, b;
+        std::vector<float> weights;
+    };
+    const Step kSteps[] = {
+        {line, 0.25f, 0, 0, {0.75f, 0.25f, 0}},
+        {line, 0.25f, 0, 0, {0.75f, 0.25f, 0}},
+        {line, 5, 0, 0, {0, 0, 1}},
+        {line, 5, 0.5f, 0, {0, 0, 1}},  // a parameter it doesn't read
+        {direct, 5, 0.5f, 0.25f, {0.5f, 0.25f}},
+        {direct, 5, 0.5f, 0.5f, {0.5f, 0.5f}},
+        {line, 5, 0.5f, 0.5f, {0, 0, 1}},
+        {line, -0.0f, 0.5f, 0.5f, {1, 0, 0}},
+    };
+    for (size_t i = 0; i < std::size(kSteps); ++i) {
+        const Step& step = kSteps[i];
+        SCOPED_TRACE(i);
+        Set(step.x, 0, step.a, step.b);
+        EvaluateBlendTree(*step.tree, Input(), *output, *workspace, nullptr, 0);
+        std::vector<float> weights(step.weights.size(), 0.0f);
+        for (UInt32 k = 0; k < output->m_Capacity && output->m_Leaves[k].m_ClipID != kNoIndex; ++k)
+            weights[output->m_Leaves[k].m_ClipID - 100] = output->m_Leaves[k].m_Weight;
+        ExpectWeights(weights, step.weights);
+    }
+    DestroyBlendTreeOutput(output, heap);
+    DestroyBlendTreeWorkspace(workspace, heap);
 }
 
 TEST_F(BlendTreeFixture, LeavesDurationAndTimeScale)

@@ -109,10 +109,10 @@ TEST_F(ClipSamplingFixture, StreamedCacheMovesForwardAndRescansAfterAStepBack)
     EXPECT_EQ(afterFirst, 8 + 2 * 20);
 
     // The same time again touches nothing.
-    std::vector<StreamedCurveKey> cache(memory->cache, memory->cache + 2);
+    const StreamedCurveKeys cache = memory->cache[0];
     EXPECT_EQ(Sample(*memory, 0.25f, 2), (std::vector<float>{1.5f, 5}));
     EXPECT_EQ(memory->readOffset, afterFirst);
-    EXPECT_EQ(std::memcmp(cache.data(), memory->cache, sizeof(StreamedCurveKey) * 2), 0);
+    EXPECT_EQ(std::memcmp(&cache, memory->cache, sizeof(StreamedCurveKeys)), 0);
 
     // At a key's frame time the value is its c3; a curve keeps its segment until its next key.
     EXPECT_EQ(Sample(*memory, 1.0f, 2), (std::vector<float>{10, 7}));

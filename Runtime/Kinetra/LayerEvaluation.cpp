@@ -71,6 +71,30 @@ void AppendClipInfo(LayerContext& context, const EvaluatedClipInfo& info)
 
 namespace {
 
+// The usual shape of ClipValuesIntoArray, every array as long as the target: no bounds in the loop, and the
+// flags of a value without a curve known ahead (a layer flag or-ed with false stays as it is).
+template <bool kUnboundIsWritten, class T, class Read>
+void ClipValuesIntoLayer(const T* source, const SInt16* indices, T* target, bool* mask, bool* layer, size_t count,
+                         Read& read)
+{
+    for (size_t j = 0; j < count; ++j) {
+        const SInt32 c = indices[j];
+        if (c < 0) {
+            target[j] = source[j];
+            mask[j] = kUnboundIsWritten;
+            if (kUnboundIsWritten)
+                layer[j] = true;
+        } else {
+            if constexpr (requires { read.Store(target[j], c); })
+                read.Store(target[j], c);
+            else
+                target[j] = read(c);
+            mask[j] = true;
+            layer[j] = true;
+        }
+    }
+}
+
 // One typed array of the target from the sampled values: each value from its curve (read is given the curve
 // number) or, without one, from the source. The arrays' items are reached through plain pointers taken once. With
 // a layer array, the leaf flags are or-ed into it as OrValueArrayMask would (over the shorter of the two).
@@ -87,22 +111,16 @@ void ClipValuesIntoArray(const BlobArray<T>& sourceArray, const SInt16* indices,
     bool* const layer = layerArray != nullptr ? layerArray->data() : nullptr;
     const size_t layerCount = layerArray != nullptr ? layerArray->size() : 0;
     const size_t orCount = layerCount < maskCount ? layerCount : maskCount;
+    if (count == 0 && orCount == 0)
+        return;  // a type the bound values hold none of
     size_t ored = 0;
     if (indices != nullptr && sourceCount >= count && maskCount >= count) {
         // The usual shape, every array as long as the target: no bounds in the loop.
         if (layer != nullptr && orCount >= count) {
-            for (size_t j = 0; j < count; ++j) {
-                const SInt32 c = indices[j];
-                if (c < 0) {
-                    target[j] = source[j];
-                    mask[j] = unboundIsWritten;
-                    layer[j] = layer[j] || unboundIsWritten;
-                } else {
-                    target[j] = read(c);
-                    mask[j] = true;
-                    layer[j] = true;
-                }
-            }
+            if (unboundIsWritten)
+                ClipValuesIntoLayer<true>(source, indices, target, mask, layer, count, read);
+            else
+                ClipValuesIntoLayer<false>(source, indices, target, mask, layer, count, read);
             ored = count;
         } else {
             for (size_t j = 0; j < count; ++j) {
@@ -135,14 +153,39 @@ void ClipValuesIntoArray(const BlobArray<T>& sourceArray, const SInt16* indices,
         layer[j] = layer[j] || mask[j];
 }
 
+// A rotation's four curves, or the identity where they run past the sampled values; Store puts them straight
+// into a slot (one unaligned load and one store, the same bits).
+struct RotationCurves {
+    const float* values;
+    UInt32 count;
+
+    bool Fit(SInt32 curve) const { return UInt64(UInt32(curve)) + 4 <= count; }
+    float4 operator()(SInt32 curve) const
+    {
+        if (!Fit(curve))
+            return float4{0, 0, 0, 1};
+        const UInt32 k = UInt32(curve);
+        return float4{values[k], values[k + 1], values[k + 2], values[k + 3]};
+    }
+    void Store(float4& slot, SInt32 curve) const
+    {
+#if defined(__SSE__)
+        if (Fit(curve))
+            _mm_store_ps(&slot.x, _mm_loadu_ps(values + UInt32(curve)));
+        else
+            slot = float4{0, 0, 0, 1};
+#else
+        slot = (*this)(curve);
+#endif
+    }
+};
+
 }  // namespace
 
 void ClipValuesToValueArray(const ValueArray& source, const float* values, UInt32 count, const AnimationSetClip& record,
                             SInt32 intTableStride, ValueArray& target, ValueArrayMask& leafMask, bool unboundIsWritten,
                             ValueArrayMask* layerMask)
 {
-    // The number of components of a curve run that lie inside the sampled values.
-    const auto fits = [&](SInt32 curve, UInt32 width) { return UInt64(UInt32(curve)) + width <= count; };
     const auto layerArray = [&](BlobArray<bool> ValueArrayMask::*field) {
         return layerMask != nullptr ? &(layerMask->*field) : nullptr;
     };
@@ -155,18 +198,7 @@ void ClipValuesToValueArray(const ValueArray& source, const float* values, UInt3
                         });
     ClipValuesIntoArray(source.m_QuaternionValues, record.m_RotationIndices, target.m_QuaternionValues,
                         leafMask.m_QuaternionValues, layerArray(&ValueArrayMask::m_QuaternionValues), unboundIsWritten,
-                        [&](SInt32 c) {
-                            const UInt32 k = UInt32(c);
-                            if (!fits(c, 4))
-                                return float4{0, 0, 0, 1};
-#if defined(__SSE__)
-                            float4 q;
-                            _mm_store_ps(&q.x, _mm_loadu_ps(values + k));
-                            return q;
-#else
-            return float4{values[k], values[k + 1], values[k + 2], values[k + 3]};
-#endif
-                        });
+                        RotationCurves{values, count});
     ClipValuesIntoArray(source.m_ScaleValues, record.m_ScaleIndices, target.m_ScaleValues, leafMask.m_ScaleValues,
                         layerArray(&ValueArrayMask::m_ScaleValues), unboundIsWritten, [&](SInt32 c) {
                             const UInt32 k = UInt32(c);

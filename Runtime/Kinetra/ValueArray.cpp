@@ -315,9 +315,19 @@ void AndValueArrayMask(ValueArrayMask& destination, const ValueArrayMask& source
 
 void InvertValueArrayMask(ValueArrayMask& mask)
 {
+    // Flags are bools of 0 or 1: eight of them flip at once.
     ForEachMaskArray(mask, [](BlobArray<bool>& flags) {
-        for (bool& flag : flags)
-            flag = !flag;
+        bool* const data = flags.data();
+        const size_t count = flags.size();
+        size_t i = 0;
+        for (; i + 8 <= count; i += 8) {
+            UInt64 word;
+            std::memcpy(&word, data + i, 8);
+            word ^= 0x0101010101010101ull;
+            std::memcpy(data + i, &word, 8);
+        }
+        for (; i < count; ++i)
+            data[i] = !data[i];
     });
 }
 
@@ -571,21 +581,22 @@ void ValueArrayLayerMix(const ValueArray& defaults, const ValueArray& input, con
         for (size_t i = 0; i < n; ++i) {
             if (!flags[i])
                 continue;
-            const float4 base = fresh[i] ? defaultValues[i] : target[i];
             const float4 value = inputValues[i];
+            if (!additive && !(weight < 1.0f)) {  // the value replaces what was there, unread
+                target[i] = value;
+                fresh[i] = false;
+                continue;
+            }
+            const float4 base = fresh[i] ? defaultValues[i] : target[i];
             if (!rotation) {
                 if (additive)
                     target[i] = Add(base, Scale(value, weight));
-                else if (weight < 1.0f)
-                    target[i] = Add(base, Scale(Sub(value, base), weight));
                 else
-                    target[i] = value;
+                    target[i] = Add(base, Scale(Sub(value, base), weight));
             } else if (additive) {
                 target[i] = Multiply(base, QuaternionWeight(value, weight));
-            } else if (weight < 1.0f) {
-                target[i] = Normalize(Add(base, Scale(Sub(AlignSign(base, value), base), weight)));
             } else {
-                target[i] = value;
+                target[i] = Normalize(Add(base, Scale(Sub(AlignSign(base, value), base), weight)));
             }
             fresh[i] = false;
         }
