@@ -491,11 +491,23 @@ void SolveFullBodyIKTracked(const Human& human, const HumanPose& pose, SkeletonP
                 chains.LimbChanged(upper[g], middle[g], end[g]);
             // Every limb refreshed for the hints side by side (one without a hint only sooner than later).
             chains.RefreshLimbs(upper, middle, end, upper);
+            const float4* hints[4];
+            float hintWeights[4];
             for (int g = 0; g < 4; ++g) {
                 const HumanGoal& goal = pose.m_GoalArray[size_t(g)];
-                if (goal.m_HintWeightT > 0) {
-                    if (LimbApplyHint(*skeleton, upper[g], middle[g], end[g], &goal.m_HintT, local, global,
-                                      Clamp01(goal.m_HintWeightT), 0.05f))
+                hints[g] = &goal.m_HintT;
+                hintWeights[g] = goal.m_HintWeightT > 0 ? Clamp01(goal.m_HintWeightT) : 0.0f;
+            }
+            bool hinted[4];
+            if (LimbApplyHints(*skeleton, upper, middle, end, hints, local, global, hintWeights, 0.05f, hinted)) {
+                for (int g = 0; g < 4; ++g) {
+                    if (hinted[g])
+                        chains.LimbChanged(upper[g], middle[g], end[g]);
+                }
+            } else {
+                for (int g = 0; g < 4; ++g) {
+                    if (hintWeights[g] > 0 && LimbApplyHint(*skeleton, upper[g], middle[g], end[g], hints[g], local,
+                                                            global, hintWeights[g], 0.05f))
                         chains.LimbChanged(upper[g], middle[g], end[g]);
                 }
             }

@@ -464,4 +464,65 @@ bool LimbApplyHint(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32
     return true;
 }
 
+bool LimbApplyHints(const Skeleton& skeleton, const SInt32 upper[4], const SInt32 middle[4], const SInt32 end[4],
+                    const float4* const hints[4], SkeletonPose& localPose, SkeletonPose& globalPose,
+                    const float weights[4], float threshold, bool applied[4])
+{
+#if defined(__SSE2__)
+    using namespace muscle4;
+    SInt32 above[4];
+    for (int k = 0; k < 4; ++k) {
+        if (hints[k] == nullptr || !LimbInside(skeleton, localPose, globalPose, upper[k], middle[k], end[k]))
+            return false;
+        above[k] = skeleton.m_Node[size_t(upper[k])].m_ParentId;
+        if (above[k] < 0 || above[k] >= upper[k])
+            return false;
+    }
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    const Quat4 pu = Gathered(globalPose, upper, &xform::t), pm = Gathered(globalPose, middle, &xform::t);
+    const Quat4 pe = Gathered(globalPose, end, &xform::t);
+    const auto along = [](const Quat4& v, const Quat4& u) { return Sub(v, Scale(u, Dot3(v, u))); };
+    const Quat4 a = Sub(pe, pu);
+    const __m128 al = Length3(a);
+    const Quat4 u = Scale(a, _mm_div_ps(one, al));
+    const Quat4 m = Sub(pm, pu);
+    const Quat4 e = along(m, u);
+    const __m128 el = Length3(e);
+    const Quat4 h = along(Sub(Transposed(*hints[0], *hints[1], *hints[2], *hints[3]), pu), u);
+    const __m128 hl = Length3(h);
+    const __m128 limit = _mm_mul_ps(_mm_set1_ps(threshold), _mm_add_ps(Length3(m), Length3(Sub(pe, pm))));
+    const __m128 twice = _mm_mul_ps(_mm_set1_ps(2.0f), limit);
+    const __m128 w = _mm_loadu_ps(weights);
+    const __m128 turns = _mm_and_ps(_mm_and_ps(_mm_and_ps(_mm_cmpgt_ps(w, zero), _mm_cmpgt_ps(al, zero)),
+                                               _mm_and_ps(_mm_cmpgt_ps(el, zero), _mm_cmpgt_ps(hl, zero))),
+                                    _mm_cmpgt_ps(el, limit));
+    const int mask = _mm_movemask_ps(turns);
+    for (int k = 0; k < 4; ++k)
+        applied[k] = (mask >> k & 1) != 0;
+    if (mask == 0)
+        return true;
+    const __m128 k =
+        _mm_mul_ps(w, Select(_mm_cmpgt_ps(el, twice), one, _mm_sub_ps(one, _mm_div_ps(_mm_sub_ps(twice, el), limit))));
+    const Quat4 c = Scale(Cross(e, h), k);
+    const Quat4 arc = Normalize({c.x, c.y, c.z, _mm_add_ps(Dot3(e, h), _mm_mul_ps(el, hl))});
+    Xform4 upperGlobal = Gathered(globalPose, upper);
+    upperGlobal.q = Normalize(Mul(arc, upperGlobal.q));
+    const Xform4 upperLocal = InverseCompose(Gathered(globalPose, above), upperGlobal);
+    xform globals[4], locals[4];
+    Store(upperGlobal, globals);
+    Store(upperLocal, locals);
+    for (int j = 0; j < 4; ++j) {
+        if (!applied[j])
+            continue;
+        globalPose.m_X[size_t(upper[j])].q = globals[j].q;
+        localPose.m_X[size_t(upper[j])] = locals[j];
+    }
+    return true;
+#else
+    (void)skeleton, (void)upper, (void)middle, (void)end, (void)hints, (void)localPose, (void)globalPose, (void)weights,
+        (void)threshold, (void)applied;
+    return false;
+#endif
+}
+
 }  // namespace kinetra
