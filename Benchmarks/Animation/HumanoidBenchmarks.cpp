@@ -5,17 +5,18 @@
 // for 1000 humanoids one job each: BM_HumanoidPass2_Jobs/1000 reports Efficiency (Benchmarks/Common/BenchmarkRatio.h)
 // against the same jobs with no workers, timed just before its loop (BM_HumanoidPass2_NoWorkers/1000 shows them too).
 //
-// Measured (batched -O1 build, pinned to two cores, medians of 9 repetitions, three runs at load 39 to 44 of other
-// work on 15 cores, every core busy): BM_HumanoidPass2/100 is 7.5x to 7.8x BM_PlainMatrixChain/100 (1.04 to 1.11 ms
-// against 0.135 to 0.142 ms), down from 9.6x to 9.8x in the same runs (14.3x before that); the goal of 8x is met
-// with little margin, and a run on cores shared with other builds strays from 6.6x to 8.3x. The pass is bit for bit
-// what it was: the muscles, the four limbs' two-bone solves, their chains before the hints and the rotation goals,
-// their twists and end twists run four lanes at a time, the globals are composed only where read. What is left is
-// mostly latency (the look-at chain's turns and recompositions, one after another) and the first touch of each
-// humanoid's poses and axes, which do not stay in the cache between passes. Efficiency on four pinned cores, runs of
-// 9 with every core busy: 0.47 to 0.57 at load 56 to 62 (taskset -c 7-10), 0.21 to 0.38 at load 24 to 52 (taskset
-// -c 11-14), the workers sharing their cores with others; the pass before this change gave as much in the same
-// runs (0.47 to 0.55 and 0.24 to 0.30), and 0.64 to 0.68 when measured at load 24 to 26 on quieter cores.
+// Measured (batched -O1 build, pinned to two cores, medians of 9 repetitions, runs at load 4 to 12 of other work on
+// 15 cores): BM_HumanoidPass2/100 is 6.6x to 7.2x BM_PlainMatrixChain/100 (0.99 to 1.04 ms against 0.139 to 0.150
+// ms), against 7.2x to 8.0x for the pass before in the same runs (9.6x to 9.8x before that, 14.3x before that); the
+// best of the repetitions is 9% to 10% less time than the pass before. Runs on busy cores stray from 6.6x to 9.3x.
+// The pass is bit for bit what it was: the muscles (grouped by the axes they hold still, whose tangents are
+// skipped, eight fours at a time), the four limbs' chains, two-bone solves, hints, rotation goals, twists and end
+// twists run four lanes at a time, the globals are composed only where read. The pass is not memory bound (100
+// humanoids take as long each as 4 whose poses stay in the cache): what is left is the latency of long chains of
+// dependent arithmetic, the look-at chain's turns and recompositions above all. Efficiency on four pinned cores,
+// runs of 9 with every core busy: 0.42 to 0.50 at load 12 to 24 (taskset -c 7-10 and 11-14), as much as the pass
+// before in the same runs (0.44 to 0.49); earlier 0.47 to 0.57 at load 56 to 62, 0.21 to 0.38 at load 24 to 52,
+// the workers sharing their cores with others, and 0.64 to 0.68 when measured at load 24 to 26 on quieter cores.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Foundation/Matrix4x4.h"

@@ -464,32 +464,50 @@ void SolveFullBodyIKTracked(const Human& human, const HumanPose& pose, SkeletonP
         const float4* targets[4];
         float weights[4];
         for (int g = 0; g < 4; ++g) {
+            upper[g] = limbNodes[3 * g];
+            middle[g] = limbNodes[3 * g + 1];
+            end[g] = limbNodes[3 * g + 2];
+        }
+        // The four chains from the hips down refreshed side by side, then each limb stretched: a stretch writes its
+        // own limb's middle and end only, which no other limb reads. The solve below reads the upper nodes' globals
+        // and the locals, not the stretched limbs' globals, and the fallback refreshes each limb before its solve.
+        const SInt32 hipStops[4] = {hips >= 0 ? hips : upper[0], hips >= 0 ? hips : upper[1],
+                                    hips >= 0 ? hips : upper[2], hips >= 0 ? hips : upper[3]};
+        chains.RefreshLimbs(upper, middle, end, hipStops);
+        for (int g = 0; g < 4; ++g) {
             const HumanGoal& goal = pose.m_GoalArray[size_t(g)];
-            const SInt32 u = limbNodes[3 * g], m = limbNodes[3 * g + 1], e = limbNodes[3 * g + 2];
-            upper[g] = u;
-            middle[g] = m;
-            end[g] = e;
+            const SInt32 u = upper[g], m = middle[g], e = end[g];
             targets[g] = &goal.m_X.t;
             weights[g] = Clamp01(goal.m_WeightT);
             const float wT = weights[g];
-            body.Refresh(e, hips >= 0 ? hips : u);
             const float4 stretchTarget =
                 math::Add(global.m_X[size_t(e)].t, math::Scale(math::Sub(goal.m_X.t, global.m_X[size_t(e)].t), wT));
             const float4 stretch{wT * (g < 2 ? human.m_LegStretch : human.m_ArmStretch), 0, 0, 0};
             if (LimbStretch(*skeleton, u, m, e, &stretchTarget, &stretch, local, global))
                 chains.LimbChanged(u, m, e);
-            body.Refresh(e, u);
         }
         if (LimbSolveTwoBones(*skeleton, upper, middle, end, targets, local, global, weights)) {
             for (int g = 0; g < 4; ++g)
                 chains.LimbChanged(upper[g], middle[g], end[g]);
             // Every limb refreshed for the hints side by side (one without a hint only sooner than later).
             chains.RefreshLimbs(upper, middle, end, upper);
+            const float4* hints[4];
+            float hintWeights[4];
             for (int g = 0; g < 4; ++g) {
                 const HumanGoal& goal = pose.m_GoalArray[size_t(g)];
-                if (goal.m_HintWeightT > 0) {
-                    if (LimbApplyHint(*skeleton, upper[g], middle[g], end[g], &goal.m_HintT, local, global,
-                                      Clamp01(goal.m_HintWeightT), 0.05f))
+                hints[g] = &goal.m_HintT;
+                hintWeights[g] = goal.m_HintWeightT > 0 ? Clamp01(goal.m_HintWeightT) : 0.0f;
+            }
+            bool hinted[4];
+            if (LimbApplyHints(*skeleton, upper, middle, end, hints, local, global, hintWeights, 0.05f, hinted)) {
+                for (int g = 0; g < 4; ++g) {
+                    if (hinted[g])
+                        chains.LimbChanged(upper[g], middle[g], end[g]);
+                }
+            } else {
+                for (int g = 0; g < 4; ++g) {
+                    if (hintWeights[g] > 0 && LimbApplyHint(*skeleton, upper[g], middle[g], end[g], hints[g], local,
+                                                            global, hintWeights[g], 0.05f))
                         chains.LimbChanged(upper[g], middle[g], end[g]);
                 }
             }

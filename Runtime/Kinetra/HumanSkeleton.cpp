@@ -35,12 +35,13 @@ const int kGoalLimbs[4][3] = {
     {kBoneRightUpperArm, kBoneRightLowerArm, kBoneRightHand},
 };
 
-// The muscle triples of a hand's finger bones, after count entries already there.
-void AddHandMuscles(const Skeleton& skeleton, const Hand& hand, const HandPose& pose, float4* muscles, SInt32* nodes,
-                    size_t& count)
+// The muscle triples of a hand's finger bones, phalanges from to to - 1 of each finger, after count entries
+// already there.
+void AddHandMuscles(const Skeleton& skeleton, const Hand& hand, const HandPose& pose, int from, int to, float4* muscles,
+                    SInt32* nodes, size_t& count)
 {
     for (int finger = 0; finger < kFingerCount; ++finger) {
-        for (int phalange = 0; phalange < kPhalangeCount; ++phalange) {
+        for (int phalange = from; phalange < to; ++phalange) {
             const SInt32 node = hand.m_HandBoneIndex[size_t(3 * finger + phalange)];
             if (node < 0 || UInt32(node) >= skeleton.m_NodeCount)
                 continue;
@@ -78,14 +79,15 @@ void HumanPoseApplyMuscles(const Human& human, const HumanPose& pose, SkeletonPo
     const Skeleton* skeleton = human.m_Skeleton.Get();
     if (skeleton == nullptr)
         return;
-    // Every bone's and finger's triple first, then their rotations in one pass, in the same order.
-    float4 muscles[kHumanBoneNameCount + 2 * kFingerCount * kPhalangeCount];
-    SInt32 nodes[kHumanBoneNameCount + 2 * kFingerCount * kPhalangeCount];
+    // Every bone's and finger's triple first, then their rotations in one pass.
+    constexpr size_t kMost = kHumanBoneNameCount + 2 * kFingerCount * kPhalangeCount;
+    float4 muscles[kMost];
+    SInt32 nodes[kMost];
     size_t count = 0;
-    for (int bone = 1; bone < kHumanBoneNameCount; ++bone) {
+    const auto addBone = [&](int bone) {
         const SInt32 node = HumanBoneNode(human, bone);
         if (node < 0)
-            continue;
+            return;
         float m[3];
         for (int axis = 0; axis < 3; ++axis) {
             const SInt32 muscle = kBoneMuscles[bone][axis];
@@ -93,11 +95,56 @@ void HumanPoseApplyMuscles(const Human& human, const HumanPose& pose, SkeletonPo
         }
         muscles[count] = {m[0], m[1], m[2], 0};
         nodes[count++] = node;
+    };
+    const Hand* hands[2] = {human.m_HasLeftHand ? human.m_LeftHand.Get() : nullptr,
+                            human.m_HasRightHand ? human.m_RightHand.Get() : nullptr};
+    const HandPose* handPoses[2] = {&pose.m_LeftHandPose, &pose.m_RightHandPose};
+    const auto addFingers = [&](int from, int to) {
+        for (int side = 0; side < 2; ++side) {
+            if (hands[side] != nullptr)
+                AddHandMuscles(*skeleton, *hands[side], *handPoses[side], from, to, muscles, nodes, count);
+        }
+    };
+    // Bones with the same axes still (a muscle they lack, the fingers' twist and spread) side by side, so that four
+    // at a time share the axes whose tangents they skip: three axes, then all but y, all but x (the first
+    // phalanges after the bones), z alone (the toes, then the other phalanges). Each node is written once, so the
+    // order changes nothing; a human mapping one node twice keeps bone order, where the later bone wins.
+    static const int kBonesByStillAxes[kHumanBoneNameCount - 1] = {
+        kBoneLeftUpperLeg,  kBoneRightUpperLeg, kBoneSpine,         kBoneChest,        kBoneNeck,
+        kBoneHead,          kBoneLeftUpperArm,  kBoneRightUpperArm, kBoneLeftLowerLeg, kBoneRightLowerLeg,
+        kBoneLeftLowerArm,  kBoneRightLowerArm, kBoneLeftFoot,      kBoneRightFoot,    kBoneLeftShoulder,
+        kBoneRightShoulder, kBoneLeftHand,      kBoneRightHand,     kBoneLeftEye,      kBoneRightEye,
+        kBoneJaw,           kBoneLeftToes,      kBoneRightToes};
+    constexpr UInt32 kMarked = 256;
+    bool once = skeleton->m_NodeCount <= kMarked;
+    if (once) {
+        bool seen[kMarked];
+        std::memset(seen, 0, skeleton->m_NodeCount);
+        const auto mark = [&](SInt32 node) {
+            if (node < 0 || UInt32(node) >= skeleton->m_NodeCount)
+                return;
+            once = once && !seen[node];
+            seen[node] = true;
+        };
+        for (int bone = 1; bone < kHumanBoneNameCount; ++bone)
+            mark(HumanBoneNode(human, bone));
+        for (const Hand* hand : hands) {
+            for (int i = 0; hand != nullptr && i < kFingerCount * kPhalangeCount; ++i)
+                mark(hand->m_HandBoneIndex[size_t(i)]);
+        }
     }
-    if (human.m_HasLeftHand && !human.m_LeftHand.IsNull())
-        AddHandMuscles(*skeleton, *human.m_LeftHand, pose.m_LeftHandPose, muscles, nodes, count);
-    if (human.m_HasRightHand && !human.m_RightHand.IsNull())
-        AddHandMuscles(*skeleton, *human.m_RightHand, pose.m_RightHandPose, muscles, nodes, count);
+    if (once) {
+        for (int k = 0; k < kHumanBoneNameCount - 3; ++k)
+            addBone(kBonesByStillAxes[k]);
+        addFingers(0, 1);
+        addBone(kBoneLeftToes);
+        addBone(kBoneRightToes);
+        addFingers(1, kPhalangeCount);
+    } else {
+        for (int bone = 1; bone < kHumanBoneNameCount; ++bone)
+            addBone(bone);
+        addFingers(0, kPhalangeCount);
+    }
     MusclesToRotations(*skeleton, local, muscles, nodes, count);
 }
 

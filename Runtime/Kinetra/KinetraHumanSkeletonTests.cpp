@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace kinetra;
 using KinetraTest::Humanoid;
@@ -171,4 +172,48 @@ TEST(KinetraHumanSkeleton, FingersTakeTheirHandsMuscles)
     }
     const SInt32 rightThumb = humanoid.human->m_RightHand->m_HandBoneIndex[0];
     EXPECT_NEAR(humanoid.local->m_X[size_t(rightThumb)].q.w, 1, 1e-6f);
+}
+
+// Every bone and finger bone takes, bit for bit, the rotation its own muscles give it one node at a time, whatever
+// order the pass writes them in; a human mapping the left foot onto the spine's node gives that node the spine's
+// muscles, the later bone's.
+TEST(KinetraHumanSkeleton, EachBoneTakesItsOwnMusclesBits)
+{
+    for (bool footOnSpine : {false, true}) {
+        SCOPED_TRACE(footOnSpine);
+        Humanoid humanoid(1, true, /*full*/ true);
+        if (footOnSpine)
+            humanoid.human->m_HumanBoneIndex[size_t(kBoneLeftFoot)] = humanoid.Node(kBoneSpine);
+        HumanPose pose = MusclePose();
+        for (int k = 0; k < 20; ++k) {
+            pose.m_LeftHandPose.m_DoFArray[size_t(k)] = 0.04f * float(k + 1);
+            pose.m_RightHandPose.m_DoFArray[size_t(k)] = -0.03f * float(k + 2);
+        }
+        SkeletonPose* alone = CreateSkeletonPose(*humanoid.skeleton, humanoid.blobs);
+        SkeletonPoseCopy(*humanoid.human->m_SkeletonPose, *alone);
+        SkeletonPoseCopy(*humanoid.human->m_SkeletonPose, *humanoid.local);
+        HumanPoseApplyMuscles(*humanoid.human, pose, *humanoid.local);
+        for (int bone = 1; bone < kHumanBoneNameCount; ++bone) {
+            float lanes[3];
+            for (int axis = 0; axis < 3; ++axis) {
+                const SInt32 muscle = HumanBoneMuscle(bone, axis);
+                lanes[axis] = muscle >= 0 ? pose.m_DoFArray[size_t(muscle)] : 0.0f;
+            }
+            const float4 m{lanes[0], lanes[1], lanes[2], 0};
+            MusclesToRotation(*humanoid.skeleton, *alone, &m, humanoid.Node(bone));
+        }
+        for (int side = 0; side < 2; ++side) {
+            const Hand& hand = side == 0 ? *humanoid.human->m_LeftHand : *humanoid.human->m_RightHand;
+            const HandPose& handPose = side == 0 ? pose.m_LeftHandPose : pose.m_RightHandPose;
+            for (int i = 0; i < 15; ++i) {
+                const float* m = &handPose.m_DoFArray[size_t(4 * (i / 3))];
+                const float4 muscles = i % 3 == 0 ? float4{0, m[1], m[0], 0} : float4{0, 0, m[i % 3 + 1], 0};
+                MusclesToRotation(*humanoid.skeleton, *alone, &muscles, hand.m_HandBoneIndex[size_t(i)]);
+            }
+        }
+        for (UInt32 i = 0; i < humanoid.skeleton->m_NodeCount; ++i)
+            EXPECT_EQ(std::memcmp(&humanoid.local->m_X[i].q, &alone->m_X[i].q, sizeof(float4)), 0) << "node " << i;
+        const float4 spine = RotationToMuscles(*humanoid.skeleton, *humanoid.local, humanoid.Node(kBoneSpine));
+        EXPECT_NEAR(spine.z, pose.m_DoFArray[size_t(HumanBoneMuscle(kBoneSpine, 2))], 5e-4f);
+    }
 }

@@ -261,3 +261,50 @@ TEST(KinetraLimbs, FourTwoBoneSolvesGiveTheOneLimbBits)
         }
     }
 }
+
+// The four limbs' hints side by side give the bits of one limb at a time, and turn the same limbs: a bent limb at
+// full and at half weight, one at weight 0 and one too straight to turn (its rotations left at the identity).
+TEST(KinetraLimbs, FourHintsGiveTheOneLimbBits)
+{
+    const int limbs[4][3] = {{kBoneLeftUpperLeg, kBoneLeftLowerLeg, kBoneLeftFoot},
+                             {kBoneRightUpperLeg, kBoneRightLowerLeg, kBoneRightFoot},
+                             {kBoneLeftUpperArm, kBoneLeftLowerArm, kBoneLeftHand},
+                             {kBoneRightUpperArm, kBoneRightLowerArm, kBoneRightHand}};
+    const float weights[4] = {1, 0.5f, 0, 1};
+    KinetraTest::Humanoid body(1.1f, true, true), single(1.1f, true, true);
+    SInt32 upper[4], middle[4], end[4];
+    for (int k = 0; k < 4; ++k) {
+        upper[k] = body.Node(limbs[k][0]);
+        middle[k] = body.Node(limbs[k][1]);
+        end[k] = body.Node(limbs[k][2]);
+    }
+    for (KinetraTest::Humanoid* h : {&body, &single}) {
+        SkeletonPoseCopy(*h->human->m_SkeletonPose, *h->local);
+        for (UInt32 i = 1; i < h->skeleton->m_NodeCount; ++i) {
+            if (SInt32(i) != upper[3] && SInt32(i) != middle[3] && SInt32(i) != end[3])
+                h->local->m_X[i].q =
+                    math::Normalize({0.2f * std::sin(float(3 * i)), 0.25f * std::cos(float(i)), 0.15f, 1});
+        }
+        SkeletonPoseComputeGlobal(*h->skeleton, *h->local, *h->global);
+    }
+    float4 hints[4];
+    const float4* hintOf[4];
+    for (int k = 0; k < 4; ++k) {
+        hints[k] = math::Add(body.global->m_X[size_t(middle[k])].t, {0.3f, 0.1f, k % 2 == 0 ? 0.4f : -0.4f, 0});
+        hintOf[k] = &hints[k];
+    }
+    bool applied[4];
+    ASSERT_TRUE(
+        LimbApplyHints(*body.skeleton, upper, middle, end, hintOf, *body.local, *body.global, weights, 0.05f, applied));
+    const bool expected[4] = {true, true, false, false};
+    for (int k = 0; k < 4; ++k) {
+        const bool alone = weights[k] > 0 && LimbApplyHint(*single.skeleton, upper[k], middle[k], end[k], &hints[k],
+                                                           *single.local, *single.global, weights[k], 0.05f);
+        EXPECT_EQ(applied[k], alone) << "limb " << k;
+        EXPECT_EQ(applied[k], expected[k]) << "limb " << k;
+    }
+    for (UInt32 i = 0; i < body.skeleton->m_NodeCount; ++i) {
+        EXPECT_EQ(std::memcmp(&body.local->m_X[i], &single.local->m_X[i], sizeof(xform)), 0) << "node " << i;
+        EXPECT_EQ(std::memcmp(&body.global->m_X[i], &single.global->m_X[i], sizeof(xform)), 0) << "global node " << i;
+    }
+}

@@ -99,34 +99,57 @@ inline Quat4 Transposed(const float4& a, const float4& b, const float4& c, const
     return {r0, r1, r2, r3};
 }
 
-// The rotation muscles give through axes of type 0-2 (MusclesToRotation's form); false when a lane needs the
-// wrap's division (out is then not written).
-inline bool MusclesToRotation(const Axes* const axes[4], const Quat4& m, Quat4& out)
+// The half tangents of the limited angles muscles give through axes of type 0-2 (the first step of
+// MusclesToRotation's form, in t's x, y and z); false when a lane needs the wrap's division (t is then not all
+// written). An axis whose four muscles are all zero is exactly the signed zero the tangent gives a still angle.
+inline bool MuscleHalfTangents(const Axes* const axes[4], const Quat4& m, Quat4& t)
 {
     const Quat4 min =
         Transposed(axes[0]->m_Limit.m_Min, axes[1]->m_Limit.m_Min, axes[2]->m_Limit.m_Min, axes[3]->m_Limit.m_Min);
     const Quat4 max =
         Transposed(axes[0]->m_Limit.m_Max, axes[1]->m_Limit.m_Max, axes[2]->m_Limit.m_Max, axes[3]->m_Limit.m_Max);
     const Quat4 sign = Transposed(axes[0]->m_Sgn, axes[1]->m_Sgn, axes[2]->m_Sgn, axes[3]->m_Sgn);
-    __m128 tx, ty, tz;
-    if (!HalfTangent(LimitAngle(m.x, min.x, max.x), sign.x, tx) ||
-        !HalfTangent(LimitAngle(m.y, min.y, max.y), sign.y, ty) ||
-        !HalfTangent(LimitAngle(m.z, min.z, max.z), sign.z, tz))
-        return false;
+    const __m128 zero = _mm_setzero_ps();
+    const auto axis = [&](__m128 muscle, __m128 lo, __m128 hi, __m128 sgn, __m128& tangent) {
+        if (_mm_movemask_ps(_mm_cmpeq_ps(muscle, zero)) == 0xF) {
+            tangent = _mm_and_ps(sgn, SignBits());
+            return true;
+        }
+        return HalfTangent(LimitAngle(muscle, lo, hi), sgn, tangent);
+    };
+    t.w = zero;
+    return axis(m.x, min.x, max.x, sign.x, t.x) && axis(m.y, min.y, max.y, sign.y, t.y) &&
+           axis(m.z, min.z, max.z, sign.z, t.z);
+}
+
+// The rotation half tangents of MuscleHalfTangents give through axes of type 0-2 (the rest of MusclesToRotation's
+// form).
+inline Quat4 TangentsToRotation(const Axes* const axes[4], const Quat4& t)
+{
     const __m128i types =
         _mm_set_epi32(int(axes[3]->m_Type), int(axes[2]->m_Type), int(axes[1]->m_Type), int(axes[0]->m_Type));
     const __m128 type1 = _mm_castsi128_ps(_mm_cmpeq_epi32(types, _mm_set1_epi32(1)));
     const __m128 type2 = _mm_castsi128_ps(_mm_cmpeq_epi32(types, _mm_set1_epi32(2)));
-    const __m128 xz = _mm_mul_ps(tx, tz), xy = _mm_mul_ps(tx, ty);
+    const __m128 xz = _mm_mul_ps(t.x, t.z), xy = _mm_mul_ps(t.x, t.y);
     Quat4 q;
-    q.x = tx;
-    q.y = Select(type1, _mm_add_ps(ty, xz), Select(type2, _mm_sub_ps(ty, xz), ty));
-    q.z = Select(type1, _mm_sub_ps(tz, xy), Select(type2, _mm_add_ps(tz, xy), tz));
+    q.x = t.x;
+    q.y = Select(type1, _mm_add_ps(t.y, xz), Select(type2, _mm_sub_ps(t.y, xz), t.y));
+    q.z = Select(type1, _mm_sub_ps(t.z, xy), Select(type2, _mm_add_ps(t.z, xy), t.z));
     q.w = _mm_set1_ps(1.0f);
     q = Normalize(q);
     const Quat4 pre = Transposed(axes[0]->m_PreQ, axes[1]->m_PreQ, axes[2]->m_PreQ, axes[3]->m_PreQ);
     const Quat4 post = Conjugate(Transposed(axes[0]->m_PostQ, axes[1]->m_PostQ, axes[2]->m_PostQ, axes[3]->m_PostQ));
-    out = Normalize(Mul(Mul(pre, q), post));
+    return Normalize(Mul(Mul(pre, q), post));
+}
+
+// The rotation muscles give through axes of type 0-2 (MusclesToRotation's form); false when a lane needs the
+// wrap's division (out is then not written).
+inline bool MusclesToRotation(const Axes* const axes[4], const Quat4& m, Quat4& out)
+{
+    Quat4 t;
+    if (!MuscleHalfTangents(axes, m, t))
+        return false;
+    out = TangentsToRotation(axes, t);
     return true;
 }
 

@@ -84,18 +84,41 @@ void MusclesToRotation(const Skeleton& skeleton, SkeletonPose& localPose, const 
 #if defined(__SSE2__)
 namespace {
 
-// Four entries with axes of type 0-2; false (nothing written) when one needs the wrap's division.
-bool MusclesToRotationsOfFour(xform* pose, const Axes* const axes[4], const float4* const muscles[4],
-                              const SInt32 nodes[4])
+// Four entries with axes of type 0-2 (padding lanes repeat the last entry).
+struct MuscleGroup {
+    const Axes* axes[4];
+    const float4* muscles[4];
+    SInt32 nodes[4];
+    int used;
+};
+
+// The groups' rotations, each step for every group before the next step: the groups' long chains of dependent
+// arithmetic side by side. A group with a lane needing the wrap's division is written entry by entry, in its turn.
+void MuscleGroupsToRotations(const Skeleton& skeleton, SkeletonPose& localPose, const MuscleGroup* groups, int count)
 {
-    muscle4::Quat4 out;
-    if (!muscle4::MusclesToRotation(axes, muscle4::Transposed(*muscles[0], *muscles[1], *muscles[2], *muscles[3]), out))
-        return false;
-    _MM_TRANSPOSE4_PS(out.x, out.y, out.z, out.w);
-    const __m128 rows[4] = {out.x, out.y, out.z, out.w};
-    for (int k = 0; k < 4; ++k)
-        _mm_store_ps(&pose[nodes[k]].q.x, rows[k]);
-    return true;
+    constexpr int kMostGroups = 8;
+    muscle4::Quat4 tangents[kMostGroups];
+    bool inLanes[kMostGroups];
+    for (int g = 0; g < count; ++g) {
+        const MuscleGroup& group = groups[g];
+        inLanes[g] = muscle4::MuscleHalfTangents(
+            group.axes, muscle4::Transposed(*group.muscles[0], *group.muscles[1], *group.muscles[2], *group.muscles[3]),
+            tangents[g]);
+    }
+    xform* pose = localPose.m_X.data();
+    for (int g = 0; g < count; ++g) {
+        const MuscleGroup& group = groups[g];
+        if (!inLanes[g]) {
+            for (int k = 0; k < group.used; ++k)
+                MusclesToRotation(skeleton, localPose, group.muscles[k], group.nodes[k]);
+            continue;
+        }
+        muscle4::Quat4 out = muscle4::TangentsToRotation(group.axes, tangents[g]);
+        _MM_TRANSPOSE4_PS(out.x, out.y, out.z, out.w);
+        const __m128 rows[4] = {out.x, out.y, out.z, out.w};
+        for (int k = 0; k < 4; ++k)
+            _mm_store_ps(&pose[group.nodes[k]].q.x, rows[k]);
+    }
 }
 
 }  // namespace
@@ -107,31 +130,33 @@ void MusclesToRotations(const Skeleton& skeleton, SkeletonPose& localPose, const
     if (muscles == nullptr || nodes == nullptr)
         return;
 #if defined(__SSE2__)
-    // Entries with axes of type 0-2 gather in fours; any other is written in its turn, after the pending ones.
+    // Entries with axes of type 0-2 gather in fours, up to eight fours at a time; any other is written in its turn,
+    // after the pending ones.
     const UInt32 inside = skeleton.m_NodeCount < localPose.m_X.m_Count ? skeleton.m_NodeCount : localPose.m_X.m_Count;
     const Node* skeletonNodes = skeleton.m_Node.Get();
     const Axes* axesArray = skeleton.m_AxesArray.data();
     const UInt32 axesCount = skeleton.m_AxesArray.m_Count;
-    xform* pose = localPose.m_X.data();
-    const float4* pendingMuscles[4];
-    const Axes* pendingAxes[4];
-    SInt32 pendingNodes[4];
+    constexpr int kMostGroups = 8;
+    MuscleGroup groups[kMostGroups];
+    int full = 0;
     int pending = 0;
-    const auto flush = [&] {
+    const auto close = [&] {
         if (pending == 0)
             return;
-        const int used = pending;
+        MuscleGroup& group = groups[full++];
         // Padding lanes repeat the last entry: they write its node again, with the same value, after it.
-        for (int k = used; k < 4; ++k) {
-            pendingMuscles[k] = pendingMuscles[used - 1];
-            pendingAxes[k] = pendingAxes[used - 1];
-            pendingNodes[k] = pendingNodes[used - 1];
+        for (int k = pending; k < 4; ++k) {
+            group.muscles[k] = group.muscles[pending - 1];
+            group.axes[k] = group.axes[pending - 1];
+            group.nodes[k] = group.nodes[pending - 1];
         }
+        group.used = pending;
         pending = 0;
-        if (MusclesToRotationsOfFour(pose, pendingAxes, pendingMuscles, pendingNodes))
-            return;
-        for (int k = 0; k < used; ++k)
-            MusclesToRotation(skeleton, localPose, pendingMuscles[k], pendingNodes[k]);
+    };
+    const auto flush = [&] {
+        close();
+        MuscleGroupsToRotations(skeleton, localPose, groups, full);
+        full = 0;
     };
     for (size_t k = 0; k < count; ++k) {
         const SInt32 node = nodes[k];
@@ -142,11 +167,15 @@ void MusclesToRotations(const Skeleton& skeleton, SkeletonPose& localPose, const
             MusclesToRotation(skeleton, localPose, &muscles[k], node);
             continue;
         }
-        pendingMuscles[pending] = &muscles[k];
-        pendingAxes[pending] = axes;
-        pendingNodes[pending] = node;
-        if (++pending == 4)
-            flush();
+        MuscleGroup& group = groups[full];
+        group.muscles[pending] = &muscles[k];
+        group.axes[pending] = axes;
+        group.nodes[pending] = node;
+        if (++pending == 4) {
+            close();
+            if (full == kMostGroups)
+                flush();
+        }
     }
     flush();
 #else
@@ -433,6 +462,67 @@ bool LimbApplyHint(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32
     upperGlobal.q = math::Normalize(math::QuatMul(arc, upperGlobal.q));
     SkeletonPoseComputeLocalChain(skeleton, globalPose, localPose, upper, upper);
     return true;
+}
+
+bool LimbApplyHints(const Skeleton& skeleton, const SInt32 upper[4], const SInt32 middle[4], const SInt32 end[4],
+                    const float4* const hints[4], SkeletonPose& localPose, SkeletonPose& globalPose,
+                    const float weights[4], float threshold, bool applied[4])
+{
+#if defined(__SSE2__)
+    using namespace muscle4;
+    SInt32 above[4];
+    for (int k = 0; k < 4; ++k) {
+        if (hints[k] == nullptr || !LimbInside(skeleton, localPose, globalPose, upper[k], middle[k], end[k]))
+            return false;
+        above[k] = skeleton.m_Node[size_t(upper[k])].m_ParentId;
+        if (above[k] < 0 || above[k] >= upper[k])
+            return false;
+    }
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    const Quat4 pu = Gathered(globalPose, upper, &xform::t), pm = Gathered(globalPose, middle, &xform::t);
+    const Quat4 pe = Gathered(globalPose, end, &xform::t);
+    const auto along = [](const Quat4& v, const Quat4& u) { return Sub(v, Scale(u, Dot3(v, u))); };
+    const Quat4 a = Sub(pe, pu);
+    const __m128 al = Length3(a);
+    const Quat4 u = Scale(a, _mm_div_ps(one, al));
+    const Quat4 m = Sub(pm, pu);
+    const Quat4 e = along(m, u);
+    const __m128 el = Length3(e);
+    const Quat4 h = along(Sub(Transposed(*hints[0], *hints[1], *hints[2], *hints[3]), pu), u);
+    const __m128 hl = Length3(h);
+    const __m128 limit = _mm_mul_ps(_mm_set1_ps(threshold), _mm_add_ps(Length3(m), Length3(Sub(pe, pm))));
+    const __m128 twice = _mm_mul_ps(_mm_set1_ps(2.0f), limit);
+    const __m128 w = _mm_loadu_ps(weights);
+    const __m128 turns = _mm_and_ps(_mm_and_ps(_mm_and_ps(_mm_cmpgt_ps(w, zero), _mm_cmpgt_ps(al, zero)),
+                                               _mm_and_ps(_mm_cmpgt_ps(el, zero), _mm_cmpgt_ps(hl, zero))),
+                                    _mm_cmpgt_ps(el, limit));
+    const int mask = _mm_movemask_ps(turns);
+    for (int k = 0; k < 4; ++k)
+        applied[k] = (mask >> k & 1) != 0;
+    if (mask == 0)
+        return true;
+    const __m128 k =
+        _mm_mul_ps(w, Select(_mm_cmpgt_ps(el, twice), one, _mm_sub_ps(one, _mm_div_ps(_mm_sub_ps(twice, el), limit))));
+    const Quat4 c = Scale(Cross(e, h), k);
+    const Quat4 arc = Normalize({c.x, c.y, c.z, _mm_add_ps(Dot3(e, h), _mm_mul_ps(el, hl))});
+    Xform4 upperGlobal = Gathered(globalPose, upper);
+    upperGlobal.q = Normalize(Mul(arc, upperGlobal.q));
+    const Xform4 upperLocal = InverseCompose(Gathered(globalPose, above), upperGlobal);
+    xform globals[4], locals[4];
+    Store(upperGlobal, globals);
+    Store(upperLocal, locals);
+    for (int j = 0; j < 4; ++j) {
+        if (!applied[j])
+            continue;
+        globalPose.m_X[size_t(upper[j])].q = globals[j].q;
+        localPose.m_X[size_t(upper[j])] = locals[j];
+    }
+    return true;
+#else
+    (void)skeleton, (void)upper, (void)middle, (void)end, (void)hints, (void)localPose, (void)globalPose, (void)weights,
+        (void)threshold, (void)applied;
+    return false;
+#endif
 }
 
 }  // namespace kinetra

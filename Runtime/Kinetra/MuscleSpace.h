@@ -36,5 +36,11 @@ bool LimbSolveTwoBones(const Skeleton& skeleton, const SInt32 upper[4], const SI
 // than f x their length are left alone. False when nothing was written.
 bool LimbApplyHint(const Skeleton& skeleton, SInt32 upper, SInt32 middle, SInt32 end, const float4* hint,
                    SkeletonPose& localPose, SkeletonPose& globalPose, float weight, float threshold);
+// LimbApplyHint for the limbs k with weights[k] above 0 of four side by side, applied[k] telling which were
+// turned: the same values, when no limb shares a node with another or lies below another's nodes. Each upper node
+// must have a parent; false (nothing written) otherwise, or without four-lane arithmetic.
+bool LimbApplyHints(const Skeleton& skeleton, const SInt32 upper[4], const SInt32 middle[4], const SInt32 end[4],
+                    const float4* const hints[4], SkeletonPose& localPose, SkeletonPose& globalPose,
+                    const float weights[4], float threshold, bool applied[4]);
 
 }  // namespace kinetra
