@@ -745,13 +745,15 @@ TweenCallback* HashTween::ResolveCallback(String* callbackName, String* paramsKe
     return callback;
 }
 
-void HashTween::Fire(TweenCallback* callback)
+// The callable, the wrong kind and the send by name: not a step's usual path.
+__attribute__((noinline)) void HashTween::FireOther(TweenCallback* callback)
 {
-    const bool stepped = callback == onUpdate && tweenType == TweenType::Value && stepClass != nullptr;
+    auto argument = [this, callback] {
+        return TakesStepValue(callback) ? Transil::Box(stepClass, &stepValue) : callback->parameters;
+    };
     switch (callback->kind) {
     case CallbackKind::Callable:
-        static_cast<Transil::Action<Transil::Object*>*>(callback->value)
-            ->Invoke(stepped ? Transil::Box(stepClass, &stepValue) : callback->parameters);
+        static_cast<Transil::Action<Transil::Object*>*>(callback->value)->Invoke(argument());
         return;
     case CallbackKind::WrongKind:
         LogError("HashTween Error: Callback method references must be passed as a String!");
@@ -760,26 +762,30 @@ void HashTween::Fire(TweenCallback* callback)
         Object::Destroy(this);
         return;
     case CallbackKind::ByName:
-        callback->receiver->SendMessage(static_cast<String*>(callback->value),
-                                        stepped ? Transil::Box(stepClass, &stepValue) : callback->parameters,
+    case CallbackKind::Message:
+        // A message's receiver destroyed since the tween started: the engine's send answers for it, as it did
+        // then.
+        callback->receiver->SendMessage(static_cast<String*>(callback->value), argument(),
                                         SendMessageOptions::DontRequireReceiver);
         return;
-    case CallbackKind::Message:
-        break;
     }
+}
+
+void HashTween::Fire(TweenCallback* callback)
+{
     GameObject* receiver = callback->receiver;
-    if (!Object::op_Implicit(receiver)) {
-        // Destroyed since the tween started: the engine's send answers for it, as it did then.
-        receiver->SendMessage(static_cast<String*>(callback->value),
-                              stepped ? Transil::Box(stepClass, &stepValue) : callback->parameters,
-                              SendMessageOptions::DontRequireReceiver);
+    if (callback->kind != CallbackKind::Message || !Object::op_Implicit(receiver)) [[unlikely]] {
+        FireOther(callback);
         return;
     }
     if (!receiver->get_activeInHierarchy())
         return;
+    const bool stepped = TakesStepValue(callback);
     TweenReceivers receivers = callback->receivers;
-    for (int32_t i = 0; i < receivers->Length(); ++i) {
-        TweenReceiver* entry = receivers->Get(i);
+    TweenReceiver* const* const first = receivers->begin();
+    TweenReceiver* const* const last = receivers->end();
+    for (TweenReceiver* const* at = first; at != last; ++at) {
+        TweenReceiver* entry = *at;
         TransilBehaviour* behaviour = entry->behaviour;
         if (!Object::op_Implicit(behaviour))
             continue;
@@ -795,44 +801,27 @@ void HashTween::Fire(TweenCallback* callback)
             } catch (...) {
                 exception = Transil::ExceptionObjectFromCurrent(frame.Depth());
             }
-            if (exception != nullptr)
-                Debug::LogException(exception, behaviour);
-            if (i + 1 < receivers->Length() && !Object::op_Implicit(receiver))
-                return;
-            continue;
+        } else {
+            void* arguments[1] = {nullptr};
+            if (target->ParameterCount() == 1) {
+                const bool byValue = entry->byValue;
+                if (stepped)
+                    arguments[0] = byValue ? static_cast<void*>(&stepValue)
+                                           : static_cast<void*>(Transil::Box(stepClass, &stepValue));
+                else
+                    arguments[0] = byValue ? static_cast<void*>(Transil::UnboxAddress(callback->parameters))
+                                           : static_cast<void*>(callback->parameters);
+            }
+            Transil::Invoke(target, behaviour, arguments, &exception, Transil::kInvokePointers);
         }
-        void* arguments[1] = {nullptr};
-        if (target->ParameterCount() == 1) {
-            const bool byValue = entry->byValue;
-            if (stepped)
-                arguments[0] =
-                    byValue ? static_cast<void*>(&stepValue) : static_cast<void*>(Transil::Box(stepClass, &stepValue));
-            else
-                arguments[0] = byValue ? static_cast<void*>(Transil::UnboxAddress(callback->parameters))
-                                       : static_cast<void*>(callback->parameters);
-        }
-        Transil::Invoke(target, behaviour, arguments, &exception, Transil::kInvokePointers);
-        if (exception != nullptr)
+        if (exception != nullptr) [[unlikely]]
             Debug::LogException(exception, behaviour);
         // A receiver that destroyed the object ends the send, as the engine's does (after the last there is
         // nothing left to end).
-        if (i + 1 < receivers->Length() && !Object::op_Implicit(receiver))
+        if (at + 1 != last && !Object::op_Implicit(receiver))
             return;
     }
 }
-
-template <class T>
-void HashTween::StoreStepValue(const T& value)
-{
-    static_assert(sizeof(T) <= sizeof(stepValue));
-    stepClass = Transil::ClassOf<T>();
-    std::memcpy(&stepValue, &value, sizeof(T));
-}
-template void HashTween::StoreStepValue<float>(const float&);
-template void HashTween::StoreStepValue<Vector2>(const Vector2&);
-template void HashTween::StoreStepValue<Vector3>(const Vector3&);
-template void HashTween::StoreStepValue<Color>(const Color&);
-template void HashTween::StoreStepValue<Rect>(const Rect&);
 
 // ---- Control ----
 
