@@ -141,7 +141,10 @@ TRANSIL_DEFINE_CLASS(TweenReceiver, "Packages", "TweenReceiver", "Packages", Tra
     b.Native<&TweenReceiver::floatStep>();
 }
 
-TRANSIL_DEFINE_CLASS(TweenCallback, "Packages", "TweenCallback", "Packages", Transil::Object) {}
+TRANSIL_DEFINE_CLASS(TweenCallback, "Packages", "TweenCallback", "Packages", Transil::Object)
+{
+    b.Native<&TweenCallback::floatSteps>();
+}
 
 TRANSIL_DEFINE_CLASS(CRSpline, "Packages", "CRSpline", "Packages", Transil::Object)
 {
@@ -720,6 +723,7 @@ TweenCallback* HashTween::ResolveCallback(String* callbackName, String* paramsKe
     }
     TweenReceivers receivers = Transil::Array<TweenReceiver*>::New(count);
     int32_t next = 0;
+    bool floatSteps = true;
     for (TransilBehaviour* behaviour : *behaviours) {
         const Transil::Method* found =
             behaviour != nullptr ? behaviour->m_Class->FindMethod(name.c_str(), -1, Transil::kSearchInstanceOnly)
@@ -738,9 +742,11 @@ TweenCallback* HashTween::ResolveCallback(String* callbackName, String* paramsKe
                 returnsNothing && found->m_Direct != nullptr)
                 entry->floatStep = reinterpret_cast<void (*)(Transil::Object*, float)>(found->m_Direct);
         }
+        floatSteps = floatSteps && entry->floatStep != nullptr;
         receivers->Set(next++, entry);
     }
     callback->receivers = receivers;
+    callback->floatSteps = floatSteps;
     callback->kind = CallbackKind::Message;
     return callback;
 }
@@ -771,6 +777,41 @@ __attribute__((noinline)) void HashTween::FireOther(TweenCallback* callback)
     }
 }
 
+// One receiver's float step through its typed entry, inside the frame and the catch the runtime's call would give
+// it; the exception is logged inside the frame.
+__attribute__((always_inline)) inline void HashTween::StepReceiver(TweenReceiver* entry, TransilBehaviour* behaviour)
+{
+    Transil::FrameScope frame(entry->method);
+    Transil::Object* exception = nullptr;
+    try {
+        float value;
+        std::memcpy(&value, &stepValue, sizeof(value));
+        entry->floatStep(behaviour, value);
+    } catch (...) {
+        exception = Transil::ExceptionObjectFromCurrent(frame.Depth());
+    }
+    if (exception != nullptr) [[unlikely]]
+        Debug::LogException(exception, behaviour);
+}
+
+// A value tween's float step to receivers that all take it through their typed entries: the send's loop with
+// nothing else on its path.
+__attribute__((always_inline)) inline void HashTween::FireFloatSteps(GameObject* receiver, TweenReceivers receivers)
+{
+    TweenReceiver* const* const last = receivers->end();
+    for (TweenReceiver* const* at = receivers->begin(); at != last; ++at) {
+        TweenReceiver* entry = *at;
+        TransilBehaviour* behaviour = entry->behaviour;
+        if (!Object::op_Implicit(behaviour))
+            continue;
+        StepReceiver(entry, behaviour);
+        // A receiver that destroyed the object ends the send, as the engine's does (after the last there is
+        // nothing left to end).
+        if (at + 1 != last && !Object::op_Implicit(receiver))
+            return;
+    }
+}
+
 void HashTween::Fire(TweenCallback* callback)
 {
     GameObject* receiver = callback->receiver;
@@ -782,26 +823,20 @@ void HashTween::Fire(TweenCallback* callback)
         return;
     const bool stepped = TakesStepValue(callback);
     TweenReceivers receivers = callback->receivers;
-    TweenReceiver* const* const first = receivers->begin();
+    if (stepped && callback->floatSteps) {
+        FireFloatSteps(receiver, receivers);
+        return;
+    }
     TweenReceiver* const* const last = receivers->end();
-    for (TweenReceiver* const* at = first; at != last; ++at) {
+    for (TweenReceiver* const* at = receivers->begin(); at != last; ++at) {
         TweenReceiver* entry = *at;
         TransilBehaviour* behaviour = entry->behaviour;
         if (!Object::op_Implicit(behaviour))
             continue;
-        const Transil::Method* target = entry->method;
-        Transil::Object* exception = nullptr;
         if (stepped && entry->floatStep != nullptr) {
-            // The typed entry, inside the frame and the catch the runtime's call would give it.
-            Transil::FrameScope frame(target);
-            try {
-                float value;
-                std::memcpy(&value, &stepValue, sizeof(value));
-                entry->floatStep(behaviour, value);
-            } catch (...) {
-                exception = Transil::ExceptionObjectFromCurrent(frame.Depth());
-            }
+            StepReceiver(entry, behaviour);
         } else {
+            const Transil::Method* target = entry->method;
             void* arguments[1] = {nullptr};
             if (target->ParameterCount() == 1) {
                 const bool byValue = entry->byValue;
@@ -812,12 +847,12 @@ void HashTween::Fire(TweenCallback* callback)
                     arguments[0] = byValue ? static_cast<void*>(Transil::UnboxAddress(callback->parameters))
                                            : static_cast<void*>(callback->parameters);
             }
+            Transil::Object* exception = nullptr;
             Transil::Invoke(target, behaviour, arguments, &exception, Transil::kInvokePointers);
+            if (exception != nullptr)
+                Debug::LogException(exception, behaviour);
         }
-        if (exception != nullptr) [[unlikely]]
-            Debug::LogException(exception, behaviour);
-        // A receiver that destroyed the object ends the send, as the engine's does (after the last there is
-        // nothing left to end).
+        // As in FireFloatSteps.
         if (at + 1 != last && !Object::op_Implicit(receiver))
             return;
     }

@@ -225,6 +225,8 @@ struct TweenCallback : Transil::Object {
     TRANSIL_DECLARE_FIELD(Transil::Object*, parameters, .Flags(Transil::kFieldPublic));
     // Message: the receiver's behaviours that have the method, in component order.
     TRANSIL_DECLARE_FIELD(TweenReceivers, receivers, .Flags(Transil::kFieldPublic));
+    // C++ only: every receiver takes a float step through its typed entry.
+    bool floatSteps;
 };
 
 struct HashTween : VexilEngine::TransilBehaviour {
@@ -519,6 +521,8 @@ private:
     // Fires the resolved callback: a message to a live receiver's behaviours here, the other kinds in FireOther.
     void Fire(TweenCallback* callback);
     void FireOther(TweenCallback* callback);
+    void FireFloatSteps(VexilEngine::GameObject* receiver, TweenReceivers receivers);
+    void StepReceiver(TweenReceiver* entry, VexilEngine::TransilBehaviour* behaviour);
     // A value tween's "onupdate" takes the latest step's value in place of its parameters, once a step stored one.
     bool TakesStepValue(const TweenCallback* callback) const
     {
