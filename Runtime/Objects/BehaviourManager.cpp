@@ -3,7 +3,6 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/MemoryLabel.h"
 #include "Runtime/Objects/Behaviour.h"
-#include "Runtime/Objects/GameObject.h"
 
 #include <new>
 #include <tuple>
@@ -11,8 +10,8 @@
 namespace {
 // The behaviours of a pass lie apart in memory and the pass is bound by reaching them, so while one is called the
 // next ones are fetched: the behaviour four slots ahead (its first two lines, where the per-frame fields sit), and
-// the script object and the game object's activation cache (the one thing a call reads of it, past the object's
-// first line) of the one two slots ahead, whose own lines came two steps ago.
+// the script object of the one two slots ahead, whose own lines came two steps ago. The game object is not
+// fetched: a behaviour in the lists is on an active object, which a script behaviour's call does not ask again.
 constexpr size_t kBehaviourFetchDistance = 4;
 constexpr size_t kReachFetchDistance = 2;
 
@@ -26,11 +25,8 @@ void PrefetchBehavioursAhead(const BehaviourSlot* slots, size_t index, size_t en
         }
     }
     if (index + kReachFetchDistance < end) {
-        if (const Behaviour* near = slots[index + kReachFetchDistance].owner) {
+        if (const Behaviour* near = slots[index + kReachFetchDistance].owner)
             __builtin_prefetch(near->GetCachedScriptingObject());
-            if (const Vexil::GameObject* gameObject = near->GetGameObjectPtr())
-                __builtin_prefetch(gameObject->GetActiveCacheAddress());
-        }
     }
 }
 

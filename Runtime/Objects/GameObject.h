@@ -44,14 +44,11 @@ public:
     bool IsActive() const { return m_IsActive; }
     // The own flag alone, without the activation walk (SetActiveRecursively sets a subtree, then walks once).
     void SetActiveFlagInternal(bool active) { m_IsActive = active; }
-    // Answered from the cache in line once the activation walk has computed it: the behaviour passes ask it of
-    // every behaviour they call.
+    // Answered from the cache in line once the activation walk has computed it.
     bool IsActiveInHierarchy()
     {
         return m_IsActiveCached != kActiveUnknown ? m_IsActiveCached != 0 : ComputeActiveInHierarchy();
     }
-    // Where that cache sits (past the object's first line): the behaviour passes fetch it ahead of their calls.
-    const void* GetActiveCacheAddress() const { return &m_IsActiveCached; }
     void SetActive(bool active);
     void Activate();
     void Deactivate(int operation);

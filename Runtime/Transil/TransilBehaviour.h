@@ -76,11 +76,13 @@ public:
     void WillDestroyComponent() override;  // lifecycle: OnWillBeDestroyed
     // StopAllCoroutines, then Behaviour's.
     void Deactivate(int operation) override;  // lifecycle
-    void Update() override;                   // lifecycle: CallUpdateMethod(0)
-    void FixedUpdate() override;              // lifecycle: CallUpdateMethod(2)
-    void LateUpdate() override;               // lifecycle: CallUpdateMethod(1)
-    void AddToManager() override;             // lifecycle
-    void RemoveFromManager() override;        // lifecycle
+    // The passes' calls (lifecycle): as CallUpdateMethod(0), (2) and (1), for a behaviour in the pass's list,
+    // which is enabled and on an active object.
+    void Update() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+    void AddToManager() override;       // lifecycle
+    void RemoveFromManager() override;  // lifecycle
     // The GUI manager's event dispatch; whether the current event was used.
     virtual bool CallOnGUI(int layout, int skin);  // lifecycle
 
@@ -140,6 +142,7 @@ public:
     // ---- Lifecycle and per-frame calls (TransilBehaviourLifecycle.cpp) ----
     // The stored asset of an unshared state machine behaviour: no script calls.
     bool IsScriptCallExempt() const;
+    // Calls the per-frame method of the index, checking all that a pass's list vouches for.
     void CallUpdateMethod(int methodIndex);
     // Whether the pass of a per-frame method (kScriptUpdate, kScriptLateUpdate, kScriptFixedUpdate) calls this
     // behaviour: a behaviour sits in the pass of each such method its class has, unless its script marked the

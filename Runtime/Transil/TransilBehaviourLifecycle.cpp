@@ -385,7 +385,17 @@ __attribute__((noinline)) void InvokeFrameMethod(const TransilBehaviour& behavio
         LogFrameException(behaviour, exception);
 }
 
-// The body of the passes' calls; each pass names its slot as a constant.
+// Where a frame method is called from: the behaviour managers' passes, or anyone else.
+enum class FrameCaller { Pass, Other };
+
+// The body of the frame calls; each names its slot as a constant.
+//
+// A pass calls only the behaviours in its lists, and a behaviour is in them only while it is enabled, its game
+// object active in the hierarchy and its script not exempt from calls: disabling it, deactivating its object (or
+// a parent) and destroying it all take it out of the lists at once, so a pass under way never reaches it. A call
+// from a pass therefore asks none of that again, except after running Start, whose script may have deactivated
+// the object. A call from anywhere else checks everything.
+template <FrameCaller Caller>
 __attribute__((always_inline)) inline void CallFrameMethod(TransilBehaviour& behaviour, int methodIndex)
 {
     // The wrapper and the table are read directly: this runs for every behaviour in every pass.
@@ -397,15 +407,19 @@ __attribute__((always_inline)) inline void CallFrameMethod(TransilBehaviour& beh
     __builtin_prefetch(static_cast<const char*>(instance) + 64);
     __builtin_prefetch(static_cast<const char*>(instance) + 128);
     __builtin_prefetch(static_cast<const char*>(instance) + 191);
-    if (behaviour.IsScriptCallExempt())
+    if (Caller == FrameCaller::Other && behaviour.IsScriptCallExempt())
         return;
-    if (!behaviour.GetStartCalled() && !EnsureStarted(behaviour, instance))
-        return;
+    if (!behaviour.GetStartCalled()) [[unlikely]] {
+        if (!EnsureStarted(behaviour, instance))
+            return;
+        if (Caller == FrameCaller::Pass && !IsActiveInHierarchy(behaviour))
+            return;
+    }
     const ScriptMethodSlot* methods = behaviour.GetMethods();
     if (methods == nullptr || methodIndex < 0 || methodIndex >= kScriptMethodCount)
         return;
     const ScriptMethodSlot& slot = methods[methodIndex];
-    if (slot.IsEmpty() || !IsActiveInHierarchy(behaviour))
+    if (slot.IsEmpty() || (Caller == FrameCaller::Other && !IsActiveInHierarchy(behaviour)))
         return;
     // The hot path of every frame: the table's update slots hold parameterless methods only, so the call
     // goes straight to the runtime without building an argument block, and is logged the way an invocation
@@ -431,10 +445,10 @@ __attribute__((always_inline)) inline void CallFrameMethod(TransilBehaviour& beh
 
 }  // namespace
 
-void TransilBehaviour::Update() { CallFrameMethod(*this, kScriptUpdate); }
-void TransilBehaviour::FixedUpdate() { CallFrameMethod(*this, kScriptFixedUpdate); }
-void TransilBehaviour::LateUpdate() { CallFrameMethod(*this, kScriptLateUpdate); }
-void TransilBehaviour::CallUpdateMethod(int methodIndex) { CallFrameMethod(*this, methodIndex); }
+void TransilBehaviour::Update() { CallFrameMethod<FrameCaller::Pass>(*this, kScriptUpdate); }
+void TransilBehaviour::FixedUpdate() { CallFrameMethod<FrameCaller::Pass>(*this, kScriptFixedUpdate); }
+void TransilBehaviour::LateUpdate() { CallFrameMethod<FrameCaller::Pass>(*this, kScriptLateUpdate); }
+void TransilBehaviour::CallUpdateMethod(int methodIndex) { CallFrameMethod<FrameCaller::Other>(*this, methodIndex); }
 
 void TransilBehaviour::DelayedStartCall(Object* object, void*)
 {

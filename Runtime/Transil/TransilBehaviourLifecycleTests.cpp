@@ -86,6 +86,63 @@ TEST_F(BehaviourLifecycle, FullLifeOverFramesWithDeactivationAndDestruction)
     EXPECT_EQ(TakeTrace(), (Strings{"[start]", "[fixed]", "[update]", "[late]", "[end]"}));
 }
 
+// A pass reaches only behaviours still enabled on active objects: one whose object an earlier behaviour deactivated
+// (through its parent) in the same pass gets no Update, and one whose own Start, run by a pass (the behaviour was
+// added inside another's Start, after the frame's start calls were taken), deactivated its object gets no call of
+// that pass or the next.
+TEST_F(BehaviourLifecycle, APassSkipsBehavioursWhoseObjectWasDeactivatedBeforeTheyAreReached)
+{
+    struct Case {
+        const char* name;
+        const char* hookedCall;  // the call of probe 1 that deactivates the parent or adds probe 2 under it
+        Strings frame;
+    };
+    const Case cases[] = {
+        {"by an earlier Update",
+         "Update",
+         {"[start]", "Start 1", "Start 2", "[fixed]", "FixedUpdate 1", "FixedUpdate 2", "[update]", "Update 1",
+          "OnDisable 2", "[late]", "LateUpdate 1", "[end]"}},
+        {"by its own Start",
+         "Start",
+         {"[start]", "Start 1", "Awake 0", "OnEnable 0", "[fixed]", "FixedUpdate 1", "Start 2", "OnDisable 2",
+          "[update]", "Update 1", "[late]", "LateUpdate 1", "[end]"}},
+    };
+    static decltype(this) s_Test;
+    static Vexil::GameObject* s_Parent;
+    static Vexil::GameObject* s_Child;
+    static const char* s_HookedCall;
+    static bool s_AddedInStart;
+    s_Test = this;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPlayerLoop loop;
+        s_HookedCall = c.hookedCall;
+        Vexil::GameObject& first = MakeObject("First");
+        Add<Probe>(first, 1);
+        s_Parent = &MakeObject("Parent");
+        s_Child = &MakeObject("Child", s_Parent);
+        s_AddedInStart = std::string(c.hookedCall) == "Start";
+        if (!s_AddedInStart)
+            Add<Probe>(*s_Child, 2);
+        TakeTrace();
+        Probe::s_Hook = [](Probe* probe, const char* call) {
+            if (probe->m_Id == 1 && std::string(call) == s_HookedCall) {
+                if (std::string(call) == "Start")
+                    s_Test->Add<Probe>(*s_Child, 2);
+                else
+                    s_Parent->SetActive(false);
+            }
+            if (s_AddedInStart && probe->m_Id == 2 && std::string(call) == "Start")
+                s_Parent->SetActive(false);
+        };
+        loop.Frame();
+        Probe::s_Hook = nullptr;
+        EXPECT_EQ(TakeTrace(), c.frame);
+        DestroyObjectImmediate(&first);
+        DestroyObjectImmediate(s_Parent);
+    }
+}
+
 TEST_F(BehaviourLifecycle, DisabledBeforeItsFirstFrameStartsOnlyAfterBeingEnabledAgain)
 {
     TestPlayerLoop loop;

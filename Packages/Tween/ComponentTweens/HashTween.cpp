@@ -141,7 +141,10 @@ TRANSIL_DEFINE_CLASS(TweenReceiver, "Packages", "TweenReceiver", "Packages", Tra
     b.Native<&TweenReceiver::floatStep>();
 }
 
-TRANSIL_DEFINE_CLASS(TweenCallback, "Packages", "TweenCallback", "Packages", Transil::Object) {}
+TRANSIL_DEFINE_CLASS(TweenCallback, "Packages", "TweenCallback", "Packages", Transil::Object)
+{
+    b.Native<&TweenCallback::floatSteps>();
+}
 
 TRANSIL_DEFINE_CLASS(CRSpline, "Packages", "CRSpline", "Packages", Transil::Object)
 {
@@ -720,6 +723,7 @@ TweenCallback* HashTween::ResolveCallback(String* callbackName, String* paramsKe
     }
     TweenReceivers receivers = Transil::Array<TweenReceiver*>::New(count);
     int32_t next = 0;
+    bool floatSteps = true;
     for (TransilBehaviour* behaviour : *behaviours) {
         const Transil::Method* found =
             behaviour != nullptr ? behaviour->m_Class->FindMethod(name.c_str(), -1, Transil::kSearchInstanceOnly)
@@ -738,20 +742,24 @@ TweenCallback* HashTween::ResolveCallback(String* callbackName, String* paramsKe
                 returnsNothing && found->m_Direct != nullptr)
                 entry->floatStep = reinterpret_cast<void (*)(Transil::Object*, float)>(found->m_Direct);
         }
+        floatSteps = floatSteps && entry->floatStep != nullptr;
         receivers->Set(next++, entry);
     }
     callback->receivers = receivers;
+    callback->floatSteps = floatSteps;
     callback->kind = CallbackKind::Message;
     return callback;
 }
 
-void HashTween::Fire(TweenCallback* callback)
+// The callable, the wrong kind and the send by name: not a step's usual path.
+__attribute__((noinline)) void HashTween::FireOther(TweenCallback* callback)
 {
-    const bool stepped = callback == onUpdate && tweenType == TweenType::Value && stepClass != nullptr;
+    auto argument = [this, callback] {
+        return TakesStepValue(callback) ? Transil::Box(stepClass, &stepValue) : callback->parameters;
+    };
     switch (callback->kind) {
     case CallbackKind::Callable:
-        static_cast<Transil::Action<Transil::Object*>*>(callback->value)
-            ->Invoke(stepped ? Transil::Box(stepClass, &stepValue) : callback->parameters);
+        static_cast<Transil::Action<Transil::Object*>*>(callback->value)->Invoke(argument());
         return;
     case CallbackKind::WrongKind:
         LogError("HashTween Error: Callback method references must be passed as a String!");
@@ -760,79 +768,95 @@ void HashTween::Fire(TweenCallback* callback)
         Object::Destroy(this);
         return;
     case CallbackKind::ByName:
-        callback->receiver->SendMessage(static_cast<String*>(callback->value),
-                                        stepped ? Transil::Box(stepClass, &stepValue) : callback->parameters,
+    case CallbackKind::Message:
+        // A message's receiver destroyed since the tween started: the engine's send answers for it, as it did
+        // then.
+        callback->receiver->SendMessage(static_cast<String*>(callback->value), argument(),
                                         SendMessageOptions::DontRequireReceiver);
         return;
-    case CallbackKind::Message:
-        break;
     }
-    GameObject* receiver = callback->receiver;
-    if (!Object::op_Implicit(receiver)) {
-        // Destroyed since the tween started: the engine's send answers for it, as it did then.
-        receiver->SendMessage(static_cast<String*>(callback->value),
-                              stepped ? Transil::Box(stepClass, &stepValue) : callback->parameters,
-                              SendMessageOptions::DontRequireReceiver);
-        return;
+}
+
+// One receiver's float step through its typed entry, inside the frame and the catch the runtime's call would give
+// it; the exception is logged inside the frame.
+__attribute__((always_inline)) inline void HashTween::StepReceiver(TweenReceiver* entry, TransilBehaviour* behaviour)
+{
+    Transil::FrameScope frame(entry->method);
+    Transil::Object* exception = nullptr;
+    try {
+        float value;
+        std::memcpy(&value, &stepValue, sizeof(value));
+        entry->floatStep(behaviour, value);
+    } catch (...) {
+        exception = Transil::ExceptionObjectFromCurrent(frame.Depth());
     }
-    if (!receiver->get_activeInHierarchy())
-        return;
-    TweenReceivers receivers = callback->receivers;
-    for (int32_t i = 0; i < receivers->Length(); ++i) {
-        TweenReceiver* entry = receivers->Get(i);
+    if (exception != nullptr) [[unlikely]]
+        Debug::LogException(exception, behaviour);
+}
+
+// A value tween's float step to receivers that all take it through their typed entries: the send's loop with
+// nothing else on its path.
+__attribute__((always_inline)) inline void HashTween::FireFloatSteps(GameObject* receiver, TweenReceivers receivers)
+{
+    TweenReceiver* const* const last = receivers->end();
+    for (TweenReceiver* const* at = receivers->begin(); at != last; ++at) {
+        TweenReceiver* entry = *at;
         TransilBehaviour* behaviour = entry->behaviour;
         if (!Object::op_Implicit(behaviour))
             continue;
-        const Transil::Method* target = entry->method;
-        Transil::Object* exception = nullptr;
-        if (stepped && entry->floatStep != nullptr) {
-            // The typed entry, inside the frame and the catch the runtime's call would give it.
-            Transil::FrameScope frame(target);
-            try {
-                float value;
-                std::memcpy(&value, &stepValue, sizeof(value));
-                entry->floatStep(behaviour, value);
-            } catch (...) {
-                exception = Transil::ExceptionObjectFromCurrent(frame.Depth());
-            }
-            if (exception != nullptr)
-                Debug::LogException(exception, behaviour);
-            if (i + 1 < receivers->Length() && !Object::op_Implicit(receiver))
-                return;
-            continue;
-        }
-        void* arguments[1] = {nullptr};
-        if (target->ParameterCount() == 1) {
-            const bool byValue = entry->byValue;
-            if (stepped)
-                arguments[0] =
-                    byValue ? static_cast<void*>(&stepValue) : static_cast<void*>(Transil::Box(stepClass, &stepValue));
-            else
-                arguments[0] = byValue ? static_cast<void*>(Transil::UnboxAddress(callback->parameters))
-                                       : static_cast<void*>(callback->parameters);
-        }
-        Transil::Invoke(target, behaviour, arguments, &exception, Transil::kInvokePointers);
-        if (exception != nullptr)
-            Debug::LogException(exception, behaviour);
+        StepReceiver(entry, behaviour);
         // A receiver that destroyed the object ends the send, as the engine's does (after the last there is
         // nothing left to end).
-        if (i + 1 < receivers->Length() && !Object::op_Implicit(receiver))
+        if (at + 1 != last && !Object::op_Implicit(receiver))
             return;
     }
 }
 
-template <class T>
-void HashTween::StoreStepValue(const T& value)
+void HashTween::Fire(TweenCallback* callback)
 {
-    static_assert(sizeof(T) <= sizeof(stepValue));
-    stepClass = Transil::ClassOf<T>();
-    std::memcpy(&stepValue, &value, sizeof(T));
+    GameObject* receiver = callback->receiver;
+    if (callback->kind != CallbackKind::Message || !Object::op_Implicit(receiver)) [[unlikely]] {
+        FireOther(callback);
+        return;
+    }
+    if (!receiver->get_activeInHierarchy())
+        return;
+    const bool stepped = TakesStepValue(callback);
+    TweenReceivers receivers = callback->receivers;
+    if (stepped && callback->floatSteps) {
+        FireFloatSteps(receiver, receivers);
+        return;
+    }
+    TweenReceiver* const* const last = receivers->end();
+    for (TweenReceiver* const* at = receivers->begin(); at != last; ++at) {
+        TweenReceiver* entry = *at;
+        TransilBehaviour* behaviour = entry->behaviour;
+        if (!Object::op_Implicit(behaviour))
+            continue;
+        if (stepped && entry->floatStep != nullptr) {
+            StepReceiver(entry, behaviour);
+        } else {
+            const Transil::Method* target = entry->method;
+            void* arguments[1] = {nullptr};
+            if (target->ParameterCount() == 1) {
+                const bool byValue = entry->byValue;
+                if (stepped)
+                    arguments[0] = byValue ? static_cast<void*>(&stepValue)
+                                           : static_cast<void*>(Transil::Box(stepClass, &stepValue));
+                else
+                    arguments[0] = byValue ? static_cast<void*>(Transil::UnboxAddress(callback->parameters))
+                                           : static_cast<void*>(callback->parameters);
+            }
+            Transil::Object* exception = nullptr;
+            Transil::Invoke(target, behaviour, arguments, &exception, Transil::kInvokePointers);
+            if (exception != nullptr)
+                Debug::LogException(exception, behaviour);
+        }
+        // As in FireFloatSteps.
+        if (at + 1 != last && !Object::op_Implicit(receiver))
+            return;
+    }
 }
-template void HashTween::StoreStepValue<float>(const float&);
-template void HashTween::StoreStepValue<Vector2>(const Vector2&);
-template void HashTween::StoreStepValue<Vector3>(const Vector3&);
-template void HashTween::StoreStepValue<Color>(const Color&);
-template void HashTween::StoreStepValue<Rect>(const Rect&);
 
 // ---- Control ----
 

@@ -16,6 +16,8 @@
 #include "Platform/Transil/HashCollections.h"
 #include "Platform/Transil/String.h"
 
+#include <cstring>
+
 namespace VexilEngine {
 struct Texture2D;
 }  // namespace VexilEngine
@@ -223,6 +225,8 @@ struct TweenCallback : Transil::Object {
     TRANSIL_DECLARE_FIELD(Transil::Object*, parameters, .Flags(Transil::kFieldPublic));
     // Message: the receiver's behaviours that have the method, in component order.
     TRANSIL_DECLARE_FIELD(TweenReceivers, receivers, .Flags(Transil::kFieldPublic));
+    // C++ only: every receiver takes a float step through its typed entry.
+    bool floatSteps;
 };
 
 struct HashTween : VexilEngine::TransilBehaviour {
@@ -514,7 +518,16 @@ private:
     void ResolveLook();
     TweenCallback* ResolveCallback(Transil::String* callbackName, Transil::String* paramsKey,
                                    Transil::String* targetKey);
+    // Fires the resolved callback: a message to a live receiver's behaviours here, the other kinds in FireOther.
     void Fire(TweenCallback* callback);
+    void FireOther(TweenCallback* callback);
+    void FireFloatSteps(VexilEngine::GameObject* receiver, TweenReceivers receivers);
+    void StepReceiver(TweenReceiver* entry, VexilEngine::TransilBehaviour* behaviour);
+    // A value tween's "onupdate" takes the latest step's value in place of its parameters, once a step stored one.
+    bool TakesStepValue(const TweenCallback* callback) const
+    {
+        return callback == onUpdate && tweenType == TweenType::Value && stepClass != nullptr;
+    }
     // The look step with the resolved values: LookUpdate on this object with the table as it was.
     void LookStep();
     // Sets `looking` and has the engine call LateUpdate from the next LateUpdate pass on.
@@ -587,6 +600,17 @@ inline void HashTween::Apply()
 {
     if (!disposed && applier != nullptr)
         applier(*this);
+}
+
+template <class T>
+inline void HashTween::StoreStepValue(const T& value)
+{
+    static_assert(sizeof(T) <= sizeof(stepValue));
+    // The applier, and so the class of the values it stores, is set once (SetApplier clears the class): the class
+    // is looked up at the first step only.
+    if (stepClass == nullptr) [[unlikely]]
+        stepClass = Transil::ClassOf<T>();
+    std::memcpy(&stepValue, &value, sizeof(T));
 }
 
 template <class... A>

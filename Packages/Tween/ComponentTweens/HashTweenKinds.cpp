@@ -151,6 +151,7 @@ void HashTween::SetApplier(ApplyKind kind)
                   "one applier per kind, in the order of ApplyKind");
     apply = kind;
     applier = appliers[size_t(kind)];
+    stepClass = nullptr;
 }
 
 // ---- Physics hand-off ----

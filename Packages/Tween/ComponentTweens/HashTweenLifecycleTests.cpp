@@ -197,6 +197,46 @@ TEST_F(HashTweenLifecycle, MessageCallbacksReachEveryReceiverAndLeaveConversions
     EXPECT_EQ(HashTween::Count(), 0);
 }
 
+// A step's receivers that fail: one that throws is logged, each time, and the next receiver still takes the step;
+// one that destroys the object ends the send there, and nothing steps again.
+TEST_F(HashTweenLifecycle, AReceiverThatThrowsIsLoggedAndOneThatDestroysTheObjectEndsTheSend)
+{
+    for (TweenTest::Fault fault : {TweenTest::Fault::Throw, TweenTest::Fault::DestroyObject}) {
+        const bool throws = fault == TweenTest::Fault::Throw;
+        SCOPED_TRACE(throws ? "throws" : "destroys");
+        g_Calls.clear();
+        TweenTest::g_Fault = fault;
+        GameObject* faulty = MakeObject("Faulty");
+        faulty->AddComponent<TweenTest::GliderFault>();
+        faulty->AddComponent<TweenTest::Glider>();
+        HashTween::ValueTo(faulty,
+                           HashTween::HashOf(S("from"), F(0.0f), S("to"), F(1.0f), S("time"), F(0.1f), S("easetype"),
+                                             S("linear"), S("onupdate"), S("StepTowardsTarget")));
+        LogCapture capture;
+        Frames(6, 0.05);
+        const std::string log = capture.Stop();
+        if (!throws) {
+            EXPECT_EQ(g_Calls, Strings({"Faulty Fault 0"}));
+            EXPECT_FALSE(VexilEngine::Object::op_Implicit(faulty));
+            continue;
+        }
+        // Each step reaches the faulty receiver, then the glider, with the same value, up to the end.
+        ASSERT_GE(g_Calls.size(), 6u);
+        ASSERT_EQ(g_Calls.size() % 2, 0u);
+        for (size_t k = 0; k < g_Calls.size(); k += 2) {
+            ASSERT_EQ(g_Calls[k].rfind("Faulty Fault ", 0), 0u) << k;
+            EXPECT_EQ(g_Calls[k + 1], "Faulty Step " + g_Calls[k].substr(13)) << k;
+        }
+        EXPECT_EQ(g_Calls.back(), "Faulty Step 1");
+        size_t logged = 0;
+        for (size_t at = log.find("the step is refused"); at != std::string::npos;
+             at = log.find("the step is refused", at + 1))
+            ++logged;
+        EXPECT_EQ(logged, g_Calls.size() / 2) << log;
+        EXPECT_EQ(HashTween::Count(), 0);
+    }
+}
+
 TEST_F(HashTweenLifecycle, ALoopWithoutDelayStartsItsNextCycleBeforeTheLastCompletesAndPingPongComesBack)
 {
     GameObject* looper = MakeListening("Looper");

@@ -17,6 +17,7 @@
 #include "Runtime/Transil/TestSupport/ScriptingTestModule.h"
 
 #include "Platform/Transil/CoreClasses.h"
+#include "Platform/Transil/Exception.h"
 #include "Platform/Transil/String.h"
 
 #include <cstdio>
@@ -127,6 +128,14 @@ void Glider::PositionAcquired()
 }
 void Glider::StepAsDouble(double t) { g_Calls.push_back(Said(this, "Double", t)); }
 void GliderEcho::StepTowardsTarget(float t) { g_Calls.push_back(Said(this, "Echo", t)); }
+Fault g_Fault = Fault::Throw;
+void GliderFault::StepTowardsTarget(float t)
+{
+    g_Calls.push_back(Said(this, "Fault", t));
+    if (g_Fault == Fault::Throw)
+        Transil::Raise<Transil::InvalidOperationException>("the step is refused");
+    VexilEngine::Object::DestroyImmediate(get_gameObject());
+}
 
 TRANSIL_DEFINE_CLASS(Glider, "Game", "TweenGlider", "TestScripts", VexilEngine::TransilBehaviour)
 {
@@ -135,6 +144,10 @@ TRANSIL_DEFINE_CLASS(Glider, "Game", "TweenGlider", "TestScripts", VexilEngine::
     TRANSIL_METHOD(StepAsDouble);
 }
 TRANSIL_DEFINE_CLASS(GliderEcho, "Game", "TweenGliderEcho", "TestScripts", VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(StepTowardsTarget);
+}
+TRANSIL_DEFINE_CLASS(GliderFault, "Game", "TweenGliderFault", "TestScripts", VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(StepTowardsTarget);
 }

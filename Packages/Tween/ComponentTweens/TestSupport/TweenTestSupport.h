@@ -72,6 +72,13 @@ struct GliderEcho : VexilEngine::TransilBehaviour {
     TRANSIL_CLASS(GliderEcho);
     void StepTowardsTarget(float t);
 };
+// A receiver of the glider's step that records "<object> Fault <value>", then fails as g_Fault says.
+enum class Fault { Throw, DestroyObject };
+extern Fault g_Fault;
+struct GliderFault : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(GliderFault);
+    void StepTowardsTarget(float t);
+};
 
 std::string Text(Transil::Object* value);
 
