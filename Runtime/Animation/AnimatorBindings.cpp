@@ -2,7 +2,7 @@
 
 #include "Runtime/Foundation/Crc32.h"
 #include "Runtime/Foundation/Quaternion.h"
-#include "Runtime/Foundation/Simd.h"
+#include "Runtime/Foundation/RotationKernels.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/SkinnedMeshRenderer.h"
@@ -415,28 +415,8 @@ AnimatorGenericBindingConstant* BuildConstant(const AnimationSetBindings& set, T
 
 Vector3f ToVector(const kinetra::float4& v) { return Vector3f(v.x, v.y, v.z); }
 
-// False for a rotation too short to normalise (it is not written). The vector form sums the squares in the
-// scalar form's order and divides every lane by the same length: the same bits.
-bool ToRotation(const kinetra::float4& v, Quaternionf& out)
-{
-#if VEXIL_SIMD_SSE2
-    const __m128 q = _mm_loadu_ps(&v.x);
-    const __m128 squares = _mm_mul_ps(q, q);
-    __m128 sum = _mm_add_ss(squares, _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(1, 1, 1, 1)));
-    sum = _mm_add_ss(sum, _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(2, 2, 2, 2)));
-    sum = _mm_add_ss(sum, _mm_shuffle_ps(squares, squares, _MM_SHUFFLE(3, 3, 3, 3)));
-    const float length = std::sqrt(_mm_cvtss_f32(sum));
-    if (!(length > 1e-12f) || !std::isfinite(length))
-        return false;
-    _mm_storeu_ps(&out.x, _mm_div_ps(q, _mm_set1_ps(length)));
-#else
-    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z + v.w * v.w);
-    if (!(length > 1e-12f) || !std::isfinite(length))
-        return false;
-    out = Quaternionf(v.x / length, v.y / length, v.z / length, v.w / length);
-#endif
-    return true;
-}
+// False for a rotation too short to normalise (it is not written).
+inline bool ToRotation(const kinetra::float4& v, Quaternionf& out) { return NormalizeRotation(&v.x, out); }
 
 inline void WriteChannel(Transform& transform, UInt32 channel, const kinetra::float4& value)
 {
