@@ -37,11 +37,6 @@ set(VEXIL_UNBATCHED_FILES
   Platform/Transil/DeclaredFieldTests.cpp
   Platform/Transil/JsonTests.cpp
   Platform/Transil/NumberFormatTests.cpp
-  Runtime/Objects/BehaviourTests.cpp
-  Runtime/Objects/GameObjectTests.cpp
-  Runtime/Objects/GameObjectUtilityTests.cpp
-  Runtime/Objects/LoadedObjectQueueTests.cpp
-  Runtime/Objects/ManagerContextTests.cpp
 )
 
 # Marks the listed files of every target of the project as compiled on their own, out of the batches.
