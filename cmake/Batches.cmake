@@ -34,9 +34,6 @@ set(VEXIL_UNBATCHED_FILES
   # Test files and test support that open the script classes' namespace (or a test support's) beside the engine's
   # own headers, whose Object, Shader or Mesh then meet in a batch, or that declare at file scope (a script class's
   # record) what clashes with a neighbour.
-  Platform/Transil/DeclaredFieldTests.cpp
-  Platform/Transil/JsonTests.cpp
-  Platform/Transil/NumberFormatTests.cpp
 )
 
 # Marks the listed files of every target of the project as compiled on their own, out of the batches.
