@@ -27,10 +27,7 @@ set(VEXIL_UNBATCHED_FILES
   # some see through a using-directive, and the system's LZMA types one baseline includes.
   Benchmarks/ImmediateGUI/GUIOverlayFrameBenchmarks.cpp
   Benchmarks/PlatformTransil/TransilBenchmarks.cpp
-  Benchmarks/Rendering/SpriteFrameBenchmarks.cpp
   Benchmarks/Serialization/LzmaOneCallBaseline.cpp
-  Benchmarks/SpriteToolkit/Frame/ToolkitSpriteFrameBenchmarks.cpp
-  Benchmarks/SpriteToolkit/UIBenchmarks.cpp
   # Test files and test support that open the script classes' namespace (or a test support's) beside the engine's
   # own headers, whose Object, Shader or Mesh then meet in a batch, or that declare at file scope (a script class's
   # record) what clashes with a neighbour.
