@@ -25,7 +25,6 @@ set(VEXIL_UNBATCHED_FILES
   Runtime/Persistence/Internal/LzmaDecoder.cpp
   # The benchmarks' file-local rigs and constants (kSize, Rig, AllocationCounter, g_Domain), the script classes
   # some see through a using-directive, and the system's LZMA types one baseline includes.
-  Benchmarks/ImmediateGUI/GUIOverlayFrameBenchmarks.cpp
   Benchmarks/PlatformTransil/TransilBenchmarks.cpp
   Benchmarks/Serialization/LzmaOneCallBaseline.cpp
   # Test files and test support that open the script classes' namespace (or a test support's) beside the engine's
