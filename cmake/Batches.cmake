@@ -17,19 +17,16 @@ set(VEXIL_UNBATCHED_FILES
   # It records a script class without the definition of a class its field names (a static_assert checks that),
   # which the test files of its program define.
   Platform/Transil/TestSupport/DeclaredShip.cpp
-  # Library files whose file-local names (an anonymous namespace's, a seam table's, a using-directive's) meet
-  # another file's of their library.
+  # Library files whose file-local names (an anonymous namespace's) meet another file's of their library.
   Runtime/Objects/TransformWorldSpace.cpp
   Runtime/Transil/TransilBehaviourMessages.cpp
-  # The only file that sees the LZMA SDK: its headers define integer names (UInt64) the engine defines too.
+  # The LZMA SDK's headers define integer names (UInt64) the engine defines too: the decoder, the only engine file
+  # that sees them, and the benchmarks' baseline that calls the system's LZMA library.
   Runtime/Persistence/Internal/LzmaDecoder.cpp
-  # The benchmarks' file-local rigs and constants (kSize, Rig, AllocationCounter, g_Domain), the script classes
-  # some see through a using-directive, and the system's LZMA types one baseline includes.
-  Benchmarks/PlatformTransil/TransilBenchmarks.cpp
   Benchmarks/Serialization/LzmaOneCallBaseline.cpp
-  # Test files and test support that open the script classes' namespace (or a test support's) beside the engine's
-  # own headers, whose Object, Shader or Mesh then meet in a batch, or that declare at file scope (a script class's
-  # record) what clashes with a neighbour.
+  # Its candidate-to-baseline ratio (a script call through its thunk against a direct virtual call) comes out
+  # otherwise when its calls compile beside its neighbours' code: 2.7x alone, 3.2x to 3.5x in a batch.
+  Benchmarks/PlatformTransil/TransilBenchmarks.cpp
 )
 
 # Marks the listed files of every target of the project as compiled on their own, out of the batches.
