@@ -17,103 +17,16 @@ set(VEXIL_UNBATCHED_FILES
   # It records a script class without the definition of a class its field names (a static_assert checks that),
   # which the test files of its program define.
   Platform/Transil/TestSupport/DeclaredShip.cpp
-  # Library files whose file-local names (an anonymous namespace's, a seam table's, a using-directive's) meet
-  # another file's of their library.
-  Classes/Vexil/DisplayManager.cpp
-  Classes/Vexil/DisplaySurfaceGLES.cpp
-  Platform/Transil/CryptoAes.cpp
-  Platform/Transil/Digest.cpp
-  Platform/Transil/Directory.cpp
-  Runtime/Foundation/Internal/ConcurrentAddressMap.cpp
-  Runtime/Foundation/MemorySystem.cpp
-  Runtime/Foundation/ThreadsafeLinearAllocator.cpp
-  Runtime/GraphicsDevice/GfxRenderingHooks.cpp
-  Runtime/GraphicsDevice/GfxShaderHooks.cpp
-  Runtime/GraphicsDevice/GfxTextureHooks.cpp
-  Runtime/GraphicsDevice/Metal/TexturesMetal.cpp
-  Runtime/Objects/LoadedObjectQueue.cpp
-  Runtime/Objects/ModuleCallbacks.cpp
-  Runtime/Objects/Physics2DRaycastHooks.cpp
-  Runtime/Objects/PhysicsRaycastHooks.cpp
-  Runtime/Objects/ScriptBehaviourHooks.cpp
-  Runtime/Objects/TimeManagerHooks.cpp
+  # Library files whose file-local names (an anonymous namespace's) meet another file's of their library.
   Runtime/Objects/TransformWorldSpace.cpp
-  Runtime/Objects/TypeTreeGeneration.cpp
-  Runtime/Objects/WWW.cpp
-  Runtime/Persistence/Internal/LzmaDecoder.cpp
-  Runtime/Persistence/LoadOperation.cpp
-  Runtime/Persistence/LoadedBundleRegistry.cpp
-  Runtime/Persistence/UnloadUnusedAssets.cpp
-  Runtime/Platform/iOS/GameCenter.cpp
-  Runtime/Platform/iOS/PlatformGfxDeviceHooks.cpp
-  Runtime/Platform/iOS/PlatformLayerHooks.cpp
-  Runtime/Player/PlayerCleanup.cpp
-  Runtime/Player/PlayerHooks.cpp
-  Runtime/Renderers/RendererMaterialHooks.cpp
-  Runtime/Renderers/SceneCulling.cpp
-  Runtime/Rendering/BillboardBatchManager.cpp
-  Runtime/Rendering/Camera.cpp
-  Runtime/Rendering/CameraCubemapRender.cpp
-  Runtime/Rendering/CameraManager.cpp
-  Runtime/Rendering/CameraSkybox.cpp
-  Runtime/Rendering/FlareManager.cpp
-  Runtime/Rendering/ForwardRenderLoop.cpp
-  Runtime/Rendering/GIDebugViewHooks.cpp
-  Runtime/Rendering/GUITexture.cpp
-  Runtime/Rendering/LightmapSetup.cpp
-  Runtime/Rendering/PrePassRenderLoop.cpp
-  Runtime/Rendering/RendererAnimationBindings.cpp
-  Runtime/Tessary/Program.cpp
-  Runtime/Tessary/ShaderState.cpp
-  Runtime/Tessary/SubShader.cpp
-  Runtime/TextureObjects/TemporaryRenderTexturePool.cpp
-  Runtime/TextureObjects/Texture2D.cpp
-  Runtime/Textures/ImageEncoding.cpp
-  Runtime/Textures/PixelBlitterFloat.cpp
-  Runtime/Transil/ScriptFieldNativeRead.cpp
-  Runtime/Transil/ScriptFieldRemap.cpp
-  Runtime/Transil/ScriptFieldSwappedRead.cpp
-  Runtime/Transil/ScriptFieldTypeTree.cpp
-  Runtime/Transil/ScriptFieldWrite.cpp
   Runtime/Transil/TransilBehaviourMessages.cpp
-  # The benchmarks' file-local rigs and constants (kSize, Rig, AllocationCounter, g_Domain), the script classes
-  # some see through a using-directive, and the system's LZMA types one baseline includes.
-  Benchmarks/ImmediateGUI/GUIOverlayFrameBenchmarks.cpp
-  Benchmarks/PlatformTransil/TransilBenchmarks.cpp
-  Benchmarks/Rendering/SpriteFrameBenchmarks.cpp
+  # The LZMA SDK's headers define integer names (UInt64) the engine defines too: the decoder, the only engine file
+  # that sees them, and the benchmarks' baseline that calls the system's LZMA library.
+  Runtime/Persistence/Internal/LzmaDecoder.cpp
   Benchmarks/Serialization/LzmaOneCallBaseline.cpp
-  Benchmarks/Shell/VideoFrameBenchmark.cpp
-  Benchmarks/SpriteToolkit/Frame/ToolkitSpriteFrameBenchmarks.cpp
-  Benchmarks/SpriteToolkit/UIBenchmarks.cpp
-  # Test files and test support that open the script classes' namespace (or a test support's) beside the engine's
-  # own headers, whose Object, Shader or Mesh then meet in a batch, or that declare at file scope (a script class's
-  # record) what clashes with a neighbour.
-  Packages/ImageEffects/ColorEffectsTests.cpp
-  Packages/ImageEffects/ColorLookupTests.cpp
-  Packages/ImageEffects/TestSupport/EffectsTestRig.cpp
-  Packages/SpriteToolkit/SpritePixelGLESTests.cpp
-  Packages/SpriteToolkit/TestSupport/SpriteTestSupport.cpp
-  Packages/SpriteToolkit/TestSupport/UITestSupport.cpp
-  Packages/SpriteToolkit/ToolkitCameraTests.cpp
-  Platform/Transil/DeclaredFieldTests.cpp
-  Platform/Transil/JsonTests.cpp
-  Platform/Transil/NumberFormatTests.cpp
-  Platform/iOS/ThreadedMovieDecoderTests.cpp
-  Platform/iOS/URLConnectionTests.cpp
-  Runtime/Objects/BehaviourTests.cpp
-  Runtime/Objects/GameObjectTests.cpp
-  Runtime/Objects/GameObjectUtilityTests.cpp
-  Runtime/Objects/LoadedObjectQueueTests.cpp
-  Runtime/Objects/ManagerContextTests.cpp
-  Runtime/Player/PlayerLoopTests.cpp
-  Runtime/Player/PlayerSettingsTests.cpp
-  Runtime/Serialization/CacheStreamTests.cpp
-  Runtime/Serialization/CorruptDataTests.cpp
-  Runtime/Serialization/TestSupport/SerializationTestSupport.cpp
-  Runtime/Serialization/TransferRoundTripTests.cpp
-  Runtime/Textures/TextureTests.cpp
-  Runtime/Transil/ScriptFieldCheckedReadTests.cpp
-  Runtime/Transil/ScriptFieldSwappedReadTests.cpp
+  # Its candidate-to-baseline ratio (a script call through its thunk against a direct virtual call) comes out
+  # otherwise when its calls compile beside its neighbours' code: 2.7x alone, 3.2x to 3.5x in a batch.
+  Benchmarks/PlatformTransil/TransilBenchmarks.cpp
 )
 
 # Marks the listed files of every target of the project as compiled on their own, out of the batches.

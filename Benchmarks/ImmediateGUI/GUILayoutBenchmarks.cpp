@@ -18,6 +18,8 @@
 // The object model and script runtime, shared with the GUI frame benchmarks (GUIOverlayFrameBenchmarks.cpp).
 void StartImmediateGUIBenchmarkScripts();
 
+namespace GUILayoutBenchmarksFile {
+
 namespace {
 
 using namespace VexilEngine;
@@ -120,3 +122,5 @@ static void BM_PlainLayoutLoop(benchmark::State& state)
 BENCHMARK(BM_PlainLayoutLoop)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 VEXIL_BENCHMARK_RATIO("BM_GUILayoutSweep/500", "BM_PlainLayoutLoop/500", 4.0);
+
+}  // namespace GUILayoutBenchmarksFile

@@ -91,6 +91,8 @@ TRANSIL_DEFINE_CLASS(OverlayPanel, "GUIOverlayBench", "OverlayPanel", "TestScrip
 
 void StartImmediateGUIBenchmarkScripts();
 
+namespace GUIOverlayFrameBenchmarksFile {
+
 namespace {
 
 using namespace BehaviourBenchmark;
@@ -210,6 +212,8 @@ struct OverlayFrameRig {
 
 }  // namespace
 
+}  // namespace GUIOverlayFrameBenchmarksFile
+
 // The object model and script runtime of this executable's benchmarks, once (GUILayoutBenchmarks.cpp too).
 void StartImmediateGUIBenchmarkScripts()
 {
@@ -217,13 +221,15 @@ void StartImmediateGUIBenchmarkScripts()
     if (started)
         return;
     started = true;
-    StartScriptEngine(&RegisterOverlayFrameClasses);
-    TransilManager* scripts = MakeBenchmarkObject<TransilManager>();
+    StartScriptEngine(&GUIOverlayFrameBenchmarksFile::RegisterOverlayFrameClasses);
+    TransilManager* scripts = BehaviourBenchmark::MakeBenchmarkObject<TransilManager>();
     GetManagerContext().SetManager(ManagerContext::kTransilManager, scripts);
     scripts->GetAssemblyNames().push_back("VexilEngine.dll");
     scripts->GetAssemblyNames().push_back("TestScripts.dll");
     scripts->AwakeFromLoad(kDidLoadFromDisk);
 }
+
+namespace GUIOverlayFrameBenchmarksFile {
 
 namespace {
 
@@ -339,3 +345,5 @@ static void BM_CachedTextDraw(benchmark::State& state)
 BENCHMARK(BM_CachedTextDraw)->Arg(GUIOverlayBench::kOverlayLabels)->Unit(benchmark::kMicrosecond);
 
 VEXIL_BENCHMARK_RATIO("BM_GUIOverlayFrame/30", "BM_CachedTextDraw/30", 2.0);
+
+}  // namespace GUIOverlayFrameBenchmarksFile

@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+namespace SpriteFrameBenchmarksFile {
+
 namespace {
 
 constexpr int kSize = 256;
@@ -165,3 +167,5 @@ BENCHMARK(BM_BareGLSprites)->Arg(1000)->Unit(benchmark::kMicrosecond);
 VEXIL_BENCHMARK_RATIO("BM_SpriteFrame/1000", "BM_BareGLSprites/1000", 1.5);
 
 }  // namespace
+
+}  // namespace SpriteFrameBenchmarksFile

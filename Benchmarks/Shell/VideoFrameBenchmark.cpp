@@ -30,6 +30,8 @@ extern "C" {
 #include <filesystem>
 #include <unistd.h>
 
+namespace VideoFrameBenchmarkFile {
+
 namespace {
 
 constexpr int kWidth = 640;
@@ -292,3 +294,5 @@ VEXIL_BENCHMARK_RATIO_ONLY("BM_VideoSamplingTakeFrame/640x360/real_time", "BM_Te
 VEXIL_BENCHMARK_RATIO_ONLY("BM_VideoFrameToTexture/640x360/real_time", "BM_TexImage2D/640x360/real_time");
 
 }  // namespace
+
+}  // namespace VideoFrameBenchmarkFile

@@ -38,13 +38,6 @@
 
 #include <vector>
 
-namespace {
-
-using namespace VexilEngine;
-using namespace SpriteToolkit;
-
-}  // namespace
-
 // The object system with the runtime's classes and the script runtime, once. It stands for the object system
 // start of the rendering benchmarks linked beside these (ObjectSystemSetup.h): whichever runs first starts it.
 void StartSpriteToolkitBenchmarkEngine()
@@ -64,6 +57,11 @@ void StartSpriteToolkitBenchmarkEngine()
     if (!BehaviourManagersExist())
         CreateBehaviourManagers();
 }
+
+namespace SpriteToolkitBenchmarksFile {
+
+using namespace VexilEngine;
+using namespace SpriteToolkit;
 
 namespace {
 
@@ -176,3 +174,5 @@ BENCHMARK(BM_MeshColorsBare)->Arg(1000);
 }  // namespace
 
 VEXIL_BENCHMARK_RATIO("BM_SpriteColor/1000", "BM_MeshColorsBare/1000", 2.0);
+
+}  // namespace SpriteToolkitBenchmarksFile

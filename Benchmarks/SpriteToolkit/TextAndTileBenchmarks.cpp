@@ -26,6 +26,8 @@
 
 void StartSpriteToolkitBenchmarkEngine();
 
+namespace TextAndTileBenchmarksFile {
+
 namespace {
 
 using namespace VexilEngine;
@@ -293,3 +295,5 @@ BENCHMARK(BM_PlainQuadWrite)->Arg(1024);
 
 VEXIL_BENCHMARK_RATIO("BM_TextMeshCommit/64", "BM_PlainGlyphQuads/64", 2.0);
 VEXIL_BENCHMARK_RATIO("BM_TileChunkBuild/1024", "BM_PlainQuadWrite/1024", 2.0);
+
+}  // namespace TextAndTileBenchmarksFile

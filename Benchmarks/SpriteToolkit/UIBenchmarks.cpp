@@ -35,10 +35,13 @@
 
 void StartSpriteToolkitBenchmarkEngine();
 
+namespace UIBenchmarksFile {
+
 namespace {
 
 using namespace VexilEngine;
 using namespace SpriteToolkit;
+using VexilEngine::Transform;
 
 class UIBenchView : public TouchView {
 public:
@@ -282,3 +285,5 @@ BENCHMARK(BM_PlainSizerLoop)->Arg(100);
 
 VEXIL_BENCHMARK_RATIO("BM_UIPass/200", "BM_BareUIRaycasts/200", 2.0);
 VEXIL_BENCHMARK_RATIO("BM_SizerReshape/100", "BM_PlainSizerLoop/100", 4.0);
+
+}  // namespace UIBenchmarksFile

@@ -22,11 +22,11 @@
 namespace {
 // Lives for the process and is never destroyed at exit: by then the notification centre, the screens and the
 // EGL display it would release into may already be gone. Tests destroy it explicitly.
-DisplayManager* s_Instance = nullptr;
+DisplayManager* s_DisplayManager = nullptr;
 
-void RaiseAssertion(const char* text, int line) { LogMessage(text, 0, __FILE__, line, kLogModeAssert); }
+void RaiseDisplayAssertion(const char* text, int line) { LogMessage(text, 0, __FILE__, line, kLogModeAssert); }
 
-SInt32 SelectedAPI() { return GetPlatformRenderingHooks().getSelectedRenderingAPI(); }
+SInt32 SelectedRenderingAPI() { return GetPlatformRenderingHooks().getSelectedRenderingAPI(); }
 
 DisplayConnection* ConnectionOf(void* screen)
 {
@@ -82,7 +82,8 @@ void DisplayConnection::CreateWithWindowAndView(iOS::Window* window, iOS::View* 
 void DisplayConnection::CreateView(bool useForRendering, bool showRightAway)
 {
     if (m_Screen == iOS::Screen::Main()) {
-        RaiseAssertion("DisplayConnection for mainScreen should be created with createWithWindow:andView:", __LINE__);
+        RaiseDisplayAssertion("DisplayConnection for mainScreen should be created with createWithWindow:andView:",
+                              __LINE__);
         return;
     }
     if (m_View != nullptr)
@@ -115,7 +116,7 @@ void DisplayConnection::InitRendering()
 {
     if (m_Surface != nullptr)
         return;
-    SInt32 api = SelectedAPI();
+    SInt32 api = SelectedRenderingAPI();
     if (api == apiMetal) {
         // Selected only when the shell has a Metal device (never at run time here). The layer stands for the
         // view's Metal layer; the queue is the display's, the device takes its command buffers from the main one.
@@ -238,7 +239,7 @@ VexilDisplaySurfaceBase* DisplayConnection::Surface() const { return m_Surface.g
 VexilDisplaySurfaceGLES* DisplayConnection::SurfaceGLES() const
 {
     if (m_Surface != nullptr && m_Surface->api == apiMetal) {
-        RaiseAssertion("_surface->api != apiMetal", __LINE__);
+        RaiseDisplayAssertion("_surface->api != apiMetal", __LINE__);
         std::abort();
     }
     return static_cast<VexilDisplaySurfaceGLES*>(m_Surface.get());
@@ -254,24 +255,24 @@ VexilDisplaySurfaceMTL* DisplayConnection::SurfaceMTL() const
 
 void DisplayManager::Initialize()
 {
-    if (s_Instance != nullptr) {
-        RaiseAssertion("[DisplayManager Initialize] called after creating handler", __LINE__);
+    if (s_DisplayManager != nullptr) {
+        RaiseDisplayAssertion("[DisplayManager Initialize] called after creating handler", __LINE__);
         return;
     }
-    s_Instance = new DisplayManager();
+    s_DisplayManager = new DisplayManager();
 }
 
 DisplayManager& DisplayManager::Instance()
 {
-    if (s_Instance == nullptr)
+    if (s_DisplayManager == nullptr)
         Initialize();
-    return *s_Instance;
+    return *s_DisplayManager;
 }
 
 void DisplayManager::Destroy()
 {
-    DisplayManager* manager = s_Instance;
-    s_Instance = nullptr;
+    DisplayManager* manager = s_DisplayManager;
+    s_DisplayManager = nullptr;
     delete manager;
 }
 

@@ -29,7 +29,7 @@ bool unseenFramesDiscarded = false;
     } while (0)
 
 namespace {
-void RaiseAssertion(const char* text, int line) { LogMessage(text, 0, __FILE__, line, kLogModeAssert); }
+void RaiseSurfaceAssertion(const char* text, int line) { LogMessage(text, 0, __FILE__, line, kLogModeAssert); }
 
 // The multisampled calls and the invalidation are the ES 3 ones: Mesa gives ES 3.2, and the ES 2 extensions
 // (APPLE multisample, EXT discard) it would stand for are not offered, so on ES 2 the flags that lead here
@@ -116,7 +116,7 @@ void InitRenderingGLES()
 {
     SInt32 api = GetPlatformRenderingHooks().getSelectedRenderingAPI();
     if (api != apiOpenGLES2 && api != apiOpenGLES3) {
-        RaiseAssertion("api == apiOpenGLES2 || api == apiOpenGLES3", __LINE__);
+        RaiseSurfaceAssertion("api == apiOpenGLES2 || api == apiOpenGLES3", __LINE__);
         return;
     }
     if (api == apiOpenGLES2) {
@@ -326,7 +326,7 @@ void PreparePresentGLES(VexilDisplaySurfaceGLES* surface)
     if (surface->targetColorRT != 0 && !framesUnseen) {
         EAGLCurrentContextScope scope(GetMainDisplayContextGLES());
         if (surface->systemColorBuffer == nullptr || surface->systemDepthBuffer == nullptr) {
-            RaiseAssertion("surface->systemColorBuffer != 0 && surface->systemDepthBuffer != 0", __LINE__);
+            RaiseSurfaceAssertion("surface->systemColorBuffer != 0 && surface->systemDepthBuffer != 0", __LINE__);
         } else {
             SetBackBufferSurfaces(surface->systemColorBuffer, surface->systemDepthBuffer);
             SetRenderTargetForPresent(surface->systemColorBuffer, surface->systemDepthBuffer);

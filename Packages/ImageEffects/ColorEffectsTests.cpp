@@ -14,6 +14,8 @@
 
 #include <functional>
 
+namespace ColorEffectsTestsFile {
+
 namespace {
 
 using namespace EffectsTest;
@@ -130,3 +132,5 @@ INSTANTIATE_TEST_SUITE_P(Levels, ColorEffectsTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "GLES" + std::to_string(info.param); });
 
 }  // namespace
+
+}  // namespace ColorEffectsTestsFile

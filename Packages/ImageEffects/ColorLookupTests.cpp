@@ -20,6 +20,8 @@
 
 #include <cmath>
 
+namespace ColorLookupTestsFile {
+
 namespace {
 
 using namespace EffectsTest;
@@ -227,3 +229,5 @@ INSTANTIATE_TEST_SUITE_P(Levels, ColorLookupTest, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) { return "GLES" + std::to_string(info.param); });
 
 }  // namespace
+
+}  // namespace ColorLookupTestsFile

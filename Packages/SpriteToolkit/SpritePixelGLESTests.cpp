@@ -43,6 +43,8 @@
 #include <string>
 #include <vector>
 
+namespace SpritePixelGLESTestsFile {
+
 namespace {
 
 using namespace SpriteToolkit;
@@ -337,3 +339,5 @@ TEST_F(SpritePixelGLESTest, SpritesLandOnExactPixelsThroughTheToolkitCamera)
 }
 
 }  // namespace
+
+}  // namespace SpritePixelGLESTestsFile

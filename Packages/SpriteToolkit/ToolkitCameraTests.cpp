@@ -12,6 +12,8 @@
 #include "Platform/Transil/ClassRecord.h"
 #include "Platform/Transil/String.h"
 
+namespace ToolkitCameraTestsFile {
+
 using namespace VexilEngine;
 using namespace SpriteToolkit;
 using namespace SpriteTest;
@@ -287,3 +289,5 @@ TEST_F(ToolkitCameraTest, APerspectiveMainCameraSizesBySpritesDepthAndTheHelperM
 }
 
 }  // namespace
+
+}  // namespace ToolkitCameraTestsFile

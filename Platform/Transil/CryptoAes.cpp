@@ -106,14 +106,17 @@ const EVP_CIPHER* CipherFor(int32_t keyBytes)
     return nullptr;
 }
 
-Array<uint8_t>* Copy(const uint8_t* bytes, size_t length)
+Array<uint8_t>* CopyBytes(const uint8_t* bytes, size_t length)
 {
     Array<uint8_t>* array = Array<uint8_t>::New(static_cast<int32_t>(length));
     if (length > 0)
         std::memcpy(array->Data(), bytes, length);
     return array;
 }
-Array<uint8_t>* Copy(Array<uint8_t>* array) { return Copy(array->Data(), static_cast<size_t>(array->Length())); }
+Array<uint8_t>* CopyBytes(Array<uint8_t>* array)
+{
+    return CopyBytes(array->Data(), static_cast<size_t>(array->Length()));
+}
 
 Array<uint8_t>* RandomBytes(int32_t length)
 {
@@ -148,10 +151,10 @@ void CheckRange(Array<uint8_t>* buffer, int32_t offset, int32_t count, const cha
         ThrowArgument("Value was invalid.", "inputCount");
 }
 
-struct ContextDeleter {
+struct CipherContextDeleter {
     void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
 };
-using Context = std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter>;
+using Context = std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter>;
 
 void Start(EVP_CIPHER_CTX* context, Array<uint8_t>* key, Array<uint8_t>* iv, bool encrypting, bool padding)
 {
@@ -243,7 +246,7 @@ Array<uint8_t>* Aes::get_Key()
 {
     if (m_Key == nullptr)
         GenerateKey();
-    return Copy(m_Key);
+    return CopyBytes(m_Key);
 }
 
 void Aes::set_Key(Array<uint8_t>* value)
@@ -252,7 +255,7 @@ void Aes::set_Key(Array<uint8_t>* value)
         ThrowArgumentNull("value");
     if (CipherFor(value->Length()) == nullptr)
         ThrowCryptographic(kBadKey);
-    m_Key = Copy(value);
+    m_Key = CopyBytes(value);
     m_KeySize = value->Length() * 8;
 }
 
@@ -260,7 +263,7 @@ Array<uint8_t>* Aes::get_IV()
 {
     if (m_IV == nullptr)
         GenerateIV();
-    return Copy(m_IV);
+    return CopyBytes(m_IV);
 }
 
 void Aes::set_IV(Array<uint8_t>* value)
@@ -269,7 +272,7 @@ void Aes::set_IV(Array<uint8_t>* value)
         ThrowArgumentNull("value");
     if (value->Length() != kBlock)
         ThrowCryptographic(kBadIV);
-    m_IV = Copy(value);
+    m_IV = CopyBytes(value);
 }
 
 void Aes::set_KeySize(int32_t value)
@@ -334,7 +337,7 @@ Array<uint8_t>* Aes::EncryptCbc(Array<uint8_t>* plaintext, Array<uint8_t>* iv, P
         ThrowOutOfMemory();
     Start(context.get(), key, iv, true, padding);
     std::string out = Finish(context.get(), plaintext->Data(), plaintext->Length(), 0, true, padding);
-    return Copy(reinterpret_cast<const uint8_t*>(out.data()), out.size());
+    return CopyBytes(reinterpret_cast<const uint8_t*>(out.data()), out.size());
 }
 
 Array<uint8_t>* Aes::DecryptCbc(Array<uint8_t>* ciphertext, Array<uint8_t>* iv, PaddingMode paddingMode)
@@ -349,7 +352,7 @@ Array<uint8_t>* Aes::DecryptCbc(Array<uint8_t>* ciphertext, Array<uint8_t>* iv, 
         ThrowOutOfMemory();
     Start(context.get(), key, iv, false, padding);
     std::string out = Finish(context.get(), ciphertext->Data(), ciphertext->Length(), 0, false, padding);
-    return Copy(reinterpret_cast<const uint8_t*>(out.data()), out.size());
+    return CopyBytes(reinterpret_cast<const uint8_t*>(out.data()), out.size());
 }
 
 void Aes::Dispose()
@@ -365,8 +368,8 @@ void Aes::Dispose()
 AesCryptoTransform* AesCryptoTransform::Make(Array<uint8_t>* key, Array<uint8_t>* iv, bool encrypting, bool padding)
 {
     AesCryptoTransform* transform = New<AesCryptoTransform>();
-    transform->m_Key = Copy(key);
-    transform->m_IV = Copy(iv);
+    transform->m_Key = CopyBytes(key);
+    transform->m_IV = CopyBytes(iv);
     transform->m_Encrypting = encrypting;
     transform->m_Padding = padding;
     EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
@@ -417,7 +420,7 @@ Array<uint8_t>* AesCryptoTransform::TransformFinalBlock(Array<uint8_t>* inputBuf
         }
     } restart{this};
     std::string out = Finish(context, inputBuffer->Data() + inputOffset, inputCount, fed, m_Encrypting, m_Padding);
-    return Copy(reinterpret_cast<const uint8_t*>(out.data()), out.size());
+    return CopyBytes(reinterpret_cast<const uint8_t*>(out.data()), out.size());
 }
 
 void AesCryptoTransform::Dispose()

@@ -14,13 +14,10 @@
 #include "Platform/Transil/TestSupport/ExceptionTestSupport.h"
 #include "Platform/Transil/TestSupport/Unreachable.h"
 
-using namespace Transil;
-using namespace DeclaredScripts;
-
 namespace DeclaredScripts {
 
 // Ship's twin, recorded where Crew is complete.
-struct Dock : Object {
+struct Dock : Transil::Object {
     TRANSIL_CLASS(Dock);
     TRANSIL_DECLARE_FIELD(Crew*, m_Captain);
     TRANSIL_DECLARE_FIELD(int32_t, m_Decks);
@@ -28,9 +25,14 @@ struct Dock : Object {
     TRANSIL_DECLARE_FIELD(Transil::List<Crew*>*, m_Watch);
 };
 
-TRANSIL_DEFINE_CLASS(Dock, "DeclaredScripts", "Dock", "TestScripts", Object) {}
+TRANSIL_DEFINE_CLASS(Dock, "DeclaredScripts", "Dock", "TestScripts", Transil::Object) {}
 
 }  // namespace DeclaredScripts
+
+namespace DeclaredFieldTestsFile {
+
+using namespace Transil;
+using namespace DeclaredScripts;
 
 namespace {
 
@@ -149,3 +151,5 @@ TEST(DeclaredFieldsDeathTest, AClassWhoseRecordIsMissingStopsTheSetupNamingTheFi
 }
 
 }  // namespace
+
+}  // namespace DeclaredFieldTestsFile

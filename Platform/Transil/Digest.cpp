@@ -58,7 +58,7 @@ const EVP_MD* MessageDigest(HashAlgorithm::Algorithm algorithm)
     return nullptr;
 }
 
-struct ContextDeleter {
+struct DigestContextDeleter {
     void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
 };
 
@@ -123,7 +123,7 @@ Array<uint8_t>* HashAlgorithm::ComputeHash(Stream* inputStream)
         ThrowArgumentNull("inputStream");
     const EVP_MD* digest = MessageDigest(static_cast<Algorithm>(m_Algorithm));
     // Freed also when the stream raises.
-    std::unique_ptr<EVP_MD_CTX, ContextDeleter> context(EVP_MD_CTX_new());
+    std::unique_ptr<EVP_MD_CTX, DigestContextDeleter> context(EVP_MD_CTX_new());
     if (digest == nullptr || !context || EVP_DigestInit_ex(context.get(), digest, nullptr) != 1)
         ThrowCryptographic("The digest could not be started.");
     Array<uint8_t>* piece = Array<uint8_t>::New(4096);

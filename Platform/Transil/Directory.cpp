@@ -59,7 +59,7 @@ bool Matches(std::u16string_view pattern, std::u16string_view name)
     return p == pattern.size();
 }
 
-Array<String*>* List(String* path, String* searchPattern, bool folders)
+Array<String*>* ListEntries(String* path, String* searchPattern, bool folders)
 {
     std::string folder = CheckedPath(path);
     if (searchPattern == nullptr)
@@ -193,12 +193,15 @@ void Directory::Move(String* sourceDirName, String* destDirName)
     }
 }
 
-Array<String*>* Directory::GetFiles(String* path) { return List(path, String::Intern("*"), false); }
-Array<String*>* Directory::GetFiles(String* path, String* searchPattern) { return List(path, searchPattern, false); }
-Array<String*>* Directory::GetDirectories(String* path) { return List(path, String::Intern("*"), true); }
+Array<String*>* Directory::GetFiles(String* path) { return ListEntries(path, String::Intern("*"), false); }
+Array<String*>* Directory::GetFiles(String* path, String* searchPattern)
+{
+    return ListEntries(path, searchPattern, false);
+}
+Array<String*>* Directory::GetDirectories(String* path) { return ListEntries(path, String::Intern("*"), true); }
 Array<String*>* Directory::GetDirectories(String* path, String* searchPattern)
 {
-    return List(path, searchPattern, true);
+    return ListEntries(path, searchPattern, true);
 }
 
 }  // namespace Transil

@@ -10,10 +10,10 @@
 #include "Platform/Transil/Json.h"
 #include "Platform/Transil/TestSupport/IoTestSupport.h"
 
+namespace JsonScripts {
+
 using namespace Transil;
 using namespace TestSupport;
-
-namespace JsonScripts {
 
 enum class Rarity : int32_t { Common = 100, Rare = 300 };
 
@@ -179,6 +179,10 @@ TRANSIL_DEFINE_CLASS(Throwing, "JsonScripts", "Throwing", "JsonScripts", Object)
 
 }  // namespace JsonScripts
 
+namespace JsonTestsFile {
+
+using namespace Transil;
+using namespace TestSupport;
 using namespace JsonScripts;
 
 namespace {
@@ -586,3 +590,5 @@ TEST_F(JsonTest, SurvivesCollectionsAndASecondAttachedThread)
     EXPECT_EQ(texts[0], texts[1]);
     EXPECT_EQ(" ok", texts[0].substr(texts[0].size() - 3));
 }
+
+}  // namespace JsonTestsFile

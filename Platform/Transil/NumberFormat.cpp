@@ -212,7 +212,7 @@ void PutFixed(Output& out, Digits d, int32_t decimals, bool grouped)
     PutFraction(out, d, decimals);
 }
 
-[[noreturn]] void ThrowBadFormat() { ThrowFormat("Format specifier was invalid."); }
+[[noreturn]] void ThrowBadFormatSpecifier() { ThrowFormat("Format specifier was invalid."); }
 
 // A standard format: a letter and an optional precision of up to two digits.
 bool ParseStandard(std::u16string_view format, char16_t& letter, int32_t& precision)
@@ -537,7 +537,7 @@ void PutStandardFromDigits(Output& out, Digits& d, char16_t letter, int32_t prec
         break;
     }
     default:
-        ThrowBadFormat();
+        ThrowBadFormatSpecifier();
     }
 }
 
@@ -580,7 +580,7 @@ void PutInteger(Output& out, uint64_t magnitude, bool negative, int32_t bytes, s
     }
     case 'R':
     case 'r':
-        ThrowBadFormat();
+        ThrowBadFormatSpecifier();
     default:
         break;
     }
@@ -629,7 +629,7 @@ void AppendFloating(std::u16string& out, double value, bool single, std::u16stri
     case 'd':
     case 'X':
     case 'x':
-        ThrowBadFormat();
+        ThrowBadFormatSpecifier();
     case 'G':
     case 'g':
         if (precision > standardDigits)

@@ -9,13 +9,7 @@
 #include "Platform/Transil/TestSupport/TestClasses.h"
 #include "Platform/Transil/TestSupport/ExceptionTestSupport.h"
 
-using namespace Transil;
-using TestSupport::ThrownClass;
-
 namespace {
-
-std::string Text(String* s) { return String::ToUtf8(s); }
-String* S(const char* text) { return String::New(text); }
 
 enum class Access : uint8_t { None = 0, Read = 1, Write = 2, ReadWrite = 3, Execute = 4 };
 
@@ -24,13 +18,25 @@ enum class Access : uint8_t { None = 0, Read = 1, Write = 2, ReadWrite = 3, Exec
 TRANSIL_DECLARE_ENUM(Access);
 TRANSIL_DEFINE_ENUM(Access, "TestScripts", "Access", "TestScripts")
 {
-    b.Attribute<FlagsAttribute>();
+    b.Attribute<Transil::FlagsAttribute>();
     b.Value("None", 0);
     b.Value("Read", 1);
     b.Value("Write", 2);
     b.Value("ReadWrite", 3);
     b.Value("Execute", 4);
 }
+
+namespace NumberFormatTestsFile {
+
+using namespace Transil;
+using TestSupport::ThrownClass;
+
+namespace {
+
+std::string Text(String* s) { return String::ToUtf8(s); }
+String* S(const char* text) { return String::New(text); }
+
+}  // namespace
 
 TEST(NumberFormat, Integers)
 {
@@ -339,3 +345,5 @@ TEST(EnumText, NamesFlagsFormatsAndParse)
     EXPECT_TRUE(Enum::IsDefined(type, S("Execute")));
     EXPECT_FALSE(Enum::IsDefined(type, BoxValue(uint8_t(9))));
 }
+
+}  // namespace NumberFormatTestsFile

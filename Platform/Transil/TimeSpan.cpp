@@ -102,7 +102,7 @@ void PutFraction(std::u16string& out, int64_t fraction, int32_t digits, bool tri
         out.push_back(static_cast<char16_t>(buffer[i]));
 }
 
-[[noreturn]] void ThrowBadFormat() { ThrowFormat("Input string was not in a correct format."); }
+[[noreturn]] void ThrowBadTimeSpan() { ThrowFormat("Input string was not in a correct format."); }
 
 }  // namespace
 
@@ -218,39 +218,39 @@ String* TimeSpan::ToStringFormat(String* format) const
             switch (c) {
             case 'd':
                 if (run > 8)
-                    ThrowBadFormat();
+                    ThrowBadTimeSpan();
                 PutNumber(out, days, static_cast<int32_t>(run));
                 break;
             case 'h':
             case 'm':
             case 's':
                 if (run > 2)
-                    ThrowBadFormat();
+                    ThrowBadTimeSpan();
                 PutNumber(out, c == 'h' ? hours : (c == 'm' ? minutes : seconds), static_cast<int32_t>(run));
                 break;
             case 'f':
             case 'F':
                 if (run > 7)
-                    ThrowBadFormat();
+                    ThrowBadTimeSpan();
                 PutFraction(out, fraction, static_cast<int32_t>(run), c == 'F');
                 break;
             case '\'':
             case '"': {
                 size_t end = formatText.find(c, i + 1);
                 if (end == std::u16string_view::npos)
-                    ThrowBadFormat();
+                    ThrowBadTimeSpan();
                 out.append(formatText.substr(i + 1, end - i - 1));
                 run = end - i + 1;
                 break;
             }
             case '\\':
                 if (i + 1 >= formatText.size())
-                    ThrowBadFormat();
+                    ThrowBadTimeSpan();
                 out.push_back(formatText[i + 1]);
                 run = 2;
                 break;
             default:
-                ThrowBadFormat();  // other characters must be quoted or escaped
+                ThrowBadTimeSpan();  // other characters must be quoted or escaped
             }
             i += run;
         }

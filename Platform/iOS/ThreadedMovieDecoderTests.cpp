@@ -12,6 +12,7 @@
 #include <filesystem>
 
 namespace iOS {
+namespace ThreadedMovieDecoderTestsFile {
 namespace {
 
 namespace fs = std::filesystem;
@@ -207,4 +208,5 @@ TEST_F(ThreadedMovieDecoderTest, ADamagedFrameEndsInTheErrorAfterEveryGoodFrameB
 }
 
 }  // namespace
+}  // namespace ThreadedMovieDecoderTestsFile
 }  // namespace iOS

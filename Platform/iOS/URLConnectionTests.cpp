@@ -9,6 +9,7 @@
 #include <thread>
 
 namespace iOS {
+namespace URLConnectionTestsFile {
 namespace {
 
 using Testing::LoopbackHTTPServer;
@@ -384,4 +385,5 @@ TEST(URLConnection, ChallengesComeAfterA401AndCredentialsLoadAgain)
 }
 
 }  // namespace
+}  // namespace URLConnectionTestsFile
 }  // namespace iOS

@@ -52,7 +52,7 @@ constexpr size_t kWorkerThreadStackSize = 64 * 1024;
 constexpr uint32_t kLastCustomFreeListLink = MemorySystem::kCustomAllocatorSlots;
 
 // Up to a multiple of 16 and at least 16; 0 counts as "no preference".
-size_t RoundAlignment(size_t alignment) { return alignment == 0 ? 16 : ((alignment - 1) | 15) + 1; }
+size_t RoundAllocatorAlignment(size_t alignment) { return alignment == 0 ? 16 : ((alignment - 1) | 15) + 1; }
 }  // namespace
 
 MemorySystem* MemorySystem::s_Instance = nullptr;
@@ -143,7 +143,7 @@ void* MemorySystem::AllocateRouted(size_t size, size_t alignment, MemoryLabel la
 {
     if (size == 0)
         size = 1;
-    alignment = RoundAlignment(alignment);
+    alignment = RoundAllocatorAlignment(alignment);
     if (!IsInitialized()) {
         void* pointer = m_FallbackAllocator->Allocate(size, alignment);
         return pointer ? pointer : Failed(size, alignment, label, options, file, line);
@@ -198,7 +198,7 @@ void* MemorySystem::Reallocate(void* pointer, size_t size, size_t alignment, Mem
             Deallocate(pointer, label);
             return nullptr;
         }
-        alignment = RoundAlignment(alignment);
+        alignment = RoundAllocatorAlignment(alignment);
         if (!IsInitialized()) {
             void* moved = m_FallbackAllocator->Reallocate(pointer, size, alignment);
             return moved ? moved : Failed(size, alignment, label, options, file, line);

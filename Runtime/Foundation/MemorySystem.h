@@ -88,7 +88,6 @@ private:
     BaseAllocator* m_FallbackAllocator = nullptr;
     // A slot value of kCustomAllocatorSlots or less is the 1-based number of the next free slot.
     uintptr_t m_CustomAllocators[kCustomAllocatorSlots];
-    int32_t m_NextFreeCustomSlot = 0;
     Mutex m_CustomAllocatorMutex;
     LabelEntry m_Labels[kMemLabelCount];
 };

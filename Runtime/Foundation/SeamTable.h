@@ -188,15 +188,16 @@ private:
     std::vector<const void*> m_Tables;
 };
 
-// A table's storage (`s_Hooks`, registered), its SetXHooks and its GetXHooks, for the table's own source file:
+// A table's storage (`s_<Table>`, registered; named after the table, so that the tables of one batch keep apart),
+// its SetXHooks and its GetXHooks, for the table's own source file:
 //   VEXIL_DEFINE_SEAM_TABLE(BillboardAssetHooks)  // SetBillboardAssetHooks, GetBillboardAssetHooks
-#define VEXIL_DEFINE_SEAM_TABLE(Table)                                                                  \
-    namespace {                                                                                         \
-    Table s_Hooks;                                                                                      \
-    const SeamTableRegistration kSeamTables(s_Hooks);                                                   \
-    }                                                                                                   \
-    void Set##Table(const Table& hooks, const char* owner) { InstallSeamTable(s_Hooks, hooks, owner); } \
-    const Table& Get##Table() { return s_Hooks; }
+#define VEXIL_DEFINE_SEAM_TABLE(Table)                                                                    \
+    namespace {                                                                                           \
+    Table s_##Table;                                                                                      \
+    const SeamTableRegistration k##Table##Registration(s_##Table);                                        \
+    }                                                                                                     \
+    void Set##Table(const Table& hooks, const char* owner) { InstallSeamTable(s_##Table, hooks, owner); } \
+    const Table& Get##Table() { return s_##Table; }
 
 // One entry of a registered table: "filled" when it differs from the table's default, with the source file of
 // the install that filled it.

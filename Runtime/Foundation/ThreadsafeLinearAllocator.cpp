@@ -32,7 +32,7 @@ struct LinearHeader {
     uint32_t guard;
 };
 
-LinearHeader* HeaderOf(const void* pointer)
+LinearHeader* LinearHeaderOf(const void* pointer)
 {
     return reinterpret_cast<LinearHeader*>(const_cast<char*>(static_cast<const char*>(pointer)) - sizeof(LinearHeader));
 }
@@ -51,7 +51,7 @@ char* PlaceUser(char* start, size_t size, size_t alignment, uint32_t tag)
 {
     const uintptr_t raw = reinterpret_cast<uintptr_t>(start) + sizeof(LinearHeader);
     char* user = reinterpret_cast<char*>((raw + alignment - 1) & ~uintptr_t(alignment - 1));
-    LinearHeader* header = HeaderOf(user);
+    LinearHeader* header = LinearHeaderOf(user);
     header->size = size;
     header->info = (uint32_t(user - start) << 9) | tag;
     header->guard = kLiveGuard;
@@ -90,7 +90,7 @@ __attribute__((always_inline)) inline void* PlaceInRun(ThreadsafeLinearAllocator
     char* user = reinterpret_cast<char*>((raw + alignment - 1) & ~uintptr_t(alignment - 1));
     if (user > run.end || size_t(run.end - user) < size)
         return nullptr;
-    LinearHeader* header = HeaderOf(user);
+    LinearHeader* header = LinearHeaderOf(user);
     header->size = size;
     header->info = (uint32_t(user - start) << 9) | (uint32_t(run.block) << 1);
     header->guard = kLiveGuard;
@@ -337,7 +337,7 @@ void ThreadsafeLinearAllocator::Deallocate(void* pointer)
 {
     if (pointer == nullptr)
         return;
-    LinearHeader* header = HeaderOf(pointer);
+    LinearHeader* header = LinearHeaderOf(pointer);
     header->guard = kFreedGuard;
     const uint32_t info = header->info;
     // The calling thread's open run keeps its block from reuse, so a free in that block can wait for the
@@ -379,7 +379,7 @@ void* ThreadsafeLinearAllocator::Reallocate(void* pointer, size_t size, size_t a
 {
     if (pointer == nullptr)
         return Allocate(size, alignment);
-    const size_t oldSize = size_t(HeaderOf(pointer)->size);
+    const size_t oldSize = size_t(LinearHeaderOf(pointer)->size);
     if (oldSize >= size && (reinterpret_cast<uintptr_t>(pointer) & (alignment - 1)) == 0)
         return pointer;
     void* moved = Allocate(size, alignment);
@@ -405,7 +405,7 @@ bool ThreadsafeLinearAllocator::Contains(const void* pointer)
     return m_OverflowBlocks->Test(pointer);
 }
 
-size_t ThreadsafeLinearAllocator::GetPtrSize(const void* pointer) { return size_t(HeaderOf(pointer)->size); }
+size_t ThreadsafeLinearAllocator::GetPtrSize(const void* pointer) { return size_t(LinearHeaderOf(pointer)->size); }
 
 // Used bytes of the blocks with live allocations. The open runs' counts are added to their blocks' users in
 // place of the runs' own users and reserves, and their unused tails are not counted as used.

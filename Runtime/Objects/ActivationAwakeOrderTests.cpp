@@ -4,6 +4,8 @@
 #include "Runtime/Objects/ScriptBehaviourHooks.h"
 #include "Runtime/Objects/TestSupport/SceneTestSupport.h"
 
+namespace ActivationAwakeOrderTestsFile {
+
 using namespace SceneTest;
 using Vexil::GameObject;
 
@@ -82,3 +84,5 @@ TEST_F(ActivationAwakeOrder, ScriptsWakeLastInExecutionOrder)
         EXPECT_EQ(g_Trace, expected);
     }
 }
+
+}  // namespace ActivationAwakeOrderTestsFile

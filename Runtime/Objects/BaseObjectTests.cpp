@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace BaseObjectTestsFile {
+
 using namespace ObjectTest;
 
 namespace {
@@ -205,3 +207,5 @@ TEST_F(ObjectBase, PersistentObjectsAreDetachedFromTheirFiles)
     EXPECT_EQ(GetInstanceIDMap()->FindObject(42), nullptr);
     EXPECT_EQ(TestThing::s_Trace.back(), "destructor");
 }
+
+}  // namespace BaseObjectTestsFile

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace BehaviourTestsFile {
+
 using namespace BehaviourTest;
 using Vexil::GameObject;
 using Strings = std::vector<std::string>;
@@ -350,3 +352,5 @@ TEST_F(BehaviourTests, SerializedLayoutIsComponentThenEnabledPaddedToFour)
     EXPECT_FALSE(copy->IsAddedToManager());
     DeleteObject(copy);
 }
+
+}  // namespace BehaviourTestsFile

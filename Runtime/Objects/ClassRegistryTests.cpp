@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace ClassRegistryTestsFile {
+
 using namespace ObjectTest;
 
 namespace {
@@ -186,3 +188,5 @@ TEST_F(ClassRegistryTest, ASecondSetOfCallbacksForAnIDIsReportedAndReplacesTheFi
     RunClassInitializeCallbacks();
     EXPECT_EQ(s_Order, (std::vector<std::string>{"init 290"}));
 }
+
+}  // namespace ClassRegistryTestsFile

@@ -20,6 +20,8 @@
 
 #include <functional>
 
+namespace GameObjectQueriesTestsFile {
+
 using Vexil::Component;
 using Vexil::GameObject;
 
@@ -375,3 +377,5 @@ TEST_F(ScriptFacingQueries, AddComponentFromScriptLooksTheTypeUpAsAnEngineClass)
 }
 
 }  // namespace
+
+}  // namespace GameObjectQueriesTestsFile

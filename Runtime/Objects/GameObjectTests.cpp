@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace GameObjectTestsFile {
+
 using namespace SceneTest;
 using ObjectTest::LogCapture;
 using Vexil::GameObject;
@@ -355,3 +357,5 @@ TEST_F(GameObjectRepair, UnloadableComponentsAreRemoved)
     EXPECT_EQ(g.GetComponentCount(), 1);
     DeleteObject(lost);
 }
+
+}  // namespace GameObjectTestsFile

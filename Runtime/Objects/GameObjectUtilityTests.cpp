@@ -14,6 +14,8 @@
 #include <atomic>
 #include <new>
 
+namespace GameObjectUtilityTestsFile {
+
 using Vexil::Component;
 using Vexil::GameObject;
 
@@ -371,3 +373,5 @@ TEST_F(GameObjectUtilities, BatchDeleteObjectsSkipsObjectsAlreadyGone)
     EXPECT_EQ(nullptr, GetInstanceIDMap()->FindObject(ids[0]));
 }
 }  // namespace
+
+}  // namespace GameObjectUtilityTestsFile

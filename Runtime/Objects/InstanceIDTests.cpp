@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace InstanceIDTestsFile {
+
 using namespace ObjectTest;
 
 namespace {
@@ -225,3 +227,5 @@ TEST_F(InstanceIDs, FindObjectsOfTypeTakesDerivedClassesSortedByID)
     DeleteObject(derived);
     DeleteObject(runtime);
 }
+
+}  // namespace InstanceIDTestsFile

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace InstantiateTestsFile {
+
 using Vexil::Component;
 using Vexil::GameObject;
 
@@ -256,3 +258,5 @@ TEST(TempRemapTable, FindsCopiesBySourceAfterSorting)
     EXPECT_EQ(0, functor.GenerateInstanceID(0, 0));
 }
 }  // namespace
+
+}  // namespace InstantiateTestsFile

@@ -17,7 +17,7 @@ constexpr int kRigidbody2DClassID = 50;
 constexpr int kCollider2DClassID = 53;
 constexpr int kRigidbodyClassID = 54;
 constexpr int kAnimatorClassID = 95;
-constexpr int kTransilBehaviourClassID = 114;
+constexpr int kQueuedTransilBehaviourClassID = 114;
 constexpr int kTerrainDataClassID = 156;
 constexpr int kCanvasClassID = 223;
 
@@ -72,7 +72,7 @@ int LoadedObjectQueue::QueueForClassID(int classID)
 {
     if (classID == kAnimatorClassID)
         return kAnimatorsQueue;
-    if (classID == kTransilBehaviourClassID)
+    if (classID == kQueuedTransilBehaviourClassID)
         return kScriptsQueue;
     if (classID == kTerrainDataClassID)
         return kTerrainDataQueue;
@@ -178,7 +178,7 @@ size_t LoadedObjectQueue::Size() const
 SInt32 GetScriptExecutionOrder(SInt32 instanceID)
 {
     Object* object = PPtrToObject(instanceID);
-    if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), kTransilBehaviourClassID))
+    if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), kQueuedTransilBehaviourClassID))
         return 0;
     return GetScriptBehaviourHooks().scriptExecutionOrder(object);
 }

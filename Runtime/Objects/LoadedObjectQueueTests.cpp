@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace LoadedObjectQueueTestsFile {
+
 using namespace ObjectTest;
 
 namespace QueueTest {
@@ -281,3 +283,5 @@ TEST_F(AwakeQueue, QueuesCarryTheCreatorsLabelAndEmptyOnClear)
     EXPECT_TRUE(s_Trace.empty());
     DeleteAll({texture, manager});
 }
+
+}  // namespace LoadedObjectQueueTestsFile

@@ -8,6 +8,8 @@
 #include "Runtime/Objects/TypeTreeGeneration.h"
 #include "Runtime/Serialization/TypeTree.h"
 
+namespace ManagerContextTestsFile {
+
 using namespace ManagerTest;
 using ObjectTest::LogCapture;
 
@@ -295,3 +297,5 @@ TEST_F(ManagerContextTest, DefaultCursorKeepsTheTextureAndHotSpot)
     EXPECT_EQ(GetDefaultCursorRecord(), nullptr);
     DeleteObject(texture);
 }
+
+}  // namespace ManagerContextTestsFile

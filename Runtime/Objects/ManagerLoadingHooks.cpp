@@ -11,4 +11,4 @@ bool ManagerLoadingHooks::NoFileObjectIDs(const char*, std::vector<SInt64>& loca
     return false;
 }
 
-void ResetManagerLoadingHooks() { s_Hooks = {}; }
+void ResetManagerLoadingHooks() { s_ManagerLoadingHooks = {}; }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace MessageHandlerTestsFile {
+
 using namespace ObjectTest;
 
 namespace MessageTest {
@@ -396,3 +398,5 @@ TEST(MessageData, HoldsOneValueOfItsType)
     EXPECT_EQ(data.scriptObject, &target);
     EXPECT_EQ(data.GetPointer(), nullptr);
 }
+
+}  // namespace MessageHandlerTestsFile

@@ -9,7 +9,7 @@
 namespace {
 ModuleCallbacks* s_ModuleCallbacks = nullptr;
 ModuleRegistrationHooks s_RegistrationHooks;
-const SeamTableRegistration kSeamTables(s_RegistrationHooks);
+const SeamTableRegistration kModuleCallbackSeamTables(s_RegistrationHooks);
 }  // namespace
 
 ModuleCallbacks& GetModuleCallbacks()

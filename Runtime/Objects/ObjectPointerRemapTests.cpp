@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace ObjectPointerRemapTestsFile {
+
 using namespace ObjectTest;
 
 namespace {
@@ -88,3 +90,5 @@ TEST_F(ObjectPointerRemapping, WithoutWriteBackThePointerStays)
     DeleteObject(original);
     DeleteObject(other);
 }
+
+}  // namespace ObjectPointerRemapTestsFile

@@ -4,4 +4,4 @@
 
 VEXIL_DEFINE_SEAM_TABLE(PersistentManagerHooks)
 
-void ResetPersistentManagerHooks() { s_Hooks = {}; }
+void ResetPersistentManagerHooks() { s_PersistentManagerHooks = {}; }

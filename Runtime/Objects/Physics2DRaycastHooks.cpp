@@ -4,4 +4,4 @@
 
 VEXIL_DEFINE_SEAM_TABLE(Physics2DRaycastHooks)
 
-void ResetPhysics2DRaycastHooks() { s_Hooks = {}; }
+void ResetPhysics2DRaycastHooks() { s_Physics2DRaycastHooks = {}; }

@@ -4,4 +4,4 @@
 
 VEXIL_DEFINE_SEAM_TABLE(PhysicsRaycastHooks)
 
-void ResetPhysicsRaycastHooks() { s_Hooks = {}; }
+void ResetPhysicsRaycastHooks() { s_PhysicsRaycastHooks = {}; }

@@ -18,6 +18,8 @@
 #include <cstring>
 #include <random>
 
+namespace SceneSerializationTestsFile {
+
 using namespace SceneTest;
 using ObjectTest::LogCapture;
 using ObjectTest::ReadObject;
@@ -367,3 +369,5 @@ TEST_F(SceneSerialization, TenThousandGameObjectsRoundTripByteIdentical)
     for (Object* object : fresh)
         DeleteObject(object);
 }
+
+}  // namespace SceneSerializationTestsFile

@@ -4,4 +4,4 @@
 
 VEXIL_DEFINE_SEAM_TABLE(ScriptBehaviourHooks)
 
-void ResetScriptBehaviourHooks() { s_Hooks = {}; }
+void ResetScriptBehaviourHooks() { s_ScriptBehaviourHooks = {}; }

@@ -22,6 +22,8 @@
 #include <string>
 #include <thread>
 
+namespace ScriptingBridgeTestsFile {
+
 using namespace ObjectTest;
 using BridgeTest::EngineObject;
 using BridgeTest::StackTraceUtility;
@@ -611,3 +613,5 @@ TEST_F(ScriptingBridgeTest, ReachabilityScanReportsReachableWrappersOnce)
     ScriptingReachabilityScanEnd(scan);
     EXPECT_EQ(2u, reported);
 }
+
+}  // namespace ScriptingBridgeTestsFile

@@ -4,4 +4,4 @@
 
 VEXIL_DEFINE_SEAM_TABLE(TimeManagerHooks)
 
-void ResetTimeManagerHooks() { s_Hooks = {}; }
+void ResetTimeManagerHooks() { s_TimeManagerHooks = {}; }

@@ -6,7 +6,7 @@
 #include "Runtime/Serialization/TypeTreeTransfer.h"
 
 namespace {
-constexpr int kTransilBehaviourClassID = 114;
+constexpr int kTypeTreeTransilBehaviourClassID = 114;
 }
 
 void GenerateTypeTreeForObject(Object& object, TypeTree& tree, UInt32 flags)
@@ -15,7 +15,7 @@ void GenerateTypeTreeForObject(Object& object, TypeTree& tree, UInt32 flags)
     const ClassRecord* record = GetClassRecord(object.GetClassID());
     const SInt32 size = record != nullptr ? record->size : 0;
     TypeTreeTransfer transfer(tree, flags, &object, size);
-    if (object.GetClassID() == kTransilBehaviourClassID) {
+    if (object.GetClassID() == kTypeTreeTransilBehaviourClassID) {
         const void* data = nullptr;
         SInt32 dataSize = 0;
         if (ScriptingBridgeScriptInstanceData(&object, data, dataSize))

@@ -18,7 +18,7 @@ const char* const kWWWEngineVersion = "5.0.2p2";
 namespace {
 WebStreamHooks s_StreamHooks;
 WebRequestHooks s_RequestHooks;
-const SeamTableRegistration kSeamTables(s_StreamHooks, s_RequestHooks);
+const SeamTableRegistration kWWWSeamTables(s_StreamHooks, s_RequestHooks);
 }  // namespace
 
 const WebStreamHooks& GetWebStreamHooks() { return s_StreamHooks; }

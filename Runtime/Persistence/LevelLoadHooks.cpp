@@ -5,7 +5,7 @@
 
 VEXIL_DEFINE_SEAM_TABLE(LevelLoadHooks)
 
-void ResetLevelLoadHooks() { s_Hooks = {}; }
+void ResetLevelLoadHooks() { s_LevelLoadHooks = {}; }
 
 void RegisterAndAwakeLoadedObjects(LoadedObjectQueue& queue)
 {

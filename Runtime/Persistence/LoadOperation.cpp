@@ -11,7 +11,7 @@ namespace {
 constexpr int kTextureClassID = 27;
 constexpr int kMeshClassID = 43;
 constexpr int kAnimationClipClassID = 74;
-constexpr float kLoadedProgressScale = 0.9f;
+constexpr float kBundleLoadedProgressScale = 0.9f;
 
 }  // namespace
 
@@ -41,7 +41,7 @@ void LoadOperation::RunOnLoadingThread()
 
     LoadProgress progress;
     progress.progressOutput = &m_Progress;
-    progress.scale = kLoadedProgressScale;
+    progress.scale = kBundleLoadedProgressScale;
     progress.total = float(m_ObjectIDs.size());
     progress.done = 0.0f;
     progress.userData = &m_IntegrationQueue;

@@ -68,13 +68,14 @@ private:
 
 namespace {
 
-constexpr int kTransilScriptClassID = 115;
+constexpr int kBundleTransilScriptClassID = 115;
 
 LoadedBundleRegistry* s_LoadedBundleRegistry = nullptr;
 
-void InitializeRegistryHook(void*) { InitializeLoadedBundleRegistry(); }
-void CleanupRegistryHook(void*) { CleanupLoadedBundleRegistry(); }
-const bool s_RegistryHookRegistered = RegisterInitCleanupHook(nullptr, InitializeRegistryHook, CleanupRegistryHook, 1);
+void InitializeBundleRegistryHook(void*) { InitializeLoadedBundleRegistry(); }
+void CleanupBundleRegistryHook(void*) { CleanupLoadedBundleRegistry(); }
+const bool s_BundleRegistryHookRegistered =
+    RegisterInitCleanupHook(nullptr, InitializeBundleRegistryHook, CleanupBundleRegistryHook, 1);
 
 struct PreloadRecord {
     SInt32 instanceID;
@@ -138,7 +139,7 @@ void SortPreloadInstanceIDs(LoadedBundleRegistry& registry, const std::vector<Co
 {
     if (instanceIDs.empty())
         return;
-    (void)s_RegistryHookRegistered;
+    (void)s_BundleRegistryHookRegistered;
 
     std::vector<SInt32> candidates;
     if (dependencies.empty()) {
@@ -152,7 +153,7 @@ void SortPreloadInstanceIDs(LoadedBundleRegistry& registry, const std::vector<Co
     std::vector<PreloadRecord> records;
     records.reserve(candidates.size());
     for (SInt32 instanceID : candidates) {
-        const bool isScript = queries.serializedClassID(instanceID) == kTransilScriptClassID;
+        const bool isScript = queries.serializedClassID(instanceID) == kBundleTransilScriptClassID;
         if (scriptsOnly && !isScript)
             continue;
         PreloadRecord record = {instanceID, 0, 0, isScript ? -1 : 0};

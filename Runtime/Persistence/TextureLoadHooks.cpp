@@ -4,4 +4,4 @@
 
 VEXIL_DEFINE_SEAM_TABLE(TextureLoadHooks)
 
-void ResetTextureLoadHooks() { s_Hooks = {}; }
+void ResetTextureLoadHooks() { s_TextureLoadHooks = {}; }

@@ -27,7 +27,7 @@ enum : int {
     kGameObjectClassID = 1,
     kComponentClassID = 2,
     kTransformClassID = 4,
-    kTransilBehaviourClassID = 114,
+    kSweptTransilBehaviourClassID = 114,
     kAssetBundleClassID = 142,
 };
 
@@ -155,7 +155,7 @@ bool IsRoot(const GarbageCollectorRecord& record)
     if (record.IsPersistent())
         return false;
     const int classID = record.ClassID();
-    if (classID == kTransilBehaviourClassID)
+    if (classID == kSweptTransilBehaviourClassID)
         return IsDerivedFromClassID(classID, kComponentClassID) &&
                static_cast<Vexil::Component*>(record.object)->GetGameObjectPtr() != nullptr;
     return IsDerivedFromClassID(classID, kComponentClassID);
@@ -218,9 +218,9 @@ void GarbageCollector::MarkReferencesOf(SInt32 index, GarbageCollectorMarkContex
         MarkObject(transform.GetParent(), context);
         return;
     }
-    case kTransilBehaviourClassID: {
+    case kSweptTransilBehaviourClassID: {
         // Only a registered behaviour class derives from Component; the check keeps the cast sound.
-        if (!IsDerivedFromClassID(kTransilBehaviourClassID, kComponentClassID))
+        if (!IsDerivedFromClassID(kSweptTransilBehaviourClassID, kComponentClassID))
             break;
         if (persistent)
             MarkGameObjectOf(*static_cast<Vexil::Component*>(object), context);
@@ -355,7 +355,7 @@ void UnloadUnusedAssets(bool includeScripts)
             continue;
         const SInt32 instanceID = record.object->GetInstanceID();
         unused.push_back(instanceID);
-        if (record.ClassID() == kTransilBehaviourClassID)
+        if (record.ClassID() == kSweptTransilBehaviourClassID)
             behaviours.push_back(instanceID);
     }
     for (SInt32 instanceID : behaviours) {

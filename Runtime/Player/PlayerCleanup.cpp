@@ -41,11 +41,11 @@
 namespace {
 
 // DontSaveInEditor (header bit 16) also marks the objects the engine keeps out of scene clean-up passes.
-constexpr UInt32 kProtectedHideFlag = Object::kDontSaveInEditor;
+constexpr UInt32 kCleanupProtectedHideFlag = Object::kDontSaveInEditor;
 
-bool IsProtected(const Object& object) { return (object.GetHideFlags() & kProtectedHideFlag) != 0; }
+bool IsProtected(const Object& object) { return (object.GetHideFlags() & kCleanupProtectedHideFlag) != 0; }
 
-Object* FindLiveObject(SInt32 instanceID)
+Object* LiveObjectByID(SInt32 instanceID)
 {
     InstanceIDMap* map = GetInstanceIDMap();
     return map != nullptr ? map->FindObject(instanceID) : nullptr;
@@ -59,7 +59,7 @@ void DestroyGameObjectsWhere(Filter keep)
     std::vector<SInt32> gameObjects;
     FindObjectIDsOfType(Vexil::GameObject::GetClassIDStatic(), &gameObjects, false);
     for (SInt32 instanceID : gameObjects) {
-        Object* object = FindLiveObject(instanceID);
+        Object* object = LiveObjectByID(instanceID);
         if (object != nullptr && keep(*object))
             DestroyObjectImmediate(object);
     }
@@ -85,7 +85,7 @@ void DeleteObjectsWhereUnlocked(Filter keep)
     std::vector<SInt32> instanceIDs;
     CollectLiveInstanceIDs(instanceIDs);
     for (SInt32 instanceID : instanceIDs) {
-        Object* object = FindLiveObject(instanceID);
+        Object* object = LiveObjectByID(instanceID);
         if (object != nullptr && keep(*object))
             DeleteObjectUnlocked(object);
     }

@@ -34,9 +34,9 @@ PlayerTextHooks s_Text;
 PlayerWebStreamHooks s_WebStream;
 PlayerParticleHooks s_Particle;
 PlayerImageWriterHooks s_ImageWriter;
-const SeamTableRegistration kSeamTables(s_GfxDevice, s_Screen, s_Clock, s_Platform, s_Shader, s_Texture, s_Render,
-                                        s_Quality, s_Lighting, s_Physics, s_GUI, s_Text, s_WebStream, s_Particle,
-                                        s_ImageWriter);
+const SeamTableRegistration kPlayerSeamTables(s_GfxDevice, s_Screen, s_Clock, s_Platform, s_Shader, s_Texture, s_Render,
+                                              s_Quality, s_Lighting, s_Physics, s_GUI, s_Text, s_WebStream, s_Particle,
+                                              s_ImageWriter);
 }  // namespace
 
 double PlayerClockHooks::MonotonicSecondsSinceFirstCall()

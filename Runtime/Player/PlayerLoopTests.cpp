@@ -51,6 +51,8 @@
 #include <utility>
 #include <vector>
 
+namespace PlayerLoopTestsFile {
+
 // The probe classes live outside an unnamed namespace: their registration functions have external linkage.
 namespace PlayerLoopTest {
 
@@ -938,3 +940,5 @@ TEST_F(PlayerLoopScriptTests, MouseEventsGoToScriptsInPlayModeWhenTheBuildUsesTh
     EXPECT_EQ(std::vector<std::string>({"gui events", "slot 0"}), sends());
     EXPECT_EQ("", capture.Stop());
 }
+
+}  // namespace PlayerLoopTestsFile

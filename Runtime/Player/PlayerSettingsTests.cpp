@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace PlayerSettingsTestsFile {
+
 namespace {
 
 using namespace SettingsTest;
@@ -663,3 +665,5 @@ TEST_F(PlayerSettingsTest, ClassRegistrationAndAccessors)
 }
 
 }  // namespace
+
+}  // namespace PlayerSettingsTestsFile

@@ -17,7 +17,7 @@
 namespace {
 
 SceneLightingHooks s_LightingHooks;
-const SeamTableRegistration kSeamTables(s_LightingHooks);
+const SeamTableRegistration kSceneCullingSeamTables(s_LightingHooks);
 
 // The far plane among a camera's culling planes; planar layer distances test against its normal.
 constexpr int kFarPlane = 5;

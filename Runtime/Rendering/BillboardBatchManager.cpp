@@ -22,8 +22,6 @@
 #include <cstring>
 #include <string>
 
-using Vexil::Material;
-
 namespace {
 BillboardBatchManager* s_Manager = nullptr;
 
@@ -60,9 +58,9 @@ const BillboardPropertyNames& GetNames()
 
 const BillboardAssetData* ResolveAsset(int32_t assetID) { return GetBillboardAssetHooks().resolveAsset(assetID); }
 
-Material* ResolveMaterial(int32_t instanceID)
+Vexil::Material* ResolveMaterial(int32_t instanceID)
 {
-    PPtr<Material> material;
+    PPtr<Vexil::Material> material;
     material.SetInstanceID(instanceID);
     return material;
 }
@@ -169,7 +167,7 @@ BillboardBatchManager::~BillboardBatchManager()
     m_Entries.clear();
 }
 
-int32_t BillboardBatchManager::ComputeMaterialKey(Material* material)
+int32_t BillboardBatchManager::ComputeMaterialKey(Vexil::Material* material)
 {
     if (material == nullptr)
         return 0;
@@ -235,7 +233,7 @@ const BillboardEntry* BillboardBatchManager::FindEntry(int32_t assetID) const
     return found != m_Entries.end() ? &found->second : nullptr;
 }
 
-Material* BillboardBatchManager::GetBatchMaterial(int32_t assetID)
+Vexil::Material* BillboardBatchManager::GetBatchMaterial(int32_t assetID)
 {
     auto found = m_Entries.find(assetID);
     if (found == m_Entries.end() || found->second.batch == nullptr)
@@ -261,7 +259,7 @@ bool BillboardBatchManager::AllocateBatchSlot(BillboardEntry& entry)
     const BillboardAssetData* asset = ResolveAsset(entry.key);
     if (asset == nullptr)
         return false;
-    Material* material = ResolveMaterial(asset->material);
+    Vexil::Material* material = ResolveMaterial(asset->material);
     if (material == nullptr)
         return false;
     const int32_t images = int32_t(asset->imageTexCoords.size());
@@ -352,20 +350,20 @@ Mesh* BillboardBatchManager::BuildBillboardMesh(const BillboardEntry& entry, int
 void BillboardBatchManager::RebuildBatchMaterial(BillboardBatch& batch)
 {
     if (batch.material == nullptr) {
-        batch.material = Material::CreateWithShader(nullptr, kEngineObjectHideFlags);
+        batch.material = Vexil::Material::CreateWithShader(nullptr, kEngineObjectHideFlags);
         batch.material->SetName("BillboardBatchManager Material");
     }
     const BillboardEntry* last = nullptr;
     for (const BillboardEntry* entry : batch.slots)
         if (entry != nullptr)
             last = entry;
-    Material* source = last != nullptr ? ResolveMaterial(last->material) : nullptr;
+    Vexil::Material* source = last != nullptr ? ResolveMaterial(last->material) : nullptr;
     if (source == nullptr) {
         batch.material->AssignShader(nullptr);
         return;
     }
     const BillboardPropertyNames& names = GetNames();
-    Material& material = *batch.material;
+    Vexil::Material& material = *batch.material;
     material.CopySavedPropertiesFrom(*source);
     VexilPropertySheet::ColorMap& vectors = material.GetSavedProperties().m_Colors;
     vectors[names.instanceData] = ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f);
@@ -393,7 +391,7 @@ void BillboardBatchManager::RebuildBatchMaterial(BillboardBatch& batch)
     material.RebuildPropertySheet();
 }
 
-bool BillboardBatchManager::BeginBatch(const Material* material, const ShaderChannelAssignment* pass)
+bool BillboardBatchManager::BeginBatch(const Vexil::Material* material, const ShaderChannelAssignment* pass)
 {
     BillboardBatch* found = nullptr;
     for (BillboardBatch* batch : m_Batches)

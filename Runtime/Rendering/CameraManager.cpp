@@ -14,7 +14,7 @@
 
 namespace {
 
-CameraManager* s_Manager = nullptr;
+CameraManager* s_CameraManager = nullptr;
 
 Camera* Resolve(SInt32 id) { return PPtr<Camera>::FromInstanceID(id); }
 
@@ -203,25 +203,25 @@ void CameraManager::SendOnRenderObject()
 
 CameraManager& GetCameraManager()
 {
-    VEXIL_ASSERT(s_Manager != nullptr);
-    return *s_Manager;
+    VEXIL_ASSERT(s_CameraManager != nullptr);
+    return *s_CameraManager;
 }
-CameraManager* GetCameraManagerPtr() { return s_Manager; }
+CameraManager* GetCameraManagerPtr() { return s_CameraManager; }
 
 void CreateCameraManager()
 {
-    if (s_Manager != nullptr)
+    if (s_CameraManager != nullptr)
         return;
-    s_Manager = new CameraManager();
+    s_CameraManager = new CameraManager();
     // A surface sized before the class started left its rect on the platform side.
     float kept[4];
     PlatformCameraHooks::KeptWindowRect(kept);
     if (kept[2] > 0.0f && kept[3] > 0.0f)
-        s_Manager->SetWindowRect(Rectf(kept[0], kept[1], kept[2], kept[3]));
+        s_CameraManager->SetWindowRect(Rectf(kept[0], kept[1], kept[2], kept[3]));
 }
 
 void DestroyCameraManager()
 {
-    delete s_Manager;
-    s_Manager = nullptr;
+    delete s_CameraManager;
+    s_CameraManager = nullptr;
 }

@@ -25,7 +25,7 @@
 namespace {
 
 FlareRaycastHooks s_RaycastHooks;
-const SeamTableRegistration kSeamTables(s_RaycastHooks);
+const SeamTableRegistration kFlareSeamTables(s_RaycastHooks);
 SInt32 s_FlareMaterialID = 0;
 FastPropertyName s_FlareTexture;
 

@@ -37,9 +37,9 @@ int DirectionalKeyword(bool anyLightmap)
 {
     if (!anyLightmap)
         return kKeywordDirLightmapOff;
-    if (s_Hooks.runtimeLightmapsMode() == 2)
+    if (s_LightmapSettingsHooks.runtimeLightmapsMode() == 2)
         return kLightmapModeForRendering == 2 ? kKeywordDirLightmapCombined : kKeywordDirLightmapOff;
-    switch (s_Hooks.lightmapsMode()) {
+    switch (s_LightmapSettingsHooks.lightmapsMode()) {
     case 2:
         return kKeywordDirLightmapSeparate;
     case 1:
@@ -77,7 +77,7 @@ void SetupLightmaps(uint32_t lightmapIndices)
     if (hasStatic) {
         Texture* lightmap = nullptr;
         Texture* indirect = nullptr;
-        s_Hooks.staticLightmaps(int(staticIndex), lightmap, indirect);
+        s_LightmapSettingsHooks.staticLightmaps(int(staticIndex), lightmap, indirect);
         BindBuiltinTexture(*values, "vexil_Lightmap", s_Lightmap, lightmap);
         BindBuiltinTexture(*values, "vexil_LightmapInd", s_Indirect, indirect);
     }
@@ -85,9 +85,9 @@ void SetupLightmaps(uint32_t lightmapIndices)
         Texture* lightmap = nullptr;
         Texture* directionality = nullptr;
         Texture* normal = nullptr;
-        s_Hooks.dynamicLightmaps(int(dynamicIndex), lightmap, directionality, normal);
+        s_LightmapSettingsHooks.dynamicLightmaps(int(dynamicIndex), lightmap, directionality, normal);
         BindBuiltinTexture(*values, "vexil_DynamicLightmap", s_Dynamic, lightmap);
-        const int mode = s_Hooks.lightmapsMode();
+        const int mode = s_LightmapSettingsHooks.lightmapsMode();
         if (mode != 0)
             BindBuiltinTexture(*values, "vexil_DynamicDirectionality", s_Directionality, directionality);
         if (mode == 2)
@@ -107,7 +107,7 @@ void SetLightmapDecodeValues(bool linearColorSpace)
         return;
     int32_t encoding = 0;
     bool textureLinear = false;
-    if (const Texture* lightmap = s_Hooks.firstLightmap()) {
+    if (const Texture* lightmap = s_LightmapSettingsHooks.firstLightmap()) {
         encoding = lightmap->GetUsageMode();
         textureLinear = linearColorSpace && lightmap->GetColorSpace() != 0;
     }

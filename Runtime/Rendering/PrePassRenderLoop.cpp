@@ -42,7 +42,7 @@ constexpr SInt32 kDepthTextureModeDepth = 1;
 const float kClearWhite[4] = {1, 1, 1, 1};
 
 DeferredLightingHooks s_LightingHooks;
-const SeamTableRegistration kSeamTables(s_LightingHooks);
+const SeamTableRegistration kPrePassSeamTables(s_LightingHooks);
 
 // Keys 1 to 7 of both orders; 0 when equal in all of them.
 int CompareCommonKeys(const RenderObjectRecord& a, const RenderObjectRecord& b)

@@ -174,7 +174,7 @@ void RendererMaterialAnimationBinding::SetFloatValue(const RendererBoundCurve& c
         realtimeLightmap < kLightmapIndexLimit) {
         ColorRGBAf color;
         if (block.GetColor(name, color))
-            s_Hooks.emissionColorChanged(renderer, color);
+            s_RendererAnimationBindingHooks.emissionColorChanged(renderer, color);
     }
 }
 
@@ -216,8 +216,10 @@ void RegisterRendererAnimationBindings()
         s_MaterialReferences = new RendererAnimationBinding();
         s_MaterialProperties = new RendererMaterialAnimationBinding();
     }
-    s_Hooks.registerCustomBinding(kRendererClassID, kMaterialReferenceBindingType, s_MaterialReferences);
-    s_Hooks.registerCustomBinding(kRendererClassID, kMaterialPropertyBindingType, s_MaterialProperties);
+    s_RendererAnimationBindingHooks.registerCustomBinding(kRendererClassID, kMaterialReferenceBindingType,
+                                                          s_MaterialReferences);
+    s_RendererAnimationBindingHooks.registerCustomBinding(kRendererClassID, kMaterialPropertyBindingType,
+                                                          s_MaterialProperties);
 }
 
 void DestroyRendererAnimationBindings()

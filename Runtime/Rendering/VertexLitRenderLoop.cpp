@@ -76,7 +76,7 @@ struct TransparentOrder {
 bool IsLightmapped(const RenderObjectRecord& record)
 {
     const uint32_t baked = BakedLightmap(record);
-    return baked < kLightmapIndexLimit && s_Hooks.hasLightmapTexture(int(baked));
+    return baked < kLightmapIndexLimit && s_VertexLightingHooks.hasLightmapTexture(int(baked));
 }
 
 // The lights of the record's entry in the cull's per-object lists (none before lights were assigned).
@@ -189,7 +189,7 @@ void SetupVertexLights(GfxDevice& device, const uint8_t* block, const ActiveLigh
         if (index >= 0 && size_t(index) < activeLights.lights.size())
             lights[n++] = &activeLights.lights[size_t(index)];
     }
-    s_Hooks.setVertexLights(device, lights, n);
+    s_VertexLightingHooks.setVertexLights(device, lights, n);
     device.DisableLights(n);
 }
 

@@ -11,6 +11,8 @@
 
 #include <numeric>
 
+namespace CacheStreamTestsFile {
+
 using namespace SerializationTest;
 
 namespace {
@@ -319,3 +321,5 @@ TEST(ResourceImage, ActiveImageIsConsumedInsteadOfArrayData)
     EXPECT_EQ(nullptr, inactive);
     transfer.GetCache().AbsolutePosition();
 }
+
+}  // namespace CacheStreamTestsFile

@@ -6,7 +6,10 @@
 
 #include <cstring>
 
+namespace CorruptDataTestsFile {
+
 using namespace SerializationTest;
+using SerializationTest::Keyframe;
 
 namespace {
 const char kCorrupted[] = "is corrupted! Remove it and launch vexil again!\n[Position out of bounds!]";
@@ -177,3 +180,5 @@ TEST(CorruptData, CheckedReadSurvivesAStoredTreeThatLiesAboutSizes)
     ASSERT_EQ(2u, read.m_Keys.size());
     EXPECT_EQ("", read.m_Keys[0].label);
 }
+
+}  // namespace CorruptDataTestsFile

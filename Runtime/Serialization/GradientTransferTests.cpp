@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+namespace GradientTransferTestsFile {
+
 using SerializationTest::GenerateTypeTree;
 using SerializationTest::IsSwappedKind;
 using SerializationTest::kReadKinds;
@@ -186,3 +188,5 @@ TEST(GradientTransfer, StoredKeyCountsAreBroughtIntoTwoToEight)
         }
     }
 }
+
+}  // namespace GradientTransferTestsFile

@@ -17,4 +17,4 @@ bool SerializationHooks::CannotReadFile(const char*, MemoryLabel, void*& data, U
     return false;
 }
 
-void ResetSerializationHooks() { s_Hooks = {}; }
+void ResetSerializationHooks() { s_SerializationHooks = {}; }

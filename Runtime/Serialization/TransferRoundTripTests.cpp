@@ -7,6 +7,8 @@
 #include <cstring>
 #include <map>
 
+namespace TransferRoundTripTestsFile {
+
 using namespace SerializationTest;
 
 namespace {
@@ -331,3 +333,5 @@ TEST(PPtrRemapTransfer, NestedMetaFlagsAreCombined)
     EXPECT_EQ(0x10041u, functor.visits[0].second);
     EXPECT_EQ(0u, transfer.GetCurrentMetaFlags());
 }
+
+}  // namespace TransferRoundTripTestsFile

@@ -51,7 +51,7 @@ int32_t MaxConstantBufferSize()
     return reported > 0 ? reported : kDefaultMaxConstantBufferSize;
 }
 
-const char* ShaderNameForMessages()
+const char* ProgramShaderNameForMessages()
 {
     const char* name = GetTessaryShaderHooks().currentShaderName();
     return name != nullptr ? name : CurrentShaderName().c_str();
@@ -67,7 +67,7 @@ int32_t CheckedConstantBufferSize(const std::string& name, int32_t declared)
         return int32_t(rounded);
     VEXIL_ERROR(FormatString("Shader '%s': constant buffer '%s' declares %d bytes, outside 0 to %d (the device's "
                              "limit); the buffer is left empty",
-                             ShaderNameForMessages(), name.c_str(), declared, limit)
+                             ProgramShaderNameForMessages(), name.c_str(), declared, limit)
                     .c_str());
     return -1;
 }

@@ -17,7 +17,7 @@
 namespace Tessary {
 namespace {
 
-constexpr uint32_t kHashSeed = 0x9747B28Cu;
+constexpr uint32_t kStateHashSeed = 0x9747B28Cu;
 constexpr int kMaxChoiceRestarts = 10;
 
 bool s_PassStencil = true;
@@ -116,7 +116,7 @@ int32_t HashPropertyFloats(const std::vector<int32_t>& names, const PropertyShee
         int32_t source = 0;
         values.push_back(*PropertySheet::FindFloatForProgram(sheet, global, name, source));
     }
-    return int32_t(MurmurHash2(values.data(), values.size() * sizeof(float), kHashSeed));
+    return int32_t(MurmurHash2(values.data(), values.size() * sizeof(float), kStateHashSeed));
 }
 
 void SetPassStencilEnabled(bool enabled) { s_PassStencil = enabled; }

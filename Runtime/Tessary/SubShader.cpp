@@ -15,13 +15,13 @@
 namespace Tessary {
 namespace {
 
-const char* ShaderNameForMessages()
+const char* SubShaderNameForMessages()
 {
     const char* name = GetTessaryShaderHooks().currentShaderName();
     return name != nullptr ? name : CurrentShaderName().c_str();
 }
 
-bool TagEquals(const ShaderTagMap& tags, const char* key, const char* value)
+bool SubShaderTagEquals(const ShaderTagMap& tags, const char* key, const char* value)
 {
     const auto found = tags.find(ShaderTagToID(key));
     return found != tags.end() && found->second == ShaderTagToID(value);
@@ -128,7 +128,7 @@ void SubShader::AnalyzePasses()
             break;
         }
     }
-    if (TagEquals(tags, "ForceNoShadowCasting", "true"))
+    if (SubShaderTagEquals(tags, "ForceNoShadowCasting", "true"))
         castsShadows = false;
     queue = -1;
     const auto queueTag = tags.find(ShaderTagToID("QUEUE"));
@@ -170,7 +170,7 @@ bool SubShader::RemoveUnsupportedPasses(const PropertySheet* defaults, bool& has
             if (GetGraphicsCaps().hasFixedFunctionPasses)
                 return false;
             ConsolePrintf("WARNING: Shader ");
-            ConsolePrintf("Unsupported: '%s' - Pass '%s' removed.\n", ShaderNameForMessages(), pass.name.c_str());
+            ConsolePrintf("Unsupported: '%s' - Pass '%s' removed.\n", SubShaderNameForMessages(), pass.name.c_str());
             RemovePassAt(i);
             removedWithWarning = true;
             continue;
@@ -188,7 +188,7 @@ bool SubShader::RemoveUnsupportedPasses(const PropertySheet* defaults, bool& has
     }
     if (passes.empty()) {
         ConsolePrintf("WARNING: Shader ");
-        ConsolePrintf("Unsupported: '%s' - All passes removed\n", ShaderNameForMessages());
+        ConsolePrintf("Unsupported: '%s' - All passes removed\n", SubShaderNameForMessages());
         return false;
     }
     if (!removedWithWarning)
@@ -201,13 +201,13 @@ bool SubShader::RemoveUnsupportedPasses(const PropertySheet* defaults, bool& has
         return true;
     }
     ConsolePrintf("WARNING: Shader ");
-    ConsolePrintf("Unsupported: '%s' - Has unsupported passes\n", ShaderNameForMessages());
+    ConsolePrintf("Unsupported: '%s' - Has unsupported passes\n", SubShaderNameForMessages());
     return false;
 }
 
 Pass* CreatePass(const ParserPass& parsed, Shader* owner)
 {
-    if (!GetGraphicsCaps().renderPath3Usable && TagEquals(parsed.tags, "LightMode", "Deferred"))
+    if (!GetGraphicsCaps().renderPath3Usable && SubShaderTagEquals(parsed.tags, "LightMode", "Deferred"))
         return nullptr;
     Pass* pass = new Pass(Pass::kNormal);
     pass->dependencies = ReferencedPropertyNames();

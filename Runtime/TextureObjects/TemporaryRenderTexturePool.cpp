@@ -24,7 +24,7 @@ std::unique_ptr<TemporaryRenderTexturePool>& Instance()
     return pool;
 }
 
-bool IsPowerOfTwo(int32_t value) { return value > 0 && (value & (value - 1)) == 0; }
+bool IsPowerOfTwoSize(int32_t value) { return value > 0 && (value & (value - 1)) == 0; }
 
 RenderTexture* FindRenderTexture(int32_t instanceID)
 {
@@ -108,7 +108,7 @@ RenderTexture* TemporaryRenderTexturePool::Get(int32_t width, int32_t height, in
         if (height < 1)
             height = SideFromCamera(height, rect[3]);
     }
-    if (cube && (width != height || !IsPowerOfTwo(width)))
+    if (cube && (width != height || !IsPowerOfTwoSize(width)))
         return nullptr;
     if (antiAliasing != 1 && antiAliasing != 2 && antiAliasing != 4 && antiAliasing != 8)
         return nullptr;

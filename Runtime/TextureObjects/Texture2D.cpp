@@ -53,19 +53,19 @@ bool HasImage(const Texture2D& texture, int32_t imageIndex, const char* call)
     return false;
 }
 
-GfxDevice* Device() { return IsGfxDevice() ? &GetGfxDevice() : nullptr; }
+GfxDevice* DeviceIfPresent() { return IsGfxDevice() ? &GetGfxDevice() : nullptr; }
 
 void HandStoreToDevice(SharedTextureData* store)
 {
     if (store == nullptr)
         return;
-    if (GfxDevice* device = Device())
+    if (GfxDevice* device = DeviceIfPresent())
         device->ReleaseSharedTextureData(store);
     else
         store->Release();
 }
 
-bool IsPowerOfTwoSide(int32_t value) { return value > 0 && (value & (value - 1)) == 0; }
+bool IsPowerOfTwoTextureSide(int32_t value) { return value > 0 && (value & (value - 1)) == 0; }
 
 int32_t LevelSide(int32_t size, int32_t level) { return std::max(size >> level, 1); }
 
@@ -182,7 +182,7 @@ void UploadTexture2DData(TextureID texture, const uint8_t* data, int32_t dataSiz
                          int32_t mipCount, TextureFormat format, uint32_t uploadFlags, int32_t usageMode,
                          TextureColorSpace colorSpace, int32_t masterTextureLimit)
 {
-    GfxDevice* device = Device();
+    GfxDevice* device = DeviceIfPresent();
     if (device == nullptr)
         return;
     const int32_t last = mipCount - 1;
@@ -266,7 +266,7 @@ bool Texture2D::InitTexture(int32_t width, int32_t height, TextureFormat format,
     if (imageCount < 1 || imageSize < 0 || bytes + uint64_t(UncompressedBytesPerPixel(format)) > uint64_t(INT32_MAX))
         return false;
     if (nativeTexture != 0) {
-        if (GfxDevice* device = Device())
+        if (GfxDevice* device = DeviceIfPresent())
             device->RegisterNativeTexture(m_TextureID, nativeTexture);
     }
     InitTextureInternal(width, height, format, imageSize, flags, imageCount);
@@ -301,7 +301,7 @@ void Texture2D::InitTextureInternal(int32_t width, int32_t height, TextureFormat
 
 void Texture2D::UpdatePowerOfTwoFlags()
 {
-    m_IsPowerOfTwo = IsPowerOfTwoSide(m_Width) && IsPowerOfTwoSide(m_Height);
+    m_IsPowerOfTwo = IsPowerOfTwoTextureSide(m_Width) && IsPowerOfTwoTextureSide(m_Height);
     if (!m_IsPowerOfTwo && GetGraphicsCaps().npotTextures == 1 && !m_HasMipMap)
         m_TextureSettings.m_WrapMode = kTexWrapClamp;
 }
@@ -449,7 +449,7 @@ void Texture2D::UploadTexture(bool forceFullUpload)
         ApplySettingsToTexture(m_UnscaledTextureID, unscaled->HasMipMap());
         HandStoreToDevice(unscaled);
     }
-    if (GfxDevice* device = Device())
+    if (GfxDevice* device = DeviceIfPresent())
         device->SetTextureName(m_TextureID, GetName());
     if (!m_IsReadable)
         ReleaseTexData();
@@ -467,7 +467,7 @@ void Texture2D::UnloadFromGfxDevice(bool forceUnloadAll)
 {
     if (m_IsUnreloadable && !forceUnloadAll)
         return;
-    GfxDevice* device = Device();
+    GfxDevice* device = DeviceIfPresent();
     if (device != nullptr && m_Uploaded)
         device->DeleteTexture(m_TextureID);
     if (device != nullptr && m_UnscaledUploaded)
@@ -713,7 +713,7 @@ void Texture2D::ReadPixels(int32_t imageIndex, int32_t x, int32_t y, int32_t wid
                          "Trying to read pixels out of bounds");
     VEXIL_FAIL_IF_OBJECT(width < 0 || height < 0, GetInstanceID(),
                          width < 0 ? "Negative read pixels rectangle width" : "Negative read pixels rectangle height");
-    GfxDevice* device = Device();
+    GfxDevice* device = DeviceIfPresent();
     if (device == nullptr)
         return;
     const RenderSurfaceBase* target = device->GetActiveRenderColorSurface(0);

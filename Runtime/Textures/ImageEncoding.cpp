@@ -130,7 +130,7 @@ bool StoreImageAsPNGFile(const PixelImageView& view, const char* path)
 namespace {
 
 // Back into the encoder once the message is logged.
-[[noreturn]] void JumpOnJPEGError(j_common_ptr info)
+[[noreturn]] void JumpOnJPEGEncodeError(j_common_ptr info)
 {
     char message[JMSG_LENGTH_MAX];
     (*info->err->format_message)(info, message);
@@ -187,7 +187,7 @@ bool WriteJPEG(const PixelImageView& view, dynamic_array<uint8_t>& output, int q
     jpeg_compress_struct compressor{};
     JPEGErrorJump error{};
     compressor.err = jpeg_std_error(&error.library);
-    error.library.error_exit = JumpOnJPEGError;
+    error.library.error_exit = JumpOnJPEGEncodeError;
     JPEGArrayDestination dest{};
     dest.buffer = buffer;
     dest.bufferSize = kJPEGBufferSize;

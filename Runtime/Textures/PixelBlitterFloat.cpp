@@ -111,7 +111,7 @@ bool IsDirectLayout(const PixelFormatDesc& desc)
     return false;
 }
 
-inline int TopBit(uint32_t mask) { return 31 - __builtin_clz(mask); }
+inline int HighestSetBit(uint32_t mask) { return 31 - __builtin_clz(mask); }
 
 // Offsets of red, green, blue, alpha within a pixel (bytes); -1 for a missing channel.
 struct ChannelOffsets {
@@ -127,7 +127,7 @@ ChannelOffsets OffsetsOf(const PixelFormatDesc& desc)
     for (int c = 0; c < 4; ++c) {
         if (masks[c] == 0)
             continue;
-        o.offset[c] = elementBytes ? TopBit(masks[c]) * elementBytes : TopBit(masks[c]) / 8;
+        o.offset[c] = elementBytes ? HighestSetBit(masks[c]) * elementBytes : HighestSetBit(masks[c]) / 8;
     }
     return o;
 }

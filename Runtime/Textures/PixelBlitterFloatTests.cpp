@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace PixelBlitterFloatTestsFile {
+
 namespace {
 
 std::vector<std::string> g_Logged;
@@ -229,3 +231,5 @@ TEST(PixelClearAndFlip, FlipsRows)
 }
 
 }  // namespace
+
+}  // namespace PixelBlitterFloatTestsFile

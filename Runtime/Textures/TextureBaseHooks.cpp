@@ -3,4 +3,4 @@
 #include "Runtime/Foundation/SeamTable.h"
 
 VEXIL_DEFINE_SEAM_TABLE(TextureBaseHooks)
-void ResetTextureBaseHooks() { s_Hooks = {}; }
+void ResetTextureBaseHooks() { s_TextureBaseHooks = {}; }

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace TextureTestsFile {
+
 namespace {
 
 constexpr int kTestTextureClassID = 295;
@@ -297,3 +299,5 @@ TEST(Texture, TexelSize)
 }
 
 }  // namespace
+
+}  // namespace TextureTestsFile

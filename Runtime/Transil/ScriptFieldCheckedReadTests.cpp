@@ -16,6 +16,7 @@
 #include <cstring>
 
 namespace FieldReadTest {
+namespace ScriptFieldCheckedReadTestsFile {
 namespace {
 
 // Any record written natively with its type tree: the stored form of layouts no script class has today.
@@ -443,4 +444,5 @@ TEST_F(CheckedReadTest, StylesStartFromTheDefaultStyleAndRunTheirHookOnce)
 }
 
 }  // namespace
+}  // namespace ScriptFieldCheckedReadTestsFile
 }  // namespace FieldReadTest

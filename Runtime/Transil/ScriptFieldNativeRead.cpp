@@ -8,6 +8,7 @@
 
 #include <string>
 
+namespace ScriptFieldNativeReadFile {
 namespace {
 
 BinaryReadTransfer& Transfer(ScriptCommandExecState& state)
@@ -185,9 +186,10 @@ struct NativeRead : ScriptBinaryReadHandlers<BinaryReadTransfer> {
 };
 
 }  // namespace
+}  // namespace ScriptFieldNativeReadFile
 
 const ScriptTransferKindTable& GetNativeReadCommandTable()
 {
-    static const ScriptTransferKindTable table = MakeScriptReadKindTable<NativeRead>();
+    static const ScriptTransferKindTable table = MakeScriptReadKindTable<ScriptFieldNativeReadFile::NativeRead>();
     return table;
 }

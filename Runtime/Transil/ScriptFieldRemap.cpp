@@ -7,6 +7,7 @@
 #include "Runtime/Serialization/PPtrRemapTransfer.h"
 #include "Runtime/Transil/Internal/ScriptFieldEngineClassCommands.h"
 
+namespace ScriptFieldRemapFile {
 namespace {
 
 PPtrRemapTransfer& Transfer(ScriptCommandExecState& state) { return *static_cast<PPtrRemapTransfer*>(state.transfer); }
@@ -146,9 +147,10 @@ ScriptTransferKindTable MakeTable()
 }
 
 }  // namespace
+}  // namespace ScriptFieldRemapFile
 
 const ScriptTransferKindTable& GetRemapCommandTable()
 {
-    static const ScriptTransferKindTable table = MakeTable();
+    static const ScriptTransferKindTable table = ScriptFieldRemapFile::MakeTable();
     return table;
 }

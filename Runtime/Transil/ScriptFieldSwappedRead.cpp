@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+namespace ScriptFieldSwappedReadFile {
 namespace {
 
 SwappedBinaryReadTransfer& Transfer(ScriptCommandExecState& state)
@@ -81,9 +82,10 @@ struct SwappedRead : ScriptBinaryReadHandlers<SwappedBinaryReadTransfer> {
 };
 
 }  // namespace
+}  // namespace ScriptFieldSwappedReadFile
 
 const ScriptTransferKindTable& GetSwappedReadCommandTable()
 {
-    static const ScriptTransferKindTable table = MakeScriptReadKindTable<SwappedRead>();
+    static const ScriptTransferKindTable table = MakeScriptReadKindTable<ScriptFieldSwappedReadFile::SwappedRead>();
     return table;
 }

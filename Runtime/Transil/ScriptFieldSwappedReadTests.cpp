@@ -16,6 +16,7 @@
 #include <cstring>
 
 namespace FieldReadTest {
+namespace ScriptFieldSwappedReadTestsFile {
 namespace {
 
 class SwappedReadTest : public ScriptFieldReadTest {
@@ -216,4 +217,5 @@ TEST_F(SwappedReadTest, EngineClassFieldsGoThroughTheirNativeValues)
 }
 
 }  // namespace
+}  // namespace ScriptFieldSwappedReadTestsFile
 }  // namespace FieldReadTest

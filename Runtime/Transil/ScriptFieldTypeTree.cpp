@@ -10,6 +10,7 @@
 
 #include <string>
 
+namespace ScriptFieldTypeTreeFile {
 namespace {
 
 enum : UInt32 {
@@ -303,9 +304,10 @@ ScriptTransferKindTable MakeTable()
 }
 
 }  // namespace
+}  // namespace ScriptFieldTypeTreeFile
 
 const ScriptTransferKindTable& GetTypeTreeCommandTable()
 {
-    static const ScriptTransferKindTable table = MakeTable();
+    static const ScriptTransferKindTable table = ScriptFieldTypeTreeFile::MakeTable();
     return table;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+namespace ScriptFieldWriteFile {
 namespace {
 
 BinaryWriteTransfer& Transfer(ScriptCommandExecState& state)
@@ -225,9 +226,10 @@ ScriptTransferKindTable MakeTable()
 }
 
 }  // namespace
+}  // namespace ScriptFieldWriteFile
 
 const ScriptTransferKindTable& GetWriteCommandTable()
 {
-    static const ScriptTransferKindTable table = MakeTable();
+    static const ScriptTransferKindTable table = ScriptFieldWriteFile::MakeTable();
     return table;
 }

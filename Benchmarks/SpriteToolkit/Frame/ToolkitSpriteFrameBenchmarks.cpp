@@ -42,6 +42,8 @@
 // The engine and script runtime of the toolkit's benchmarks (SpriteToolkitBenchmarks.cpp).
 void StartSpriteToolkitBenchmarkEngine();
 
+namespace ToolkitSpriteFrameBenchmarksFile {
+
 namespace {
 
 using namespace SpriteToolkit;
@@ -238,3 +240,5 @@ BENCHMARK(BM_ToolkitSpriteFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 VEXIL_BENCHMARK_RATIO("BM_ToolkitSpriteFrame/1000", "BM_SpriteFrame/1000", 3.0);
+
+}  // namespace ToolkitSpriteFrameBenchmarksFile

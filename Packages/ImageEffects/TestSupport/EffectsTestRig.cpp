@@ -133,7 +133,7 @@ void EffectsRig::SetUp()
     Vexil::GameObject& holder = m_Scripts.MakeObject("Main Camera");
     m_CameraObject = static_cast<GameObject*>(GetOrCreateScriptingObject(&holder));
     m_Camera = m_CameraObject->AddComponent<VexilEngine::Camera>();
-    m_Camera->set_clearFlags(CameraClearFlags::SolidColor);
+    m_Camera->set_clearFlags(VexilEngine::CameraClearFlags::SolidColor);
     m_Camera->set_orthographic(true);
     m_Camera->set_orthographicSize(1);
     m_Loop = std::make_unique<LifecycleTest::TestPlayerLoop>();

@@ -23,10 +23,10 @@
 #include "Platform/Transil/CoreClasses.h"
 #include "Platform/Transil/String.h"
 
+namespace SpriteTest {
+
 using namespace VexilEngine;
 using namespace SpriteToolkit;
-
-namespace SpriteTest {
 
 double SpriteEngineTest::s_Now = 0.0;
 

@@ -18,10 +18,10 @@
 #include "Platform/Transil/CoreClasses.h"
 #include "Platform/Transil/String.h"
 
+namespace SpriteTest {
+
 using namespace VexilEngine;
 using namespace SpriteToolkit;
-
-namespace SpriteTest {
 
 std::vector<std::string> g_UILog;
 
@@ -211,7 +211,8 @@ sk2dUIManager* UIEngineTest::MakeManager()
     return go->AddComponent<sk2dUIManager>();
 }
 
-sk2dUIItem* UIEngineTest::MakeItem(const char* name, float x, float y, float w, float h, float z, Transform* parent)
+sk2dUIItem* UIEngineTest::MakeItem(const char* name, float x, float y, float w, float h, float z,
+                                   VexilEngine::Transform* parent)
 {
     GameObject* go = MakeObject(name);
     if (parent != nullptr)

@@ -4,22 +4,22 @@
 #include "Runtime/Foundation/LogAssert.h"
 
 namespace {
-struct Level3 {
+struct ConcurrentLevel3 {
     std::atomic<ConcurrentAddressMap::Leaf*> children[32];
 };
-struct Level2 {
-    std::atomic<Level3*> children[128];
+struct ConcurrentLevel2 {
+    std::atomic<ConcurrentLevel3*> children[128];
 };
 }  // namespace
 struct ConcurrentAddressMap::Root {
-    std::atomic<Level2*> children[128];
+    std::atomic<ConcurrentLevel2*> children[128];
 };
 
 namespace {
-std::atomic<uint64_t> s_NextIdentity{1};
+std::atomic<uint64_t> s_NextConcurrentMapIdentity{1};
 
 template <class Node>
-Node* NewNode(std::atomic<size_t>& bookkeeping)
+Node* NewConcurrentNode(std::atomic<size_t>& bookkeeping)
 {
     // Zero bytes are null pointers and clear marks for these atomics.
     Node* node = static_cast<Node*>(LowLevelAllocator::Calloc(1, sizeof(Node)));
@@ -30,16 +30,16 @@ Node* NewNode(std::atomic<size_t>& bookkeeping)
 
 // The child at `index`, made under the map's lock when missing.
 template <class Child, class Node>
-Child* ChildOrNew(Node* node, uint32_t index, std::atomic<size_t>& bookkeeping)
+Child* ConcurrentChildOrNew(Node* node, uint32_t index, std::atomic<size_t>& bookkeeping)
 {
     Child* child = node->children[index].load(std::memory_order_acquire);
-    if (child == nullptr && (child = NewNode<Child>(bookkeeping)) != nullptr)
+    if (child == nullptr && (child = NewConcurrentNode<Child>(bookkeeping)) != nullptr)
         node->children[index].store(child, std::memory_order_release);
     return child;
 }
 }  // namespace
 
-ConcurrentAddressMap::ConcurrentAddressMap() : m_Windows{}, m_Identity(s_NextIdentity.fetch_add(1)) {}
+ConcurrentAddressMap::ConcurrentAddressMap() : m_Windows{}, m_Identity(s_NextConcurrentMapIdentity.fetch_add(1)) {}
 
 ConcurrentAddressMap::~ConcurrentAddressMap()
 {
@@ -47,11 +47,11 @@ ConcurrentAddressMap::~ConcurrentAddressMap()
     for (int w = 0; w < count; ++w) {
         Root* root = m_Windows[w].root.load(std::memory_order_relaxed);
         for (auto& level2Slot : root->children) {
-            Level2* level2 = level2Slot.load(std::memory_order_relaxed);
+            ConcurrentLevel2* level2 = level2Slot.load(std::memory_order_relaxed);
             if (level2 == nullptr)
                 continue;
             for (auto& level3Slot : level2->children) {
-                Level3* level3 = level3Slot.load(std::memory_order_relaxed);
+                ConcurrentLevel3* level3 = level3Slot.load(std::memory_order_relaxed);
                 if (level3 == nullptr)
                     continue;
                 for (auto& leaf : level3->children)
@@ -79,10 +79,10 @@ ConcurrentAddressMap::Leaf* ConcurrentAddressMap::WalkToLeaf(uint64_t address) c
     if (root == nullptr)
         return nullptr;
     const uint32_t low = uint32_t(address);
-    const Level2* level2 = root->children[(low >> 25) & 127].load(std::memory_order_acquire);
+    const ConcurrentLevel2* level2 = root->children[(low >> 25) & 127].load(std::memory_order_acquire);
     if (level2 == nullptr)
         return nullptr;
-    const Level3* level3 = level2->children[(low >> 18) & 127].load(std::memory_order_acquire);
+    const ConcurrentLevel3* level3 = level2->children[(low >> 18) & 127].load(std::memory_order_acquire);
     if (level3 == nullptr)
         return nullptr;
     Leaf* leaf = level3->children[(low >> 13) & 31].load(std::memory_order_acquire);
@@ -103,16 +103,17 @@ ConcurrentAddressMap::Leaf* ConcurrentAddressMap::AddLeaf(uint64_t address)
     }
     if (root == nullptr) {
         VEXIL_FAIL_IF_V(count == kMaxWindows, nullptr, "Using memoryadresses from more that 16GB of memory");
-        if ((root = NewNode<Root>(m_BookkeepingBytes)) == nullptr)
+        if ((root = NewConcurrentNode<Root>(m_BookkeepingBytes)) == nullptr)
             return nullptr;
         m_Windows[count].highWord.store(highWord, std::memory_order_relaxed);
         m_Windows[count].root.store(root, std::memory_order_relaxed);
         m_WindowCount.store(count + 1, std::memory_order_release);
     }
     const uint32_t low = uint32_t(address);
-    Level2* level2 = ChildOrNew<Level2>(root, (low >> 25) & 127, m_BookkeepingBytes);
-    Level3* level3 = level2 ? ChildOrNew<Level3>(level2, (low >> 18) & 127, m_BookkeepingBytes) : nullptr;
-    return level3 ? ChildOrNew<Leaf>(level3, (low >> 13) & 31, m_BookkeepingBytes) : nullptr;
+    ConcurrentLevel2* level2 = ConcurrentChildOrNew<ConcurrentLevel2>(root, (low >> 25) & 127, m_BookkeepingBytes);
+    ConcurrentLevel3* level3 =
+        level2 ? ConcurrentChildOrNew<ConcurrentLevel3>(level2, (low >> 18) & 127, m_BookkeepingBytes) : nullptr;
+    return level3 ? ConcurrentChildOrNew<Leaf>(level3, (low >> 13) & 31, m_BookkeepingBytes) : nullptr;
 }
 
 void ConcurrentAddressMap::Clear(const void* pointer)

@@ -18,8 +18,8 @@
 
 namespace {
 
-PlatformGameCenterHooks s_Hooks;
-const SeamTableRegistration kSeamTables(s_Hooks);
+PlatformGameCenterHooks s_GameCenterHooks;
+const SeamTableRegistration kGameCenterSeamTables(s_GameCenterHooks);
 
 // The kit's classes in lookup order, and whether the load was tried.
 enum ClassIndex {
@@ -160,12 +160,12 @@ void SetUserImage(ScriptingObjectPtr image) { KeepHandle(GameCenter::GetState().
 
 }  // namespace
 
-const PlatformGameCenterHooks& GetPlatformGameCenterHooks() { return s_Hooks; }
+const PlatformGameCenterHooks& GetPlatformGameCenterHooks() { return s_GameCenterHooks; }
 void SetPlatformGameCenterHooks(const PlatformGameCenterHooks& hooks, const char* owner)
 {
-    InstallSeamTable(s_Hooks, hooks, owner);
+    InstallSeamTable(s_GameCenterHooks, hooks, owner);
 }
-void ResetPlatformGameCenterHooks() { s_Hooks = {}; }
+void ResetPlatformGameCenterHooks() { s_GameCenterHooks = {}; }
 
 namespace GameCenter {
 
@@ -211,7 +211,7 @@ ScriptingObjectPtr CreatePlaceholderImage()
     if (ScriptingObjectPtr kept = ScriptingGCHandleGetTarget(state.placeholder))
         return kept;
     bool sized = false;
-    ScriptingObjectPtr texture = s_Hooks.createTexture(76, 76, 5, sized);
+    ScriptingObjectPtr texture = s_GameCenterHooks.createTexture(76, 76, 5, sized);
     if (texture != nullptr)
         KeepHandle(state.placeholder, texture);
     return texture;
@@ -220,9 +220,10 @@ ScriptingObjectPtr CreatePlaceholderImage()
 ScriptingObjectPtr TextureFromUIImage(const iOS::GKImage& image)
 {
     bool sized = false;
-    ScriptingObjectPtr texture = s_Hooks.createTexture(int(image.size.width), int(image.size.height), 5, sized);
+    ScriptingObjectPtr texture =
+        s_GameCenterHooks.createTexture(int(image.size.width), int(image.size.height), 5, sized);
     if (texture != nullptr && sized)
-        s_Hooks.loadImageIntoTexture(texture, image.png.data(), image.png.size());
+        s_GameCenterHooks.loadImageIntoTexture(texture, image.png.data(), image.png.size());
     return texture;
 }
 

@@ -6,7 +6,7 @@
 namespace {
 PlatformGfxDeviceHooks s_Device;
 PlatformCameraHooks s_Camera;
-const SeamTableRegistration kSeamTables(s_Device, s_Camera);
+const SeamTableRegistration kPlatformGfxDeviceSeamTables(s_Device, s_Camera);
 float s_WindowRect[4] = {0, 0, 0, 0};
 }  // namespace
 

@@ -37,9 +37,9 @@ PlatformOrientationHooks s_Orientation;
 PlatformPreInitHooks s_PreInit;
 PlatformRenderingHooks s_Rendering;
 PlatformWebCamHooks s_WebCam;
-const SeamTableRegistration kSeamTables(s_CameraCapture, s_DeviceInfo, s_Display, s_GUIInput, s_Gamepad, s_IdleTimer,
-                                        s_InfoPlist, s_Keyboard, s_MainView, s_Motion, s_Notification, s_Orientation,
-                                        s_PreInit, s_Rendering, s_WebCam);
+const SeamTableRegistration kPlatformLayerSeamTables(s_CameraCapture, s_DeviceInfo, s_Display, s_GUIInput, s_Gamepad,
+                                                     s_IdleTimer, s_InfoPlist, s_Keyboard, s_MainView, s_Motion,
+                                                     s_Notification, s_Orientation, s_PreInit, s_Rendering, s_WebCam);
 
 bool s_IdleTimerDisabled = false;
 }  // namespace
