@@ -7,6 +7,7 @@
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/InstanceID.h"
+#include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ScriptingBackendApi.h"
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Objects/TransilManager.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Transil/TransilBehaviour.h"
 #include "Runtime/Transil/TransilScript.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -189,6 +191,40 @@ bool IsLeftOut(Object& object, int mode)
     return false;
 }
 
+// The instance IDs of the objects of the engine class `classID` that may be of the script class `klass`: a
+// script behaviour is one only through its script object, whose class is known without a lookup, so the many
+// behaviours of other classes are left out here, before the sort, rather than one by one after it.
+struct ScriptTypeWalk {
+    int classID;
+    ScriptingClassPtr klass;
+    std::vector<SInt32>* ids;
+    // The last script class met and whether it is `klass` or derives from it: a scene's behaviours come in
+    // runs of a few classes.
+    ScriptingClassPtr lastClass = nullptr;
+    bool lastIsOfType = false;
+};
+
+void VisitForScriptType(SInt32 instanceID, Object* object, void* userData)
+{
+    ScriptTypeWalk& walk = *static_cast<ScriptTypeWalk*>(userData);
+    if (object == nullptr || !IsDerivedFromClassID(object->GetClassID(), walk.classID))
+        return;
+    if (object->GetClassID() == TransilBehaviour::GetClassIDStatic()) {
+        // A behaviour has no wrapper but its script object.
+        ScriptingObjectPtr instance = object->GetCachedScriptingObject();
+        if (instance == nullptr)
+            return;
+        ScriptingClassPtr klass = ScriptingObjectGetClass(instance);
+        if (klass != walk.lastClass) {
+            walk.lastClass = klass;
+            walk.lastIsOfType = ScriptingClassIsSubclassOf(klass, walk.klass);
+        }
+        if (!walk.lastIsOfType)
+            return;
+    }
+    walk.ids->push_back(instanceID);
+}
+
 }  // namespace
 
 ScriptingArrayPtr FindObjectsOfScriptType(ScriptingObjectPtr typeObject, int mode)
@@ -202,7 +238,11 @@ ScriptingArrayPtr FindObjectsOfScriptType(ScriptingObjectPtr typeObject, int mod
                      ScriptingClassGetName(klass))
             .c_str());
     std::vector<SInt32> ids;
-    FindObjectIDsOfType(classID, &ids, true);
+    if (InstanceIDMap* map = GetInstanceIDMap()) {
+        ScriptTypeWalk walk{classID, klass, &ids};
+        map->ForEachEntry(&VisitForScriptType, &walk);
+    }
+    std::sort(ids.begin(), ids.end());
 
     // Up to 248 wrappers on the stack (scanned by the collector), the rest in temporary memory; the wrappers
     // of engine objects are also held by their objects' handles.

@@ -239,6 +239,43 @@ TEST_F(ObjectServicesTest, FindObjectsOfAScriptTypeKeepsLiveSceneObjectsInInstan
     DeleteObject(asset);
 }
 
+TEST_F(ObjectServicesTest, FindObjectsOfAScriptTypeTakesItsSubclassesAndNoBehaviourWithoutAScriptObject)
+{
+    Vexil::GameObject& holder = CreateGameObjectWithComponents("holder", "Transform", nullptr);
+    m_Made.push_back(holder.GetInstanceID());
+    auto add = [&](ScriptingClassPtr klass) {
+        auto* behaviour = static_cast<::TransilBehaviour*>(
+            AddComponentUnchecked(holder, ::TransilBehaviour::GetClassIDStatic(), nullptr, nullptr));
+        if (klass != nullptr)
+            behaviour->SetScriptClass(klass);
+        return behaviour;
+    };
+    ::TransilBehaviour* walker = add(Walker::StaticClass());
+    add(nullptr);  // its script is missing: no script object to hand out
+    ::TransilBehaviour* fast = add(TransilTest::FastWalker::StaticClass());
+    ::TransilBehaviour* other = add(TransilTest::ParticleWatcher::StaticClass());
+    const struct {
+        const char* query;
+        ScriptingClassPtr klass;
+        std::vector<ScriptingObjectPtr> found;
+    } cases[] = {
+        {"the class and its subclass, newest first",
+         Walker::StaticClass(),
+         {fast->GetInstance(), walker->GetInstance()}},
+        {"the subclass alone", TransilTest::FastWalker::StaticClass(), {fast->GetInstance()}},
+        {"every behaviour with a script object",
+         VexilEngine::TransilBehaviour::StaticClass(),
+         {other->GetInstance(), fast->GetInstance(), walker->GetInstance()}},
+        {"an unrelated class", Settings::StaticClass(), {}},
+    };
+    for (const auto& c : cases) {
+        ScriptingArrayPtr found = FindObjectsOfScriptType(TypeOf(c.klass), 1);
+        ASSERT_EQ(ScriptingArrayLength(found), SInt32(c.found.size())) << c.query;
+        for (size_t i = 0; i < c.found.size(); ++i)
+            EXPECT_EQ(ScriptingArrayGetObject(found, SInt32(i)), c.found[i]) << c.query << " " << i;
+    }
+}
+
 }  // namespace
 
 }  // namespace ObjectServicesTestsFile
