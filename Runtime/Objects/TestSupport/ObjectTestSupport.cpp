@@ -87,15 +87,21 @@ void DeleteGameObjectWithComponents(Vexil::GameObject& gameObject)
     DeleteObject(&gameObject);
 }
 
+std::vector<SInt32> EveryInstanceID()
+{
+    std::vector<SInt32> ids;
+    if (InstanceIDMap* map = GetInstanceIDMap())
+        map->ForEachEntry(
+            [](SInt32 id, Object*, void* list) { static_cast<std::vector<SInt32>*>(list)->push_back(id); }, &ids);
+    return ids;
+}
+
 void DeleteEveryObject(const Object* keep)
 {
     InstanceIDMap* map = GetInstanceIDMap();
     if (map == nullptr)
         return;
-    std::vector<SInt32> ids;
-    map->ForEachEntry([](SInt32 id, Object*, void* list) { static_cast<std::vector<SInt32>*>(list)->push_back(id); },
-                      &ids);
-    for (SInt32 id : ids) {
+    for (SInt32 id : EveryInstanceID()) {
         Object* object = map->FindObject(id);
         if (object != keep)
             DeleteObject(object);

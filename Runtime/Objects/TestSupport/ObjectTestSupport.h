@@ -99,6 +99,8 @@ void UnlinkTransform(Vexil::GameObject& gameObject);
 // Deletes every object the instance map holds but `keep`, each looked up again by its ID just before it goes, so an
 // object another one's deletion took along is not deleted twice. A fixture's teardown, for a clean object system.
 void DeleteEveryObject(const Object* keep = nullptr);
+// The instance IDs the instance map holds, in its order (none without a map).
+std::vector<SInt32> EveryInstanceID();
 
 // A new object of the class as the engine makes one (default label and mode), not awakened.
 template <class T>

@@ -135,10 +135,7 @@ void DestroyAllObjects()
     if (map == nullptr)
         return;
     // The game objects first, as a scene unload destroys them (their components with them), then the rest.
-    std::vector<SInt32> ids;
-    map->ForEachEntry([](SInt32 id, Object*, void* list) { static_cast<std::vector<SInt32>*>(list)->push_back(id); },
-                      &ids);
-    for (SInt32 id : ids) {
+    for (SInt32 id : ObjectTest::EveryInstanceID()) {
         Object* object = map->FindObject(id);
         if (object != nullptr && IsDerivedFromClassID(object->ClassIDQuery(), 1))
             DestroyObjectImmediate(object, true);
