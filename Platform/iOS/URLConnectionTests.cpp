@@ -263,6 +263,32 @@ TEST(URLConnection, HTTPSVerifiesTheServerAgainstTheTrustedAuthorities)
     EXPECT_EQ(recorder.body, "secret");
 }
 
+// The server goes on writing a TLS body the client has hung up on: its writes fail, and nothing stops the process
+// with a broken pipe.
+TEST(URLConnection, ACancelledHTTPSLoadLeavesTheServerWritingIntoAClosedConnection)
+{
+    Testing::TLSIdentity identity;
+    LoopbackHTTPServer server(
+        [](const ServedRequest&) {
+            Reply reply = Reply::Head(200, "OK", {{"Content-Length", "40000"}});
+            for (int i = 0; i < 40; ++i)
+                reply.Then(0.01, std::string(1000, char('a' + i % 26)));
+            return reply;
+        },
+        &identity);
+    Testing::SetTrustedCertificateAuthorityFile(identity.CertificateFile());
+    Recorder recorder;
+    auto connection = Load(server.Url("/slow"), recorder);
+    const bool reading = RunMainLoopUntil([&] { return recorder.dataCalls >= 2; });
+    Testing::SetTrustedCertificateAuthorityFile("");
+    ASSERT_TRUE(reading);
+    connection->Cancel();
+    // Long enough for the server to write the rest into the closed connection.
+    RunMainLoopUntil([] { return false; }, 0.5);
+    EXPECT_LT(recorder.body.size(), 40000u);
+    EXPECT_FALSE(recorder.ended);
+}
+
 // An HTTPS-only load follows redirects that stay on HTTPS (and, for a POST, on its host) and fails on any
 // other before the new address hears anything; a load that did not ask follows them all.
 TEST(URLConnection, HTTPSOnlyLoadsRefuseRedirectsThatLeaveHTTPSOrMoveAPost)

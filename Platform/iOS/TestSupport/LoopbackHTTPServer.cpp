@@ -14,6 +14,8 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -311,6 +313,12 @@ struct LoopbackHTTPServer::Impl {
 
     void Accept()
     {
+        // A TLS connection writes through the socket itself: a client gone before the reply would end the test
+        // with SIGPIPE. Blocked here, in the thread that makes every connection's thread, the write fails instead.
+        sigset_t brokenPipe;
+        sigemptyset(&brokenPipe);
+        sigaddset(&brokenPipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &brokenPipe, nullptr);
         while (!stopping) {
             pollfd wait{listener, POLLIN, 0};
             if (poll(&wait, 1, 50) <= 0)
