@@ -14,7 +14,7 @@ file(WRITE ${WORK}/Packages/Alpha/BuiltinAssets.json [=[{"assets": [
   "resources": [{"first": "a", "second": {"ref": "A", "file": "sharedassets0.assets"}}]}]=])
 file(WRITE ${WORK}/Packages/Alpha/A.shader "shader A")
 file(WRITE ${WORK}/Packages/Alpha/README.md "not copied")
-file(WRITE ${WORK}/Generated/Alpha/Gen.json [=[{"class": "MonoBehaviour", "name": "Gen", "fields": {"info": {"size": 256}}}]=])
+file(WRITE ${WORK}/Generated/Alpha/Gen.json [=[{"class": "TransilBehaviour", "name": "Gen", "fields": {"info": {"size": 256}}}]=])
 file(WRITE ${WORK}/Packages/Beta/BuiltinAssets.json [=[{"assets": [{"prefab": "Prefabs/B.json"}],
   "resources": [{"first": "b", "second": {"ref": "B", "file": "sharedassets0.assets"}}]}]=])
 file(WRITE ${WORK}/Packages/Beta/Prefabs/B.json [=[{"gameObject": "B", "children": [{"prefab": "Prefabs/C.json"}]}]=])

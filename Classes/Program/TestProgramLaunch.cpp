@@ -5,6 +5,7 @@
 #include "Platform/iOS/Application.h"
 #include "Platform/iOS/Bundle.h"
 #include "Platform/iOS/RunLoop.h"
+#include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Player/PlayerStartup.h"
 
 #include <chrono>

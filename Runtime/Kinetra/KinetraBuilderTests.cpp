@@ -4,6 +4,7 @@
 #include "Runtime/Kinetra/TestSupport/KinetraTestSupport.h"
 #include "Runtime/Kinetra/BlendTree.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -2,6 +2,7 @@
 #include "Runtime/Kinetra/ValueArray.h"
 #include "Runtime/Kinetra/TestSupport/KinetraTestSupport.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <cstring>

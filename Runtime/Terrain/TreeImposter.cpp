@@ -1,3 +1,4 @@
+#include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/Terrain/TreeImposter.h"
 
 #include "Runtime/Foundation/Quaternion.h"

@@ -7,6 +7,7 @@
 #include "Runtime/Objects/Transform.h"
 #include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/Rendering/Camera.h"
+#include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Rendering/TestSupport/GameObjectTestSupport.h"
 #include "Runtime/Terrain/TreeImposter.h"
 #include "Runtime/Terrain/TestSupport/TreeTestSupport.h"

@@ -11,6 +11,7 @@
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Terrain/DetailRenderer.h"
 #include "Runtime/Terrain/Tree.h"
+#include "Runtime/Terrain/TreeImposter.h"
 #include "Runtime/Terrain/TreeRenderer.h"
 #include "Runtime/Terrain/TreeShading.h"
 #include "Runtime/Terrain/TestSupport/TreeTestSupport.h"
