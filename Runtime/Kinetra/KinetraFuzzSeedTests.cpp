@@ -1,8 +1,9 @@
 // The blob fuzz target's seeds are this file's fixtures in both byte orders: a valid controller constant, one
 // damaged copy per validated index, a skeleton with a self-parent, an avatar constant (and one with a
 // self-parent), a humanoid avatar and a clip muscle constant. The committed
-// seeds must equal what the fixtures write today (the stored forms have not moved); with
-// VEXIL_KINETRA_WRITE_SEEDS set the test rewrites them instead.
+// seeds must equal what the fixtures write today (the stored forms have not moved), but for computed floats a
+// compiler may round one way or the other (the humanoid's root rotation: 1 from clang, the float below 1 from g++
+// at -O2); with VEXIL_KINETRA_WRITE_SEEDS set the test rewrites them instead.
 #include "Runtime/Kinetra/AvatarConstant.h"
 #include "Runtime/Kinetra/ClipMuscleConstant.h"
 #include "Runtime/Kinetra/Skeleton.h"
@@ -12,11 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace kinetra;
@@ -27,6 +33,48 @@ struct KinetraSeed {
     std::string name;
     std::vector<UInt8> bytes;
 };
+
+// A 4-byte word of a seed read as a float in either byte order (the seeds come in both).
+float WordAsFloat(const UInt8* word, bool swapped)
+{
+    UInt8 ordered[4] = {word[0], word[1], word[2], word[3]};
+    if (swapped)
+        std::swap(ordered[0], ordered[3]), std::swap(ordered[1], ordered[2]);
+    float value;
+    std::memcpy(&value, ordered, sizeof value);
+    return value;
+}
+
+// Whether two normal floats are at most a few units in the last place apart (same sign). Small integers read as
+// subnormal floats, so a count or an index that moved by one is still a difference.
+bool FloatsWithinUlps(float a, float b)
+{
+    if (!std::isnormal(a) || !std::isnormal(b) || std::signbit(a) != std::signbit(b))
+        return false;
+    SInt32 ia, ib;
+    std::memcpy(&ia, &a, sizeof ia);
+    std::memcpy(&ib, &b, sizeof ib);
+    return std::abs(SInt64(ia) - SInt64(ib)) <= 4;
+}
+
+// The committed bytes equal today's, but for aligned words that are the same float give or take a rounding.
+::testing::AssertionResult SeedsAgree(const std::vector<UInt8>& committed, const std::vector<UInt8>& today)
+{
+    if (committed.size() != today.size())
+        return ::testing::AssertionFailure() << "size " << committed.size() << ", today " << today.size();
+    for (size_t at = 0; at < committed.size(); at += 4) {
+        const size_t end = std::min(at + 4, committed.size());
+        if (std::equal(committed.begin() + std::ptrdiff_t(at), committed.begin() + std::ptrdiff_t(end),
+                       today.begin() + std::ptrdiff_t(at)))
+            continue;
+        const bool asFloat =
+            end - at == 4 && (FloatsWithinUlps(WordAsFloat(&committed[at], false), WordAsFloat(&today[at], false)) ||
+                              FloatsWithinUlps(WordAsFloat(&committed[at], true), WordAsFloat(&today[at], true)));
+        if (!asFloat)
+            return ::testing::AssertionFailure() << "bytes differ at offset " << at;
+    }
+    return ::testing::AssertionSuccess();
+}
 
 template <class T>
 void AddKinetraSeeds(std::vector<KinetraSeed>& seeds, const std::string& name, T& record, memory::Allocator& allocator)
@@ -122,6 +170,6 @@ TEST(KinetraFuzzSeedTest, TheCommittedSeedsAreTheFixturesAsWrittenToday)
         std::ifstream in(path, std::ios::binary);
         ASSERT_TRUE(in.good());
         const std::vector<UInt8> committed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        EXPECT_EQ(committed, seed.bytes);
+        EXPECT_TRUE(SeedsAgree(committed, seed.bytes));
     }
 }
