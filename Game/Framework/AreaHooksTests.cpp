@@ -46,7 +46,7 @@ TEST(AreaHooks, AnInstallReplacesOnlyTheEntriesItGives)
 {
     const Game::RunHooks kept = Game::RunArea();
     Game::RunHooks given;
-    std::memset(&given, 0, sizeof given);
+    std::memset(static_cast<void*>(&given), 0, sizeof given);  // no entry given but extraDifficulty
     given.extraDifficulty = [] { return 7; };
     Game::SetRunHooks(given);
     EXPECT_EQ(Game::RunArea().extraDifficulty(), 7);

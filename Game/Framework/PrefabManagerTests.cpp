@@ -130,8 +130,9 @@ TEST_F(PrefabManagerTest, TheRunsRecordChecksTheSpecialTilesWhicheverWakesFirst)
         LogCapture log;
         holder->SetActive(true);  // Awake
         const std::string text = log.Stop();
-        if (registry != nullptr)
+        if (registry != nullptr) {
             EXPECT_EQ(Name(registry->GetPrefabForSpecialTile(SpecialType::Spell_Shock)), "Special");
+        }
         VexilEngine::Object::DestroyImmediate(holder);
         PrefabManager::instance = nullptr;
         RunPrefabs::instance = nullptr;

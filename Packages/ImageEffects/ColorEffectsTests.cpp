@@ -67,8 +67,9 @@ protected:
         EXPECT_LE(frame.MaxDifference(AsPicture(expected)), tolerance);
         for (size_t i = 0; i < m_Pool.size(); ++i) {
             EXPECT_EQ(m_Pool[i].inUse, 0u) << "frame " << i;
-            if (i >= 2)
+            if (i >= 2) {
                 EXPECT_EQ(m_Pool[i].created, m_Pool[i - 1].created) << "frame " << i;
+            }
         }
     }
 };

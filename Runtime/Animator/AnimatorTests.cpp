@@ -523,8 +523,9 @@ TEST_F(AnimatorTest, FiftyAnimatorsOnWorkersFollowTheMainThreadsTriggersAndSwitc
     }
     for (size_t i = 0; i < animators.size(); ++i) {
         SCOPED_TRACE(i);
-        if (animators[i]->GetEnabled() && animators[i]->IsInitialized())
+        if (animators[i]->GetEnabled() && animators[i]->IsInitialized()) {
             EXPECT_NEAR(children[i]->GetLocalPosition().x, 5.0f, 1e-4f) << "the trigger took it to Hold";
+        }
     }
     DestroyJobScheduler();
 }

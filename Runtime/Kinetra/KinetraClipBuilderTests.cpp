@@ -86,8 +86,9 @@ TEST(KinetraClipBuilder, TheStreamSamplesAsTheCurvesAndKeepsItsGuarantees)
     EXPECT_TRUE(std::isinf(frames.back().time) && frames.back().time > 0) << "a terminating frame";
     for (size_t f = 0; f < frames.size(); ++f) {
         EXPECT_FALSE(frames[f].keys.empty()) << "frame " << f;
-        if (f > 0)
+        if (f > 0) {
             EXPECT_GT(frames[f].time, frames[f - 1].time) << "frame " << f;
+        }
         for (const StreamedKey& key : frames[f].keys)
             EXPECT_LT(key.curve, 3u);
     }

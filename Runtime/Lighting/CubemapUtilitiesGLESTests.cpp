@@ -205,8 +205,9 @@ TEST_F(CubemapUtilitiesGLESTest, OneBrightTexelSpreadsOverTheLowerLevelsOfItsFac
         const float middle = reds[size_t((size / 2) * size + size / 2)];
         EXPECT_GT(middle, 0.0f);
         EXPECT_LT(middle, 1000.0f);
-        if (size > 1)
+        if (size > 1) {
             EXPECT_GT(std::count_if(reds.begin(), reds.end(), [](float red) { return red > 0.0f; }), 1);
+        }
         for (int face = 0; face < 6; ++face) {
             if (face == 4)
                 continue;

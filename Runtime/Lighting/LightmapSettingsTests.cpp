@@ -288,11 +288,13 @@ TEST_F(LightmapSettingsTest, AppendingNeverPassesTheLightmapLimit)
         settings.AppendLightmaps(loaded);
         ExpectLogged(log.Stop(), c.message);
         ASSERT_EQ(int(settings.GetLightmaps().size()), c.expected);
-        if (c.loaded > 0 && c.expected > c.present)
+        if (c.loaded > 0 && c.expected > c.present) {
             EXPECT_EQ(settings.GetLightmaps().back().m_Lightmap, loaded.front().m_Lightmap);
+        }
         // The cache follows the list.
-        if (c.expected > 0)
+        if (c.expected > 0) {
             EXPECT_FALSE(settings.GetLightmapTextures(c.expected - 1).lightmap.IsNull());
+        }
         EXPECT_TRUE(settings.GetLightmapTextures(c.expected).lightmap.IsNull());
     }
 

@@ -68,8 +68,9 @@ void ExpectCasterPlanesEncloseView(const CasterCullCamera& camera, const ShadowC
         EXPECT_NEAR(Magnitude(plane.normal), 1.0f, 1e-4f) << "plane " << i;
         for (const Vector3f& corner : camera.corners)
             EXPECT_GE(CasterPlaneSide(plane, corner), -1e-3f * (1 + Magnitude(corner))) << "plane " << i;
-        if (point)
+        if (point) {
             EXPECT_GE(CasterPlaneSide(plane, light), -1e-3f) << "plane " << i;
+        }
     }
 }
 

@@ -1013,8 +1013,9 @@ TEST_F(Collision2DFixture, AHandlerEndingAPairDuringDeliveryChangesOnlyWhatTheRu
         Steps(1);
         g_OnMessage = nullptr;
         delayedCalls->Update(kDelayedCallPassFixedStep);
-        if (destroyed != 0)
+        if (destroyed != 0) {
             EXPECT_EQ(GetInstanceIDMap()->FindObject(destroyed), nullptr);
+        }
         const auto pick = [&](const std::vector<int>& indices) {
             std::vector<std::string> messages;
             for (int i : indices)

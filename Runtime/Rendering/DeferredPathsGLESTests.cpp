@@ -860,8 +860,9 @@ TEST_F(DeferredPathsGLESTest, EachLightIsDrawnWithTheShapeThatCoversItAndTheMain
             // Deferred shading multiplies the lights of an LDR camera together, in any order.
             if (c.order.empty() || path == kRenderPathPrePass)
                 ExpectPixel(ReadPixel(kSize / 2, kSize / 2), c.expected, 1);
-            if (!c.order.empty())
+            if (!c.order.empty()) {
                 EXPECT_EQ(s_LightOrder, c.order);
+            }
             m_Quads.clear();
             camera.SetEnabled(false);
         }
@@ -1029,8 +1030,9 @@ TEST_F(DeferredPathsGLESTest, EachLightPassFadesItsShadowsOrTheLightmapsOfItsObj
             Render();
             ExpectPixel(ReadPixel(64, 128), c.lightmapped, 1);
             ExpectPixel(ReadPixel(192, 128), c.unlightmapped, 1);
-            if (path == kRenderPathPrePass)
+            if (path == kRenderPathPrePass) {
                 EXPECT_EQ(values.GetVectorParam(fadeIndex), Vector4f(0.1f, 0.2f, 0.6f, 0.8f));
+            }
             m_Quads.clear();
             camera.SetEnabled(false);
             lastCamera = &camera;

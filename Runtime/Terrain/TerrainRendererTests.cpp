@@ -43,14 +43,18 @@ TEST(TerrainPatchPatternTest, EveryMaskCoversThePatchOnceWithTheCommonWindingAnd
         EXPECT_EQ(doubledArea, 2 * 16 * 16);
         // A stitched edge keeps only its even vertices: the coarser neighbour has no others.
         for (int i = 1; i < 16; i += 2) {
-            if ((mask & Vexil::kTerrainEdgeMinusX) == 0)
+            if ((mask & Vexil::kTerrainEdgeMinusX) == 0) {
                 EXPECT_EQ(used.count(0 * 17 + i), 0u);
-            if ((mask & Vexil::kTerrainEdgePlusX) == 0)
+            }
+            if ((mask & Vexil::kTerrainEdgePlusX) == 0) {
                 EXPECT_EQ(used.count(16 * 17 + i), 0u);
-            if ((mask & Vexil::kTerrainEdgePlusY) == 0)
+            }
+            if ((mask & Vexil::kTerrainEdgePlusY) == 0) {
                 EXPECT_EQ(used.count(i * 17 + 16), 0u);
-            if ((mask & Vexil::kTerrainEdgeMinusY) == 0)
+            }
+            if ((mask & Vexil::kTerrainEdgeMinusY) == 0) {
                 EXPECT_EQ(used.count(i * 17 + 0), 0u);
+            }
         }
         EXPECT_EQ(used.size(), size_t(289 - 8 * stitched));
     }
@@ -182,10 +186,12 @@ TEST_F(TerrainRendererTest, FarCamerasDrawTheRootAndACameraOnTheTerrainDrawsTheF
     renderer.CollectDrawnPatches(drawn);
     for (const TerrainPatch* patch : drawn) {
         const int side = 1 << (4 - patch->level);
-        if (patch->x == 0)
+        if (patch->x == 0) {
             EXPECT_NE(patch->edgeMask & Vexil::kTerrainEdgeMinusX, 0);
-        if (patch->y == side - 1)
+        }
+        if (patch->y == side - 1) {
             EXPECT_NE(patch->edgeMask & Vexil::kTerrainEdgePlusY, 0);
+        }
     }
 }
 

@@ -317,8 +317,9 @@ TEST_F(BehaviourLifecycle, MethodMarkedUnusedLeavesOnlyItsPassAndJoinsItAgainAtT
         EXPECT_EQ(CallsOf(trace, pass.method), (Strings{std::string(pass.method) + " 2"}));
         // The other passes call both, in their order.
         for (const UpdatePass& other : kUpdatePasses)
-            if (other.methodIndex != pass.methodIndex)
+            if (other.methodIndex != pass.methodIndex) {
                 EXPECT_EQ(CallsOf(trace, other.method), CallsOf(full, other.method));
+            }
 
         first.SetUpdateMethodUsed(pass.methodIndex, false);  // a second mark changes nothing
         first.SetUpdateMethodUsed(pass.methodIndex, true);

@@ -267,8 +267,9 @@ TEST_F(SaveStoreTest, ADamagedSaveGivesWayToItsBackupAndTheNextSaveReplacesIt)
         ThePlayer::Init();
         Game::GameSettings* inUse = SaveGameManager::GetGameSettings();
         PlayerData* started = Player()->data;
-        if (c.bytes.size() < (c.ofProfile ? profile : settings).size())
+        if (c.bytes.size() < (c.ofProfile ? profile : settings).size()) {
             EXPECT_EQ(stillReads, nullptr) << "a cut file reads";
+        }
         if (c.ofProfile && stillReads == nullptr) {
             ++fallbacks;
             EXPECT_EQ(started->CurrentGold, 11);

@@ -604,8 +604,9 @@ TEST_F(MeadowCore, TheDispatchQueuesAJobPerGroupOrSystemAndOneAllInOneJob)
         manager->ThreadAggregator();
         MeadowC::WaitForJobs();
         EXPECT_EQ(MeadowC::QueuedJobs() - before, c.jobs);
-        if (c.threads > 0)
+        if (c.threads > 0) {
             EXPECT_EQ(manager->threads, c.threads);
+        }
         for (int32_t i = 0; i < c.systems; ++i)
             EXPECT_EQ(systems[size_t(i)]->lastTimeUpdated, Meadow::Load(MeadowC::globalTime)) << "system " << i;
     }

@@ -320,8 +320,9 @@ TEST_F(MeadowManipulatorPass, TheInlineSpheresPushAsTheGeneralPathToTheBit)
                     << general[size_t(p)].x << "," << general[size_t(p)].y << "," << general[size_t(p)].z;
             }
             // The particle inside moved (the case is not vacuous) unless the bounds are inverted.
-            if (!c.inverse)
+            if (!c.inverse) {
                 EXPECT_FALSE(fast[0] == (Vector3{0.3f, -0.2f, 0.0f})) << int(c.type);
+            }
         }
     }
 }

@@ -404,13 +404,13 @@ uint32_t LayoutRebuilder::KindsOfClass(Transil::Object* object)
         }
     }
     if (!found) {
-        kinds = (Transil::As<ILayoutElement>(object) ? kElement : 0) |
-                (Transil::As<ILayoutController>(object) ? kController : 0) |
-                (Transil::As<ILayoutSelfController>(object) ? kSelfController : 0) |
-                (Transil::As<ILayoutGroup>(object) ? kGroup : 0) |
-                (Transil::As<ILayoutIgnorer>(object) ? kIgnorer : 0) |
-                (Transil::As<Behaviour>(object) ? kBehaviour : 0) |
-                (Transil::As<RectTransform>(object) ? kRectTransform : 0);
+        kinds = (Transil::As<ILayoutElement>(object) ? uint32_t(kElement) : 0u) |
+                (Transil::As<ILayoutController>(object) ? uint32_t(kController) : 0u) |
+                (Transil::As<ILayoutSelfController>(object) ? uint32_t(kSelfController) : 0u) |
+                (Transil::As<ILayoutGroup>(object) ? uint32_t(kGroup) : 0u) |
+                (Transil::As<ILayoutIgnorer>(object) ? uint32_t(kIgnorer) : 0u) |
+                (Transil::As<Behaviour>(object) ? uint32_t(kBehaviour) : 0u) |
+                (Transil::As<RectTransform>(object) ? uint32_t(kRectTransform) : 0u);
         table.entries.emplace_back(klass, kinds);
     }
     recent = {klass, kinds};
