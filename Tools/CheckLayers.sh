@@ -8,6 +8,9 @@
 #   - a file of a library's area (a header or its code, not its tests) includes a header of an area above it,
 #     where the library orders its areas (vexil_area_order in cmake/Layers.cmake; the game's Framework, Profile,
 #     Run and Hub).
+# An include is read as the compiler finds it: `#include "..."` beside the including file first (so
+# "../Run/Board/Tile.h" is the header two folders over), else from the root; `#include <...>` from the root when it
+# names a project folder (a system header names none).
 # `Tools/CheckLayers.sh --write` writes the table into docs/Layers.md instead of comparing it.
 # Tools/CheckLayersTests.sh tests this check on a copy of the tree with includes planted that go up.
 set -euo pipefail
@@ -43,11 +46,16 @@ existing=()
 for folder in "${folders[@]}"; do
   [ -d "$folder" ] && existing+=("$folder")
 done
+# Every file of those folders, tests too: a quoted include is resolved beside the including file only where that
+# file is there.
+files="$build/LayerFiles.txt"
+find "${existing[@]}" -maxdepth 1 -type f | sort > "$files"
 { find "${existing[@]}" -maxdepth 1 -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) \
     ! -name '*Tests.cpp' ! -name 'main.cpp' -print0 | sort -z |
-    xargs -0 grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' || true; } |
-  awk -v layers="$build/Layers.txt" -v areas="$build/LayerAreas.txt" '
+    xargs -0 grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' || true; } |
+  awk -v layers="$build/Layers.txt" -v areas="$build/LayerAreas.txt" -v files="$files" '
     BEGIN {
+      while ((getline line < files) > 0) present[line] = 1
       while ((getline line < layers) > 0) {
         n = split(line, f, " ")
         k = split(f[2], code, ",")
@@ -68,6 +76,18 @@ done
       }
       return 0
     }
+    # A path with its "." and ".." steps taken; "" when it climbs out of the root.
+    function normalize(path,    n, part, i, out, depth, kept) {
+      n = split(path, part, "/"); depth = 0
+      for (i = 1; i <= n; ++i) {
+        if (part[i] == "" || part[i] == ".") continue
+        if (part[i] == "..") { if (depth == 0) return ""; --depth; continue }
+        kept[++depth] = part[i]
+      }
+      out = ""
+      for (i = 1; i <= depth; ++i) out = out (i > 1 ? "/" : "") kept[i]
+      return out
+    }
     # The library whose code a file is: the one whose folder (or its Internal/) holds the file itself.
     function owner(path,    dir) {
       dir = path; sub(/\/[^\/]*$/, "", dir)
@@ -85,13 +105,27 @@ done
       from = owner(file)
       if (from == "") next
       rest = substr($0, length(file) + 2); line = rest; sub(/:.*/, "", line)
-      header = substr(rest, length(line) + 2); sub(/^[^"]*"/, "", header); sub(/".*$/, "", header)
+      written = substr(rest, length(line) + 2); sub(/^[^"<]*/, "", written)
+      quoted = substr(written, 1, 1) == "\""
+      raw = substr(written, 2)
+      if (quoted) sub(/".*$/, "", raw)
+      else sub(/>.*$/, "", raw)
+      if (quoted) {
+        dir = file; sub(/\/[^\/]*$/, "", dir)
+        beside = normalize(dir "/" raw)
+        header = (beside != "" && beside in present) ? beside : normalize(raw)
+      } else {
+        header = normalize(raw)
+      }
       to = owner(header)
       if (to == "" || may_include(file, from, header, to)) next
+      # A header reached otherwise than from the root is named as resolved, with the include as written.
+      shown = header
+      if (!quoted || raw != header) shown = header " (written " (quoted ? "\"" raw "\"" : "<" raw ">") ")"
       if (to == from)
-        printf "%s:%s: a file of %s includes %s of an area above its own\n", file, line, from, header
+        printf "%s:%s: a file of %s includes %s of an area above its own\n", file, line, from, shown
       else
-        printf "%s:%s: %s includes %s of %s, which it neither links nor uses\n", file, line, from, header, to
+        printf "%s:%s: %s includes %s of %s, which it neither links nor uses\n", file, line, from, shown, to
       bad = 1
     }
     END { exit bad }' || status=1

@@ -25,14 +25,22 @@ planted=(
   # So does their code: the framework's calls the hub, a profile sub-folder's the run.
   "Game/Framework/PlantedCall.cpp|Game/Hub/Boat/Ark.h"
   "Game/Profile/Tutorial/PlantedCall.cpp|Game/Run/Board/Tile.h"
+  # The framework reaches the run beside it by a relative path, and the hub by angle brackets from the root: a
+  # third field is the include as written, when it is not the header quoted from the root.
+  "Game/Framework/PlantedRelative.cpp|Game/Run/Board/Tile.h|\"../Run/Board/Tile.h\""
+  "Game/Framework/PlantedAngle.h|Game/Hub/Boat/Ark.h|<Game/Hub/Boat/Ark.h>"
 )
 # Includes the check lets through, planted beside the others: a header and code include one of their own area and
-# one of an area below, and an area's tests include an area above (they link the whole game).
+# one of an area below, and an area's tests include an area above (they link the whole game). A relative include
+# of a header beside it, and a system header in angle brackets, are read as the compiler reads them.
 allowed=(
   "Game/Hub/Boat/PlantedHeader.h|Game/Run/Locator.h"
   "Game/Run/Lane/PlantedHeader.h|Game/Run/Board/Tile.h"
   "Game/Hub/Boat/PlantedCode.cpp|Game/Framework/Helpers.h"
   "Game/Framework/PlantedCallTests.cpp|Game/Hub/Boat/Ark.h"
+  "Game/Hub/Boat/PlantedBeside.cpp|Game/Hub/Boat/Ark.h|\"Ark.h\""
+  "Game/Run/Lane/PlantedBelow.cpp|Game/Framework/Helpers.h|\"../../Framework/Helpers.h\""
+  "Game/Framework/PlantedSystem.cpp||<vector>"
 )
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/CheckLayersTests.XXXXXX")
@@ -54,19 +62,23 @@ if ! "$scratch/Tools/CheckLayers.sh" > "$scratch/clean.log" 2>&1; then
   exit 1
 fi
 
+# A case is "file|header" or "file|header|include as written"; it writes the include into the file.
+plant() {
+  local file header written
+  IFS='|' read -r file header written <<< "$1"
+  mkdir -p "$(dirname "$scratch/$file")"
+  printf '#include %s\n' "${written:-\"$header\"}" > "$scratch/$file"
+}
 for case in "${planted[@]}"; do
-  file=${case%%|*}
-  header=${case#*|}
+  IFS='|' read -r _ header _ <<< "$case"
   if [ ! -f "$scratch/$header" ]; then
     echo "FAILED: the planted header $header is not in the tree (mend the case)"
     failed=1
   fi
-  mkdir -p "$(dirname "$scratch/$file")"
-  printf '#include "%s"\n' "$header" > "$scratch/$file"
+  plant "$case"
 done
 for case in "${allowed[@]}"; do
-  file=${case%%|*}
-  printf '#include "%s"\n' "${case#*|}" > "$scratch/$file"
+  plant "$case"
 done
 status=0
 "$scratch/Tools/CheckLayers.sh" > "$scratch/planted.log" 2>&1 || status=$?
@@ -75,8 +87,7 @@ if [ "$status" -eq 0 ]; then
   failed=1
 fi
 for case in "${planted[@]}"; do
-  file=${case%%|*}
-  header=${case#*|}
+  IFS='|' read -r file header _ <<< "$case"
   if ! grep -F "$file:1: " "$scratch/planted.log" | grep -qF " $header "; then
     echo "FAILED: the check does not name $file including $header"
     failed=1

@@ -534,87 +534,84 @@ void Animator::ClearSkeletonPoseReady()
 
 // ---- Parameters ----
 
-int Animator::SetTriggerValue(SInt32 id, bool value)
+namespace {
+
+// What sets a parameter's value type apart: the declared types it is read and written as, and its store in the
+// controller's values. A trigger is kept among the bools.
+struct AnimatorFloatParameter {
+    using Value = float;
+    static bool Takes(UInt32 type) { return type == kinetra::kFloatType; }
+    template <class Values>
+    static auto& Store(Values& values)
+    {
+        return values.m_FloatValues;
+    }
+};
+struct AnimatorBoolParameter {
+    using Value = bool;
+    static bool Takes(UInt32 type) { return type == kinetra::kBoolType || type == kinetra::kTriggerType; }
+    template <class Values>
+    static auto& Store(Values& values)
+    {
+        return values.m_BoolValues;
+    }
+};
+
+}  // namespace
+
+template <class Kind>
+int Animator::FindParameter(SInt32 id, bool write, UInt32& slot) const
 {
     if (!IsInitialized())
         return kAnimatorSetNotInitialized;
-    if (IsInPlayback())
+    // A recording that plays back owns the values; reading them is still allowed.
+    if (write && IsInPlayback())
         return kAnimatorSetPlayback;
     const kinetra::ValueArrayConstant* parameters = m_ControllerConstant->m_Values.Get();
     const SInt32 index = kinetra::FindValueIndex(parameters, UInt32(id));
     if (index < 0)
         return kAnimatorSetNotFound;
+    // A parameter that a clip's curve drives is overwritten on every evaluation: a write would be lost.
     const kinetra::AnimationSet* set = m_SetBindings->animationSet;
-    if (UInt32(index) < set->m_ValueCount && set->m_ValueToBoundValue[index] != -1)
+    if (write && UInt32(index) < set->m_ValueCount && set->m_ValueToBoundValue[index] != -1)
         return kAnimatorSetDrivenByCurve;
     const kinetra::ValueConstant& parameter = parameters->m_ValueArray[size_t(index)];
-    if (parameter.m_Type != kinetra::kBoolType && parameter.m_Type != kinetra::kTriggerType)
+    if (!Kind::Takes(parameter.m_Type))
         return kAnimatorSetTypeMismatch;
-    kinetra::ValueArray* values = GetControllerMemory()->m_Values.Get();
-    if (values == nullptr || parameter.m_Index >= values->m_BoolValues.size())
-        return kAnimatorSetNotFound;
-    values->m_BoolValues[parameter.m_Index] = value;
-    return kAnimatorSetOK;
-}
-
-int Animator::SetFloat(SInt32 id, float value)
-{
-    if (!IsInitialized())
-        return kAnimatorSetNotInitialized;
-    if (IsInPlayback())
-        return kAnimatorSetPlayback;
-    const kinetra::ValueArrayConstant* parameters = m_ControllerConstant->m_Values.Get();
-    const SInt32 index = kinetra::FindValueIndex(parameters, UInt32(id));
-    if (index < 0)
-        return kAnimatorSetNotFound;
-    const kinetra::AnimationSet* set = m_SetBindings->animationSet;
-    if (UInt32(index) < set->m_ValueCount && set->m_ValueToBoundValue[index] != -1)
-        return kAnimatorSetDrivenByCurve;
-    const kinetra::ValueConstant& parameter = parameters->m_ValueArray[size_t(index)];
-    if (parameter.m_Type != kinetra::kFloatType)
-        return kAnimatorSetTypeMismatch;
-    kinetra::ValueArray* values = GetControllerMemory()->m_Values.Get();
-    if (values == nullptr || parameter.m_Index >= values->m_FloatValues.size())
-        return kAnimatorSetNotFound;
-    values->m_FloatValues[parameter.m_Index] = value;
-    return kAnimatorSetOK;
-}
-
-int Animator::GetFloat(SInt32 id, float& value) const
-{
-    if (!IsInitialized())
-        return kAnimatorSetNotInitialized;
-    const kinetra::ValueArrayConstant* parameters = m_ControllerConstant->m_Values.Get();
-    const SInt32 index = kinetra::FindValueIndex(parameters, UInt32(id));
-    if (index < 0)
-        return kAnimatorSetNotFound;
-    const kinetra::ValueConstant& parameter = parameters->m_ValueArray[size_t(index)];
     const kinetra::ValueArray* values = GetControllerMemory()->m_Values.Get();
-    if (parameter.m_Type != kinetra::kFloatType)
-        return kAnimatorSetTypeMismatch;
-    if (values == nullptr || parameter.m_Index >= values->m_FloatValues.size())
+    if (values == nullptr || parameter.m_Index >= Kind::Store(*values).size())
         return kAnimatorSetNotFound;
-    value = values->m_FloatValues[parameter.m_Index];
+    slot = parameter.m_Index;
     return kAnimatorSetOK;
 }
 
-int Animator::GetBool(SInt32 id, bool& value) const
+template <class Kind>
+int Animator::SetParameter(SInt32 id, typename Kind::Value value)
 {
-    if (!IsInitialized())
-        return kAnimatorSetNotInitialized;
-    const kinetra::ValueArrayConstant* parameters = m_ControllerConstant->m_Values.Get();
-    const SInt32 index = kinetra::FindValueIndex(parameters, UInt32(id));
-    if (index < 0)
-        return kAnimatorSetNotFound;
-    const kinetra::ValueConstant& parameter = parameters->m_ValueArray[size_t(index)];
-    const kinetra::ValueArray* values = GetControllerMemory()->m_Values.Get();
-    if (parameter.m_Type != kinetra::kBoolType && parameter.m_Type != kinetra::kTriggerType)
-        return kAnimatorSetTypeMismatch;
-    if (values == nullptr || parameter.m_Index >= values->m_BoolValues.size())
-        return kAnimatorSetNotFound;
-    value = values->m_BoolValues[parameter.m_Index];
-    return kAnimatorSetOK;
+    UInt32 slot = 0;
+    const int result = FindParameter<Kind>(id, true, slot);
+    if (result == kAnimatorSetOK)
+        Kind::Store(*GetControllerMemory()->m_Values.Get())[slot] = value;
+    return result;
 }
+
+template <class Kind>
+int Animator::GetParameter(SInt32 id, typename Kind::Value& value) const
+{
+    UInt32 slot = 0;
+    const int result = FindParameter<Kind>(id, false, slot);
+    if (result == kAnimatorSetOK)
+        value = Kind::Store(*GetControllerMemory()->m_Values.Get())[slot];
+    return result;
+}
+
+int Animator::SetTriggerValue(SInt32 id, bool value) { return SetParameter<AnimatorBoolParameter>(id, value); }
+
+int Animator::SetFloat(SInt32 id, float value) { return SetParameter<AnimatorFloatParameter>(id, value); }
+
+int Animator::GetFloat(SInt32 id, float& value) const { return GetParameter<AnimatorFloatParameter>(id, value); }
+
+int Animator::GetBool(SInt32 id, bool& value) const { return GetParameter<AnimatorBoolParameter>(id, value); }
 
 std::string Animator::ParameterErrorText(int result, const char* name)
 {

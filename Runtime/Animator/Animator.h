@@ -264,6 +264,14 @@ private:
     Transform& OwnTransform() const;
     kinetra::ControllerMemory* GetControllerMemory() const;
     const kinetra::ControllerConstant* GetControllerConstant() const;
+    // The parameters' one look-up, over a value type and its store (Animator.cpp): the value's slot, or the code of
+    // why it cannot be read or, when `write`, written.
+    template <class Kind>
+    int FindParameter(SInt32 id, bool write, UInt32& slot) const;
+    template <class Kind>
+    int SetParameter(SInt32 id, typename Kind::Value value);
+    template <class Kind>
+    int GetParameter(SInt32 id, typename Kind::Value& value) const;
 
     bool m_Visible = false;
     AnimatorMemoryAllocator m_Allocator;

@@ -378,6 +378,282 @@ bool LimbsApart(const IKBody& body, SInt32 nodes[12])
     return true;
 }
 
+// What the steps of one full-body solve share: the body and its goals, the hips (where a limb's chain is refreshed
+// from) and the scratch pose the end rotations' twist transfer writes.
+struct FullBodyIKPass {
+    IKBody body;
+    const HumanPose& pose;
+    SkeletonPose& scratch;
+    SInt32 hips;
+    // The goal limbs' upper, middle and end nodes (three per limb), filled when the limbs are apart.
+    SInt32 limbNodes[12];
+    bool limbsApart = false;
+};
+
+// The look-at target drawn toward the head's own direction where it lies outside the angle the clamp weight (x)
+// leaves: the higher the weight, the narrower the angle.
+float4 LimitedLookAtTarget(const FullBodyIKPass& p, float w0, const float4& target)
+{
+    const IKBody& body = p.body;
+    const float4 eye = body.EyeCentre();
+    const float4 toTarget = math::Sub(target, eye);
+    const float4 u = math::Rotate(AxesRotation(body.skeleton, body.global, body.Node(kBoneHead)),
+                                  {0, -math::Length3(toTarget), 0, 0});
+    float4 q = math::Normalize(IKShortestArc(u, toTarget));
+    if (q.w < 0)
+        q = math::Scale(q, -1);
+    const float half = (1 - w0) * 180 * 0.0174532924f * 0.5f;
+    const float c = math::FastCos(half);
+    if (!(c > q.w && c != 0))
+        return target;
+    const float b = (c - q.w) / c;
+    const float4 limited{q.x * (1 - b), q.y * (1 - b), q.z * (1 - b), c + (1 - c) * b};
+    float4 reached = math::Add(eye, RotateBy(limited, u));
+    reached.w = 0;
+    return reached;
+}
+
+// The look-at chain, from the spine up: the spine and chest (weight y), the neck and head (z, the head in three
+// turns, as each turn moves the eyes it aims from), then the eyes (w). Each bone's globals are refreshed after the
+// turns below it before it is aimed.
+void SolveLookAt(FullBodyIKPass& p)
+{
+    IKBody& body = p.body;
+    const Skeleton& skeleton = body.skeleton;
+    SkeletonPose& global = body.global;
+    GlobalChainTracker& chains = body.chains;
+    const SInt32 spine = body.Node(kBoneSpine), chest = body.Node(kBoneChest);
+    const SInt32 neck = body.Node(kBoneNeck), head = body.Node(kBoneHead);
+    // The chain needs the spine and the head.
+    if (spine < 0 || head < 0)
+        return;
+    const HumanPose& pose = p.pose;
+    const float w0 = Clamp01(pose.m_LookAtWeight.x), w1 = Clamp01(pose.m_LookAtWeight.y);
+    const float w2 = Clamp01(pose.m_LookAtWeight.z), w3 = Clamp01(pose.m_LookAtWeight.w);
+    const float4 up{0, 1, 0, 0};
+    chains.Ensure(head);
+    chains.Ensure(spine);
+    const float4 target = w0 > 0 ? LimitedLookAtTarget(p, w0, pose.m_LookAtPosition) : pose.m_LookAtPosition;
+    if (w1 > 0) {
+        const float ws = chest >= 0 ? 0.5f * w1 : w1;
+        body.Turn(spine, LookAtRotation(global.m_X[size_t(spine)], global.m_X[size_t(head)].t,
+                                        AxesRotation(skeleton, global, head), up, target, {ws, 0, 0, 0}));
+        if (chest >= 0) {
+            body.Refresh(head, spine);
+            chains.Ensure(chest);
+            body.Turn(chest, LookAtRotation(global.m_X[size_t(chest)], global.m_X[size_t(head)].t,
+                                            AxesRotation(skeleton, global, head), up, target, {w1, 0, 0, 0}));
+        }
+    }
+    if (w2 > 0) {
+        body.Refresh(head, spine);
+        chains.Ensure(neck);
+        if (neck >= 0)
+            body.Turn(neck, LookAtRotation(global.m_X[size_t(neck)], body.EyeCentre(),
+                                           AxesRotation(skeleton, global, head), up, target, {0.5f * w2, 0, 0, 0}));
+        for (int iteration = 0; iteration < 3; ++iteration) {
+            const float4 eye = body.EyeCentre();
+            body.Turn(head, LookAtRotation(global.m_X[size_t(head)], eye, AxesRotation(skeleton, global, head), up,
+                                           target, {w2, 0, 0, 0}));
+            body.Refresh(head, head);
+        }
+    }
+    if (w3 > 0) {
+        for (int bone : {kBoneLeftEye, kBoneRightEye}) {
+            const SInt32 eye = body.Node(bone);
+            if (eye < 0)
+                continue;
+            body.Refresh(eye, spine);
+            body.Turn(eye, LookAtRotation(global.m_X[size_t(eye)], global.m_X[size_t(eye)].t,
+                                          AxesRotation(skeleton, global, eye), {-1, 0, 0, 0}, target, {w3, 0, 0, 0}));
+        }
+    }
+}
+
+// The four limbs' hints side by side after their solves; goal after goal where the side-by-side form declines.
+void ApplyLimbHintsSideBySide(FullBodyIKPass& p, const SInt32 upper[4], const SInt32 middle[4], const SInt32 end[4])
+{
+    IKBody& body = p.body;
+    GlobalChainTracker& chains = body.chains;
+    // Every limb refreshed for the hints side by side (one without a hint only sooner than later).
+    chains.RefreshLimbs(upper, middle, end, upper);
+    const float4* hints[4];
+    float hintWeights[4];
+    for (int g = 0; g < 4; ++g) {
+        const HumanGoal& goal = p.pose.m_GoalArray[size_t(g)];
+        hints[g] = &goal.m_HintT;
+        hintWeights[g] = goal.m_HintWeightT > 0 ? Clamp01(goal.m_HintWeightT) : 0.0f;
+    }
+    bool hinted[4];
+    if (LimbApplyHints(body.skeleton, upper, middle, end, hints, body.local, body.global, hintWeights, 0.05f, hinted)) {
+        for (int g = 0; g < 4; ++g) {
+            if (hinted[g])
+                chains.LimbChanged(upper[g], middle[g], end[g]);
+        }
+        return;
+    }
+    for (int g = 0; g < 4; ++g) {
+        if (hintWeights[g] > 0 && LimbApplyHint(body.skeleton, upper[g], middle[g], end[g], hints[g], body.local,
+                                                body.global, hintWeights[g], 0.05f))
+            chains.LimbChanged(upper[g], middle[g], end[g]);
+    }
+}
+
+// The position goals with all four set on four limbs apart: the two-bone solves run side by side, each limb's
+// stretch first, then the four solves, then each limb's hint; no limb reads another's nodes, so the same values
+// as goal after goal.
+void SolvePositionGoalsSideBySide(FullBodyIKPass& p)
+{
+    IKBody& body = p.body;
+    const Skeleton& skeleton = body.skeleton;
+    SkeletonPose& local = body.local;
+    SkeletonPose& global = body.global;
+    GlobalChainTracker& chains = body.chains;
+    SInt32 upper[4], middle[4], end[4];
+    const float4* targets[4];
+    float weights[4];
+    for (int g = 0; g < 4; ++g) {
+        upper[g] = p.limbNodes[3 * g];
+        middle[g] = p.limbNodes[3 * g + 1];
+        end[g] = p.limbNodes[3 * g + 2];
+    }
+    // The four chains from the hips down refreshed side by side, then each limb stretched: a stretch writes its
+    // own limb's middle and end only, which no other limb reads. The solve below reads the upper nodes' globals
+    // and the locals, not the stretched limbs' globals, and the fallback refreshes each limb before its solve.
+    const SInt32 hips = p.hips;
+    const SInt32 hipStops[4] = {hips >= 0 ? hips : upper[0], hips >= 0 ? hips : upper[1], hips >= 0 ? hips : upper[2],
+                                hips >= 0 ? hips : upper[3]};
+    chains.RefreshLimbs(upper, middle, end, hipStops);
+    for (int g = 0; g < 4; ++g) {
+        const HumanGoal& goal = p.pose.m_GoalArray[size_t(g)];
+        const SInt32 u = upper[g], m = middle[g], e = end[g];
+        targets[g] = &goal.m_X.t;
+        weights[g] = Clamp01(goal.m_WeightT);
+        const float wT = weights[g];
+        const float4 stretchTarget =
+            math::Add(global.m_X[size_t(e)].t, math::Scale(math::Sub(goal.m_X.t, global.m_X[size_t(e)].t), wT));
+        const float4 stretch{wT * (g < 2 ? body.human.m_LegStretch : body.human.m_ArmStretch), 0, 0, 0};
+        if (LimbStretch(skeleton, u, m, e, &stretchTarget, &stretch, local, global))
+            chains.LimbChanged(u, m, e);
+    }
+    if (LimbSolveTwoBones(skeleton, upper, middle, end, targets, local, global, weights)) {
+        for (int g = 0; g < 4; ++g)
+            chains.LimbChanged(upper[g], middle[g], end[g]);
+        ApplyLimbHintsSideBySide(p, upper, middle, end);
+        return;
+    }
+    // Nothing was solved: goal after goal from the solve on (the stretches are done).
+    for (int g = 0; g < 4; ++g) {
+        const HumanGoal& goal = p.pose.m_GoalArray[size_t(g)];
+        body.Refresh(end[g], upper[g]);
+        LimbSolveTwoBone(skeleton, upper[g], middle[g], end[g], &goal.m_X.t, local, global, {weights[g], 0, 0, 0});
+        chains.LimbChanged(upper[g], middle[g], end[g]);
+        if (goal.m_HintWeightT > 0) {
+            body.Refresh(end[g], upper[g]);
+            if (LimbApplyHint(skeleton, upper[g], middle[g], end[g], &goal.m_HintT, local, global,
+                              Clamp01(goal.m_HintWeightT), 0.05f))
+                chains.LimbChanged(upper[g], middle[g], end[g]);
+        }
+    }
+}
+
+// The position goals goal after goal: each limb's stretch, its two-bone solve and its hint, the chain refreshed
+// before each, as the limb before may have moved it.
+void SolvePositionGoalsInTurn(FullBodyIKPass& p)
+{
+    IKBody& body = p.body;
+    const Skeleton& skeleton = body.skeleton;
+    SkeletonPose& local = body.local;
+    SkeletonPose& global = body.global;
+    GlobalChainTracker& chains = body.chains;
+    for (int g = 0; g < 4; ++g) {
+        const HumanGoal& goal = p.pose.m_GoalArray[size_t(g)];
+        const SInt32 u = body.Node(kIKGoalLimbs[g][0]), m = body.Node(kIKGoalLimbs[g][1]);
+        const SInt32 e = body.Node(kIKGoalLimbs[g][2]);
+        if (u < 0 || m < 0 || e < 0)
+            continue;
+        if (goal.m_WeightT > 0) {
+            const float wT = Clamp01(goal.m_WeightT);
+            body.Refresh(e, p.hips >= 0 ? p.hips : u);
+            chains.Ensure(m);
+            chains.Ensure(u);
+            const float4 stretchTarget =
+                math::Add(global.m_X[size_t(e)].t, math::Scale(math::Sub(goal.m_X.t, global.m_X[size_t(e)].t), wT));
+            const float4 stretch{wT * (g < 2 ? body.human.m_LegStretch : body.human.m_ArmStretch), 0, 0, 0};
+            // A limb that reaches keeps its length: its chain stays current.
+            if (LimbStretch(skeleton, u, m, e, &stretchTarget, &stretch, local, global))
+                chains.LimbChanged(u, m, e);
+            body.Refresh(e, u);
+            LimbSolveTwoBone(skeleton, u, m, e, &goal.m_X.t, local, global, {wT, 0, 0, 0});
+            chains.LimbChanged(u, m, e);
+        }
+        if (goal.m_HintWeightT > 0) {
+            body.Refresh(e, u);
+            chains.Ensure(m);
+            chains.Ensure(u);
+            if (LimbApplyHint(skeleton, u, m, e, &goal.m_HintT, local, global, Clamp01(goal.m_HintWeightT), 0.05f))
+                chains.LimbChanged(u, m, e);
+        }
+    }
+}
+
+// The rotation goals. With all four set on four separate limbs, each chained directly, every end rotation is set
+// first and the four twist transfers run side by side: no limb reads another's nodes, so the same values.
+void SolveRotationGoals(FullBodyIKPass& p)
+{
+    IKBody& body = p.body;
+    const Human& human = body.human;
+    const Skeleton& skeleton = body.skeleton;
+    SkeletonPose& local = body.local;
+    SkeletonPose& global = body.global;
+    GlobalChainTracker& chains = body.chains;
+    const SInt32 hips = p.hips;
+    bool sideBySide = p.limbsApart;
+    for (int g = 0; g < 4; ++g)
+        sideBySide = sideBySide && p.pose.m_GoalArray[size_t(g)].m_WeightR > 0;
+    const bool refreshedApart = sideBySide && hips >= 0;
+    if (refreshedApart) {
+        const SInt32* nodes = p.limbNodes;
+        const SInt32 upper[4] = {nodes[0], nodes[3], nodes[6], nodes[9]};
+        const SInt32 middle[4] = {nodes[1], nodes[4], nodes[7], nodes[10]};
+        const SInt32 end[4] = {nodes[2], nodes[5], nodes[8], nodes[11]};
+        const SInt32 stops[4] = {hips, hips, hips, hips};
+        chains.RefreshLimbs(upper, middle, end, stops);
+    }
+    for (int g = 0; g < 4; ++g) {
+        const HumanGoal& goal = p.pose.m_GoalArray[size_t(g)];
+        const SInt32 e = body.Node(kIKGoalLimbs[g][2]);
+        if (!(goal.m_WeightR > 0) || e < 0)
+            continue;
+        const float wR = Clamp01(goal.m_WeightR);
+        if (!refreshedApart)
+            body.Refresh(e, hips >= 0 ? hips : e);
+        const float4 current = AxesRotation(skeleton, global, e);
+        const float4 wanted = math::Dot4(goal.m_X.q, current) < 0 ? math::Scale(goal.m_X.q, -1) : goal.m_X.q;
+        const float4 blended = math::Normalize(math::Add(current, math::Scale(math::Sub(wanted, current), wR)));
+        const Axes* axes = IKNodeAxes(skeleton, e);
+        const float4 post = axes != nullptr ? axes->m_PostQ : float4{0, 0, 0, 1};
+        const float4 r = math::Normalize(math::QuatMul(blended, math::Conjugate(post)));
+        if (sideBySide) {
+            SetGoalEndRotationOnly(human, &r, g, local, global, nullptr);
+            continue;
+        }
+        SetGoalEndRotationOnly(human, &r, g, local, global, &p.scratch);
+        chains.LimbChanged(body.Node(kIKGoalLimbs[g][0]), body.Node(kIKGoalLimbs[g][1]), e);
+    }
+    if (!sideBySide)
+        return;
+    const int middle[4] = {kIKGoalLimbs[0][1], kIKGoalLimbs[1][1], kIKGoalLimbs[2][1], kIKGoalLimbs[3][1]};
+    const int end[4] = {kIKGoalLimbs[0][2], kIKGoalLimbs[1][2], kIKGoalLimbs[2][2], kIKGoalLimbs[3][2]};
+    TransferLimbEndTwists(human, local, p.scratch, middle, end, 0.05f);
+    // The end rotation and the twist transfer write the middle and end bones' locals only.
+    for (int g = 0; g < 4; ++g)
+        chains.Changed(body.Node(kIKGoalLimbs[g][2]), body.Node(kIKGoalLimbs[g][1]));
+}
+
+// The steps in their order, each on the pose the one before left: the look-at turns the spine, which carries the
+// limbs' upper nodes; the position goals then place the ends, and the rotation goals turn the ends where they
+// were placed.
 void SolveFullBodyIKTracked(const Human& human, const HumanPose& pose, SkeletonPose& local, SkeletonPose& global,
                             SkeletonPose& scratch, GlobalChainTracker& chains)
 {
@@ -385,221 +661,17 @@ void SolveFullBodyIKTracked(const Human& human, const HumanPose& pose, SkeletonP
     if (skeleton == nullptr || local.m_X.m_Count < skeleton->m_NodeCount ||
         global.m_X.m_Count < skeleton->m_NodeCount || scratch.m_X.m_Count < skeleton->m_NodeCount)
         return;
-    IKBody body{human, *skeleton, local, global, chains};
-    const SInt32 hips = body.Node(kBoneHips), spine = body.Node(kBoneSpine), chest = body.Node(kBoneChest);
-    const SInt32 neck = body.Node(kBoneNeck), head = body.Node(kBoneHead);
-    const float w0 = Clamp01(pose.m_LookAtWeight.x), w1 = Clamp01(pose.m_LookAtWeight.y);
-    const float w2 = Clamp01(pose.m_LookAtWeight.z), w3 = Clamp01(pose.m_LookAtWeight.w);
-    float4 target = pose.m_LookAtPosition;
-    const float4 up{0, 1, 0, 0};
-
-    // The look-at chain needs the spine and the head.
-    if (spine >= 0 && head >= 0) {
-        chains.Ensure(head);
-        chains.Ensure(spine);
-        if (w0 > 0) {
-            const float4 eye = body.EyeCentre();
-            const float4 toTarget = math::Sub(target, eye);
-            const float4 u = math::Rotate(AxesRotation(*skeleton, global, head), {0, -math::Length3(toTarget), 0, 0});
-            float4 q = math::Normalize(IKShortestArc(u, toTarget));
-            if (q.w < 0)
-                q = math::Scale(q, -1);
-            const float half = (1 - w0) * 180 * 0.0174532924f * 0.5f;
-            const float c = math::FastCos(half);
-            if (c > q.w && c != 0) {
-                const float b = (c - q.w) / c;
-                const float4 limited{q.x * (1 - b), q.y * (1 - b), q.z * (1 - b), c + (1 - c) * b};
-                target = math::Add(eye, RotateBy(limited, u));
-                target.w = 0;
-            }
-        }
-        if (w1 > 0) {
-            const float ws = chest >= 0 ? 0.5f * w1 : w1;
-            body.Turn(spine, LookAtRotation(global.m_X[size_t(spine)], global.m_X[size_t(head)].t,
-                                            AxesRotation(*skeleton, global, head), up, target, {ws, 0, 0, 0}));
-            if (chest >= 0) {
-                body.Refresh(head, spine);
-                chains.Ensure(chest);
-                body.Turn(chest, LookAtRotation(global.m_X[size_t(chest)], global.m_X[size_t(head)].t,
-                                                AxesRotation(*skeleton, global, head), up, target, {w1, 0, 0, 0}));
-            }
-        }
-        if (w2 > 0) {
-            body.Refresh(head, spine);
-            chains.Ensure(neck);
-            if (neck >= 0)
-                body.Turn(neck,
-                          LookAtRotation(global.m_X[size_t(neck)], body.EyeCentre(),
-                                         AxesRotation(*skeleton, global, head), up, target, {0.5f * w2, 0, 0, 0}));
-            for (int iteration = 0; iteration < 3; ++iteration) {
-                const float4 eye = body.EyeCentre();
-                body.Turn(head, LookAtRotation(global.m_X[size_t(head)], eye, AxesRotation(*skeleton, global, head), up,
-                                               target, {w2, 0, 0, 0}));
-                body.Refresh(head, head);
-            }
-        }
-        if (w3 > 0) {
-            for (int bone : {kBoneLeftEye, kBoneRightEye}) {
-                const SInt32 eye = body.Node(bone);
-                if (eye < 0)
-                    continue;
-                body.Refresh(eye, spine);
-                body.Turn(eye,
-                          LookAtRotation(global.m_X[size_t(eye)], global.m_X[size_t(eye)].t,
-                                         AxesRotation(*skeleton, global, eye), {-1, 0, 0, 0}, target, {w3, 0, 0, 0}));
-            }
-        }
-    }
-
-    // The position goals. With all four set on four limbs apart, the two-bone solves run side by side: each
-    // limb's stretch first, then the four solves, then each limb's hint; no limb reads another's nodes, so the
-    // same values as goal after goal.
-    SInt32 limbNodes[12];
-    const bool limbsApart = LimbsApart(body, limbNodes);
-    bool positionsSideBySide = limbsApart;
+    FullBodyIKPass p{{human, *skeleton, local, global, chains}, pose, scratch, HumanBoneNode(human, kBoneHips), {}};
+    SolveLookAt(p);
+    p.limbsApart = LimbsApart(p.body, p.limbNodes);
+    bool positionsSideBySide = p.limbsApart;
     for (int g = 0; g < 4; ++g)
         positionsSideBySide = positionsSideBySide && pose.m_GoalArray[size_t(g)].m_WeightT > 0;
-    if (positionsSideBySide) {
-        SInt32 upper[4], middle[4], end[4];
-        const float4* targets[4];
-        float weights[4];
-        for (int g = 0; g < 4; ++g) {
-            upper[g] = limbNodes[3 * g];
-            middle[g] = limbNodes[3 * g + 1];
-            end[g] = limbNodes[3 * g + 2];
-        }
-        // The four chains from the hips down refreshed side by side, then each limb stretched: a stretch writes its
-        // own limb's middle and end only, which no other limb reads. The solve below reads the upper nodes' globals
-        // and the locals, not the stretched limbs' globals, and the fallback refreshes each limb before its solve.
-        const SInt32 hipStops[4] = {hips >= 0 ? hips : upper[0], hips >= 0 ? hips : upper[1],
-                                    hips >= 0 ? hips : upper[2], hips >= 0 ? hips : upper[3]};
-        chains.RefreshLimbs(upper, middle, end, hipStops);
-        for (int g = 0; g < 4; ++g) {
-            const HumanGoal& goal = pose.m_GoalArray[size_t(g)];
-            const SInt32 u = upper[g], m = middle[g], e = end[g];
-            targets[g] = &goal.m_X.t;
-            weights[g] = Clamp01(goal.m_WeightT);
-            const float wT = weights[g];
-            const float4 stretchTarget =
-                math::Add(global.m_X[size_t(e)].t, math::Scale(math::Sub(goal.m_X.t, global.m_X[size_t(e)].t), wT));
-            const float4 stretch{wT * (g < 2 ? human.m_LegStretch : human.m_ArmStretch), 0, 0, 0};
-            if (LimbStretch(*skeleton, u, m, e, &stretchTarget, &stretch, local, global))
-                chains.LimbChanged(u, m, e);
-        }
-        if (LimbSolveTwoBones(*skeleton, upper, middle, end, targets, local, global, weights)) {
-            for (int g = 0; g < 4; ++g)
-                chains.LimbChanged(upper[g], middle[g], end[g]);
-            // Every limb refreshed for the hints side by side (one without a hint only sooner than later).
-            chains.RefreshLimbs(upper, middle, end, upper);
-            const float4* hints[4];
-            float hintWeights[4];
-            for (int g = 0; g < 4; ++g) {
-                const HumanGoal& goal = pose.m_GoalArray[size_t(g)];
-                hints[g] = &goal.m_HintT;
-                hintWeights[g] = goal.m_HintWeightT > 0 ? Clamp01(goal.m_HintWeightT) : 0.0f;
-            }
-            bool hinted[4];
-            if (LimbApplyHints(*skeleton, upper, middle, end, hints, local, global, hintWeights, 0.05f, hinted)) {
-                for (int g = 0; g < 4; ++g) {
-                    if (hinted[g])
-                        chains.LimbChanged(upper[g], middle[g], end[g]);
-                }
-            } else {
-                for (int g = 0; g < 4; ++g) {
-                    if (hintWeights[g] > 0 && LimbApplyHint(*skeleton, upper[g], middle[g], end[g], hints[g], local,
-                                                            global, hintWeights[g], 0.05f))
-                        chains.LimbChanged(upper[g], middle[g], end[g]);
-                }
-            }
-        } else {
-            // Nothing was solved: goal after goal from the solve on (the stretches are done).
-            for (int g = 0; g < 4; ++g) {
-                const HumanGoal& goal = pose.m_GoalArray[size_t(g)];
-                body.Refresh(end[g], upper[g]);
-                LimbSolveTwoBone(*skeleton, upper[g], middle[g], end[g], &goal.m_X.t, local, global,
-                                 {weights[g], 0, 0, 0});
-                chains.LimbChanged(upper[g], middle[g], end[g]);
-                if (goal.m_HintWeightT > 0) {
-                    body.Refresh(end[g], upper[g]);
-                    if (LimbApplyHint(*skeleton, upper[g], middle[g], end[g], &goal.m_HintT, local, global,
-                                      Clamp01(goal.m_HintWeightT), 0.05f))
-                        chains.LimbChanged(upper[g], middle[g], end[g]);
-                }
-            }
-        }
-    }
-    for (int g = 0; g < 4 && !positionsSideBySide; ++g) {
-        const HumanGoal& goal = pose.m_GoalArray[size_t(g)];
-        const SInt32 u = body.Node(kIKGoalLimbs[g][0]), m = body.Node(kIKGoalLimbs[g][1]);
-        const SInt32 e = body.Node(kIKGoalLimbs[g][2]);
-        if (u < 0 || m < 0 || e < 0)
-            continue;
-        if (goal.m_WeightT > 0) {
-            const float wT = Clamp01(goal.m_WeightT);
-            body.Refresh(e, hips >= 0 ? hips : u);
-            chains.Ensure(m);
-            chains.Ensure(u);
-            const float4 stretchTarget =
-                math::Add(global.m_X[size_t(e)].t, math::Scale(math::Sub(goal.m_X.t, global.m_X[size_t(e)].t), wT));
-            const float4 stretch{wT * (g < 2 ? human.m_LegStretch : human.m_ArmStretch), 0, 0, 0};
-            // A limb that reaches keeps its length: its chain stays current.
-            if (LimbStretch(*skeleton, u, m, e, &stretchTarget, &stretch, local, global))
-                chains.LimbChanged(u, m, e);
-            body.Refresh(e, u);
-            LimbSolveTwoBone(*skeleton, u, m, e, &goal.m_X.t, local, global, {wT, 0, 0, 0});
-            chains.LimbChanged(u, m, e);
-        }
-        if (goal.m_HintWeightT > 0) {
-            body.Refresh(e, u);
-            chains.Ensure(m);
-            chains.Ensure(u);
-            if (LimbApplyHint(*skeleton, u, m, e, &goal.m_HintT, local, global, Clamp01(goal.m_HintWeightT), 0.05f))
-                chains.LimbChanged(u, m, e);
-        }
-    }
-
-    // The rotation goals. With all four set on four separate limbs, each chained directly, every end rotation is
-    // set first and the four twist transfers run side by side: no limb reads another's nodes, so the same values.
-    bool sideBySide = limbsApart;
-    for (int g = 0; g < 4; ++g)
-        sideBySide = sideBySide && pose.m_GoalArray[size_t(g)].m_WeightR > 0;
-    const bool refreshedApart = sideBySide && hips >= 0;
-    if (refreshedApart) {
-        const SInt32 upper[4] = {limbNodes[0], limbNodes[3], limbNodes[6], limbNodes[9]};
-        const SInt32 middle[4] = {limbNodes[1], limbNodes[4], limbNodes[7], limbNodes[10]};
-        const SInt32 end[4] = {limbNodes[2], limbNodes[5], limbNodes[8], limbNodes[11]};
-        const SInt32 stops[4] = {hips, hips, hips, hips};
-        chains.RefreshLimbs(upper, middle, end, stops);
-    }
-    for (int g = 0; g < 4; ++g) {
-        const HumanGoal& goal = pose.m_GoalArray[size_t(g)];
-        const SInt32 e = body.Node(kIKGoalLimbs[g][2]);
-        if (!(goal.m_WeightR > 0) || e < 0)
-            continue;
-        const float wR = Clamp01(goal.m_WeightR);
-        if (!refreshedApart)
-            body.Refresh(e, hips >= 0 ? hips : e);
-        const float4 current = AxesRotation(*skeleton, global, e);
-        const float4 wanted = math::Dot4(goal.m_X.q, current) < 0 ? math::Scale(goal.m_X.q, -1) : goal.m_X.q;
-        const float4 blended = math::Normalize(math::Add(current, math::Scale(math::Sub(wanted, current), wR)));
-        const Axes* axes = IKNodeAxes(*skeleton, e);
-        const float4 post = axes != nullptr ? axes->m_PostQ : float4{0, 0, 0, 1};
-        const float4 r = math::Normalize(math::QuatMul(blended, math::Conjugate(post)));
-        if (sideBySide) {
-            SetGoalEndRotationOnly(human, &r, g, local, global, nullptr);
-            continue;
-        }
-        SetGoalEndRotationOnly(human, &r, g, local, global, &scratch);
-        chains.LimbChanged(body.Node(kIKGoalLimbs[g][0]), body.Node(kIKGoalLimbs[g][1]), e);
-    }
-    if (sideBySide) {
-        const int middle[4] = {kIKGoalLimbs[0][1], kIKGoalLimbs[1][1], kIKGoalLimbs[2][1], kIKGoalLimbs[3][1]};
-        const int end[4] = {kIKGoalLimbs[0][2], kIKGoalLimbs[1][2], kIKGoalLimbs[2][2], kIKGoalLimbs[3][2]};
-        TransferLimbEndTwists(human, local, scratch, middle, end, 0.05f);
-        // The end rotation and the twist transfer write the middle and end bones' locals only.
-        for (int g = 0; g < 4; ++g)
-            chains.Changed(body.Node(kIKGoalLimbs[g][2]), body.Node(kIKGoalLimbs[g][1]));
-    }
+    if (positionsSideBySide)
+        SolvePositionGoalsSideBySide(p);
+    else
+        SolvePositionGoalsInTurn(p);
+    SolveRotationGoals(p);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "Runtime/Kinetra/HumanPoseOps.h"
 #include "Runtime/Kinetra/KinetraMath.h"
+#include "Runtime/Kinetra/RootMotion.h"
 
 #include <cmath>
 #include <utility>
@@ -124,31 +125,14 @@ void EvaluateLeafMotion(const ClipMuscleConstant& constant, const LeafTimeInput&
                                                            ApplyPoint(root, pose.m_GoalArray[1].m_X.t).y));
             target.t.y = std::fmin(target.t.y, std::fmax(stopLeft.y, stopRight.y));
         }
-        float4 level{0, constant.m_Level, 0, 0};
-        if (constant.m_KeepOriginalPositionY)
-            level.y = constant.m_Level - start.t.y;
-        if (constant.m_KeepOriginalPositionXZ) {
-            level.x = -start.t.x;
-            level.z = -start.t.z;
-        }
-        float4 heading = HeadingOffsetRotation(constant.m_OrientationOffsetY);
-        if (constant.m_KeepOriginalOrientation)
-            heading = math::Normalize(math::QuatMul(heading, math::Conjugate(math::YawOnly(start.q))));
+        const RootMotionOffset offset = ComputeRootMotionOffset(constant, start);
+        // A human root keeps its whole rotation (a generic root keeps only its yaw, RootAsMotion).
         for (xform* x : {&start, &stop, &previous, &current, &target}) {
-            x->t = math::Add(x->t, level);
+            x->t = math::Add(x->t, offset.level);
             x->t.w = 0;
-            x->q = math::Normalize(math::QuatMul(heading, x->q));
+            x->q = math::Normalize(math::QuatMul(offset.heading, x->q));
         }
-        for (xform* x : {&stop, &previous, &current, &target}) {
-            if (constant.m_LoopBlendOrientation)
-                x->q = start.q;
-            if (constant.m_LoopBlendPositionY)
-                x->t.y = start.t.y;
-            if (constant.m_LoopBlendPositionXZ) {
-                x->t.x = start.t.x;
-                x->t.z = start.t.z;
-            }
-        }
+        BlendLoopToStart(constant, start, {&stop, &previous, &current, &target});
         motion.m_PivotXZWeight = constant.m_LoopBlendPositionXZ ? 0.0f : 1.0f;
     }
 

@@ -117,6 +117,34 @@ float4 HeadingOffsetRotation(float degrees)
     return math::Normalize({0, tangent, 0, 1});
 }
 
+RootMotionOffset ComputeRootMotionOffset(const ClipMuscleConstant& constant, const xform& start)
+{
+    RootMotionOffset offset{{0, constant.m_Level, 0, 0}, HeadingOffsetRotation(constant.m_OrientationOffsetY)};
+    if (constant.m_KeepOriginalPositionY)
+        offset.level.y = constant.m_Level - start.t.y;
+    if (constant.m_KeepOriginalPositionXZ) {
+        offset.level.x = -start.t.x;
+        offset.level.z = -start.t.z;
+    }
+    if (constant.m_KeepOriginalOrientation)
+        offset.heading = math::Normalize(math::QuatMul(offset.heading, math::Conjugate(math::YawOnly(start.q))));
+    return offset;
+}
+
+void BlendLoopToStart(const ClipMuscleConstant& constant, const xform& start, std::initializer_list<xform*> transforms)
+{
+    for (xform* x : transforms) {
+        if (constant.m_LoopBlendOrientation)
+            x->q = start.q;
+        if (constant.m_LoopBlendPositionY)
+            x->t.y = start.t.y;
+        if (constant.m_LoopBlendPositionXZ) {
+            x->t.x = start.t.x;
+            x->t.z = start.t.z;
+        }
+    }
+}
+
 namespace {
 
 struct LeafClipTimes {
@@ -171,30 +199,12 @@ void EvaluateGenericLeafMotion(const ClipMuscleConstant& constant, const LeafTim
         stop = GetRootStopX(constant);
         previous = GetRootX(constant, memory, times.previous);
         current = GetRootX(constant, memory, times.current);
-        float4 level{0, constant.m_Level, 0, 0};
-        if (constant.m_KeepOriginalPositionY)
-            level.y = constant.m_Level - start.t.y;
-        if (constant.m_KeepOriginalPositionXZ) {
-            level.x = -start.t.x;
-            level.z = -start.t.z;
-        }
-        float4 heading = HeadingOffsetRotation(constant.m_OrientationOffsetY);
-        if (constant.m_KeepOriginalOrientation)
-            heading = math::Normalize(math::QuatMul(heading, math::Conjugate(math::YawOnly(start.q))));
-        start = RootAsMotion(start, level, heading);
-        stop = RootAsMotion(stop, level, heading);
-        previous = RootAsMotion(previous, level, heading);
-        current = RootAsMotion(current, level, heading);
-        for (xform* x : {&stop, &previous, &current}) {
-            if (constant.m_LoopBlendOrientation)
-                x->q = start.q;
-            if (constant.m_LoopBlendPositionY)
-                x->t.y = start.t.y;
-            if (constant.m_LoopBlendPositionXZ) {
-                x->t.x = start.t.x;
-                x->t.z = start.t.z;
-            }
-        }
+        const RootMotionOffset offset = ComputeRootMotionOffset(constant, start);
+        start = RootAsMotion(start, offset.level, offset.heading);
+        stop = RootAsMotion(stop, offset.level, offset.heading);
+        previous = RootAsMotion(previous, offset.level, offset.heading);
+        current = RootAsMotion(current, offset.level, offset.heading);
+        BlendLoopToStart(constant, start, {&stop, &previous, &current});
     }
     motion.m_MotionX = current;
     motion.m_MotionStartX = start;

@@ -4,6 +4,8 @@
 // into a heading and a level), across loop boundaries in either direction.
 #include "Runtime/Kinetra/ClipSampling.h"
 
+#include <initializer_list>
+
 namespace kinetra {
 
 struct alignas(16) MotionOutput {
@@ -54,6 +56,18 @@ void ComputeMotionVelocity(MotionOutput& motion, const xform& delta);
 
 // The rotation about y of a heading offset in degrees (wrapped, so 180 and 540 are one half turn, 720 none).
 float4 HeadingOffsetRotation(float degrees);
+
+// Where a clip's settings put its root motion: the level added to the positions (the clip's height, or its start's
+// height and ground position taken away where the original is kept) and the heading turned onto the rotations (the
+// orientation offset, less the start's yaw where the original orientation is kept).
+struct RootMotionOffset {
+    float4 level;
+    float4 heading;
+};
+RootMotionOffset ComputeRootMotionOffset(const ClipMuscleConstant& constant, const xform& start);
+// A looping clip's blend: the transforms take the start's rotation and height or ground position where the clip
+// asks, so that its end meets its start.
+void BlendLoopToStart(const ClipMuscleConstant& constant, const xform& start, std::initializer_list<xform*> transforms);
 
 // One generic leaf: velocities, the current, start and stop motion transforms and the delta time.
 void EvaluateGenericLeafMotion(const ClipMuscleConstant& constant, const LeafTimeInput& input, MotionOutput& motion,

@@ -4,6 +4,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/LightBuiltins.h"
 #include "Runtime/Lighting/LightProbes.h"
 #include "Runtime/Lighting/LightmapSettings.h"
 #include "Runtime/Lighting/LightRegistry.h"
@@ -32,28 +33,6 @@ Vector3f ForwardLightDirection(const ActiveLight& light)
     return Vector3f(-w.Get(2, 0), -w.Get(2, 1), -w.Get(2, 2));
 }
 
-// The built-in values the forward lights write, looked up by name once (-1: not a built-in).
-struct ForwardBuiltinIndices {
-    int32_t lightPosition = -1, lightColor = -1, positionsX = -1, positionsY = -1, positionsZ = -1, attenuations = -1,
-            lightMatrix = -1;
-    ForwardBuiltinIndices()
-    {
-        FindBuiltinVector("_WorldSpaceLightPos0", lightPosition);
-        FindBuiltinVector("_LightColor0", lightColor);
-        FindBuiltinVector("vexil_4LightPosX0", positionsX);
-        FindBuiltinVector("vexil_4LightPosY0", positionsY);
-        FindBuiltinVector("vexil_4LightPosZ0", positionsZ);
-        FindBuiltinVector("vexil_4LightAtten0", attenuations);
-        FindBuiltinMatrix("_LightMatrix0", lightMatrix);
-    }
-};
-
-const ForwardBuiltinIndices& ForwardBuiltins()
-{
-    static const ForwardBuiltinIndices indices;
-    return indices;
-}
-
 void SetForwardBuiltinVector(GfxDevice& device, int32_t index, const Vector4f& value)
 {
     if (index >= 0)
@@ -63,7 +42,7 @@ void SetForwardBuiltinVector(GfxDevice& device, int32_t index, const Vector4f& v
 void SetForwardLightTextureMatrix(GfxDevice& device, const Light& light)
 {
     Matrix4x4f matrix;
-    const int32_t index = ForwardBuiltins().lightMatrix;
+    const int32_t index = LightBuiltins().lightMatrix;
     if (index >= 0 && light.GetLightTextureMatrix(light.GetWorldToLightMatrix(), matrix))
         device.GetBuiltinParamValues().SetMatrixParam(index, matrix);
 }
@@ -303,23 +282,23 @@ void SetupForwardBaseLights(GfxDevice& device, const ForwardLightsBlock& block)
             const ColorRGBAf c = light.GetFinalColor() * fade;
             values.SetVectorParam(kShaderVecLightColor0 + i, Vector4f(c.r, c.g, c.b, c.a));
         }
-        SetForwardBuiltinVector(device, ForwardBuiltins().positionsX, Vector4f(x[0], x[1], x[2], x[3]));
-        SetForwardBuiltinVector(device, ForwardBuiltins().positionsY, Vector4f(y[0], y[1], y[2], y[3]));
-        SetForwardBuiltinVector(device, ForwardBuiltins().positionsZ, Vector4f(z[0], z[1], z[2], z[3]));
-        SetForwardBuiltinVector(device, ForwardBuiltins().attenuations,
+        SetForwardBuiltinVector(device, LightBuiltins().positionsX, Vector4f(x[0], x[1], x[2], x[3]));
+        SetForwardBuiltinVector(device, LightBuiltins().positionsY, Vector4f(y[0], y[1], y[2], y[3]));
+        SetForwardBuiltinVector(device, LightBuiltins().positionsZ, Vector4f(z[0], z[1], z[2], z[3]));
+        SetForwardBuiltinVector(device, LightBuiltins().attenuations,
                                 Vector4f(attenuation[0], attenuation[1], attenuation[2], attenuation[3]));
     }
     SetVertexLightKeyword(block.vertexLightCount > 0);
     if (block.mainLight != nullptr) {
         const Light& light = *block.mainLight->light;
         const Vector3f direction = ForwardLightDirection(*block.mainLight);
-        SetForwardBuiltinVector(device, ForwardBuiltins().lightPosition,
+        SetForwardBuiltinVector(device, LightBuiltins().lightPosition,
                                 Vector4f(direction.x, direction.y, direction.z, 0));
         SetForwardLightTextureMatrix(device, light);
         light.SetLightKeyword();
         light.SetLightColorAndTexture(device, 1.0f);
     } else {
-        SetForwardBuiltinVector(device, ForwardBuiltins().lightColor, Vector4f(0, 0, 0, 0));
+        SetForwardBuiltinVector(device, LightBuiltins().lightColor, Vector4f(0, 0, 0, 0));
     }
 }
 
@@ -328,11 +307,11 @@ void SetupForwardAddLight(GfxDevice& device, const ActiveLight& activeLight, flo
     const Light& light = *activeLight.light;
     if (activeLight.type == kLightTypeDirectional) {
         const Vector3f direction = ForwardLightDirection(activeLight);
-        SetForwardBuiltinVector(device, ForwardBuiltins().lightPosition,
+        SetForwardBuiltinVector(device, LightBuiltins().lightPosition,
                                 Vector4f(direction.x, direction.y, direction.z, 0));
     } else {
         const Vector3f& p = light.GetWorldPosition();
-        SetForwardBuiltinVector(device, ForwardBuiltins().lightPosition, Vector4f(p.x, p.y, p.z, 1));
+        SetForwardBuiltinVector(device, LightBuiltins().lightPosition, Vector4f(p.x, p.y, p.z, 1));
     }
     SetForwardLightTextureMatrix(device, light);
     light.SetLightKeyword();
@@ -389,12 +368,12 @@ float AttenuatedLightImportance(const ActiveLight& light, const Vector3f& point)
 void ResetBuiltinLightValues(GfxDevice& device)
 {
     device.DisableLights(0);
-    SetForwardBuiltinVector(device, ForwardBuiltins().lightColor, Vector4f(0, 0, 0, 0));
-    SetForwardBuiltinVector(device, ForwardBuiltins().lightPosition, Vector4f(0, 0, 1, 0));
-    SetForwardBuiltinVector(device, ForwardBuiltins().positionsX, Vector4f(0, 0, 0, 0));
-    SetForwardBuiltinVector(device, ForwardBuiltins().positionsY, Vector4f(0, 0, 0, 0));
-    SetForwardBuiltinVector(device, ForwardBuiltins().positionsZ, Vector4f(0, 0, 0, 0));
-    SetForwardBuiltinVector(device, ForwardBuiltins().attenuations, Vector4f(1, 1, 1, 1));
+    SetForwardBuiltinVector(device, LightBuiltins().lightColor, Vector4f(0, 0, 0, 0));
+    SetForwardBuiltinVector(device, LightBuiltins().lightPosition, Vector4f(0, 0, 1, 0));
+    SetForwardBuiltinVector(device, LightBuiltins().positionsX, Vector4f(0, 0, 0, 0));
+    SetForwardBuiltinVector(device, LightBuiltins().positionsY, Vector4f(0, 0, 0, 0));
+    SetForwardBuiltinVector(device, LightBuiltins().positionsZ, Vector4f(0, 0, 0, 0));
+    SetForwardBuiltinVector(device, LightBuiltins().attenuations, Vector4f(1, 1, 1, 1));
     SetVertexLightKeyword(false);
     FinishForwardAddLight(device, ActiveLight());
 }

@@ -3,6 +3,7 @@
 #include "Runtime/Foundation/ColorSpace.h"
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Lighting/FlareAsset.h"
+#include "Runtime/Lighting/LightBuiltins.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Lighting/LightRegistry.h"
@@ -411,10 +412,9 @@ void Light::SetDeviceLight(GfxDevice& device, SInt32 index, float intensityMulti
 
 void Light::SetLightColorAndTexture(GfxDevice& device, float intensityMultiplier) const
 {
-    static const FastPropertyName lightColor = FastPropertyName::FromString("_LightColor0");
     const ColorRGBAf color = m_FinalColor * intensityMultiplier;
-    device.GetBuiltinParamValues().SetVectorParam(lightColor.BuiltinIndex(),
-                                                  Vector4f(color.r, color.g, color.b, color.a));
+    if (const int32_t index = LightBuiltins().lightColor; index >= 0)
+        device.GetBuiltinParamValues().SetVectorParam(index, Vector4f(color.r, color.g, color.b, color.a));
     Texture* texture = static_cast<Texture*>(PPtrToObjectOfClass(m_LightTextureID, Texture::GetClassIDStatic()));
     if (texture != nullptr) {
         static const FastPropertyName lightTexture = FastPropertyName::FromString("_LightTexture0");

@@ -11,6 +11,7 @@
 #include "Runtime/Lighting/TestSupport/LightProbeSetBuilder.h"
 #include "Runtime/Lighting/TestSupport/LightingTestModule.h"
 #include "Runtime/Rendering/TestSupport/CameraSceneGLESTestSupport.h"
+#include "Runtime/Rendering/TestSupport/GLESSceneTestSupport.h"
 #include "Runtime/Textures/ImageDecoding.h"
 #include "Runtime/Textures/ImageEncoding.h"
 
@@ -142,31 +143,21 @@ LightingTest::LightProbeSetSource ColouredProbeSource()
     return source;
 }
 
-class LightProbePictureGLESTest : public GLESRenderTest {
+class LightProbePictureGLESTest : public GLESSceneTest {
 protected:
     void SetUp() override
     {
-        GLESRenderTest::SetUp();
-        if (HasFatalFailure())
+        if (!StartScene({Module::Lighting}, {.registerClasses = &RegisterQualitySettingsClassLifecycle,
+                                             .textureHooksFirst = true,
+                                             .windowSize = kPictureSize}))
             return;
-        RegisterQualitySettingsClassLifecycle();
-        // The texture objects' hooks before the classes start: the render settings' class start-up makes the
-        // built-in textures, which are uploaded at once.
-        InstallTextureObjectHooks();
-        m_Engine.Start({Module::Objects, Module::Player, Module::Textures, Module::TextureObjects, Module::ShaderAssets,
-                        Module::Renderers, Module::Meshes, Module::MeshRenderers, Module::Rendering, Module::Lighting});
-        if (HasFatalFailure())
-            return;
-        GetCameraManager().SetWindowRect(Rectf(0, 0, kPictureSize, kPictureSize));
         SetCameraRenderLoopForTests(&CameraSceneTest::RenderWithOverlay);
         CameraSceneTest::s_Overlay = &m_NoQuads;
         CameraSceneTest::s_OverlayRenderers = &m_Renderers;
-        m_Settings = ObjectTest::MakeObject<RenderSettings>();
-        m_Settings->Reset();
-        GetManagerContext().SetManager(ManagerContext::kRenderSettings, m_Settings);
-        m_Lightmaps = ObjectTest::MakeObject<LightmapSettings>();
-        m_Lightmaps->Reset();
-        GetManagerContext().SetManager(ManagerContext::kLightmapSettings, m_Lightmaps);
+        m_Settings = InstallManager<RenderSettings>(ManagerContext::kRenderSettings,
+                                                    [](RenderSettings& settings) { settings.Reset(); });
+        m_Lightmaps = InstallManager<LightmapSettings>(ManagerContext::kLightmapSettings,
+                                                       [](LightmapSettings& lightmaps) { lightmaps.Reset(); });
         m_Lightmaps->SetLightProbes(LightingTest::BuildLightProbeSet(ColouredProbeSource()));
     }
     void TearDown() override
@@ -178,17 +169,9 @@ protected:
         m_Spheres.clear();
         m_Renderers.clear();
         RenderTexture::SetActive(nullptr);
-        for (Vexil::GameObject* gameObject : m_Made)
-            ObjectTest::DeleteGameObjectWithComponents(*gameObject);
-        GetManagerContext().SetManager(ManagerContext::kLightmapSettings, nullptr);
-        GetManagerContext().SetManager(ManagerContext::kRenderSettings, nullptr);
-        MaterialTest::DeleteAllObjects();
-        m_Engine.Stop();
-        GLESRenderTest::TearDown();
+        GLESSceneTest::TearDown();
     }
 
-    EngineTestScope m_Engine;
-    std::vector<Vexil::GameObject*> m_Made;
     std::vector<std::unique_ptr<CameraSceneTest::QuadRenderer>> m_NoQuads;
     std::vector<std::unique_ptr<ProbeSphereRenderer>> m_Spheres;
     std::vector<BaseRenderer*> m_Renderers;

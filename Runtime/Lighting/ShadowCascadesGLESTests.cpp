@@ -22,6 +22,7 @@
 #include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
+#include "Runtime/Rendering/TestSupport/GLESSceneTestSupport.h"
 #include "Runtime/Rendering/TestSupport/GameObjectTestSupport.h"
 #include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
 #include "Runtime/Renderers/TestSupport/RenderersTestModule.h"
@@ -103,55 +104,33 @@ void WriteCascadeReference(const std::string& path, const std::vector<uint8_t>& 
     EXPECT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, topRowFirst.data(), 0, nullptr)) << path;
 }
 
-class ShadowCascadesGLESTest : public GLESRenderTest {
+class ShadowCascadesGLESTest : public GLESSceneTest {
 protected:
-    ShadowCascadesGLESTest() : GLESRenderTest(3) {}
+    ShadowCascadesGLESTest() : GLESSceneTest(3) {}
     void SetUp() override
     {
-        GLESRenderTest::SetUp();
-        if (HasFatalFailure())
+        if (!StartScene({Module::Lighting}, {.textureHooksFirst = true}))
             return;
-        InstallTextureObjectHooks();
-        m_Engine.Start({Module::Objects, Module::Player, Module::Textures, Module::TextureObjects, Module::ShaderAssets,
-                        Module::Renderers, Module::Meshes, Module::MeshRenderers, Module::Rendering, Module::Lighting});
-        if (HasFatalFailure())
-            return;
-        GetCameraManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
-        m_Settings = ObjectTest::MakeObject<RenderSettings>();
-        m_Settings->Reset();
-        m_Settings->SetAmbientMode(kAmbientFlat);
-        const ColorRGBAf ambient(kCascadeAmbient, kCascadeAmbient, kCascadeAmbient, 1);
-        m_Settings->SetAmbientColors(ambient, ambient, ambient);
-        m_Settings->SetAmbientIntensity(1);
-        m_Settings->UpdateAmbientProbe();
-        GetManagerContext().SetManager(ManagerContext::kRenderSettings, m_Settings);
-        m_Mapper = ObjectTest::MakeObject<ScriptMapper>();
-        GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
+        m_Settings = InstallManager<RenderSettings>(ManagerContext::kRenderSettings, [](RenderSettings& settings) {
+            settings.Reset();
+            settings.SetAmbientMode(kAmbientFlat);
+            const ColorRGBAf ambient(kCascadeAmbient, kCascadeAmbient, kCascadeAmbient, 1);
+            settings.SetAmbientColors(ambient, ambient, ambient);
+            settings.SetAmbientIntensity(1);
+            settings.UpdateAmbientProbe();
+        });
+        m_Mapper = InstallManager<ScriptMapper>(ManagerContext::kScriptMapper);
         Shader* collector =
             MaterialTest::MakeShader(MaterialTest::BuiltinShaderSource("Internal-PrePassCollectShadows.shader"));
         m_Mapper->AddShader(collector, collector->GetDeclaredName());
-        m_Quality = ObjectTest::MakeObject<QualitySettings>();
-        m_Quality->GetQualitySettings().resize(1);
-        QualitySetting& level = m_Quality->GetQualitySettings()[0];
-        level.pixelLightCount = 4;
-        level.shadows = 2;
-        level.shadowResolution = 3;
-        level.shadowDistance = 60.0f;
-        GetManagerContext().SetManager(ManagerContext::kQualitySettings, m_Quality);
-    }
-    void TearDown() override
-    {
-        for (Vexil::GameObject* gameObject : m_Made)
-            ObjectTest::DeleteGameObjectWithComponents(*gameObject);
-        GetManagerContext().SetManager(ManagerContext::kQualitySettings, nullptr);
-        GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
-        GetManagerContext().SetManager(ManagerContext::kRenderSettings, nullptr);
-        DeleteObject(m_Quality);
-        DeleteObject(m_Mapper);
-        DeleteObject(m_Settings);
-        MaterialTest::DeleteAllObjects();
-        m_Engine.Stop();
-        GLESRenderTest::TearDown();
+        m_Quality = InstallManager<QualitySettings>(ManagerContext::kQualitySettings, [](QualitySettings& quality) {
+            quality.GetQualitySettings().resize(1);
+            QualitySetting& level = quality.GetQualitySettings()[0];
+            level.pixelLightCount = 4;
+            level.shadows = 2;
+            level.shadowResolution = 3;
+            level.shadowDistance = 60.0f;
+        });
     }
 
     MeshRenderer& MakeMeshObject(Mesh& mesh, Vexil::Material& material)
@@ -226,8 +205,6 @@ protected:
         return frame;
     }
 
-    EngineTestScope m_Engine;
-    std::vector<Vexil::GameObject*> m_Made;
     RenderSettings* m_Settings = nullptr;
     ScriptMapper* m_Mapper = nullptr;
     QualitySettings* m_Quality = nullptr;

@@ -214,81 +214,102 @@ size_t RenderShadowCasters(int cascade, const dynamic_array<ShadowCasterRecord>&
     return records.size();
 }
 
-RenderTexture* RenderShadowMap(const ShadowRenderContext& context, const ActiveLight& active,
-                               const MinMaxAABB& receivers, ShadowMapOutput& out)
+namespace {
+
+// What the steps of one light's map share: the light and the frame's settings, read once; the map's size and
+// texture; and the casters gathered for it.
+struct ShadowMapPass {
+    const ShadowRenderContext& context;
+    const ActiveLight& active;
+    const MinMaxAABB& receivers;
+    ShadowMapOutput& out;
+    GfxDevice& device;
+    Tessary::GlobalProperties& globals;
+    const QualitySetting& level;
+    const GraphicsCaps& caps;
+    Light& light;
+    const ShadowCullingData& cull;
+    const int32_t type;
+    int32_t cascadeCount = 1;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t format = -1;
+    bool soft = false;
+    RenderTexture* texture = nullptr;
+    dynamic_array<ShadowCasterRecord> casters;
+    dynamic_array<ShadowCasterPassRecord> passes;
+    // The directional light's casters in view (the receivers' bounds when none is).
+    MinMaxAABB casterBox;
+};
+
+Matrix4x4f ZeroShadowMatrix()
 {
     Matrix4x4f zero;
     for (int i = 0; i < 16; ++i)
         zero.m_Data[i] = 0.0f;
-    for (Matrix4x4f& matrix : out.worldToShadow)
-        matrix = zero;
-    out.cascades = ShadowCascadeData();
-    if (receivers.IsEmpty() || active.light == nullptr || active.shadowedLight == nullptr ||
-        context.cullData == nullptr)
-        return nullptr;
-    GfxDevice* device = GetUncheckedGfxDevice();
-    Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
-    const QualitySettings* quality = GetQualitySettingsPtr();
-    if (device == nullptr || globals == nullptr || quality == nullptr || quality->GetQualitySettings().empty())
-        return nullptr;
-    const QualitySetting& level = quality->GetCurrent();
-    const GraphicsCaps& caps = GetGraphicsCaps();
-    Light& light = *active.light;
-    const ShadowCullingData& cull = *context.cullData;
-    const int32_t type = light.GetType();
+    return zero;
+}
 
-    // Size and format.
+// The map's size (cascades side by side in one texture) and format, within the memory the frame's render textures
+// leave. False when there is none to make.
+bool ChooseShadowMapSize(ShadowMapPass& p)
+{
     ShadowMapSizeRequest request;
-    request.lightType = type;
-    request.pixelWidth = cull.pixelWidth;
-    request.pixelHeight = cull.pixelHeight;
-    request.screenWidth = active.screenRect.width;
-    request.screenHeight = active.screenRect.height;
-    request.resolutionShift = std::clamp(3 - light.GetEffectiveShadowResolution(), 0, 3);
-    int32_t cascadeCount = 1;
-    if (type == kLightTypeDirectional && !cull.orthographic && caps.hasShadowCollectorPass)
-        cascadeCount = level.shadowCascades >= 4 ? 4 : level.shadowCascades >= 2 ? 2 : 1;
-    request.cascadeCount = cascadeCount;
-    request.videoMemoryMB = caps.videoMemoryMB;
-    request.maxRenderTextureSize = caps.maxRenderTextureSize;
-    request.maxCubeMapSize = caps.maxCubeMapSize;
-    int32_t width = 0;
-    int32_t height = 0;
-    CalculateShadowMapSize(request, width, height);
-    const int32_t format = ChooseShadowMapFormat(type, caps);
-    if (format < 0)
-        return nullptr;
-    const bool cube = type == kLightTypePoint;
-    if (!LimitShadowMapMemory(width, height, RenderTextureFormat(format), cube, caps.videoMemoryMB,
-                              device->GetFrameStats().renderTextureBytes, caps))
-        return nullptr;
+    request.lightType = p.type;
+    request.pixelWidth = p.cull.pixelWidth;
+    request.pixelHeight = p.cull.pixelHeight;
+    request.screenWidth = p.active.screenRect.width;
+    request.screenHeight = p.active.screenRect.height;
+    request.resolutionShift = std::clamp(3 - p.light.GetEffectiveShadowResolution(), 0, 3);
+    // Cascades are read through the screen's collector pass only, and split a perspective view's depth.
+    if (p.type == kLightTypeDirectional && !p.cull.orthographic && p.caps.hasShadowCollectorPass)
+        p.cascadeCount = p.level.shadowCascades >= 4 ? 4 : p.level.shadowCascades >= 2 ? 2 : 1;
+    request.cascadeCount = p.cascadeCount;
+    request.videoMemoryMB = p.caps.videoMemoryMB;
+    request.maxRenderTextureSize = p.caps.maxRenderTextureSize;
+    request.maxCubeMapSize = p.caps.maxCubeMapSize;
+    CalculateShadowMapSize(request, p.width, p.height);
+    p.format = ChooseShadowMapFormat(p.type, p.caps);
+    if (p.format < 0)
+        return false;
+    return LimitShadowMapMemory(p.width, p.height, RenderTextureFormat(p.format), p.type == kLightTypePoint,
+                                p.caps.videoMemoryMB, p.device.GetFrameStats().renderTextureBytes, p.caps);
+}
 
-    // The texture.
+// The map's texture from the pool (a cube for a point light), filtered for comparison where the receivers compare
+// in the sampler. False, with nothing kept, when it cannot be made.
+bool CreateShadowMapTexture(ShadowMapPass& p)
+{
     TemporaryRenderTexturePool& pool = GetTemporaryRenderTexturePool();
-    RenderTexture* texture =
-        pool.Get(width, height, 1, RenderTextureFormat(format), cube ? TemporaryRenderTexturePool::kCubeMap : 0u, 0, 1);
+    const bool cube = p.type == kLightTypePoint;
+    RenderTexture* texture = pool.Get(p.width, p.height, 1, RenderTextureFormat(p.format),
+                                      cube ? TemporaryRenderTexturePool::kCubeMap : 0u, 0, 1);
     if (texture == nullptr)
-        return nullptr;
+        return false;
     texture->SetName("Shadowmap");
-    const bool soft = light.GetShadows().m_Type == 2;
-    const bool compare = format == kRTFormatShadowMap && (soft || caps.hasShadowCollectorPass);
+    p.soft = p.light.GetShadows().m_Type == 2;
+    const bool compare = p.format == kRTFormatShadowMap && (p.soft || p.caps.hasShadowCollectorPass);
     texture->SetFilterMode(compare ? kTexFilterBilinear : kTexFilterNearest);
     texture->ApplySettings();
     if (!texture->Create()) {
         pool.Release(texture);
-        return nullptr;
+        return false;
     }
+    p.texture = texture;
+    return true;
+}
 
-    // The casters: the culled lists, with what the modules add.
-    ShadowedLight& shadowed = *active.shadowedLight;
+// The casters: the culled lists, with what the modules add, each renderer's shadow passes; for a directional light
+// also the box of the casters in view, which its cascades are fitted to. False when none casts.
+bool GatherShadowCasters(ShadowMapPass& p)
+{
+    ShadowedLight& shadowed = *p.active.shadowedLight;
+    // The lists are written by the light's cull jobs.
     WaitForJobGroup(shadowed.jobGroup);
     CullingOutput lists;
     for (int list = 0; list < kRendererListCount; ++list)
         lists.visible[list] = shadowed.casters[list];
     GetGlobalCallbacks().afterCulling.Invoke(shadowed.parameters, lists);
-    dynamic_array<ShadowCasterRecord> casters;
-    dynamic_array<ShadowCasterPassRecord> passes;
-    MinMaxAABB casterBox;
     bool anyVisible = false;
     for (int list = 0; list < kRendererListCount; ++list) {
         const RendererList& renderers = shadowed.parameters.renderers[list];
@@ -305,120 +326,184 @@ RenderTexture* RenderShadowMap(const ShadowRenderContext& context, const ActiveL
                 if (set.fades != nullptr && set.masks != nullptr)
                     lodFade = ComputeLODFade(node.lodGroup, node.lodMask, set.masks, set.fades);
             }
-            const size_t before = casters.size();
-            AddShadowCaster(context, *node.renderer, lodFade, casters, passes);
-            if (type == kLightTypeDirectional && casters.size() != before) {
+            const size_t before = p.casters.size();
+            AddShadowCaster(p.context, *node.renderer, lodFade, p.casters, p.passes);
+            if (p.type == kLightTypeDirectional && p.casters.size() != before) {
                 const AABB& bounds = renderers.bounds[indices.indices[i]];
-                if (IntersectAABBFrustum(bounds, cull.cullingPlanes)) {
-                    casterBox.Encapsulate(bounds.m_Center - bounds.m_Extent);
-                    casterBox.Encapsulate(bounds.m_Center + bounds.m_Extent);
+                if (IntersectAABBFrustum(bounds, p.cull.cullingPlanes)) {
+                    p.casterBox.Encapsulate(bounds.m_Center - bounds.m_Extent);
+                    p.casterBox.Encapsulate(bounds.m_Center + bounds.m_Extent);
                     anyVisible = true;
                 }
             }
         }
     }
-    if (casters.empty()) {
-        pool.Release(texture);
+    if (!anyVisible)
+        p.casterBox = p.receivers;
+    return !p.casters.empty();
+}
+
+// A directional light's cascades, fitted to the casters and receivers, each drawn into its tile of the map with
+// the casters its frustum holds; the receivers' matrices and split spheres out.
+void RenderDirectionalShadowMap(ShadowMapPass& p)
+{
+    GfxDevice& device = p.device;
+    Tessary::GlobalProperties& globals = p.globals;
+    const Light& light = p.light;
+    dynamic_array<ShadowCasterRecord>& casters = p.casters;
+    const int cascadeCount = p.cascadeCount;
+    const Vexil::GameObject* gameObject = light.GetGameObjectPtr();
+    const Transform* transform = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
+    const Vector3f axisX = transform != nullptr ? transform->TransformDirection(Vector3f(1, 0, 0)) : Vector3f(1, 0, 0);
+    const Vector3f axisY = transform != nullptr ? transform->TransformDirection(Vector3f(0, 1, 0)) : Vector3f(0, 1, 0);
+    const Vector3f axisZ = light.GetWorldDirection();
+    SetShadowMapVector(device, globals, "_WorldSpaceLightPos0", Vector4f(axisZ.x, axisZ.y, axisZ.z, 0.0f));
+    RenderTexture::SetActive(p.texture);
+    ClearShadowMapTarget(device);
+    const ShadowCascadeCamera& camera = p.context.cascadeCamera;
+    DirectionalShadowCascades cascades;
+    FitDirectionalShadowCascades(camera, axisX, axisY, axisZ, p.casterBox, p.receivers, cascadeCount,
+                                 p.level.shadowCascade2Split, p.level.shadowCascade4Split, p.width, p.height, cascades);
+    dynamic_array<AABB> bounds;
+    dynamic_array<uint8_t> masks;
+    bounds.resize_uninitialized(casters.size());
+    masks.resize_uninitialized(casters.size());
+    for (size_t i = 0; i < casters.size(); ++i) {
+        bounds[i] = casters[i].entry.transformInfo.worldAABB;
+        masks[i] = uint8_t(casters[i].cascadeMask);
+    }
+    CalculateCascadeCasterMasks(camera, cascades, axisX, axisY, axisZ, bounds.data(), masks.data(), casters.size());
+    for (size_t i = 0; i < casters.size(); ++i)
+        casters[i].cascadeMask = masks[i];
+    const int columns = cascadeCount == 1 ? 1 : 2;
+    const int rows = cascadeCount == 4 ? 2 : 1;
+    const int tileWidth = p.width / columns;
+    const int tileHeight = p.height / rows;
+    const bool boostNormalBias =
+        p.soft && p.caps.shaderLevel >= 30 && p.caps.hasShadowCollectorPass && SoftShadowsEnabled();
+    for (int k = 0; k < cascadeCount; ++k) {
+        if (!cascades.rendered[k])
+            continue;
+        SetShadowCasterView(device, cascades.view[k], cascades.projection[k]);
+        const float texel = std::max(cascades.texelSize[k][0], cascades.texelSize[k][1]);
+        const float normalBias = light.GetShadows().m_NormalBias * texel * (boostNormalBias ? 2.5f : 1.0f);
+        SetShadowMapVector(device, globals, "vexil_LightShadowBias",
+                           Vector4f(-(light.GetShadows().m_Bias * device.GetDeviceProjectionMatrix().Get(2, 2)), 1.0f,
+                                    normalBias, 0.0f));
+        SetShadowMapVector(device, globals, "_ShadowProjectionParams",
+                           Vector4f(0.0f, cascades.lightNear[k], cascades.lightFar[k], 0.0f));
+        const int x = (k % columns) * tileWidth;
+        const int y = (k / columns) * tileHeight;
+        // A lone map keeps a texel's border clear, so that its clamped edge reads as unshadowed.
+        if (cascadeCount == 1)
+            device.SetViewport(x + 1, y + 1, tileWidth - 2, tileHeight - 2);
+        else
+            device.SetViewport(x, y, tileWidth, tileHeight);
+        RenderShadowCasters(k, casters, p.passes, ShadowMapProduct(cascades.projection[k], cascades.view[k]), device,
+                            globals);
+    }
+    const Matrix4x4f zero = ZeroShadowMatrix();
+    for (int k = 0; k < 4; ++k)
+        p.out.worldToShadow[k] = k < cascadeCount ? cascades.worldToShadow[k] : zero;
+    p.out.cascades.cascadeCount = cascadeCount;
+    for (int i = 0; i < 5; ++i)
+        p.out.cascades.splitDistances[i] = cascades.splitDistances[i];
+    for (int i = 0; i < 4; ++i)
+        p.out.cascades.splitSpheres[i] = cascades.splitSpheres[i];
+}
+
+// A spot light's one view over its cone.
+void RenderSpotShadowMap(ShadowMapPass& p)
+{
+    GfxDevice& device = p.device;
+    Tessary::GlobalProperties& globals = p.globals;
+    const Light& light = p.light;
+    const Vector3f position = light.GetWorldPosition();
+    SetShadowMapVector(device, globals, "_WorldSpaceLightPos0", Vector4f(position.x, position.y, position.z, 1));
+    RenderTexture::SetActive(p.texture);
+    ClearShadowMapTarget(device);
+    const ShadowLightView view =
+        ComputeSpotShadowView(light.GetWorldToLightMatrix(), light.GetCotanHalfSpotAngle(), light.GetRange());
+    SetShadowCasterView(device, view.view, view.projection);
+    SetShadowMapVector(device, globals, "vexil_LightShadowBias", Vector4f(light.GetShadows().m_Bias, 0, 0, 0));
+    SetShadowMapVector(device, globals, "_ShadowProjectionParams", Vector4f(0.0f, view.nearClip, view.farClip, 0.0f));
+    RenderShadowCasters(0, p.casters, p.passes, ShadowMapProduct(view.projection, view.view), device, globals);
+    p.out.worldToShadow[0] = view.worldToShadow;
+}
+
+// A point light's six cube faces, each with the casters within its frustum. The receivers read the cube by
+// direction, so their matrix is the identity.
+void RenderPointShadowMap(ShadowMapPass& p)
+{
+    GfxDevice& device = p.device;
+    Tessary::GlobalProperties& globals = p.globals;
+    const Vector3f position = p.light.GetWorldPosition();
+    const float range = p.light.GetRange();
+    SetShadowMapVector(device, globals, "_LightPositionRange",
+                       Vector4f(position.x, position.y, position.z, range > 0.0f ? 1.0f / range : 0.0f));
+    SetShadowMapVector(device, globals, "_WorldSpaceLightPos0", Vector4f(position.x, position.y, position.z, 1));
+    // The cube faces' projections mirror the image, which turns the faces' winding.
+    device.SetUserBackfaceMode(true);
+    for (int face = 0; face < 6; ++face) {
+        RenderTexture::SetActive(p.texture, 0, face);
+        ClearShadowMapTarget(device);
+        const ShadowLightView view = ComputePointShadowFaceView(position, range, face);
+        SetShadowCasterView(device, view.view, view.projection);
+        SetShadowMapVector(device, globals, "_ShadowProjectionParams",
+                           Vector4f(0.0f, view.nearClip, view.farClip, 0.0f));
+        Plane planes[6];
+        FrustumPlanesFromMatrix(ShadowMapProduct(view.projection, view.view), planes);
+        MaskShadowCastersByPlanes(p.casters, planes);
+        RenderShadowCasters(0, p.casters, p.passes, ShadowMapProduct(view.projection, view.view), device, globals);
+    }
+    device.SetUserBackfaceMode(false);
+    p.out.worldToShadow[0].SetIdentity();
+}
+
+}  // namespace
+
+RenderTexture* RenderShadowMap(const ShadowRenderContext& context, const ActiveLight& active,
+                               const MinMaxAABB& receivers, ShadowMapOutput& out)
+{
+    const Matrix4x4f zero = ZeroShadowMatrix();
+    for (Matrix4x4f& matrix : out.worldToShadow)
+        matrix = zero;
+    out.cascades = ShadowCascadeData();
+    if (receivers.IsEmpty() || active.light == nullptr || active.shadowedLight == nullptr ||
+        context.cullData == nullptr)
+        return nullptr;
+    GfxDevice* device = GetUncheckedGfxDevice();
+    Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties();
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    if (device == nullptr || globals == nullptr || quality == nullptr || quality->GetQualitySettings().empty())
+        return nullptr;
+    ShadowMapPass p{context,
+                    active,
+                    receivers,
+                    out,
+                    *device,
+                    *globals,
+                    quality->GetCurrent(),
+                    GetGraphicsCaps(),
+                    *active.light,
+                    *context.cullData,
+                    active.light->GetType()};
+    // The steps in their order: the texture is taken only for a size and format that fit, and the casters are
+    // gathered only into a texture that was made, which goes back to the pool when none casts.
+    if (!ChooseShadowMapSize(p) || !CreateShadowMapTexture(p))
+        return nullptr;
+    if (!GatherShadowCasters(p)) {
+        GetTemporaryRenderTexturePool().Release(p.texture);
         return nullptr;
     }
-    if (!anyVisible)
-        casterBox = receivers;
-
     const bool wireframe = device->GetWireframe();
     device->SetWireframe(false);
-    const Vector3f position = light.GetWorldPosition();
-    if (type == kLightTypeDirectional) {
-        Vexil::GameObject* gameObject = light.GetGameObjectPtr();
-        const Transform* transform = gameObject != nullptr ? gameObject->GetTransformPtr() : nullptr;
-        const Vector3f axisX =
-            transform != nullptr ? transform->TransformDirection(Vector3f(1, 0, 0)) : Vector3f(1, 0, 0);
-        const Vector3f axisY =
-            transform != nullptr ? transform->TransformDirection(Vector3f(0, 1, 0)) : Vector3f(0, 1, 0);
-        const Vector3f axisZ = light.GetWorldDirection();
-        SetShadowMapVector(*device, *globals, "_WorldSpaceLightPos0", Vector4f(axisZ.x, axisZ.y, axisZ.z, 0.0f));
-        RenderTexture::SetActive(texture);
-        ClearShadowMapTarget(*device);
-        DirectionalShadowCascades cascades;
-        FitDirectionalShadowCascades(context.cascadeCamera, axisX, axisY, axisZ, casterBox, receivers, cascadeCount,
-                                     level.shadowCascade2Split, level.shadowCascade4Split, width, height, cascades);
-        dynamic_array<AABB> bounds;
-        dynamic_array<uint8_t> masks;
-        bounds.resize_uninitialized(casters.size());
-        masks.resize_uninitialized(casters.size());
-        for (size_t i = 0; i < casters.size(); ++i) {
-            bounds[i] = casters[i].entry.transformInfo.worldAABB;
-            masks[i] = uint8_t(casters[i].cascadeMask);
-        }
-        CalculateCascadeCasterMasks(context.cascadeCamera, cascades, axisX, axisY, axisZ, bounds.data(), masks.data(),
-                                    casters.size());
-        for (size_t i = 0; i < casters.size(); ++i)
-            casters[i].cascadeMask = masks[i];
-        const int columns = cascadeCount == 1 ? 1 : 2;
-        const int rows = cascadeCount == 4 ? 2 : 1;
-        const int tileWidth = width / columns;
-        const int tileHeight = height / rows;
-        const bool boostNormalBias =
-            soft && caps.shaderLevel >= 30 && caps.hasShadowCollectorPass && SoftShadowsEnabled();
-        for (int k = 0; k < cascadeCount; ++k) {
-            if (!cascades.rendered[k])
-                continue;
-            SetShadowCasterView(*device, cascades.view[k], cascades.projection[k]);
-            const float texel = std::max(cascades.texelSize[k][0], cascades.texelSize[k][1]);
-            const float normalBias = light.GetShadows().m_NormalBias * texel * (boostNormalBias ? 2.5f : 1.0f);
-            SetShadowMapVector(*device, *globals, "vexil_LightShadowBias",
-                               Vector4f(-(light.GetShadows().m_Bias * device->GetDeviceProjectionMatrix().Get(2, 2)),
-                                        1.0f, normalBias, 0.0f));
-            SetShadowMapVector(*device, *globals, "_ShadowProjectionParams",
-                               Vector4f(0.0f, cascades.lightNear[k], cascades.lightFar[k], 0.0f));
-            const int x = (k % columns) * tileWidth;
-            const int y = (k / columns) * tileHeight;
-            if (cascadeCount == 1)
-                device->SetViewport(x + 1, y + 1, tileWidth - 2, tileHeight - 2);
-            else
-                device->SetViewport(x, y, tileWidth, tileHeight);
-            RenderShadowCasters(k, casters, passes, ShadowMapProduct(cascades.projection[k], cascades.view[k]), *device,
-                                *globals);
-        }
-        for (int k = 0; k < 4; ++k)
-            out.worldToShadow[k] = k < cascadeCount ? cascades.worldToShadow[k] : zero;
-        out.cascades.cascadeCount = cascadeCount;
-        for (int i = 0; i < 5; ++i)
-            out.cascades.splitDistances[i] = cascades.splitDistances[i];
-        for (int i = 0; i < 4; ++i)
-            out.cascades.splitSpheres[i] = cascades.splitSpheres[i];
-    } else if (type == kLightTypeSpot) {
-        SetShadowMapVector(*device, *globals, "_WorldSpaceLightPos0", Vector4f(position.x, position.y, position.z, 1));
-        RenderTexture::SetActive(texture);
-        ClearShadowMapTarget(*device);
-        const ShadowLightView view =
-            ComputeSpotShadowView(light.GetWorldToLightMatrix(), light.GetCotanHalfSpotAngle(), light.GetRange());
-        SetShadowCasterView(*device, view.view, view.projection);
-        SetShadowMapVector(*device, *globals, "vexil_LightShadowBias", Vector4f(light.GetShadows().m_Bias, 0, 0, 0));
-        SetShadowMapVector(*device, *globals, "_ShadowProjectionParams",
-                           Vector4f(0.0f, view.nearClip, view.farClip, 0.0f));
-        RenderShadowCasters(0, casters, passes, ShadowMapProduct(view.projection, view.view), *device, *globals);
-        out.worldToShadow[0] = view.worldToShadow;
-    } else {
-        const float range = light.GetRange();
-        SetShadowMapVector(*device, *globals, "_LightPositionRange",
-                           Vector4f(position.x, position.y, position.z, range > 0.0f ? 1.0f / range : 0.0f));
-        SetShadowMapVector(*device, *globals, "_WorldSpaceLightPos0", Vector4f(position.x, position.y, position.z, 1));
-        device->SetUserBackfaceMode(true);
-        for (int face = 0; face < 6; ++face) {
-            RenderTexture::SetActive(texture, 0, face);
-            ClearShadowMapTarget(*device);
-            const ShadowLightView view = ComputePointShadowFaceView(position, range, face);
-            SetShadowCasterView(*device, view.view, view.projection);
-            SetShadowMapVector(*device, *globals, "_ShadowProjectionParams",
-                               Vector4f(0.0f, view.nearClip, view.farClip, 0.0f));
-            Plane planes[6];
-            FrustumPlanesFromMatrix(ShadowMapProduct(view.projection, view.view), planes);
-            MaskShadowCastersByPlanes(casters, planes);
-            RenderShadowCasters(0, casters, passes, ShadowMapProduct(view.projection, view.view), *device, *globals);
-        }
-        device->SetUserBackfaceMode(false);
-        out.worldToShadow[0].SetIdentity();
-    }
+    if (p.type == kLightTypeDirectional)
+        RenderDirectionalShadowMap(p);
+    else if (p.type == kLightTypeSpot)
+        RenderSpotShadowMap(p);
+    else
+        RenderPointShadowMap(p);
     device->SetWireframe(wireframe);
-    return texture;
+    return p.texture;
 }

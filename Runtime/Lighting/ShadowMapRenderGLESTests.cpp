@@ -15,6 +15,7 @@
 #include "Runtime/Lighting/ShadowMaps.h"
 #include "Runtime/Lighting/ShadowMapRender.h"
 #include "Runtime/Rendering/TestSupport/CameraSceneGLESTestSupport.h"
+#include "Runtime/Rendering/TestSupport/GLESSceneTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -137,26 +138,19 @@ void main() { fragColor = texture(_MainTex, uv); }
 #endif
 " } } } } })";
 
-class ShadowMapRenderGLESTest : public GLESRenderTest {
+class ShadowMapRenderGLESTest : public GLESSceneTest {
 protected:
-    ShadowMapRenderGLESTest() : GLESRenderTest(3) {}
+    ShadowMapRenderGLESTest() : GLESSceneTest(3) {}
     void SetUp() override
     {
-        GLESRenderTest::SetUp();
-        if (HasFatalFailure())
+        if (!StartScene({kShadowMapLights}))
             return;
-        m_Engine.Start({Module::Objects, Module::Player, Module::Textures, Module::TextureObjects, Module::ShaderAssets,
-                        Module::Renderers, Module::Meshes, Module::MeshRenderers, Module::Rendering, kShadowMapLights});
-        if (HasFatalFailure())
-            return;
-        GetCameraManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
-        m_Mapper = Make<ScriptMapper>(ScriptMapper::GetClassIDStatic());
-        GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
-        m_Quality = Make<QualitySettings>(QualitySettings::GetClassIDStatic());
-        m_Quality->GetQualitySettings().resize(1);
-        m_Quality->GetQualitySettings()[0].shadows = 2;
-        m_Quality->GetQualitySettings()[0].shadowDistance = 50.0f;
-        GetManagerContext().SetManager(ManagerContext::kQualitySettings, m_Quality);
+        m_Mapper = InstallManager<ScriptMapper>(ManagerContext::kScriptMapper);
+        m_Quality = InstallManager<QualitySettings>(ManagerContext::kQualitySettings, [](QualitySettings& quality) {
+            quality.GetQualitySettings().resize(1);
+            quality.GetQualitySettings()[0].shadows = 2;
+            quality.GetQualitySettings()[0].shadowDistance = 50.0f;
+        });
 
         // A spot light at the origin looking along +z, 90 degrees wide.
         auto* gameObject = Make<Vexil::GameObject>(Vexil::GameObject::GetClassIDStatic());
@@ -188,15 +182,9 @@ protected:
     }
     void TearDown() override
     {
-        GetManagerContext().SetManager(ManagerContext::kQualitySettings, nullptr);
-        GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
         RenderTexture::SetActive(nullptr);
         m_Quads.clear();
-        for (Vexil::GameObject* gameObject : m_Made)
-            ObjectTest::DeleteGameObjectWithComponents(*gameObject);
-        MaterialTest::DeleteAllObjects();
-        m_Engine.Stop();
-        GLESRenderTest::TearDown();
+        GLESSceneTest::TearDown();
     }
     template <class T>
     static T* Make(int classID)
@@ -243,8 +231,6 @@ protected:
         return ReadPixel(int(u * kSize), int(v * kSize));
     }
 
-    EngineTestScope m_Engine;
-    std::vector<Vexil::GameObject*> m_Made;
     std::vector<std::unique_ptr<QuadRenderer>> m_Quads;
     ScriptMapper* m_Mapper = nullptr;
     QualitySettings* m_Quality = nullptr;

@@ -4,6 +4,7 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/LightBuiltins.h"
 #include "Runtime/Lighting/RenderSettings.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/Transform.h"
@@ -236,15 +237,15 @@ void SetupSkyboxLighting(GfxDevice& device)
             colour = sun->GetFinalColor();
     }
     BuiltinShaderParamValues& params = device.GetBuiltinParamValues();
-    int32_t index = -1;
-    if (FindBuiltinVector("_WorldSpaceLightPos0", index))
-        params.SetVectorParam(index, Vector4f(direction.x, direction.y, direction.z, 0.0f));
-    if (FindBuiltinVector("_LightColor0", index))
-        params.SetVectorParam(index, Vector4f(colour.r, colour.g, colour.b, colour.a));
+    const LightBuiltinIndices& builtins = LightBuiltins();
+    if (builtins.lightPosition >= 0)
+        params.SetVectorParam(builtins.lightPosition, Vector4f(direction.x, direction.y, direction.z, 0.0f));
+    if (builtins.lightColor >= 0)
+        params.SetVectorParam(builtins.lightColor, Vector4f(colour.r, colour.g, colour.b, colour.a));
     device.DisableLights(0);
-    for (const char* name :
-         {"vexil_SHAr", "vexil_SHAg", "vexil_SHAb", "vexil_SHBr", "vexil_SHBg", "vexil_SHBb", "vexil_SHC"})
-        if (FindBuiltinVector(name, index))
+    // The sky takes no ambient: the harmonics the objects drawn before it left are cleared.
+    for (const int32_t index : builtins.harmonics)
+        if (index >= 0)
             params.SetVectorParam(index, Vector4f(0, 0, 0, 0));
 }
 

@@ -17,6 +17,7 @@
 #include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
+#include "Runtime/Rendering/TestSupport/GLESSceneTestSupport.h"
 #include "Runtime/Rendering/TestSupport/GameObjectTestSupport.h"
 #include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
 #include "Runtime/Renderers/TestSupport/RenderersTestModule.h"
@@ -59,34 +60,14 @@ std::string SlotSumShader()
            "vec4(clamp(lit, 0.0, 1.0), 1.0); }\n#endif\n\" } } } } }";
 }
 
-class VertexLitGLESTest : public GLESRenderTest {
+class VertexLitGLESTest : public GLESSceneTest {
 protected:
     void SetUp() override
     {
-        GLESRenderTest::SetUp();
-        if (HasFatalFailure())
+        if (!StartScene({Module::Lighting}, {.textureHooksFirst = true}))
             return;
-        // The texture objects' hooks before the classes start: the render settings' class start-up makes the
-        // built-in textures, which are uploaded at once.
-        InstallTextureObjectHooks();
-        m_Engine.Start({Module::Objects, Module::Player, Module::Textures, Module::TextureObjects, Module::ShaderAssets,
-                        Module::Renderers, Module::Meshes, Module::MeshRenderers, Module::Rendering, Module::Lighting});
-        if (HasFatalFailure())
-            return;
-        GetCameraManager().SetWindowRect(Rectf(0, 0, kSize, kSize));
-        m_Settings = ObjectTest::MakeObject<RenderSettings>();
-        m_Settings->Reset();
-        GetManagerContext().SetManager(ManagerContext::kRenderSettings, m_Settings);
-    }
-    void TearDown() override
-    {
-        for (Vexil::GameObject* gameObject : m_Made)
-            ObjectTest::DeleteGameObjectWithComponents(*gameObject);
-        GetManagerContext().SetManager(ManagerContext::kRenderSettings, nullptr);
-        DeleteObject(m_Settings);
-        MaterialTest::DeleteAllObjects();
-        m_Engine.Stop();
-        GLESRenderTest::TearDown();
+        m_Settings = InstallManager<RenderSettings>(ManagerContext::kRenderSettings,
+                                                    [](RenderSettings& settings) { settings.Reset(); });
     }
 
     Light& MakeDirectionalLight(const ColorRGBAf& colour)
@@ -109,8 +90,6 @@ protected:
         LightingTest::MakeFacingQuad(m_Made, 10.0f, *material);
     }
 
-    EngineTestScope m_Engine;
-    std::vector<Vexil::GameObject*> m_Made;
     RenderSettings* m_Settings = nullptr;
 };
 

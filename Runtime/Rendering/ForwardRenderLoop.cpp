@@ -690,279 +690,403 @@ bool AddPassTakesShadows(const RenderObjectRecord& record)
     return parsed != nullptr && index < parsed->subShaders.size() && parsed->subShaders[index]->forwardAddShadows;
 }
 
-}  // namespace
+// No harmonics: what the additive passes and the kept draws send. One array, so that ForwardSHState's "same place"
+// test knows it again.
+constexpr float kForwardNoSH[kSHCoefficientCount] = {};
 
-void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& records, bool opaque, bool leftovers,
-                   bool firstGeometry)
-{
-    Camera& camera = loop.GetCamera();
-    dynamic_array<ForwardPassItem>& items = loop.GetItemScratch();
-    // The blocks live in the loop's storage for the call and hand it back however the call ends.
-    struct LoopBlocks {
-        CameraRenderLoop& loop;
-        ForwardLightsBlocks blocks;
-        explicit LoopBlocks(CameraRenderLoop& owner) : loop(owner)
-        {
-            blocks.offsets = std::move(loop.GetBlockOffsetScratch());
-            blocks.buffer = std::move(loop.GetBlockBufferScratch());
-        }
-        ~LoopBlocks()
-        {
-            loop.GetBlockOffsetScratch() = std::move(blocks.offsets);
-            loop.GetBlockBufferScratch() = std::move(blocks.buffer);
-        }
-    } loopBlocks(loop);
+// The blocks live in the loop's storage for the call and hand it back however the call ends.
+struct ForwardLoopBlocks {
+    CameraRenderLoop& loop;
+    ForwardLightsBlocks blocks;
+    explicit ForwardLoopBlocks(CameraRenderLoop& owner) : loop(owner)
+    {
+        blocks.offsets = std::move(loop.GetBlockOffsetScratch());
+        blocks.buffer = std::move(loop.GetBlockBufferScratch());
+    }
+    ~ForwardLoopBlocks()
+    {
+        loop.GetBlockOffsetScratch() = std::move(blocks.offsets);
+        loop.GetBlockBufferScratch() = std::move(blocks.buffer);
+    }
+    ForwardLoopBlocks(const ForwardLoopBlocks&) = delete;
+    ForwardLoopBlocks& operator=(const ForwardLoopBlocks&) = delete;
+};
+
+// What the steps of one RenderForward call share: the list, its sorted items and their lights blocks, and whether
+// the shadowed lights' maps are handled for this camera.
+struct ForwardPass {
+    CameraRenderLoop& loop;
+    Camera& camera;
+    dynamic_array<RenderObjectRecord>& records;
+    dynamic_array<ForwardPassItem>& items;
+    const bool opaque;
+    const bool leftovers;
+    ForwardLoopBlocks loopBlocks;
     ForwardLightsBlocks& blocks = loopBlocks.blocks;
-    // The blocks read the per-object light lists, which the cull's jobs may still be writing.
-    if (CameraCullResults* results = loop.GetCullResults())
-        results->scene.WaitForJobs();
-    BuildForwardItems(records, opaque, items, &blocks, loop.GetCullResults());
-
     const ForwardLightingHooks& lighting = GetForwardLightingHooks();
-    // The shadowed lights' maps are made once, in the opaque call, over the bounds of the records that receive
-    // shadows (grown a little on every side); the transparent call only reads them. A record receives where its
-    // renderer asks to and its bounds lie within the cull's shadow region; an oblique projection takes none.
-    CameraCullResults* const cullResults = loop.GetCullResults();
-    const Matrix4x4f& cameraProjection = camera.GetProjectionMatrix();
-    const bool shadowsHandled =
-        cullResults != nullptr && cameraProjection.Get(2, 0) == 0.0f && cameraProjection.Get(2, 1) == 0.0f;
-    const ShadowCullingData* const shadowCull = cullResults != nullptr ? &cullResults->scene.shadowCullData : nullptr;
-    const auto receivesShadows = [&](const RenderObjectRecord& record) {
+    CameraCullResults* const cullResults;
+    // An oblique projection takes no shadows.
+    bool shadowsHandled = false;
+    const ShadowCullingData* shadowCull = nullptr;
+
+    ForwardPass(CameraRenderLoop& owner, dynamic_array<RenderObjectRecord>& list, bool opaqueList, bool leftoverList)
+        : loop(owner),
+          camera(owner.GetCamera()),
+          records(list),
+          items(owner.GetItemScratch()),
+          opaque(opaqueList),
+          leftovers(leftoverList),
+          loopBlocks(owner),
+          cullResults(owner.GetCullResults())
+    {
+        const Matrix4x4f& projection = camera.GetProjectionMatrix();
+        shadowsHandled = cullResults != nullptr && projection.Get(2, 0) == 0.0f && projection.Get(2, 1) == 0.0f;
+        shadowCull = cullResults != nullptr ? &cullResults->scene.shadowCullData : nullptr;
+    }
+
+    // A record receives where its renderer asks to and its bounds lie within the cull's shadow region.
+    bool ReceivesShadows(const RenderObjectRecord& record) const
+    {
         return shadowsHandled && record.visibleEntry->renderer->GetReceiveShadows() &&
                DoesLightAffectBounds(shadowCull->shadowRegion, record.visibleEntry->transformInfo.worldAABB);
-    };
-    if (opaque && shadowsHandled) {
-        // Each shadowed light over the receivers it reaches: those it is the main light of, and those it lights in
-        // an additive pass that takes shadows. A spot or point light whose sphere lies wholly beyond the shadow
-        // distance along the view gets none.
-        dynamic_array<ShadowReceiverBounds> receivers;
-        const auto reach = [&](const ActiveLight* light, const AABB& bounds) {
-            if (light == nullptr || light->shadowedLight == nullptr)
-                return;
-            ShadowReceiverBounds* entry = nullptr;
-            for (ShadowReceiverBounds& existing : receivers)
-                entry = existing.light == light ? &existing : entry;
-            if (entry == nullptr) {
-                if (light->type != kForwardDirectionalLightType &&
-                    Dot(light->position - shadowCull->position, shadowCull->viewDirection) - light->range >
-                        shadowCull->shadowDistance)
-                    return;
-                receivers.push_back(ShadowReceiverBounds{light, MinMaxAABB()});
-                entry = &receivers.back();
-            }
-            entry->bounds.Encapsulate(bounds.GetMin());
-            entry->bounds.Encapsulate(bounds.GetMax());
-        };
-        const auto shadowed = [](const ActiveLight* light) {
-            return light != nullptr && light->shadowedLight != nullptr;
-        };
-        for (size_t i = 0; i < records.size(); ++i) {
-            const RenderObjectRecord& record = records[i];
-            if (blocks.buffer.empty() || (!blocks.IsShared() && blocks.offsets[i] == ForwardLightsBlocks::kNoBlock))
-                continue;
-            // Only a record that a shadowed light reaches is asked whether it receives.
-            const ForwardLightsBlock& block = blocks.Get(uint32_t(i));
-            const ActiveLight* const* lights = block.GetLights();
-            bool anyShadowed = shadowed(block.mainLight);
-            for (int32_t j = 0; j < block.addLightCount && !anyShadowed; ++j)
-                anyShadowed = shadowed(lights[j]);
-            if (!anyShadowed || !receivesShadows(record))
-                continue;
-            const AABB& bounds = record.visibleEntry->transformInfo.worldAABB;
-            reach(block.mainLight, bounds);
-            if (block.addLightCount == 0 || !AddPassTakesShadows(record))
-                continue;
-            for (int32_t j = 0; j < block.addLightCount; ++j)
-                reach(lights[j], bounds);
-        }
-        if (!receivers.empty()) {
-            const Vector3f grow(0.01f, 0.01f, 0.01f);
-            for (ShadowReceiverBounds& entry : receivers)
-                entry.bounds = MinMaxAABB(entry.bounds.m_Min - grow, entry.bounds.m_Max + grow);
-            lighting.renderShadowMaps(camera, *cullResults, receivers.data(), receivers.size());
-        }
     }
-    GfxDevice& device = GetGfxDevice();
-    Tessary::GlobalProperties* globals = BeginListPass(loop, opaque, firstGeometry);
-    if (globals == nullptr)
-        return;
+};
 
+// Step 1: the items in drawing order with their lights blocks.
+void BuildForwardPassItems(ForwardPass& p)
+{
+    // The blocks read the per-object light lists, which the cull's jobs may still be writing.
+    if (p.cullResults != nullptr)
+        p.cullResults->scene.WaitForJobs();
+    BuildForwardItems(p.records, p.opaque, p.items, &p.blocks, p.cullResults);
+}
+
+bool IsShadowedLight(const ActiveLight* light) { return light != nullptr && light->shadowedLight != nullptr; }
+
+// Grows the receivers' bounds of a shadowed light by one record's; a spot or point light whose sphere lies wholly
+// beyond the shadow distance along the view gets no entry.
+void ReachShadowReceiver(const ForwardPass& p, dynamic_array<ShadowReceiverBounds>& receivers, const ActiveLight* light,
+                         const AABB& bounds)
+{
+    if (!IsShadowedLight(light))
+        return;
+    ShadowReceiverBounds* entry = nullptr;
+    for (ShadowReceiverBounds& existing : receivers)
+        entry = existing.light == light ? &existing : entry;
+    if (entry == nullptr) {
+        const ShadowCullingData& cull = *p.shadowCull;
+        if (light->type != kForwardDirectionalLightType &&
+            Dot(light->position - cull.position, cull.viewDirection) - light->range > cull.shadowDistance)
+            return;
+        receivers.push_back(ShadowReceiverBounds{light, MinMaxAABB()});
+        entry = &receivers.back();
+    }
+    entry->bounds.Encapsulate(bounds.GetMin());
+    entry->bounds.Encapsulate(bounds.GetMax());
+}
+
+// Step 2, before anything is drawn (the maps are render targets of their own): the shadowed lights' maps are made
+// once, in the opaque call, over the bounds of the records that receive shadows (grown a little on every side);
+// the transparent call only reads them. Each shadowed light goes over the receivers it reaches: those it is the
+// main light of, and those it lights in an additive pass that takes shadows.
+void RenderForwardShadowMaps(ForwardPass& p)
+{
+    if (!p.opaque || !p.shadowsHandled)
+        return;
+    const ForwardLightsBlocks& blocks = p.blocks;
+    dynamic_array<ShadowReceiverBounds> receivers;
+    for (size_t i = 0; i < p.records.size(); ++i) {
+        const RenderObjectRecord& record = p.records[i];
+        if (blocks.buffer.empty() || (!blocks.IsShared() && blocks.offsets[i] == ForwardLightsBlocks::kNoBlock))
+            continue;
+        // Only a record that a shadowed light reaches is asked whether it receives.
+        const ForwardLightsBlock& block = blocks.Get(uint32_t(i));
+        const ActiveLight* const* lights = block.GetLights();
+        bool anyShadowed = IsShadowedLight(block.mainLight);
+        for (int32_t j = 0; j < block.addLightCount && !anyShadowed; ++j)
+            anyShadowed = IsShadowedLight(lights[j]);
+        if (!anyShadowed || !p.ReceivesShadows(record))
+            continue;
+        const AABB& bounds = record.visibleEntry->transformInfo.worldAABB;
+        ReachShadowReceiver(p, receivers, block.mainLight, bounds);
+        if (block.addLightCount == 0 || !AddPassTakesShadows(record))
+            continue;
+        for (int32_t j = 0; j < block.addLightCount; ++j)
+            ReachShadowReceiver(p, receivers, lights[j], bounds);
+    }
+    if (receivers.empty())
+        return;
+    const Vector3f grow(0.01f, 0.01f, 0.01f);
+    for (ShadowReceiverBounds& entry : receivers)
+        entry.bounds = MinMaxAABB(entry.bounds.m_Min - grow, entry.bounds.m_Max + grow);
+    p.lighting.renderShadowMaps(p.camera, *p.cullResults, receivers.data(), receivers.size());
+}
+
+// Step 3: the colour space and the ambient, set before the scissor the drawing found is read.
+void SetupForwardDrawing(ForwardPass& p, GfxDevice& device)
+{
     const bool linear = GetActiveColorSpace() == kLinearColorSpace;
     SetLightmapDecodeValues(linear);
-    const RenderTexture* target = camera.GetCurrentTargetTexture();
+    const RenderTexture* target = p.camera.GetCurrentTargetTexture();
     device.SetSRGBWrite(linear && (target == nullptr || target->GetSRGBReadWrite()));
-    lighting.setupAmbient(device);
-    const ForwardScissorState scissor(device);
-    DrawBatcher batcher(&loop.GetBatchScratch());
+    p.lighting.setupAmbient(device);
+}
+
+// What the drawing steps share over the items, made once the list's pass has begun: the batcher, the per-object
+// values last sent, the state last applied and the kept additive draw. The members are in the order the state
+// is set up.
+struct ForwardDraw {
+    ForwardPass& pass;
+    GfxDevice& device;
+    Tessary::GlobalProperties& globals;
+    const ForwardScissorState scissor;
+    DrawBatcher batcher;
     LightmapSTState lightmapST;
-    // The defaults are sent with the first draw: a list without items has none to send them with.
     LoopReflectionProbes reflection;
-    if (!items.empty()) {
-        lightmapST.Init(batcher, nullptr);
-        reflection.Init(batcher);
-    }
     ForwardSHState sh;
-    static const float kNoSH[kSHCoefficientCount] = {};
     Matrix4x4f identity;
-    identity.SetIdentity();
     PassDrawState previous;
     uint32_t previousBlock = 0;
     const ForwardLightsBlock* previousLights = nullptr;
     bool havePrevious = false;
     bool batchingDisabled = false;
     const ShaderChannelAssignment* applied = nullptr;
-    ListQueueWalk queues(loop);
-    // In locals: the batch entries' stores could otherwise be taken to move the arrays.
-    const ForwardPassItem* const itemData = items.data();
-    const size_t itemCount = items.size();
-    RenderObjectRecord* const recordData = records.data();
+    ListQueueWalk queues;
     ForwardKeptAddLight kept;
+
+    ForwardDraw(ForwardPass& p, GfxDevice& gfx, Tessary::GlobalProperties& properties)
+        : pass(p), device(gfx), globals(properties), scissor(gfx), batcher(&p.loop.GetBatchScratch()), queues(p.loop)
+    {
+        // The defaults are sent with the first draw: a list without items has none to send them with.
+        if (!p.items.empty()) {
+            lightmapST.Init(batcher, nullptr);
+            reflection.Init(batcher);
+        }
+        identity.SetIdentity();
+    }
+};
+
+// The items come in sort order, not memory order: the records, their entries, renderers and light blocks of the
+// items a little ahead are fetched while this one draws, each from the one before it.
+inline void PrefetchForwardItemsAhead(const ForwardPassItem* itemData, size_t k, size_t itemCount,
+                                      const RenderObjectRecord* recordData, const ForwardLightsBlocks& blocks)
+{
+    if (k + 8 < itemCount)
+        __builtin_prefetch(&recordData[ForwardItemRecord(itemData[k + 8])]);
+    if (k + 4 < itemCount) {
+        const uint32_t ahead = ForwardItemRecord(itemData[k + 4]);
+        __builtin_prefetch(recordData[ahead].visibleEntry);
+        if (!blocks.IsShared())
+            __builtin_prefetch(blocks.buffer.data() + blocks.offsets[ahead]);
+    }
+    if (k + 2 < itemCount)
+        __builtin_prefetch(recordData[ForwardItemRecord(itemData[k + 2])].visibleEntry->renderer);
+}
+
+// An item drawn on the kept additive light's state, its per-object values as the kept draw's (the lightmap
+// defaults, the probes, no harmonics). Answers false when the item goes the whole way; the probes and harmonics
+// it sent on the way stay sent.
+bool DrawOnKeptAddLight(ForwardDraw& d, ForwardPassItem item, const RenderObjectRecord& record)
+{
+    if (!d.kept.Matches(item, record, d.pass.blocks.Get(ForwardItemRecord(item)), d.queues.Queue()))
+        return false;
+    BaseRenderer& renderer = *record.visibleEntry->renderer;
+    const bool lightmapDefaults =
+        d.lightmapST.defaultsSet && (record.staticBatchKey != 0 || !renderer.HasAnyLightmap());
+    if (!lightmapDefaults || d.reflection.Setup(renderer, record.visibleEntry->transformInfo.worldAABB) ||
+        d.sh.Send(d.batcher, kForwardNoSH))
+        return false;
+    d.batcher.DrawNow(renderer, *record.visibleEntry, record.subsetIndex, *d.kept.pass);
+    return true;
+}
+
+// The item's pass state: kept (the batch flushed where the item cannot join it) when it is the previous item's,
+// else applied anew. A "FORWARDADD" pass is applied per light by DrawForwardAddLights, so `applied` is null for it.
+void ApplyForwardItemState(ForwardDraw& d, ForwardPassItem item, const RenderObjectRecord& record,
+                           const ForwardLightsBlock& block)
+{
+    ForwardPass& p = d.pass;
+    if (d.queues.Reach(record.queue, d.batcher))
+        d.havePrevious = false;
+    const VisibleRendererEntry& entry = *record.visibleEntry;
+    const uint32_t passType = ForwardItemPassType(item);
+    const uint32_t passIndex = ForwardItemPassIndex(item);
+    const bool multiPass = (PassWord(item) & kForwardItemMultiPass) != 0;
+    const int subShaderIndex = record.subShaderIndexAndFlags & kNoSubShaderChosen;
+    // Records lit by the ambient alone share a block; a lit record's block is its own, and keeps the state of the
+    // record before only when it lights alike.
+    const uint32_t blockOffset = p.blocks.IsShared() ? 0 : p.blocks.offsets[ForwardItemRecord(item)];
+    // A shadowed base pass is applied for its record alone. Whether the record receives is asked only of a record
+    // a shadowed light reaches.
+    const bool shadowedBase =
+        passType == Tessary::kLightModeForwardBase && IsShadowedLight(block.mainLight) && p.ReceivesShadows(record);
+    if (passType != Tessary::kLightModeForwardAdd && d.havePrevious && !shadowedBase &&
+        (blockOffset == d.previousBlock || block.LightsAlike(*d.previousLights)) &&
+        HasPassDrawState(d.previous, record, passType, passIndex)) {
+        if ((record.staticBatchKey == 0 && (multiPass || p.leftovers)) || d.batchingDisabled)
+            d.batcher.Flush();
+        return;
+    }
+    d.batcher.Flush();
+    d.previous = MakePassDrawState(record, passType, passIndex);
+    d.previousBlock = blockOffset;
+    d.previousLights = &block;
+    d.havePrevious = true;
+    // Equal states share the shader and the fade, so the answer holds until the state changes.
+    d.batchingDisabled = record.shader->IsBatchingDisabled(entry.lodFade != 0.0f);
+    ApplyLODFade(d.device, entry.lodFade);
+    d.device.SetWorldMatrixAndType(d.identity, 0);
+    // The lightmap keywords and textures go with the pass ("FORWARDADD" passes draw no lightmap).
+    if (passType != Tessary::kLightModeForwardAdd)
+        SetupLightmaps(record.lightmapIndices);
+    if (passType == Tessary::kLightModeForwardBase)
+        p.lighting.setupForwardBaseLights(d.device, block);
+    const bool bound = shadowedBase && p.lighting.bindShadowMap(p.camera, *p.cullResults, *block.mainLight);
+    d.applied = passType == Tessary::kLightModeForwardAdd
+                    ? nullptr
+                    : record.material->SetPassWithShader(int(passIndex), record.shader, d.globals, subShaderIndex);
+    if (bound)
+        p.lighting.clearShadowKeywords();
+    // The next record of the state cannot share a pass applied with this record's map.
+    if (shadowedBase)
+        d.havePrevious = false;
+}
+
+// One draw per additional per-pixel light, never batched; the last automatic light at its fade. A light other
+// than directional draws only within its rectangle on the screen. A lone unshadowed light's draw is kept set up
+// for the items after it (ForwardKeptAddLight).
+void DrawForwardAddLights(ForwardDraw& d, ForwardPassItem item, const RenderObjectRecord& record,
+                          const ForwardLightsBlock& block)
+{
+    ForwardPass& p = d.pass;
+    const VisibleRendererEntry& entry = *record.visibleEntry;
+    BaseRenderer& renderer = *entry.renderer;
+    const int passIndex = int(ForwardItemPassIndex(item));
+    const int subShaderIndex = record.subShaderIndexAndFlags & kNoSubShaderChosen;
+    const ActiveLight* const* lights = block.GetLights();
+    for (int32_t i = 0; i < block.addLightCount; ++i) {
+        const float fade = i + 1 == block.addLightCount ? block.lastPixelLightFade : 1.0f;
+        const ActiveLight& light = *lights[i];
+        p.lighting.setupForwardAddLight(d.device, light, fade);
+        const bool scissored = light.type != kForwardDirectionalLightType;
+        if (scissored)
+            SetForwardLightScissorRect(d.device, light.screenRect, p.camera.GetPixelRect());
+        const bool bound = light.shadowedLight != nullptr && p.ReceivesShadows(record) &&
+                           p.lighting.bindShadowMap(p.camera, *p.cullResults, light);
+        const ShaderChannelAssignment* pass =
+            record.material->SetPassWithShader(passIndex, record.shader, d.globals, subShaderIndex);
+        if (bound)
+            p.lighting.clearShadowKeywords();
+        if (pass != nullptr)
+            d.batcher.DrawNow(renderer, entry, record.subsetIndex, *pass);
+        if (pass != nullptr && block.addLightCount == 1 && light.shadowedLight == nullptr &&
+            renderer.GetCustomProperties() == nullptr) {
+            d.kept = {pass,
+                      record.material,
+                      record.shader,
+                      &light,
+                      PassWord(item),
+                      FloatBits(fade),
+                      FloatBits(entry.lodFade),
+                      record.subShaderIndexAndFlags,
+                      scissored};
+            continue;
+        }
+        if (scissored)
+            d.scissor.Restore(d.device);
+        p.lighting.finishForwardAddLight(d.device, light);
+    }
+}
+
+// The item's draw on the applied pass: drawn now, or added to the batch with the run of items after it that only
+// join it. Answers the index of the last item it drew.
+size_t DrawOrCollectForwardItem(ForwardDraw& d, const ForwardPassItem* itemData, size_t k, size_t itemCount,
+                                const RenderObjectRecord* recordData)
+{
+    const ForwardPassItem item = itemData[k];
+    const RenderObjectRecord& record = recordData[ForwardItemRecord(item)];
+    const VisibleRendererEntry& entry = *record.visibleEntry;
+    BaseRenderer& renderer = *entry.renderer;
+    const bool multiPass = (PassWord(item) & kForwardItemMultiPass) != 0;
+    // A pass of a record of several passes without a static batch, before an item whose record has none either,
+    // would be flushed by that item before anything else: it is drawn now, not collected.
+    if (multiPass && record.staticBatchKey == 0 &&
+        (k + 1 == itemCount || recordData[ForwardItemRecord(itemData[k + 1])].staticBatchKey == 0)) {
+        d.batcher.DrawNow(renderer, entry, record.subsetIndex, *d.applied);
+        return k;
+    }
+    d.batcher.Add(renderer, entry, record.subsetIndex, *d.applied);
+    if (!d.pass.blocks.IsShared() || multiPass || d.pass.leftovers || d.batchingDisabled || !d.lightmapST.defaultsSet ||
+        d.previous.propertiesHash != 0 || k + 1 == itemCount || !d.batcher.IsCollecting(*d.applied))
+        return k;
+    // The items after it that repeat its pass on the same state (sprites and particles of one material) would each
+    // find the state kept, nothing to flush, the lightmap defaults written and the one shared lights block: they
+    // only join the batch, so they are asked only what can differ between them, and written in place. The first
+    // that differs goes through the whole step.
+    BatchEntry* write = d.batcher.BeginRun(itemCount - k - 1);
+    if (write == nullptr)
+        return k;
+    const PassDrawState& previous = d.previous;
+    const RunState run{PassWord(item),           d.queues.Queue(), previous.material,         previous.shader,
+                       previous.lightmapIndices, previous.lodFade, previous.subShaderAndFlags};
+    const size_t end = CollectRun(itemData, k + 1, itemCount, recordData, run, d.batcher, write);
+    d.batcher.EndRun(write);
+    return end - 1;
+}
+
+// Step 4: the items drawn in order. Each item is first offered to the kept additive draw; otherwise what the kept
+// draw left set up is put back before its own state, per-object values and draws, in that order (the state's
+// flush sends the batch before the values change).
+void DrawForwardItems(ForwardPass& p, GfxDevice& device, Tessary::GlobalProperties& globals)
+{
+    ForwardDraw d(p, device, globals);
+    // In locals: the batch entries' stores could otherwise be taken to move the arrays.
+    const ForwardPassItem* const itemData = p.items.data();
+    const size_t itemCount = p.items.size();
+    RenderObjectRecord* const recordData = p.records.data();
     for (size_t k = 0; k < itemCount; ++k) {
         const ForwardPassItem item = itemData[k];
-        RenderObjectRecord& record = recordData[ForwardItemRecord(item)];
-        // The items come in sort order, not memory order: the records, their entries, renderers and light
-        // blocks of the items a little ahead are fetched while this one draws, each from the one before it.
-        if (k + 8 < itemCount)
-            __builtin_prefetch(&recordData[ForwardItemRecord(itemData[k + 8])]);
-        if (k + 4 < itemCount) {
-            const uint32_t ahead = ForwardItemRecord(itemData[k + 4]);
-            __builtin_prefetch(recordData[ahead].visibleEntry);
-            if (!blocks.IsShared())
-                __builtin_prefetch(blocks.buffer.data() + blocks.offsets[ahead]);
-        }
-        if (k + 2 < itemCount)
-            __builtin_prefetch(recordData[ForwardItemRecord(itemData[k + 2])].visibleEntry->renderer);
-        if (kept.Matches(item, record, blocks.Get(ForwardItemRecord(item)), queues.Queue())) {
-            // Its per-object values as the kept draw's: the lightmap defaults, the probes, no harmonics.
-            BaseRenderer& renderer = *record.visibleEntry->renderer;
-            const bool lightmapDefaults =
-                lightmapST.defaultsSet && (record.staticBatchKey != 0 || !renderer.HasAnyLightmap());
-            if (lightmapDefaults && !reflection.Setup(renderer, record.visibleEntry->transformInfo.worldAABB) &&
-                !sh.Send(batcher, kNoSH)) {
-                batcher.DrawNow(renderer, *record.visibleEntry, record.subsetIndex, *kept.pass);
-                continue;
-            }
-        }
-        kept.Release(device, scissor, lighting);
-        if (queues.Reach(record.queue, batcher))
-            havePrevious = false;
-        const VisibleRendererEntry& entry = *record.visibleEntry;
-        BaseRenderer& renderer = *entry.renderer;
-        const uint32_t passType = ForwardItemPassType(item);
-        const uint32_t passIndex = ForwardItemPassIndex(item);
-        const bool multiPass = (PassWord(item) & kForwardItemMultiPass) != 0;
-        const ForwardLightsBlock& block = blocks.Get(ForwardItemRecord(item));
-        const int subShaderIndex = record.subShaderIndexAndFlags & kNoSubShaderChosen;
-        // Records lit by the ambient alone share a block; a lit record's block is its own, and keeps the state
-        // of the record before only when it lights alike.
-        const uint32_t blockOffset = blocks.IsShared() ? 0 : blocks.offsets[ForwardItemRecord(item)];
-        // A shadowed base pass is applied for its record alone. Whether the record receives is asked only of a
-        // record a shadowed light reaches.
-        const bool shadowedBase = passType == Tessary::kLightModeForwardBase && block.mainLight != nullptr &&
-                                  block.mainLight->shadowedLight != nullptr && receivesShadows(record);
-        if (passType != Tessary::kLightModeForwardAdd && havePrevious && !shadowedBase &&
-            (blockOffset == previousBlock || block.LightsAlike(*previousLights)) &&
-            HasPassDrawState(previous, record, passType, passIndex)) {
-            if ((record.staticBatchKey == 0 && (multiPass || leftovers)) || batchingDisabled)
-                batcher.Flush();
-        } else {
-            batcher.Flush();
-            previous = MakePassDrawState(record, passType, passIndex);
-            previousBlock = blockOffset;
-            previousLights = &block;
-            havePrevious = true;
-            // Equal states share the shader and the fade, so the answer holds until the state changes.
-            batchingDisabled = record.shader->IsBatchingDisabled(entry.lodFade != 0.0f);
-            ApplyLODFade(device, entry.lodFade);
-            device.SetWorldMatrixAndType(identity, 0);
-            // The lightmap keywords and textures go with the pass ("FORWARDADD" passes draw no lightmap).
-            if (passType != Tessary::kLightModeForwardAdd)
-                SetupLightmaps(record.lightmapIndices);
-            if (passType == Tessary::kLightModeForwardBase)
-                lighting.setupForwardBaseLights(device, block);
-            const bool bound = shadowedBase && lighting.bindShadowMap(camera, *cullResults, *block.mainLight);
-            // A "FORWARDADD" pass is applied once per light, below.
-            applied = passType == Tessary::kLightModeForwardAdd
-                          ? nullptr
-                          : record.material->SetPassWithShader(int(passIndex), record.shader, *globals, subShaderIndex);
-            if (bound)
-                lighting.clearShadowKeywords();
-            // The next record of the state cannot share a pass applied with this record's map.
-            if (shadowedBase)
-                havePrevious = false;
-        }
-        SetupLightmapScaleOffset(lightmapST, renderer, record.staticBatchKey != 0);
-        reflection.Setup(renderer, entry.transformInfo.worldAABB);
-        sh.Send(batcher, passType == Tessary::kLightModeForwardBase ? block.sh : kNoSH);
-        if (passType == Tessary::kLightModeForwardAdd) {
-            // One draw per additional per-pixel light, never batched; the last automatic light at its fade.
-            // A light other than directional draws only within its rectangle on the screen.
-            const ActiveLight* const* lights = block.GetLights();
-            for (int32_t i = 0; i < block.addLightCount; ++i) {
-                const float fade = i + 1 == block.addLightCount ? block.lastPixelLightFade : 1.0f;
-                const ActiveLight& light = *lights[i];
-                lighting.setupForwardAddLight(device, light, fade);
-                const bool scissored = light.type != kForwardDirectionalLightType;
-                if (scissored)
-                    SetForwardLightScissorRect(device, light.screenRect, camera.GetPixelRect());
-                const bool bound = light.shadowedLight != nullptr && receivesShadows(record) &&
-                                   lighting.bindShadowMap(camera, *cullResults, light);
-                const ShaderChannelAssignment* pass =
-                    record.material->SetPassWithShader(int(passIndex), record.shader, *globals, subShaderIndex);
-                if (bound)
-                    lighting.clearShadowKeywords();
-                if (pass != nullptr)
-                    batcher.DrawNow(renderer, entry, record.subsetIndex, *pass);
-                if (pass != nullptr && block.addLightCount == 1 && light.shadowedLight == nullptr &&
-                    renderer.GetCustomProperties() == nullptr) {
-                    kept = {pass,
-                            record.material,
-                            record.shader,
-                            &light,
-                            PassWord(item),
-                            FloatBits(fade),
-                            FloatBits(entry.lodFade),
-                            record.subShaderIndexAndFlags,
-                            scissored};
-                    continue;
-                }
-                if (scissored)
-                    scissor.Restore(device);
-                lighting.finishForwardAddLight(device, light);
-            }
+        const RenderObjectRecord& record = recordData[ForwardItemRecord(item)];
+        PrefetchForwardItemsAhead(itemData, k, itemCount, recordData, p.blocks);
+        if (DrawOnKeptAddLight(d, item, record))
             continue;
-        }
-        if (applied == nullptr)
-            continue;
-        // A pass of a record of several passes without a static batch, before an item whose record has none
-        // either, would be flushed by that item before anything else: it is drawn now, not collected.
-        if (multiPass && record.staticBatchKey == 0 &&
-            (k + 1 == itemCount || recordData[ForwardItemRecord(itemData[k + 1])].staticBatchKey == 0)) {
-            batcher.DrawNow(renderer, entry, record.subsetIndex, *applied);
-            continue;
-        }
-        batcher.Add(renderer, entry, record.subsetIndex, *applied);
-        if (!blocks.IsShared() || multiPass || leftovers || batchingDisabled || !lightmapST.defaultsSet ||
-            previous.propertiesHash != 0 || k + 1 == itemCount || !batcher.IsCollecting(*applied))
-            continue;
-        // The items after it that repeat its pass on the same state (sprites and particles of one material) would
-        // each find the state kept, nothing to flush, the lightmap defaults written and the one shared lights
-        // block: they only join the batch, so they are asked only what can differ between them, and written in
-        // place. The first that differs goes through the above.
-        BatchEntry* write = batcher.BeginRun(itemCount - k - 1);
-        if (write == nullptr)
-            continue;
-        const RunState run{PassWord(item),           queues.Queue(),   previous.material,         previous.shader,
-                           previous.lightmapIndices, previous.lodFade, previous.subShaderAndFlags};
-        const size_t end = CollectRun(itemData, k + 1, itemCount, recordData, run, batcher, write);
-        batcher.EndRun(write);
-        k = end - 1;
+        d.kept.Release(device, d.scissor, p.lighting);
+        const ForwardLightsBlock& block = p.blocks.Get(ForwardItemRecord(item));
+        ApplyForwardItemState(d, item, record, block);
+        BaseRenderer& renderer = *record.visibleEntry->renderer;
+        const bool addPass = ForwardItemPassType(item) == Tessary::kLightModeForwardAdd;
+        SetupLightmapScaleOffset(d.lightmapST, renderer, record.staticBatchKey != 0);
+        d.reflection.Setup(renderer, record.visibleEntry->transformInfo.worldAABB);
+        d.sh.Send(d.batcher, ForwardItemPassType(item) == Tessary::kLightModeForwardBase ? block.sh : kForwardNoSH);
+        if (addPass)
+            DrawForwardAddLights(d, item, record, block);
+        else if (d.applied != nullptr)
+            k = DrawOrCollectForwardItem(d, itemData, k, itemCount, recordData);
     }
-    kept.Release(device, scissor, lighting);
-    batcher.Flush();
-    scissor.Restore(device);
-    queues.CallRest();
+    // Step 5: what the drawing changed put back, before the closing command buffers.
+    d.kept.Release(device, d.scissor, p.lighting);
+    d.batcher.Flush();
+    d.scissor.Restore(device);
+    d.queues.CallRest();
+}
+
+}  // namespace
+
+void RenderForward(CameraRenderLoop& loop, dynamic_array<RenderObjectRecord>& records, bool opaque, bool leftovers,
+                   bool firstGeometry)
+{
+    // The steps in their order: the shadow maps need the items' lights blocks and are drawn before the list's
+    // pass sets up the camera's target; the draw steps read the device state the list's pass left.
+    ForwardPass p(loop, records, opaque, leftovers);
+    BuildForwardPassItems(p);
+    RenderForwardShadowMaps(p);
+    GfxDevice& device = GetGfxDevice();
+    Tessary::GlobalProperties* globals = BeginListPass(loop, opaque, firstGeometry);
+    if (globals == nullptr)
+        return;
+    SetupForwardDrawing(p, device);
+    DrawForwardItems(p, device, *globals);
     device.SetSRGBWrite(false);
     device.SetViewMatrix(loop.GetWorldToCamera());
-    camera.ExecuteCommandBuffers(opaque ? kCameraEventAfterForwardOpaque : kCameraEventAfterForwardAlpha);
+    p.camera.ExecuteCommandBuffers(opaque ? kCameraEventAfterForwardOpaque : kCameraEventAfterForwardAlpha);
 }

@@ -104,6 +104,128 @@ void ForEachPass(Vexil::Material& material, int pass, Tessary::GlobalProperties&
     }
 }
 
+// DrawRenderer: the renderer's subset drawn with the material's pass (or all its passes), at its own matrix.
+void RunDrawRenderer(CommandReader& reader, Tessary::GlobalProperties& globals)
+{
+    const int32_t rendererID = reader.Read<int32_t>();
+    const int32_t materialID = reader.Read<int32_t>();
+    const int16_t slot = reader.Read<int16_t>();
+    const int16_t pass = reader.Read<int16_t>();
+    Vexil::Material* material = PPtr<Vexil::Material>::FromInstanceID(materialID);
+    Renderer* renderer = PPtr<Renderer>::FromInstanceID(rendererID);
+    if (material == nullptr || renderer == nullptr || material->GetShader() == nullptr)
+        return;
+    if (renderer->IsTransformDirty() || renderer->IsBoundsDirty()) {
+        renderer->UpdateTransformInfo();
+        renderer->ClearDirtyBytes();
+    }
+    const TransformInfo& info = renderer->GetTransformInfo();
+    SetupObjectMatrix(info.worldMatrix, info.transformType);
+    const int subset = renderer->GetSubsetIndex(slot);
+    ForEachPass(*material, pass, globals, "DrawRenderer",
+                [&](const ShaderChannelAssignment& channels) { renderer->Render(subset, channels); });
+}
+
+// DrawMesh: a mesh's sub-mesh at a matrix, with the property block written after it in the stream.
+void RunDrawMesh(CommandReader& reader, GfxDevice& device, Tessary::GlobalProperties& globals)
+{
+    const Matrix4x4f matrix = reader.ReadMatrix();
+    const int32_t meshID = reader.Read<int32_t>();
+    const int32_t materialID = reader.Read<int32_t>();
+    const int16_t subMesh = reader.Read<int16_t>();
+    const int16_t pass = reader.Read<int16_t>();
+    const int32_t entries = reader.Read<int32_t>();
+    const int32_t floats = reader.Read<int32_t>();
+    std::vector<MaterialPropertyBlock::Property> properties;
+    std::vector<float> values;
+    if (entries > 0 && floats > 0) {
+        properties.resize(size_t(entries));
+        values.resize(size_t(floats));
+        reader.ReadBytes(properties.data(), properties.size() * sizeof(properties[0]));
+        reader.ReadBytes(values.data(), values.size() * sizeof(float));
+    }
+    if (reader.Overrun())
+        return;
+    Vexil::Material* material = PPtr<Vexil::Material>::FromInstanceID(materialID);
+    Mesh* mesh = PPtr<Mesh>::FromInstanceID(meshID);
+    if (material == nullptr || mesh == nullptr)
+        return;
+    const MaterialPropertyBlock block(properties.data(), properties.size(), values.data(), values.size());
+    SetupObjectMatrix(matrix, 1);
+    ForEachPass(*material, pass, globals, "DrawMesh", [&](const ShaderChannelAssignment& channels) {
+        device.SetMaterialProperties(block);
+        DrawMeshRaw(channels, *mesh, subMesh);
+    });
+}
+
+// SetRenderTargetMultiple: up to eight colour targets and a depth target. True when the targets changed.
+bool RunSetRenderTargetMultiple(const RenderingCommandBuffer& buffer, CommandReader& reader, GfxDevice& device)
+{
+    const int32_t count = std::max(0, std::min(reader.Read<int32_t>(), 8));
+    RenderTargetRef colors[8];
+    for (RenderTargetRef& color : colors)
+        color.texture = reader.Read<int32_t>();
+    for (RenderTargetRef& color : colors)
+        color.builtin = reader.Read<int32_t>();
+    for (RenderTargetRef& color : colors)
+        color.name = reader.Read<int32_t>();
+    const RenderTargetRef depthTarget = reader.ReadTarget();
+    bool resolved = true;
+    RenderTexture* textures[8] = {};
+    for (int i = 0; i < count; ++i) {
+        textures[i] = ReferencedRenderTexture(colors[i].texture);
+        resolved &=
+            buffer.ResolveRenderTarget(colors[i].builtin, colors[i].name, "SetRenderTarget color buffer", textures[i]);
+    }
+    RenderTexture* depthTexture = ReferencedRenderTexture(depthTarget.texture);
+    resolved &=
+        buffer.ResolveRenderTarget(depthTarget.builtin, depthTarget.name, "SetRenderTarget depth buffer", depthTexture);
+    if (!resolved)
+        return false;
+    // A texture that cannot be rendered into stands for the back buffer.
+    const auto usable = [](RenderTexture* texture) {
+        if (texture == nullptr || !RenderTexture::IsEnabled())
+            return false;
+        texture->Create();
+        return texture->GetColorSurface() != nullptr || texture->GetDepthSurface() != nullptr;
+    };
+    RenderSurfaceBase* surfaces[8] = {};
+    for (int i = 0; i < count; ++i) {
+        RenderSurfaceBase* own = usable(textures[i]) ? textures[i]->GetColorSurface() : nullptr;
+        surfaces[i] = own != nullptr ? own : device.GetBackBufferColorSurface();
+    }
+    RenderSurfaceBase* ownDepth = usable(depthTexture) ? depthTexture->GetDepthSurface() : nullptr;
+    RenderSurfaceBase* depth = ownDepth != nullptr ? ownDepth : device.GetBackBufferDepthSurface();
+    RenderTexture* first = count > 0 && usable(textures[0]) ? textures[0] : nullptr;
+    RenderTexture::SetRenderTargets(count, surfaces, depth, first, 0, -1, 0);
+    return true;
+}
+
+// Blit: a source (a target or any texture) into a destination, through a material's pass or a plain copy. True
+// when it ran, which leaves the destination active.
+bool RunBlit(const RenderingCommandBuffer& buffer, CommandReader& reader)
+{
+    const RenderTargetRef sourceRef = reader.ReadTarget();
+    const RenderTargetRef destinationRef = reader.ReadTarget();
+    const int32_t materialID = reader.Read<int32_t>();
+    const int16_t pass = reader.Read<int16_t>();
+    RenderTexture* sourceTexture = ReferencedRenderTexture(sourceRef.texture);
+    const bool sourceResolved =
+        buffer.ResolveRenderTarget(sourceRef.builtin, sourceRef.name, "Blit source", sourceTexture);
+    Texture* source = sourceTexture;
+    if (source == nullptr)
+        source = PPtr<Texture>::FromInstanceID(sourceRef.texture);
+    RenderTexture* destination = ReferencedRenderTexture(destinationRef.texture);
+    if (!buffer.ResolveRenderTarget(destinationRef.builtin, destinationRef.name, "Blit destination", destination) ||
+        !sourceResolved)
+        return false;
+    if (Vexil::Material* material = PPtr<Vexil::Material>::FromInstanceID(materialID))
+        BlitWithMaterial(source, destination, *material, pass, true, -1);
+    else
+        BlitTexture(source, destination);
+    return true;
+}
+
 }  // namespace
 
 RenderingCommandBuffer::RenderingCommandBuffer(const char* name) : m_Name(name != nullptr ? name : "") {}
@@ -347,56 +469,12 @@ void RenderingCommandBuffer::Execute(Tessary::GlobalProperties& globals)
         }
         reader.Align();
         switch (kind) {
-        case kRenderCommandDrawRenderer: {
-            const int32_t rendererID = reader.Read<int32_t>();
-            const int32_t materialID = reader.Read<int32_t>();
-            const int16_t slot = reader.Read<int16_t>();
-            const int16_t pass = reader.Read<int16_t>();
-            Vexil::Material* material = PPtr<Vexil::Material>::FromInstanceID(materialID);
-            Renderer* renderer = PPtr<Renderer>::FromInstanceID(rendererID);
-            if (material == nullptr || renderer == nullptr || material->GetShader() == nullptr)
-                break;
-            if (renderer->IsTransformDirty() || renderer->IsBoundsDirty()) {
-                renderer->UpdateTransformInfo();
-                renderer->ClearDirtyBytes();
-            }
-            const TransformInfo& info = renderer->GetTransformInfo();
-            SetupObjectMatrix(info.worldMatrix, info.transformType);
-            const int subset = renderer->GetSubsetIndex(slot);
-            ForEachPass(*material, pass, globals, "DrawRenderer",
-                        [&](const ShaderChannelAssignment& channels) { renderer->Render(subset, channels); });
+        case kRenderCommandDrawRenderer:
+            RunDrawRenderer(reader, globals);
             break;
-        }
-        case kRenderCommandDrawMesh: {
-            const Matrix4x4f matrix = reader.ReadMatrix();
-            const int32_t meshID = reader.Read<int32_t>();
-            const int32_t materialID = reader.Read<int32_t>();
-            const int16_t subMesh = reader.Read<int16_t>();
-            const int16_t pass = reader.Read<int16_t>();
-            const int32_t entries = reader.Read<int32_t>();
-            const int32_t floats = reader.Read<int32_t>();
-            std::vector<MaterialPropertyBlock::Property> properties;
-            std::vector<float> values;
-            if (entries > 0 && floats > 0) {
-                properties.resize(size_t(entries));
-                values.resize(size_t(floats));
-                reader.ReadBytes(properties.data(), properties.size() * sizeof(properties[0]));
-                reader.ReadBytes(values.data(), values.size() * sizeof(float));
-            }
-            if (reader.Overrun())
-                break;
-            Vexil::Material* material = PPtr<Vexil::Material>::FromInstanceID(materialID);
-            Mesh* mesh = PPtr<Mesh>::FromInstanceID(meshID);
-            if (material == nullptr || mesh == nullptr)
-                break;
-            const MaterialPropertyBlock block(properties.data(), properties.size(), values.data(), values.size());
-            SetupObjectMatrix(matrix, 1);
-            ForEachPass(*material, pass, globals, "DrawMesh", [&](const ShaderChannelAssignment& channels) {
-                device->SetMaterialProperties(block);
-                DrawMeshRaw(channels, *mesh, subMesh);
-            });
+        case kRenderCommandDrawMesh:
+            RunDrawMesh(reader, *device, globals);
             break;
-        }
         case kRenderCommandSetRenderTarget: {
             const RenderTargetRef target = reader.ReadTarget();
             RenderTexture* texture = ReferencedRenderTexture(target.texture);
@@ -406,69 +484,12 @@ void RenderingCommandBuffer::Execute(Tessary::GlobalProperties& globals)
             }
             break;
         }
-        case kRenderCommandSetRenderTargetMultiple: {
-            const int32_t count = std::max(0, std::min(reader.Read<int32_t>(), 8));
-            RenderTargetRef colors[8];
-            for (RenderTargetRef& color : colors)
-                color.texture = reader.Read<int32_t>();
-            for (RenderTargetRef& color : colors)
-                color.builtin = reader.Read<int32_t>();
-            for (RenderTargetRef& color : colors)
-                color.name = reader.Read<int32_t>();
-            const RenderTargetRef depthTarget = reader.ReadTarget();
-            bool resolved = true;
-            RenderTexture* textures[8] = {};
-            for (int i = 0; i < count; ++i) {
-                textures[i] = ReferencedRenderTexture(colors[i].texture);
-                resolved &=
-                    ResolveRenderTarget(colors[i].builtin, colors[i].name, "SetRenderTarget color buffer", textures[i]);
-            }
-            RenderTexture* depthTexture = ReferencedRenderTexture(depthTarget.texture);
-            resolved &= ResolveRenderTarget(depthTarget.builtin, depthTarget.name, "SetRenderTarget depth buffer",
-                                            depthTexture);
-            if (!resolved)
-                break;
-            // A texture that cannot be rendered into stands for the back buffer.
-            const auto usable = [](RenderTexture* texture) {
-                if (texture == nullptr || !RenderTexture::IsEnabled())
-                    return false;
-                texture->Create();
-                return texture->GetColorSurface() != nullptr || texture->GetDepthSurface() != nullptr;
-            };
-            RenderSurfaceBase* surfaces[8] = {};
-            for (int i = 0; i < count; ++i) {
-                RenderSurfaceBase* own = usable(textures[i]) ? textures[i]->GetColorSurface() : nullptr;
-                surfaces[i] = own != nullptr ? own : device->GetBackBufferColorSurface();
-            }
-            RenderSurfaceBase* ownDepth = usable(depthTexture) ? depthTexture->GetDepthSurface() : nullptr;
-            RenderSurfaceBase* depth = ownDepth != nullptr ? ownDepth : device->GetBackBufferDepthSurface();
-            RenderTexture* first = count > 0 && usable(textures[0]) ? textures[0] : nullptr;
-            RenderTexture::SetRenderTargets(count, surfaces, depth, first, 0, -1, 0);
-            targetChanged = true;
+        case kRenderCommandSetRenderTargetMultiple:
+            targetChanged |= RunSetRenderTargetMultiple(*this, reader, *device);
             break;
-        }
-        case kRenderCommandBlit: {
-            const RenderTargetRef sourceRef = reader.ReadTarget();
-            const RenderTargetRef destinationRef = reader.ReadTarget();
-            const int32_t materialID = reader.Read<int32_t>();
-            const int16_t pass = reader.Read<int16_t>();
-            RenderTexture* sourceTexture = ReferencedRenderTexture(sourceRef.texture);
-            const bool sourceResolved =
-                ResolveRenderTarget(sourceRef.builtin, sourceRef.name, "Blit source", sourceTexture);
-            Texture* source = sourceTexture;
-            if (source == nullptr)
-                source = PPtr<Texture>::FromInstanceID(sourceRef.texture);
-            RenderTexture* destination = ReferencedRenderTexture(destinationRef.texture);
-            if (!ResolveRenderTarget(destinationRef.builtin, destinationRef.name, "Blit destination", destination) ||
-                !sourceResolved)
-                break;
-            if (Vexil::Material* material = PPtr<Vexil::Material>::FromInstanceID(materialID))
-                BlitWithMaterial(source, destination, *material, pass, true, -1);
-            else
-                BlitTexture(source, destination);
-            targetChanged = true;
+        case kRenderCommandBlit:
+            targetChanged |= RunBlit(*this, reader);
             break;
-        }
         case kRenderCommandClearTargets: {
             float color[4];
             for (float& channel : color)

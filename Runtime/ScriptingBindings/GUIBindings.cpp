@@ -1,10 +1,9 @@
-// The screen-space GUI: a GUI texture's colour, texture and pixel inset, a GUI text's material, the GUI layer's
-// hit test, and a light's colour.
+// The screen-space GUI: a GUI texture's colour, texture and pixel inset, a GUI text's material and the GUI layer's
+// hit test.
 #include "Runtime/ScriptingBindings/Internal/BindingSupport.h"
 
 #include "Runtime/Foundation/Rect.h"
 #include "Runtime/Foundation/Vector3.h"
-#include "Runtime/Lighting/Light.h"
 #include "Runtime/Rendering/GUILayer.h"
 #include "Runtime/Rendering/GUITexture.h"
 #include "Runtime/ScriptingAPI/GUIElements.h"
@@ -47,17 +46,6 @@ void GUITexture_INTERNAL_set_pixelInset(GUITexture* self, Rect* value)
 Material* GUIText_get_material(GUIText* self)
 {
     return WrapperOf<Material>(GetNative<TextRenderingPrivate::GUIText>(self).GetMaterialForScripts());
-}
-
-// The colour as set; setting it refreshes the light's final colour, halo and flare.
-void Light_INTERNAL_get_color(Light* self, Color* value)
-{
-    const ColorRGBAf& color = GetNative<::Light>(self).GetColor();
-    *value = Color{color.r, color.g, color.b, color.a};
-}
-void Light_INTERNAL_set_color(Light* self, Color* value)
-{
-    GetNative<::Light>(self).SetColor(ColorRGBAf(value->r, value->g, value->b, value->a));
 }
 
 GUIElement* GUILayer_INTERNAL_CALL_HitTest(GUILayer* self, Vector3* screenPosition)

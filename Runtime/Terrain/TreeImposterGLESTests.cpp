@@ -8,6 +8,7 @@
 #include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
+#include "Runtime/Rendering/TestSupport/GLESSceneTestSupport.h"
 #include "Runtime/Rendering/TestSupport/GameObjectTestSupport.h"
 #include "Runtime/Terrain/TreeImposter.h"
 #include "Runtime/Terrain/TestSupport/TreeTestSupport.h"
@@ -27,26 +28,19 @@ namespace {
 
 using ImposterPixel = std::array<uint8_t, 4>;
 
-class TreeImposterGLESTest : public GLESRenderTest, public ::testing::WithParamInterface<int> {
+class TreeImposterGLESTest : public GLESSceneTest, public ::testing::WithParamInterface<int> {
 protected:
-    TreeImposterGLESTest() : GLESRenderTest(GetParam()) {}
+    TreeImposterGLESTest() : GLESSceneTest(GetParam()) {}
     void SetUp() override
     {
-        GLESRenderTest::SetUp();
-        if (HasFatalFailure())
+        if (!StartScene({Module::Terrain},
+                        {.registerClasses = &RegisterQualitySettingsClassLifecycle, .windowSize = 0}))
             return;
-        RegisterQualitySettingsClassLifecycle();
-        m_Engine.Start({Module::Objects, Module::Player, Module::Textures, Module::TextureObjects, Module::ShaderAssets,
-                        Module::Renderers, Module::Meshes, Module::MeshRenderers, Module::Rendering, Module::Terrain});
-        if (HasFatalFailure())
-            return;
-        m_Mapper = static_cast<ScriptMapper*>(
-            CreateObjectFromClassID(ScriptMapper::GetClassIDStatic(), 0, kMemBaseObject, kCreateObjectDefault));
-        GetManagerContext().SetManager(ManagerContext::kScriptMapper, m_Mapper);
-        m_Quality = ObjectTest::MakeObject<QualitySettings>();
-        m_Quality->GetQualitySettings().resize(1);
-        m_Quality->SetCurrentIndex(0);
-        GetManagerContext().SetManager(ManagerContext::kQualitySettings, m_Quality);
+        m_Mapper = InstallManager<ScriptMapper>(ManagerContext::kScriptMapper);
+        m_Quality = InstallManager<QualitySettings>(ManagerContext::kQualitySettings, [](QualitySettings& quality) {
+            quality.GetQualitySettings().resize(1);
+            quality.SetCurrentIndex(0);
+        });
         for (const char* file : {"Nature-TreeSoftOcclusionRendertex.shader", "Nature-TreeSoftOcclusion.shader"}) {
             std::string source;
             ASSERT_TRUE(ReadTextFile(source, (std::string(VEXIL_BUILTIN_DATA_DIR) + "/" + file).c_str())) << file;
@@ -59,34 +53,29 @@ protected:
         ASSERT_TRUE(m_White->InitTexture(2, 2, kTexFormatRGBA32, 0));
         std::memset(m_White->GetTexData()->GetData(), 255, 16);
         m_White->AwakeFromLoad(kDefaultAwakeFromLoad);
-        m_Made.push_back(m_White);
+        m_Assets.push_back(m_White);
     }
     void TearDown() override
     {
         RenderTexture::SetActive(nullptr);
         for (Vexil::GameObject* gameObject : m_Objects)
             ObjectTest::DeleteGameObjectWithComponents(*gameObject);
-        for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
+        for (auto it = m_Assets.rbegin(); it != m_Assets.rend(); ++it)
             DeleteObject(*it);
-        GetManagerContext().SetManager(ManagerContext::kQualitySettings, nullptr);
-        DeleteObject(m_Quality);
-        GetManagerContext().SetManager(ManagerContext::kScriptMapper, nullptr);
-        DeleteObject(m_Mapper);
-        m_Engine.Stop();
-        GLESRenderTest::TearDown();
+        GLESSceneTest::TearDown();
     }
 
     // A shader of that source, parsed and listed in the script mapper under its name.
     Shader* MakeMappedShader(const std::string& source)
     {
-        return TerrainTest::MakeMappedShader(*m_Mapper, m_Made, source);
+        return TerrainTest::MakeMappedShader(*m_Mapper, m_Assets, source);
     }
     // A material of the tree shader (the built-in one unless another is given) in that colour over the white
     // texture.
     Vexil::Material* MakeBark(const ColorRGBAf& colour, Shader* shader = nullptr)
     {
         Vexil::Material* material = Vexil::Material::CreateWithShader(shader != nullptr ? shader : m_TreeShader, 0);
-        m_Made.push_back(material);
+        m_Assets.push_back(material);
         material->SetColor(FastPropertyName::FromString("_Color"), colour);
         material->SetTexture(FastPropertyName::FromString("_MainTex"), m_White);
         return material;
@@ -103,7 +92,7 @@ protected:
             }
         }
         Mesh* mesh = ObjectTest::MakeObject<Mesh>();
-        m_Made.push_back(mesh);
+        m_Assets.push_back(mesh);
         mesh->SetVertices(positions.data(), UInt32(positions.size()));
         mesh->SetNormals(normals.data(), UInt32(normals.size()));
         mesh->SetSubMeshCount(UInt32(subMeshes.size()), false);
@@ -147,12 +136,11 @@ protected:
                 << "," << int(got[3]);
     }
 
-    EngineTestScope m_Engine;
     ScriptMapper* m_Mapper = nullptr;
     QualitySettings* m_Quality = nullptr;
     Shader* m_TreeShader = nullptr;
     Texture2D* m_White = nullptr;
-    std::vector<Object*> m_Made;
+    std::vector<Object*> m_Assets;
     std::vector<Vexil::GameObject*> m_Objects;
 };
 
@@ -171,7 +159,7 @@ TEST_P(TreeImposterGLESTest, EachPrototypeIsDrawnUprightIntoItsStripAsTheViewerS
     Vexil::GameObject& pinePrefab = MakeTreePrefab(
         "Pine", pine, {MakeBark(ColorRGBAf(1, 0.5f, 0.25f, 1)), MakeBark(ColorRGBAf(0.25f, 1, 0.5f, 1))});
     Vexil::GameObject& spirePrefab = MakeTreePrefab("Spire", spire, {MakeBark(ColorRGBAf(0.5f, 0.5f, 1, 1))});
-    Vexil::TerrainData& data = TerrainTest::MakeTreeTerrainData({&pinePrefab, &spirePrefab}, m_Made);
+    Vexil::TerrainData& data = TerrainTest::MakeTreeTerrainData({&pinePrefab, &spirePrefab}, m_Assets);
     Vexil::TreeDatabase& database = data.GetTreeDatabase();
     database.RefreshPrototypes();
     ASSERT_EQ(database.GetRecords().size(), 2u);
@@ -271,7 +259,7 @@ TEST_P(TreeImposterGLESTest, APassForSoftVegetationIsDrawnOnlyAtALevelWithIt)
         "Rendertex\" }");
     Mesh* spire = MakeFlatMesh({{{-2, 0}, {2, 0}, {0, 4}}}, {false});
     Vexil::GameObject& prefab = MakeTreePrefab("Spire", spire, {MakeBark(ColorRGBAf(0, 0, 1, 1), tree)});
-    Vexil::TreeDatabase& database = TerrainTest::MakeTreeTerrainData({&prefab}, m_Made).GetTreeDatabase();
+    Vexil::TreeDatabase& database = TerrainTest::MakeTreeTerrainData({&prefab}, m_Assets).GetTreeDatabase();
     database.RefreshPrototypes();
     ASSERT_EQ(database.GetRecords().size(), 1u);
     ASSERT_EQ(database.GetRecords()[0].imposterMaterials.size(), 1u);

@@ -56,20 +56,14 @@ Rgb LevelColour(int level)
     return kLevels[std::clamp(level, 0, 11)];
 }
 
+// The names an icon may be given: those of the drawing table (below), and "none".
+const std::set<std::string>& IconNames();
+
 const std::set<std::string>& KnownValues(const std::string& key)
 {
     static const std::set<std::string> kKinds = {
         "tile", "coin", "figure", "stall", "landscape", "button", "panel", "banner", "bar",     "glow", "solid",
         "icon", "hull", "room",   "deck",  "mast",      "sail",   "hoist", "bust",   "balloon", "map",  "label"};
-    static const std::set<std::string> kIcons = {
-        "sword",  "staff",  "shield",  "key",       "crate",  "bolt",  "thought", "star",   "fireball", "frost",
-        "shock",  "shell",  "arrow",   "tomato",    "bomb",   "fish",  "chicken", "spikes", "coin",     "gem",
-        "chest",  "potion", "shackle", "lockbody",  "horn",   "lens",  "bag",     "ring",   "bow",      "wind",
-        "eye",    "flame",  "sparkle", "amulet",    "glove",  "scope", "idol",    "mast",   "sail",     "hourglass",
-        "lute",   "hammer", "lantern", "crown",     "heart",  "gift",  "tick",    "cross",  "recruit",  "bead",
-        "anchor", "finger", "pointer", "arrowdown", "pin",    "cloud", "rock",    "torch",  "goo",      "bubble",
-        "flower", "gear",   "lamp",    "base",      "target", "book",  "mug",     "anvil",  "wheel",    "halo",
-        "scales", "paw",    "loop",    "moneybag",  "none"};
     static const std::set<std::string> kBodies = {"humanoid", "skeleton", "mummy",   "winged", "dragon",
                                                   "bug",      "swarm",    "serpent", "ghost",  "blob",
                                                   "beast",    "tree",     "machine", "orb",    "golem"};
@@ -84,7 +78,7 @@ const std::set<std::string>& KnownValues(const std::string& key)
     if (key == "kind")
         return kKinds;
     if (key == "icon" || key == "sign" || key == "weapon")
-        return kIcons;
+        return IconNames();
     if (key == "body")
         return kBodies;
     if (key == "hat")
@@ -445,580 +439,890 @@ void ChestIcon(Canvas& k, Rgb band, bool open)
     k.Fill({0.1, 0.08, 0.05});
 }
 
-void Icon(Canvas& k, const std::string& icon, Rgb c, int level, bool open)
+void DrawSwordIcon(Canvas& k, Rgb, int level, bool) { SwordIcon(k, level); }
+
+void DrawStaffIcon(Canvas& k, Rgb, int level, bool) { StaffIcon(k, level); }
+
+void DrawShieldIcon(Canvas& k, Rgb, int level, bool) { ShieldIcon(k, level); }
+
+void DrawKeyIcon(Canvas& k, Rgb c, int, bool) { KeyIcon(k, c); }
+
+void DrawCrateIcon(Canvas& k, Rgb c, int, bool) { CrateIcon(k, c); }
+
+void DrawBoltIcon(Canvas& k, Rgb c, int, bool) { Bolt(k, c); }
+
+void DrawThoughtIcon(Canvas& k, Rgb c, int, bool)
+{
+    k.Blobs({-0.38, -0.05, 0.34, 0.02, -0.32, 0.4, 0.42, -0.05, 0.34, 0.0, 0.15, 0.36, -0.62, 0.58, 0.12, -0.82, 0.82,
+             0.07},
+            c);
+    for (double x : {-0.3, 0.0, 0.3}) {
+        k.Circle(x, -0.02, 0.07);
+        k.Fill(ArtDark(c, 0.5));
+    }
+}
+
+void DrawStarIcon(Canvas& k, Rgb, int, bool)
 {
     cairo_t* cr = k.cr;
-    if (icon == "none") {
-    } else if (icon == "sword") {
-        SwordIcon(k, level);
-    } else if (icon == "staff") {
-        StaffIcon(k, level);
-    } else if (icon == "shield") {
-        ShieldIcon(k, level);
-    } else if (icon == "key") {
-        KeyIcon(k, c);
-    } else if (icon == "crate") {
-        CrateIcon(k, c);
-    } else if (icon == "bolt" || icon == "shock") {
-        Bolt(k, c);
-    } else if (icon == "thought") {
-        k.Blobs({-0.38, -0.05, 0.34, 0.02, -0.32, 0.4, 0.42, -0.05, 0.34, 0.0, 0.15, 0.36, -0.62, 0.58, 0.12, -0.82,
-                 0.82, 0.07},
-                c);
-        for (double x : {-0.3, 0.0, 0.3}) {
-            k.Circle(x, -0.02, 0.07);
-            k.Fill(ArtDark(c, 0.5));
+    Star(k, 0, 0.05, 0.95, 0.42, 5);
+    cairo_pattern_t* rainbow = cairo_pattern_create_linear(-0.9, -0.9, 0.9, 0.9);
+    const Rgb stops[5] = {{1, 0.3, 0.3}, {1, 0.85, 0.2}, {0.3, 0.9, 0.4}, {0.3, 0.6, 1}, {0.8, 0.4, 1}};
+    for (int i = 0; i < 5; ++i) {
+        const Rgb s = k.C(stops[i]);
+        cairo_pattern_add_color_stop_rgb(rainbow, i / 4.0, s.r, s.g, s.b);
+    }
+    cairo_set_source(cr, rainbow);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(rainbow);
+    k.Stroke({0.3, 0.2, 0.3}, 2 * k.px);
+}
+
+void DrawFireballIcon(Canvas& k, Rgb, int, bool)
+{
+    cairo_t* cr = k.cr;
+    cairo_move_to(cr, 0.2, -0.45);
+    cairo_curve_to(cr, 0.5, -0.85, 0.8, -0.9, 0.95, -0.95);
+    cairo_curve_to(cr, 0.85, -0.6, 0.7, -0.3, 0.45, 0.25);
+    cairo_close_path(cr);
+    k.FillLine({1.0, 0.55, 0.1});
+    k.Circle(-0.12, 0.15, 0.6);
+    k.FillLine({1.0, 0.4, 0.08});
+    k.Circle(-0.2, 0.22, 0.35);
+    k.Fill({1.0, 0.88, 0.3});
+}
+
+void DrawFrostIcon(Canvas& k, Rgb c, int, bool)
+{
+    cairo_t* cr = k.cr;
+    for (int i = 0; i < 3; ++i) {
+        k.Save();
+        cairo_rotate(cr, i * kArtPi / 3);
+        k.Line(0, -0.9, 0, 0.9);
+        for (double s : {-1.0, 1.0}) {
+            k.Line(0, 0.55 * s, 0.22, 0.78 * s);
+            k.Line(0, 0.55 * s, -0.22, 0.78 * s);
         }
-    } else if (icon == "star") {
-        Star(k, 0, 0.05, 0.95, 0.42, 5);
-        cairo_pattern_t* rainbow = cairo_pattern_create_linear(-0.9, -0.9, 0.9, 0.9);
-        const Rgb stops[5] = {{1, 0.3, 0.3}, {1, 0.85, 0.2}, {0.3, 0.9, 0.4}, {0.3, 0.6, 1}, {0.8, 0.4, 1}};
-        for (int i = 0; i < 5; ++i) {
-            const Rgb s = k.C(stops[i]);
-            cairo_pattern_add_color_stop_rgb(rainbow, i / 4.0, s.r, s.g, s.b);
+        k.Stroke(ArtDark(c, 0.5), 0.2);
+        k.Line(0, -0.9, 0, 0.9);
+        for (double s : {-1.0, 1.0}) {
+            k.Line(0, 0.55 * s, 0.22, 0.78 * s);
+            k.Line(0, 0.55 * s, -0.22, 0.78 * s);
         }
-        cairo_set_source(cr, rainbow);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(rainbow);
-        k.Stroke({0.3, 0.2, 0.3}, 2 * k.px);
-    } else if (icon == "fireball") {
-        cairo_move_to(cr, 0.2, -0.45);
-        cairo_curve_to(cr, 0.5, -0.85, 0.8, -0.9, 0.95, -0.95);
-        cairo_curve_to(cr, 0.85, -0.6, 0.7, -0.3, 0.45, 0.25);
-        cairo_close_path(cr);
-        k.FillLine({1.0, 0.55, 0.1});
-        k.Circle(-0.12, 0.15, 0.6);
-        k.FillLine({1.0, 0.4, 0.08});
-        k.Circle(-0.2, 0.22, 0.35);
-        k.Fill({1.0, 0.88, 0.3});
-    } else if (icon == "frost") {
-        for (int i = 0; i < 3; ++i) {
-            k.Save();
-            cairo_rotate(cr, i * kArtPi / 3);
-            k.Line(0, -0.9, 0, 0.9);
-            for (double s : {-1.0, 1.0}) {
-                k.Line(0, 0.55 * s, 0.22, 0.78 * s);
-                k.Line(0, 0.55 * s, -0.22, 0.78 * s);
-            }
-            k.Stroke(ArtDark(c, 0.5), 0.2);
-            k.Line(0, -0.9, 0, 0.9);
-            for (double s : {-1.0, 1.0}) {
-                k.Line(0, 0.55 * s, 0.22, 0.78 * s);
-                k.Line(0, 0.55 * s, -0.22, 0.78 * s);
-            }
-            k.Stroke(c, 0.11);
-            k.Restore();
-        }
-    } else if (icon == "shell") {
-        cairo_move_to(cr, -0.85, 0.45);
-        cairo_curve_to(cr, -0.85, -0.75, 0.85, -0.75, 0.85, 0.45);
-        cairo_close_path(cr);
-        k.FillLine(c, 2);
-        for (double x : {-0.45, 0.0, 0.45}) {
-            k.Line(x * 0.4, -0.4, x, 0.45);
-            k.Stroke(ArtDark(c, 0.6), 0.06);
-        }
-        k.Rect(-0.95, 0.42, 1.9, 0.16);
-        k.FillLine(ArtLight(c, 0.3));
-    } else if (icon == "arrow") {
-        k.Line(-0.75, 0.75, 0.55, -0.55);
-        k.Stroke({0.5, 0.33, 0.18}, 0.11);
-        k.Poly({0.85, -0.85, 0.35, -0.6, 0.6, -0.35});
-        k.FillLine({0.75, 0.78, 0.82});
-        k.Poly({-0.7, 0.7, -0.95, 0.55, -0.8, 0.35, -0.55, 0.55});
-        k.FillLine({0.9, 0.25, 0.2}, 1);
-    } else if (icon == "tomato") {
-        k.Ellipse(0, 0.12, 0.82, 0.72);
-        k.FillLine({0.9, 0.18, 0.12}, 2);
-        Star(k, 0, -0.55, 0.4, 0.12, 5);
-        k.FillLine({0.25, 0.65, 0.2}, 1);
-        k.Ellipse(-0.35, -0.1, 0.14, 0.2);
-        k.Fill({1, 1, 1}, 0.45);
-    } else if (icon == "bomb") {
-        k.Circle(-0.05, 0.15, 0.68);
-        k.FillLine({0.2, 0.2, 0.25}, 2);
-        k.Rect(0.2, -0.62, 0.26, 0.24);
-        k.FillLine({0.4, 0.4, 0.45});
-        cairo_move_to(cr, 0.33, -0.62);
-        cairo_curve_to(cr, 0.35, -0.85, 0.6, -0.8, 0.66, -0.88);
-        k.Stroke({0.7, 0.55, 0.3}, 0.06);
-        Star(k, 0.7, -0.9, 0.2, 0.08, 6);
-        k.Fill({1, 0.8, 0.2});
-        k.Ellipse(-0.3, -0.1, 0.14, 0.2);
-        k.Fill({1, 1, 1}, 0.35);
-    } else if (icon == "fish") {
-        k.Poly({0.5, 0, 0.95, -0.45, 0.95, 0.45});
+        k.Stroke(c, 0.11);
+        k.Restore();
+    }
+}
+
+void DrawShellIcon(Canvas& k, Rgb c, int, bool)
+{
+    cairo_t* cr = k.cr;
+    cairo_move_to(cr, -0.85, 0.45);
+    cairo_curve_to(cr, -0.85, -0.75, 0.85, -0.75, 0.85, 0.45);
+    cairo_close_path(cr);
+    k.FillLine(c, 2);
+    for (double x : {-0.45, 0.0, 0.45}) {
+        k.Line(x * 0.4, -0.4, x, 0.45);
+        k.Stroke(ArtDark(c, 0.6), 0.06);
+    }
+    k.Rect(-0.95, 0.42, 1.9, 0.16);
+    k.FillLine(ArtLight(c, 0.3));
+}
+
+void DrawArrowIcon(Canvas& k, Rgb, int, bool)
+{
+    k.Line(-0.75, 0.75, 0.55, -0.55);
+    k.Stroke({0.5, 0.33, 0.18}, 0.11);
+    k.Poly({0.85, -0.85, 0.35, -0.6, 0.6, -0.35});
+    k.FillLine({0.75, 0.78, 0.82});
+    k.Poly({-0.7, 0.7, -0.95, 0.55, -0.8, 0.35, -0.55, 0.55});
+    k.FillLine({0.9, 0.25, 0.2}, 1);
+}
+
+void DrawTomatoIcon(Canvas& k, Rgb, int, bool)
+{
+    k.Ellipse(0, 0.12, 0.82, 0.72);
+    k.FillLine({0.9, 0.18, 0.12}, 2);
+    Star(k, 0, -0.55, 0.4, 0.12, 5);
+    k.FillLine({0.25, 0.65, 0.2}, 1);
+    k.Ellipse(-0.35, -0.1, 0.14, 0.2);
+    k.Fill({1, 1, 1}, 0.45);
+}
+
+void DrawBombIcon(Canvas& k, Rgb, int, bool)
+{
+    cairo_t* cr = k.cr;
+    k.Circle(-0.05, 0.15, 0.68);
+    k.FillLine({0.2, 0.2, 0.25}, 2);
+    k.Rect(0.2, -0.62, 0.26, 0.24);
+    k.FillLine({0.4, 0.4, 0.45});
+    cairo_move_to(cr, 0.33, -0.62);
+    cairo_curve_to(cr, 0.35, -0.85, 0.6, -0.8, 0.66, -0.88);
+    k.Stroke({0.7, 0.55, 0.3}, 0.06);
+    Star(k, 0.7, -0.9, 0.2, 0.08, 6);
+    k.Fill({1, 0.8, 0.2});
+    k.Ellipse(-0.3, -0.1, 0.14, 0.2);
+    k.Fill({1, 1, 1}, 0.35);
+}
+
+void DrawFishIcon(Canvas& k, Rgb c, int, bool)
+{
+    k.Poly({0.5, 0, 0.95, -0.45, 0.95, 0.45});
+    k.FillLine(c);
+    k.Ellipse(-0.12, 0, 0.7, 0.42);
+    k.FillLine(c, 2);
+    k.Circle(-0.5, -0.08, 0.07);
+    k.Fill({0.05, 0.05, 0.1});
+}
+
+void DrawChickenIcon(Canvas& k, Rgb, int, bool)
+{
+    cairo_t* cr = k.cr;
+    k.Save();
+    cairo_rotate(cr, -kArtPi / 4);
+    k.Rect(-0.1, 0.2, 0.2, 0.55);
+    k.FillLine({0.95, 0.93, 0.85});
+    k.Circle(-0.12, 0.8, 0.12);
+    k.Circle(0.12, 0.8, 0.12);
+    k.FillLine({0.95, 0.93, 0.85}, 1);
+    k.Ellipse(0, -0.25, 0.5, 0.6);
+    k.FillLine({0.8, 0.45, 0.18}, 2);
+    k.Restore();
+}
+
+void DrawSpikesIcon(Canvas& k, Rgb c, int, bool)
+{
+    k.Rect(-0.9, 0.55, 1.8, 0.3);
+    k.FillLine({0.45, 0.42, 0.4});
+    for (double x : {-0.6, 0.0, 0.6}) {
+        k.Poly({x - 0.2, 0.55, x, -0.5, x + 0.2, 0.55});
         k.FillLine(c);
-        k.Ellipse(-0.12, 0, 0.7, 0.42);
-        k.FillLine(c, 2);
-        k.Circle(-0.5, -0.08, 0.07);
-        k.Fill({0.05, 0.05, 0.1});
-    } else if (icon == "chicken") {
+    }
+}
+
+void DrawCoinIcon(Canvas& k, Rgb c, int, bool)
+{
+    cairo_t* cr = k.cr;
+    k.Circle(0, 0, 0.86);
+    cairo_pattern_t* shine = cairo_pattern_create_linear(-0.6, -0.8, 0.6, 0.8);
+    const Rgb light = k.C(ArtLight(c, 0.55)), deep = k.C(ArtDark(c, 0.8));
+    cairo_pattern_add_color_stop_rgb(shine, 0, light.r, light.g, light.b);
+    cairo_pattern_add_color_stop_rgb(shine, 1, deep.r, deep.g, deep.b);
+    cairo_set_source(cr, shine);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(shine);
+    k.Stroke(ArtDark(c, 0.4), 2 * k.px);
+    k.Circle(0, 0, 0.64);
+    k.Stroke(ArtDark(c, 0.62), 0.07);
+    Star(k, 0, 0.03, 0.38, 0.16, 5);
+    k.Fill(ArtDark(c, 0.72));
+}
+
+void DrawGemIcon(Canvas& k, Rgb c, int, bool)
+{
+    k.Poly({-0.5, -0.55, 0.5, -0.55, 0.85, -0.12, 0, 0.88, -0.85, -0.12});
+    k.FillLine(c, 2);
+    k.Poly({-0.5, -0.55, -0.25, -0.12, 0.25, -0.12, 0.5, -0.55});
+    k.Fill(ArtLight(c, 0.4));
+    k.Poly({-0.25, -0.12, 0.25, -0.12, 0, 0.88});
+    k.Fill(ArtDark(c, 0.8));
+    k.Line(-0.85, -0.12, 0.85, -0.12);
+    k.Stroke(ArtDark(c, 0.5), 0.03);
+}
+
+void DrawChestIcon(Canvas& k, Rgb c, int, bool open) { ChestIcon(k, c, open); }
+
+void DrawPotionIcon(Canvas& k, Rgb c, int, bool)
+{
+    cairo_t* cr = k.cr;
+    k.Rect(-0.16, -0.88, 0.32, 0.2);
+    k.FillLine({0.6, 0.42, 0.25});
+    k.Rect(-0.2, -0.7, 0.4, 0.4);
+    k.Circle(0, 0.22, 0.62);
+    k.FillLine({0.85, 0.92, 0.98}, 2);
+    k.Save();
+    k.Circle(0, 0.22, 0.56);
+    cairo_clip(cr);
+    k.Rect(-1, 0.05, 2, 1);
+    k.Fill(c);
+    k.Restore();
+    k.Ellipse(-0.25, 0.0, 0.1, 0.18);
+    k.Fill({1, 1, 1}, 0.6);
+}
+
+void DrawShackleIcon(Canvas& k, Rgb c, int, bool)
+{
+    cairo_t* cr = k.cr;
+    cairo_move_to(cr, -0.6, 1.0);
+    cairo_line_to(cr, -0.6, 0.1);
+    cairo_arc(cr, 0, 0.1, 0.6, kArtPi, 2 * kArtPi);
+    cairo_line_to(cr, 0.6, 1.0);
+    k.Stroke(ArtDark(c, 0.5), 0.34);
+    cairo_move_to(cr, -0.6, 1.0);
+    cairo_line_to(cr, -0.6, 0.1);
+    cairo_arc(cr, 0, 0.1, 0.6, kArtPi, 2 * kArtPi);
+    cairo_line_to(cr, 0.6, 1.0);
+    k.Stroke(c, 0.22);
+}
+
+void DrawLockbodyIcon(Canvas& k, Rgb c, int, bool)
+{
+    k.RoundRect(-0.95, -0.85, 1.9, 1.7, 0.25);
+    k.FillLine(c, 2);
+    k.Circle(0, -0.15, 0.2);
+    k.Poly({-0.1, -0.1, 0.1, -0.1, 0.16, 0.45, -0.16, 0.45});
+    k.Fill({0.12, 0.08, 0.05});
+}
+
+void DrawHornIcon(Canvas& k, Rgb c, int, bool)
+{
+    cairo_t* cr = k.cr;
+    cairo_move_to(cr, -0.85, -0.2);
+    cairo_curve_to(cr, -0.3, 0.5, 0.4, 0.45, 0.75, -0.55);
+    cairo_line_to(cr, 0.95, -0.35);
+    cairo_curve_to(cr, 0.6, 0.85, -0.4, 0.85, -0.95, 0.05);
+    cairo_close_path(cr);
+    k.FillLine(c, 2);
+    k.Ellipse(0.85, -0.45, 0.12, 0.16);
+    k.FillLine(ArtDark(c, 0.6));
+}
+
+void DrawLensIcon(Canvas& k, Rgb c, bool scope)
+{
+    cairo_t* cr = k.cr;
+    if (scope) {
         k.Save();
-        cairo_rotate(cr, -kArtPi / 4);
-        k.Rect(-0.1, 0.2, 0.2, 0.55);
-        k.FillLine({0.95, 0.93, 0.85});
-        k.Circle(-0.12, 0.8, 0.12);
-        k.Circle(0.12, 0.8, 0.12);
-        k.FillLine({0.95, 0.93, 0.85}, 1);
-        k.Ellipse(0, -0.25, 0.5, 0.6);
-        k.FillLine({0.8, 0.45, 0.18}, 2);
-        k.Restore();
-    } else if (icon == "spikes") {
-        k.Rect(-0.9, 0.55, 1.8, 0.3);
-        k.FillLine({0.45, 0.42, 0.4});
-        for (double x : {-0.6, 0.0, 0.6}) {
-            k.Poly({x - 0.2, 0.55, x, -0.5, x + 0.2, 0.55});
-            k.FillLine(c);
-        }
-    } else if (icon == "coin") {
-        k.Circle(0, 0, 0.86);
-        cairo_pattern_t* shine = cairo_pattern_create_linear(-0.6, -0.8, 0.6, 0.8);
-        const Rgb light = k.C(ArtLight(c, 0.55)), deep = k.C(ArtDark(c, 0.8));
-        cairo_pattern_add_color_stop_rgb(shine, 0, light.r, light.g, light.b);
-        cairo_pattern_add_color_stop_rgb(shine, 1, deep.r, deep.g, deep.b);
-        cairo_set_source(cr, shine);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(shine);
-        k.Stroke(ArtDark(c, 0.4), 2 * k.px);
-        k.Circle(0, 0, 0.64);
-        k.Stroke(ArtDark(c, 0.62), 0.07);
-        Star(k, 0, 0.03, 0.38, 0.16, 5);
-        k.Fill(ArtDark(c, 0.72));
-    } else if (icon == "gem") {
-        k.Poly({-0.5, -0.55, 0.5, -0.55, 0.85, -0.12, 0, 0.88, -0.85, -0.12});
-        k.FillLine(c, 2);
-        k.Poly({-0.5, -0.55, -0.25, -0.12, 0.25, -0.12, 0.5, -0.55});
-        k.Fill(ArtLight(c, 0.4));
-        k.Poly({-0.25, -0.12, 0.25, -0.12, 0, 0.88});
-        k.Fill(ArtDark(c, 0.8));
-        k.Line(-0.85, -0.12, 0.85, -0.12);
-        k.Stroke(ArtDark(c, 0.5), 0.03);
-    } else if (icon == "chest") {
-        ChestIcon(k, c, open);
-    } else if (icon == "potion") {
-        k.Rect(-0.16, -0.88, 0.32, 0.2);
-        k.FillLine({0.6, 0.42, 0.25});
-        k.Rect(-0.2, -0.7, 0.4, 0.4);
-        k.Circle(0, 0.22, 0.62);
-        k.FillLine({0.85, 0.92, 0.98}, 2);
-        k.Save();
-        k.Circle(0, 0.22, 0.56);
-        cairo_clip(cr);
-        k.Rect(-1, 0.05, 2, 1);
-        k.Fill(c);
-        k.Restore();
-        k.Ellipse(-0.25, 0.0, 0.1, 0.18);
-        k.Fill({1, 1, 1}, 0.6);
-    } else if (icon == "shackle") {
-        cairo_move_to(cr, -0.6, 1.0);
-        cairo_line_to(cr, -0.6, 0.1);
-        cairo_arc(cr, 0, 0.1, 0.6, kArtPi, 2 * kArtPi);
-        cairo_line_to(cr, 0.6, 1.0);
-        k.Stroke(ArtDark(c, 0.5), 0.34);
-        cairo_move_to(cr, -0.6, 1.0);
-        cairo_line_to(cr, -0.6, 0.1);
-        cairo_arc(cr, 0, 0.1, 0.6, kArtPi, 2 * kArtPi);
-        cairo_line_to(cr, 0.6, 1.0);
-        k.Stroke(c, 0.22);
-    } else if (icon == "lockbody") {
-        k.RoundRect(-0.95, -0.85, 1.9, 1.7, 0.25);
-        k.FillLine(c, 2);
-        k.Circle(0, -0.15, 0.2);
-        k.Poly({-0.1, -0.1, 0.1, -0.1, 0.16, 0.45, -0.16, 0.45});
-        k.Fill({0.12, 0.08, 0.05});
-    } else if (icon == "horn") {
-        cairo_move_to(cr, -0.85, -0.2);
-        cairo_curve_to(cr, -0.3, 0.5, 0.4, 0.45, 0.75, -0.55);
-        cairo_line_to(cr, 0.95, -0.35);
-        cairo_curve_to(cr, 0.6, 0.85, -0.4, 0.85, -0.95, 0.05);
-        cairo_close_path(cr);
-        k.FillLine(c, 2);
-        k.Ellipse(0.85, -0.45, 0.12, 0.16);
-        k.FillLine(ArtDark(c, 0.6));
-    } else if (icon == "lens" || icon == "scope") {
-        if (icon == "scope") {
-            k.Save();
-            cairo_rotate(cr, -kArtPi / 5);
-            k.Rect(-0.9, -0.16, 0.8, 0.32);
-            k.FillLine({0.6, 0.42, 0.22});
-            k.Rect(-0.1, -0.24, 0.95, 0.48);
-            k.FillLine(c);
-            k.Restore();
-        } else {
-            k.Line(0.25, 0.25, 0.85, 0.85);
-            k.Stroke({0.45, 0.3, 0.18}, 0.22);
-            k.Circle(-0.15, -0.15, 0.55);
-            k.FillLine({0.75, 0.75, 0.8}, 2);
-            k.Circle(-0.15, -0.15, 0.42);
-            k.Fill(ArtLight(c, 0.25));
-            k.Ellipse(-0.3, -0.3, 0.1, 0.16);
-            k.Fill({1, 1, 1}, 0.7);
-        }
-    } else if (icon == "bag" || icon == "moneybag") {
-        cairo_move_to(cr, -0.3, -0.5);
-        cairo_curve_to(cr, -0.95, 0.0, -0.9, 0.85, 0, 0.85);
-        cairo_curve_to(cr, 0.9, 0.85, 0.95, 0.0, 0.3, -0.5);
-        cairo_close_path(cr);
-        k.FillLine(c, 2);
-        k.Poly({-0.3, -0.5, -0.45, -0.85, 0.45, -0.85, 0.3, -0.5});
-        k.FillLine(ArtDark(c, 0.85));
-        if (icon == "moneybag") {
-            k.Circle(0, 0.28, 0.28);
-            k.FillLine({1, 0.82, 0.2});
-        } else {
-            k.Rect(-0.5, -0.1, 1.0, 0.16);
-            k.Fill(ArtDark(c, 0.65));
-        }
-    } else if (icon == "ring") {
-        k.Circle(0, 0.2, 0.62);
-        k.Stroke(ArtDark({1, 0.8, 0.2}, 0.5), 0.26);
-        k.Circle(0, 0.2, 0.62);
-        k.Stroke({1, 0.8, 0.2}, 0.16);
-        k.Poly({-0.25, -0.5, 0, -0.8, 0.25, -0.5, 0, -0.3});
+        cairo_rotate(cr, -kArtPi / 5);
+        k.Rect(-0.9, -0.16, 0.8, 0.32);
+        k.FillLine({0.6, 0.42, 0.22});
+        k.Rect(-0.1, -0.24, 0.95, 0.48);
         k.FillLine(c);
-    } else if (icon == "bow") {
-        cairo_move_to(cr, -0.35, -0.9);
-        cairo_curve_to(cr, 0.65, -0.6, 0.65, 0.6, -0.35, 0.9);
-        k.Stroke({0.25, 0.15, 0.08}, 0.2);
-        cairo_move_to(cr, -0.35, -0.9);
-        cairo_curve_to(cr, 0.65, -0.6, 0.65, 0.6, -0.35, 0.9);
-        k.Stroke(c, 0.12);
-        k.Line(-0.35, -0.9, -0.35, 0.9);
-        k.Stroke({0.9, 0.9, 0.85}, 0.04);
-    } else if (icon == "wind") {
-        for (int i = 0; i < 3; ++i) {
-            const double y = -0.5 + i * 0.5, x0 = -0.9 + 0.15 * i;
-            cairo_move_to(cr, x0, y);
-            cairo_line_to(cr, 0.35, y);
-            cairo_arc_negative(cr, 0.35, y - 0.18, 0.18, kArtPi / 2, -kArtPi * 0.8);
-            k.Stroke(ArtDark(c, 0.5), 0.18);
-            cairo_move_to(cr, x0, y);
-            cairo_line_to(cr, 0.35, y);
-            cairo_arc_negative(cr, 0.35, y - 0.18, 0.18, kArtPi / 2, -kArtPi * 0.8);
-            k.Stroke(c, 0.1);
-        }
-    } else if (icon == "eye") {
-        cairo_move_to(cr, -0.95, 0);
-        cairo_curve_to(cr, -0.4, -0.7, 0.4, -0.7, 0.95, 0);
-        cairo_curve_to(cr, 0.4, 0.7, -0.4, 0.7, -0.95, 0);
-        k.FillLine({0.97, 0.97, 0.95}, 2);
-        k.Circle(0, 0, 0.36);
-        k.Fill(c);
-        k.Circle(0, 0, 0.16);
-        k.Fill({0.05, 0.05, 0.08});
-        k.Circle(-0.1, -0.1, 0.06);
-        k.Fill({1, 1, 1});
-    } else if (icon == "flame" || icon == "torch") {
-        if (icon == "torch") {
-            k.Poly({-0.12, -0.2, 0.12, -0.2, 0.07, 0.95, -0.07, 0.95});
-            k.FillLine({0.5, 0.32, 0.18});
-            Flame(k, 0, -0.5, 0.45);
-        } else {
-            Flame(k, 0, 0.05, 0.9);
-        }
-    } else if (icon == "sparkle") {
-        Star(k, 0, 0, 0.95, 0.22, 4);
-        k.FillLine(c, 1);
-        Star(k, 0.55, -0.55, 0.3, 0.08, 4);
-        k.Fill(ArtLight(c, 0.5));
-    } else if (icon == "amulet") {
-        cairo_move_to(cr, -0.6, -0.9);
-        cairo_curve_to(cr, -0.6, -0.1, 0.6, -0.1, 0.6, -0.9);
-        k.Stroke({0.9, 0.75, 0.3}, 0.07);
-        k.Circle(0, 0.3, 0.45);
-        k.FillLine({0.95, 0.78, 0.25}, 2);
-        k.Circle(0, 0.3, 0.28);
-        k.Fill(c);
-    } else if (icon == "glove") {
-        k.RoundRect(-0.5, -0.2, 0.9, 0.95, 0.25);
-        k.FillLine(c, 2);
-        for (int i = 0; i < 4; ++i) {
-            k.RoundRect(-0.5 + i * 0.23, -0.85, 0.2, 0.8, 0.1);
-            k.FillLine(c, 1.4);
-        }
-        k.Save();
-        cairo_rotate(cr, -0.7);
-        k.RoundRect(0.1, 0.15, 0.2, 0.6, 0.1);
-        k.FillLine(c, 1.4);
         k.Restore();
-    } else if (icon == "idol") {
-        k.Poly({-0.5, 0.9, 0.5, 0.9, 0.3, -0.1, -0.3, -0.1});
-        k.FillLine(c, 2);
-        k.Circle(0, -0.42, 0.36);
-        k.FillLine(c, 2);
-        k.Circle(-0.13, -0.45, 0.06);
-        k.Circle(0.13, -0.45, 0.06);
-        k.Fill({0.9, 0.1, 0.1});
-    } else if (icon == "mast" || icon == "sail") {
-        k.Rect(-0.06, -0.95, 0.12, 1.9);
+    } else {
+        k.Line(0.25, 0.25, 0.85, 0.85);
+        k.Stroke({0.45, 0.3, 0.18}, 0.22);
+        k.Circle(-0.15, -0.15, 0.55);
+        k.FillLine({0.75, 0.75, 0.8}, 2);
+        k.Circle(-0.15, -0.15, 0.42);
+        k.Fill(ArtLight(c, 0.25));
+        k.Ellipse(-0.3, -0.3, 0.1, 0.16);
+        k.Fill({1, 1, 1}, 0.7);
+    }
+}
+
+void DrawBagIcon(Canvas& k, Rgb c, bool moneybag)
+{
+    cairo_t* cr = k.cr;
+    cairo_move_to(cr, -0.3, -0.5);
+    cairo_curve_to(cr, -0.95, 0.0, -0.9, 0.85, 0, 0.85);
+    cairo_curve_to(cr, 0.9, 0.85, 0.95, 0.0, 0.3, -0.5);
+    cairo_close_path(cr);
+    k.FillLine(c, 2);
+    k.Poly({-0.3, -0.5, -0.45, -0.85, 0.45, -0.85, 0.3, -0.5});
+    k.FillLine(ArtDark(c, 0.85));
+    if (moneybag) {
+        k.Circle(0, 0.28, 0.28);
+        k.FillLine({1, 0.82, 0.2});
+    } else {
+        k.Rect(-0.5, -0.1, 1.0, 0.16);
+        k.Fill(ArtDark(c, 0.65));
+    }
+}
+
+void DrawRingIcon(Canvas& k, Rgb c, int, bool)
+{
+    k.Circle(0, 0.2, 0.62);
+    k.Stroke(ArtDark({1, 0.8, 0.2}, 0.5), 0.26);
+    k.Circle(0, 0.2, 0.62);
+    k.Stroke({1, 0.8, 0.2}, 0.16);
+    k.Poly({-0.25, -0.5, 0, -0.8, 0.25, -0.5, 0, -0.3});
+    k.FillLine(c);
+}
+
+void DrawBowIcon(Canvas& k, Rgb c, int, bool)
+{
+    cairo_t* cr = k.cr;
+    cairo_move_to(cr, -0.35, -0.9);
+    cairo_curve_to(cr, 0.65, -0.6, 0.65, 0.6, -0.35, 0.9);
+    k.Stroke({0.25, 0.15, 0.08}, 0.2);
+    cairo_move_to(cr, -0.35, -0.9);
+    cairo_curve_to(cr, 0.65, -0.6, 0.65, 0.6, -0.35, 0.9);
+    k.Stroke(c, 0.12);
+    k.Line(-0.35, -0.9, -0.35, 0.9);
+    k.Stroke({0.9, 0.9, 0.85}, 0.04);
+}
+
+void DrawWindIcon(Canvas& k, Rgb c, int, bool)
+{
+    cairo_t* cr = k.cr;
+    for (int i = 0; i < 3; ++i) {
+        const double y = -0.5 + i * 0.5, x0 = -0.9 + 0.15 * i;
+        cairo_move_to(cr, x0, y);
+        cairo_line_to(cr, 0.35, y);
+        cairo_arc_negative(cr, 0.35, y - 0.18, 0.18, kArtPi / 2, -kArtPi * 0.8);
+        k.Stroke(ArtDark(c, 0.5), 0.18);
+        cairo_move_to(cr, x0, y);
+        cairo_line_to(cr, 0.35, y);
+        cairo_arc_negative(cr, 0.35, y - 0.18, 0.18, kArtPi / 2, -kArtPi * 0.8);
+        k.Stroke(c, 0.1);
+    }
+}
+
+void DrawEyeIcon(Canvas& k, Rgb c, int, bool)
+{
+    cairo_t* cr = k.cr;
+    cairo_move_to(cr, -0.95, 0);
+    cairo_curve_to(cr, -0.4, -0.7, 0.4, -0.7, 0.95, 0);
+    cairo_curve_to(cr, 0.4, 0.7, -0.4, 0.7, -0.95, 0);
+    k.FillLine({0.97, 0.97, 0.95}, 2);
+    k.Circle(0, 0, 0.36);
+    k.Fill(c);
+    k.Circle(0, 0, 0.16);
+    k.Fill({0.05, 0.05, 0.08});
+    k.Circle(-0.1, -0.1, 0.06);
+    k.Fill({1, 1, 1});
+}
+
+void DrawFlameIcon(Canvas& k, bool torch)
+{
+    if (torch) {
+        k.Poly({-0.12, -0.2, 0.12, -0.2, 0.07, 0.95, -0.07, 0.95});
         k.FillLine({0.5, 0.32, 0.18});
-        cairo_move_to(cr, 0.1, -0.8);
-        cairo_curve_to(cr, 0.7, -0.4, 0.7, 0.3, 0.1, 0.6);
+        Flame(k, 0, -0.5, 0.45);
+    } else {
+        Flame(k, 0, 0.05, 0.9);
+    }
+}
+
+void DrawSparkleIcon(Canvas& k, Rgb c, int, bool)
+{
+    Star(k, 0, 0, 0.95, 0.22, 4);
+    k.FillLine(c, 1);
+    Star(k, 0.55, -0.55, 0.3, 0.08, 4);
+    k.Fill(ArtLight(c, 0.5));
+}
+
+void DrawAmuletIcon(Canvas& k, Rgb c, int, bool)
+{
+    cairo_t* cr = k.cr;
+    cairo_move_to(cr, -0.6, -0.9);
+    cairo_curve_to(cr, -0.6, -0.1, 0.6, -0.1, 0.6, -0.9);
+    k.Stroke({0.9, 0.75, 0.3}, 0.07);
+    k.Circle(0, 0.3, 0.45);
+    k.FillLine({0.95, 0.78, 0.25}, 2);
+    k.Circle(0, 0.3, 0.28);
+    k.Fill(c);
+}
+
+void DrawGloveIcon(Canvas& k, Rgb c, int, bool)
+{
+    cairo_t* cr = k.cr;
+    k.RoundRect(-0.5, -0.2, 0.9, 0.95, 0.25);
+    k.FillLine(c, 2);
+    for (int i = 0; i < 4; ++i) {
+        k.RoundRect(-0.5 + i * 0.23, -0.85, 0.2, 0.8, 0.1);
+        k.FillLine(c, 1.4);
+    }
+    k.Save();
+    cairo_rotate(cr, -0.7);
+    k.RoundRect(0.1, 0.15, 0.2, 0.6, 0.1);
+    k.FillLine(c, 1.4);
+    k.Restore();
+}
+
+void DrawIdolIcon(Canvas& k, Rgb c, int, bool)
+{
+    k.Poly({-0.5, 0.9, 0.5, 0.9, 0.3, -0.1, -0.3, -0.1});
+    k.FillLine(c, 2);
+    k.Circle(0, -0.42, 0.36);
+    k.FillLine(c, 2);
+    k.Circle(-0.13, -0.45, 0.06);
+    k.Circle(0.13, -0.45, 0.06);
+    k.Fill({0.9, 0.1, 0.1});
+}
+
+void DrawMastIcon(Canvas& k, Rgb c, bool mast)
+{
+    cairo_t* cr = k.cr;
+    k.Rect(-0.06, -0.95, 0.12, 1.9);
+    k.FillLine({0.5, 0.32, 0.18});
+    cairo_move_to(cr, 0.1, -0.8);
+    cairo_curve_to(cr, 0.7, -0.4, 0.7, 0.3, 0.1, 0.6);
+    cairo_close_path(cr);
+    k.FillLine(c);
+    if (mast) {
+        cairo_move_to(cr, -0.1, -0.6);
+        cairo_curve_to(cr, -0.6, -0.3, -0.6, 0.2, -0.1, 0.4);
         cairo_close_path(cr);
-        k.FillLine(c);
-        if (icon == "mast") {
-            cairo_move_to(cr, -0.1, -0.6);
-            cairo_curve_to(cr, -0.6, -0.3, -0.6, 0.2, -0.1, 0.4);
-            cairo_close_path(cr);
-            k.FillLine(ArtDark(c, 0.9));
-        }
-    } else if (icon == "hourglass") {
-        k.Poly({-0.55, -0.8, 0.55, -0.8, 0, 0, 0.55, 0.8, -0.55, 0.8, 0, 0});
-        k.FillLine({0.85, 0.92, 0.98}, 2);
-        k.Poly({-0.3, 0.8, 0.3, 0.8, 0, 0.35});
-        k.Fill(c);
-        for (double y : {-0.88, 0.8}) {
-            k.Rect(-0.7, y, 1.4, 0.12);
-            k.FillLine({0.55, 0.35, 0.2});
-        }
-    } else if (icon == "lute") {
+        k.FillLine(ArtDark(c, 0.9));
+    }
+}
+
+void DrawHourglassIcon(Canvas& k, Rgb c, int, bool)
+{
+    k.Poly({-0.55, -0.8, 0.55, -0.8, 0, 0, 0.55, 0.8, -0.55, 0.8, 0, 0});
+    k.FillLine({0.85, 0.92, 0.98}, 2);
+    k.Poly({-0.3, 0.8, 0.3, 0.8, 0, 0.35});
+    k.Fill(c);
+    for (double y : {-0.88, 0.8}) {
+        k.Rect(-0.7, y, 1.4, 0.12);
+        k.FillLine({0.55, 0.35, 0.2});
+    }
+}
+
+void DrawLuteIcon(Canvas& k, Rgb c, int, bool)
+{
+    cairo_t* cr = k.cr;
+    k.Save();
+    cairo_rotate(cr, kArtPi / 4);
+    k.Rect(-0.09, -0.95, 0.18, 0.9);
+    k.FillLine({0.45, 0.28, 0.15});
+    k.Ellipse(0, 0.35, 0.5, 0.58);
+    k.FillLine(c, 2);
+    k.Circle(0, 0.25, 0.14);
+    k.Fill({0.2, 0.12, 0.06});
+    k.Restore();
+}
+
+void DrawHammerIcon(Canvas& k, Rgb c, int, bool)
+{
+    cairo_t* cr = k.cr;
+    k.Save();
+    cairo_rotate(cr, -kArtPi / 4);
+    k.Rect(-0.08, -0.3, 0.16, 1.2);
+    k.FillLine({0.55, 0.36, 0.2});
+    k.Rect(-0.55, -0.75, 1.1, 0.45);
+    k.FillLine(c, 2);
+    k.Restore();
+}
+
+void DrawLanternIcon(Canvas& k, Rgb, int, bool)
+{
+    k.Rect(-0.1, -0.95, 0.2, 0.2);
+    k.Rect(-0.45, -0.75, 0.9, 0.15);
+    k.Rect(-0.45, 0.62, 0.9, 0.15);
+    k.FillLine({0.3, 0.3, 0.32});
+    k.Rect(-0.38, -0.6, 0.76, 1.22);
+    k.FillLine({1.0, 0.85, 0.45});
+    Flame(k, 0, 0.1, 0.35);
+}
+
+void DrawCrownIcon(Canvas& k, Rgb c, int, bool)
+{
+    k.Poly({-0.85, 0.55, -0.85, -0.5, -0.45, 0.0, 0, -0.7, 0.45, 0.0, 0.85, -0.5, 0.85, 0.55});
+    k.FillLine(c, 2);
+    for (double x : {-0.45, 0.0, 0.45}) {
+        k.Circle(x, 0.3, 0.1);
+        k.Fill({0.9, 0.15, 0.25});
+    }
+}
+
+void DrawHeartIcon(Canvas& k, Rgb c, int, bool)
+{
+    cairo_t* cr = k.cr;
+    cairo_move_to(cr, 0, 0.85);
+    cairo_curve_to(cr, -1.2, 0.0, -0.6, -1.05, 0, -0.35);
+    cairo_curve_to(cr, 0.6, -1.05, 1.2, 0.0, 0, 0.85);
+    k.FillLine(c, 2);
+}
+
+void DrawGiftIcon(Canvas& k, Rgb c, int, bool)
+{
+    k.Rect(-0.75, -0.3, 1.5, 1.1);
+    k.FillLine(c, 2);
+    k.Rect(-0.85, -0.5, 1.7, 0.3);
+    k.FillLine(ArtLight(c, 0.2));
+    k.Rect(-0.12, -0.5, 0.24, 1.3);
+    k.Fill({1, 0.85, 0.25});
+    k.Ellipse(-0.3, -0.68, 0.3, 0.16);
+    k.Ellipse(0.3, -0.68, 0.3, 0.16);
+    k.FillLine({1, 0.85, 0.25}, 1);
+}
+
+void DrawTickIcon(Canvas& k, Rgb c, int, bool)
+{
+    k.Poly({-0.85, 0.0, -0.55, -0.3, -0.2, 0.1, 0.6, -0.75, 0.9, -0.45, -0.2, 0.7});
+    k.FillLine(c, 2);
+}
+
+void DrawCrossIcon(Canvas& k, Rgb c, int, bool)
+{
+    cairo_t* cr = k.cr;
+    for (double turn : {kArtPi / 4, -kArtPi / 4}) {
         k.Save();
-        cairo_rotate(cr, kArtPi / 4);
-        k.Rect(-0.09, -0.95, 0.18, 0.9);
-        k.FillLine({0.45, 0.28, 0.15});
-        k.Ellipse(0, 0.35, 0.5, 0.58);
-        k.FillLine(c, 2);
-        k.Circle(0, 0.25, 0.14);
-        k.Fill({0.2, 0.12, 0.06});
-        k.Restore();
-    } else if (icon == "hammer") {
-        k.Save();
-        cairo_rotate(cr, -kArtPi / 4);
-        k.Rect(-0.08, -0.3, 0.16, 1.2);
-        k.FillLine({0.55, 0.36, 0.2});
-        k.Rect(-0.55, -0.75, 1.1, 0.45);
+        cairo_rotate(cr, turn);
+        k.RoundRect(-0.95, -0.2, 1.9, 0.4, 0.1);
         k.FillLine(c, 2);
         k.Restore();
-    } else if (icon == "lantern") {
-        k.Rect(-0.1, -0.95, 0.2, 0.2);
-        k.Rect(-0.45, -0.75, 0.9, 0.15);
-        k.Rect(-0.45, 0.62, 0.9, 0.15);
-        k.FillLine({0.3, 0.3, 0.32});
-        k.Rect(-0.38, -0.6, 0.76, 1.22);
-        k.FillLine({1.0, 0.85, 0.45});
-        Flame(k, 0, 0.1, 0.35);
-    } else if (icon == "crown") {
-        k.Poly({-0.85, 0.55, -0.85, -0.5, -0.45, 0.0, 0, -0.7, 0.45, 0.0, 0.85, -0.5, 0.85, 0.55});
+    }
+}
+
+void DrawRecruitIcon(Canvas& k, Rgb c, int, bool)
+{
+    cairo_t* cr = k.cr;
+    k.Circle(-0.2, -0.4, 0.32);
+    k.FillLine({0.95, 0.78, 0.6});
+    cairo_move_to(cr, -0.85, 0.85);
+    cairo_curve_to(cr, -0.85, -0.05, 0.45, -0.05, 0.45, 0.85);
+    cairo_close_path(cr);
+    k.FillLine(c, 2);
+    k.Circle(0.55, 0.4, 0.32);
+    k.FillLine({0.3, 0.75, 0.3}, 1.4);
+    k.Rect(0.48, 0.2, 0.14, 0.4);
+    k.Rect(0.35, 0.33, 0.4, 0.14);
+    k.Fill({1, 1, 1});
+}
+
+void DrawBeadIcon(Canvas& k, Rgb c, int, bool)
+{
+    cairo_t* cr = k.cr;
+    k.Circle(0, 0, 0.8);
+    cairo_pattern_t* gloss = cairo_pattern_create_radial(-0.3, -0.3, 0.05, 0, 0, 0.8);
+    const Rgb light = k.C(ArtLight(c, 0.7)), deep = k.C(c);
+    cairo_pattern_add_color_stop_rgb(gloss, 0, light.r, light.g, light.b);
+    cairo_pattern_add_color_stop_rgb(gloss, 1, deep.r, deep.g, deep.b);
+    cairo_set_source(cr, gloss);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(gloss);
+    k.Stroke(ArtDark(c, 0.4), 1.6 * k.px);
+}
+
+void DrawAnchorIcon(Canvas& k, Rgb c, int, bool)
+{
+    cairo_t* cr = k.cr;
+    k.Circle(0, -0.72, 0.16);
+    k.Stroke(c, 0.1);
+    k.Line(0, -0.55, 0, 0.85);
+    k.Line(-0.4, -0.3, 0.4, -0.3);
+    k.Stroke(c, 0.14);
+    cairo_arc_negative(cr, 0, 0.25, 0.62, kArtPi - 0.1, 0.1);
+    k.Stroke(c, 0.13);
+    k.Poly({-0.78, 0.1, -0.5, 0.3, -0.72, 0.42});
+    k.Poly({0.78, 0.1, 0.5, 0.3, 0.72, 0.42});
+    k.Fill(c);
+}
+
+void DrawFingerIcon(Canvas& k, Rgb c, int, bool)
+{
+    k.RoundRect(-0.15, -0.95, 0.3, 1.0, 0.15);
+    k.FillLine(c, 1.6);
+    k.RoundRect(-0.55, -0.15, 1.05, 0.95, 0.3);
+    k.FillLine(c, 1.6);
+    for (double x : {0.05, 0.25}) {
+        k.Line(x, -0.05, x, 0.2);
+        k.Stroke(ArtDark(c, 0.6), 0.04);
+    }
+}
+
+void DrawPointerIcon(Canvas& k, Rgb c, int, bool)
+{
+    k.Poly({-0.55, -0.9, -0.55, 0.55, -0.2, 0.2, 0.05, 0.85, 0.28, 0.75, 0.03, 0.1, 0.5, 0.1});
+    k.FillLine(c, 2);
+}
+
+void DrawArrowdownIcon(Canvas& k, Rgb c, bool pin)
+{
+    cairo_t* cr = k.cr;
+    if (pin) {
+        cairo_move_to(cr, 0, 0.95);
+        cairo_curve_to(cr, -0.3, 0.3, -0.7, 0.0, -0.7, -0.35);
+        cairo_arc(cr, 0, -0.35, 0.7, kArtPi, 2 * kArtPi);
+        cairo_curve_to(cr, 0.7, 0.0, 0.3, 0.3, 0, 0.95);
         k.FillLine(c, 2);
-        for (double x : {-0.45, 0.0, 0.45}) {
-            k.Circle(x, 0.3, 0.1);
-            k.Fill({0.9, 0.15, 0.25});
-        }
-    } else if (icon == "heart") {
-        cairo_move_to(cr, 0, 0.85);
-        cairo_curve_to(cr, -1.2, 0.0, -0.6, -1.05, 0, -0.35);
-        cairo_curve_to(cr, 0.6, -1.05, 1.2, 0.0, 0, 0.85);
-        k.FillLine(c, 2);
-    } else if (icon == "gift") {
-        k.Rect(-0.75, -0.3, 1.5, 1.1);
-        k.FillLine(c, 2);
-        k.Rect(-0.85, -0.5, 1.7, 0.3);
-        k.FillLine(ArtLight(c, 0.2));
-        k.Rect(-0.12, -0.5, 0.24, 1.3);
-        k.Fill({1, 0.85, 0.25});
-        k.Ellipse(-0.3, -0.68, 0.3, 0.16);
-        k.Ellipse(0.3, -0.68, 0.3, 0.16);
-        k.FillLine({1, 0.85, 0.25}, 1);
-    } else if (icon == "tick") {
-        k.Poly({-0.85, 0.0, -0.55, -0.3, -0.2, 0.1, 0.6, -0.75, 0.9, -0.45, -0.2, 0.7});
-        k.FillLine(c, 2);
-    } else if (icon == "cross") {
-        for (double turn : {kArtPi / 4, -kArtPi / 4}) {
-            k.Save();
-            cairo_rotate(cr, turn);
-            k.RoundRect(-0.95, -0.2, 1.9, 0.4, 0.1);
-            k.FillLine(c, 2);
-            k.Restore();
-        }
-    } else if (icon == "recruit") {
-        k.Circle(-0.2, -0.4, 0.32);
-        k.FillLine({0.95, 0.78, 0.6});
-        cairo_move_to(cr, -0.85, 0.85);
-        cairo_curve_to(cr, -0.85, -0.05, 0.45, -0.05, 0.45, 0.85);
-        cairo_close_path(cr);
-        k.FillLine(c, 2);
-        k.Circle(0.55, 0.4, 0.32);
-        k.FillLine({0.3, 0.75, 0.3}, 1.4);
-        k.Rect(0.48, 0.2, 0.14, 0.4);
-        k.Rect(0.35, 0.33, 0.4, 0.14);
+        k.Circle(0, -0.35, 0.28);
         k.Fill({1, 1, 1});
-    } else if (icon == "bead" || icon == "lamp") {
-        k.Circle(0, 0, 0.8);
-        cairo_pattern_t* gloss = cairo_pattern_create_radial(-0.3, -0.3, 0.05, 0, 0, 0.8);
-        const Rgb light = k.C(ArtLight(c, 0.7)), deep = k.C(c);
-        cairo_pattern_add_color_stop_rgb(gloss, 0, light.r, light.g, light.b);
-        cairo_pattern_add_color_stop_rgb(gloss, 1, deep.r, deep.g, deep.b);
-        cairo_set_source(cr, gloss);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(gloss);
-        k.Stroke(ArtDark(c, 0.4), 1.6 * k.px);
-    } else if (icon == "anchor") {
-        k.Circle(0, -0.72, 0.16);
-        k.Stroke(c, 0.1);
-        k.Line(0, -0.55, 0, 0.85);
-        k.Line(-0.4, -0.3, 0.4, -0.3);
-        k.Stroke(c, 0.14);
-        cairo_arc_negative(cr, 0, 0.25, 0.62, kArtPi - 0.1, 0.1);
-        k.Stroke(c, 0.13);
-        k.Poly({-0.78, 0.1, -0.5, 0.3, -0.72, 0.42});
-        k.Poly({0.78, 0.1, 0.5, 0.3, 0.72, 0.42});
-        k.Fill(c);
-    } else if (icon == "finger") {
-        k.RoundRect(-0.15, -0.95, 0.3, 1.0, 0.15);
-        k.FillLine(c, 1.6);
-        k.RoundRect(-0.55, -0.15, 1.05, 0.95, 0.3);
-        k.FillLine(c, 1.6);
-        for (double x : {0.05, 0.25}) {
-            k.Line(x, -0.05, x, 0.2);
-            k.Stroke(ArtDark(c, 0.6), 0.04);
-        }
-    } else if (icon == "pointer") {
-        k.Poly({-0.55, -0.9, -0.55, 0.55, -0.2, 0.2, 0.05, 0.85, 0.28, 0.75, 0.03, 0.1, 0.5, 0.1});
+    } else {
+        k.Poly({-0.3, -0.9, 0.3, -0.9, 0.3, 0.0, 0.7, 0.0, 0, 0.9, -0.7, 0.0, -0.3, 0.0});
         k.FillLine(c, 2);
-    } else if (icon == "arrowdown" || icon == "pin") {
-        if (icon == "pin") {
-            cairo_move_to(cr, 0, 0.95);
-            cairo_curve_to(cr, -0.3, 0.3, -0.7, 0.0, -0.7, -0.35);
-            cairo_arc(cr, 0, -0.35, 0.7, kArtPi, 2 * kArtPi);
-            cairo_curve_to(cr, 0.7, 0.0, 0.3, 0.3, 0, 0.95);
-            k.FillLine(c, 2);
-            k.Circle(0, -0.35, 0.28);
-            k.Fill({1, 1, 1});
-        } else {
-            k.Poly({-0.3, -0.9, 0.3, -0.9, 0.3, 0.0, 0.7, 0.0, 0, 0.9, -0.7, 0.0, -0.3, 0.0});
-            k.FillLine(c, 2);
-        }
-    } else if (icon == "cloud") {
-        k.Blobs({-0.5, 0.15, 0.4, 0.0, -0.15, 0.5, 0.5, 0.1, 0.42, -0.1, 0.35, 0.4, 0.35, 0.4, 0.35}, c, 0);
-    } else if (icon == "rock") {
-        k.Poly({-0.9, 0.8, -0.75, -0.1, -0.3, -0.6, 0.3, -0.55, 0.8, -0.1, 0.92, 0.8});
-        k.FillLine(c, 2);
-        k.Line(-0.3, -0.2, 0.1, 0.2);
-        k.Stroke(ArtDark(c, 0.7), 0.06);
-    } else if (icon == "goo") {
-        k.Ellipse(0, 0.45, 0.92, 0.4);
-        k.FillLine(c, 1.6);
-        k.Circle(-0.35, -0.2, 0.15);
-        k.Circle(0.4, -0.4, 0.12);
+    }
+}
+
+void DrawCloudIcon(Canvas& k, Rgb c, int, bool)
+{
+    k.Blobs({-0.5, 0.15, 0.4, 0.0, -0.15, 0.5, 0.5, 0.1, 0.42, -0.1, 0.35, 0.4, 0.35, 0.4, 0.35}, c, 0);
+}
+
+void DrawRockIcon(Canvas& k, Rgb c, int, bool)
+{
+    k.Poly({-0.9, 0.8, -0.75, -0.1, -0.3, -0.6, 0.3, -0.55, 0.8, -0.1, 0.92, 0.8});
+    k.FillLine(c, 2);
+    k.Line(-0.3, -0.2, 0.1, 0.2);
+    k.Stroke(ArtDark(c, 0.7), 0.06);
+}
+
+void DrawGooIcon(Canvas& k, Rgb c, int, bool)
+{
+    k.Ellipse(0, 0.45, 0.92, 0.4);
+    k.FillLine(c, 1.6);
+    k.Circle(-0.35, -0.2, 0.15);
+    k.Circle(0.4, -0.4, 0.12);
+    k.FillLine(c, 1.2);
+}
+
+void DrawBubbleIcon(Canvas& k, Rgb c, int, bool)
+{
+    cairo_t* cr = k.cr;
+    k.Circle(0, 0, 0.93);
+    k.Fill(c, 0.25);
+    k.Circle(0, 0, 0.93);
+    k.Stroke(ArtLight(c, 0.3), 0.06, 0.9);
+    cairo_arc(cr, 0, 0, 0.7, kArtPi * 1.1, kArtPi * 1.45);
+    k.Stroke({1, 1, 1}, 0.09, 0.8);
+}
+
+void DrawFlowerIcon(Canvas& k, Rgb c, int, bool)
+{
+    for (int i = 0; i < 6; ++i) {
+        const double a = i * kArtPi / 3;
+        k.Circle(0.45 * std::cos(a), 0.45 * std::sin(a), 0.3);
         k.FillLine(c, 1.2);
-    } else if (icon == "bubble") {
-        k.Circle(0, 0, 0.93);
-        k.Fill(c, 0.25);
-        k.Circle(0, 0, 0.93);
-        k.Stroke(ArtLight(c, 0.3), 0.06, 0.9);
-        cairo_arc(cr, 0, 0, 0.7, kArtPi * 1.1, kArtPi * 1.45);
-        k.Stroke({1, 1, 1}, 0.09, 0.8);
-    } else if (icon == "flower") {
-        for (int i = 0; i < 6; ++i) {
-            const double a = i * kArtPi / 3;
-            k.Circle(0.45 * std::cos(a), 0.45 * std::sin(a), 0.3);
-            k.FillLine(c, 1.2);
-        }
-        k.Circle(0, 0, 0.28);
-        k.FillLine({1, 0.85, 0.25});
-    } else if (icon == "gear") {
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        for (int i = 0; i < 16; ++i) {
-            const double a0 = i * kArtPi / 8 - kArtPi / 16, a1 = a0 + kArtPi / 8;
-            const double r = i % 2 == 0 ? 0.9 : 0.68;
-            if (i == 0)
-                cairo_move_to(cr, r * std::cos(a0), r * std::sin(a0));
-            else
-                cairo_line_to(cr, r * std::cos(a0), r * std::sin(a0));
-            cairo_line_to(cr, r * std::cos(a1), r * std::sin(a1));
-        }
-        cairo_close_path(cr);
-        k.Circle(0, 0, 0.3);
-        k.FillLine(c, 2);
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    } else if (icon == "base") {
-        k.Ellipse(0, 0.35, 0.95, 0.45);
-        k.FillLine(ArtDark(c, 0.75), 2);
-        k.Ellipse(0, 0.15, 0.95, 0.45);
-        k.FillLine(c, 2);
-    } else if (icon == "target") {
-        for (double r : {0.9, 0.6, 0.3}) {
-            k.Circle(0, 0, r);
-            k.Stroke(c, 0.12);
-        }
-    } else if (icon == "book") {
-        cairo_move_to(cr, 0, -0.55);
-        cairo_curve_to(cr, -0.4, -0.8, -0.7, -0.7, -0.9, -0.6);
-        cairo_line_to(cr, -0.9, 0.65);
-        cairo_curve_to(cr, -0.6, 0.55, -0.3, 0.55, 0, 0.75);
-        cairo_curve_to(cr, 0.3, 0.55, 0.6, 0.55, 0.9, 0.65);
-        cairo_line_to(cr, 0.9, -0.6);
-        cairo_curve_to(cr, 0.7, -0.7, 0.4, -0.8, 0, -0.55);
-        cairo_close_path(cr);
-        k.FillLine({0.97, 0.94, 0.85}, 2);
-        k.Line(0, -0.55, 0, 0.75);
-        k.Stroke(c, 0.06);
-        for (double y : {-0.3, -0.05, 0.2}) {
-            k.Line(-0.7, y, -0.2, y + 0.05);
-            k.Line(0.2, y + 0.05, 0.7, y);
-        }
-        k.Stroke(ArtDark(c, 0.8), 0.04);
-    } else if (icon == "mug") {
-        k.Circle(0.5, 0.1, 0.3);
-        k.Stroke(ArtDark(c, 0.6), 0.13);
-        k.Rect(-0.6, -0.45, 1.05, 1.25);
-        k.FillLine(c, 2);
-        k.Blobs({-0.45, -0.5, 0.22, -0.1, -0.6, 0.25, 0.3, -0.5, 0.22}, {0.98, 0.97, 0.9}, 1.2);
-    } else if (icon == "anvil") {
-        k.Poly({-0.95, -0.4, 0.6,   -0.4, 0.9,   -0.1, 0.35,  -0.1, 0.25, 0.3,
-                0.55,  0.7,  -0.55, 0.7,  -0.25, 0.3,  -0.35, -0.1, -0.7, -0.15});
-        k.FillLine(c, 2);
-    } else if (icon == "wheel") {
-        for (int i = 0; i < 8; ++i) {
-            const double a = i * kArtPi / 4;
-            k.Line(0, 0, 0.95 * std::cos(a), 0.95 * std::sin(a));
-        }
+    }
+    k.Circle(0, 0, 0.28);
+    k.FillLine({1, 0.85, 0.25});
+}
+
+void DrawGearIcon(Canvas& k, Rgb c, int, bool)
+{
+    cairo_t* cr = k.cr;
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    for (int i = 0; i < 16; ++i) {
+        const double a0 = i * kArtPi / 8 - kArtPi / 16, a1 = a0 + kArtPi / 8;
+        const double r = i % 2 == 0 ? 0.9 : 0.68;
+        if (i == 0)
+            cairo_move_to(cr, r * std::cos(a0), r * std::sin(a0));
+        else
+            cairo_line_to(cr, r * std::cos(a0), r * std::sin(a0));
+        cairo_line_to(cr, r * std::cos(a1), r * std::sin(a1));
+    }
+    cairo_close_path(cr);
+    k.Circle(0, 0, 0.3);
+    k.FillLine(c, 2);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+}
+
+void DrawBaseIcon(Canvas& k, Rgb c, int, bool)
+{
+    k.Ellipse(0, 0.35, 0.95, 0.45);
+    k.FillLine(ArtDark(c, 0.75), 2);
+    k.Ellipse(0, 0.15, 0.95, 0.45);
+    k.FillLine(c, 2);
+}
+
+void DrawTargetIcon(Canvas& k, Rgb c, int, bool)
+{
+    for (double r : {0.9, 0.6, 0.3}) {
+        k.Circle(0, 0, r);
         k.Stroke(c, 0.12);
-        k.Circle(0, 0, 0.65);
-        k.Stroke(c, 0.16);
-        k.Circle(0, 0, 0.18);
+    }
+}
+
+void DrawBookIcon(Canvas& k, Rgb c, int, bool)
+{
+    cairo_t* cr = k.cr;
+    cairo_move_to(cr, 0, -0.55);
+    cairo_curve_to(cr, -0.4, -0.8, -0.7, -0.7, -0.9, -0.6);
+    cairo_line_to(cr, -0.9, 0.65);
+    cairo_curve_to(cr, -0.6, 0.55, -0.3, 0.55, 0, 0.75);
+    cairo_curve_to(cr, 0.3, 0.55, 0.6, 0.55, 0.9, 0.65);
+    cairo_line_to(cr, 0.9, -0.6);
+    cairo_curve_to(cr, 0.7, -0.7, 0.4, -0.8, 0, -0.55);
+    cairo_close_path(cr);
+    k.FillLine({0.97, 0.94, 0.85}, 2);
+    k.Line(0, -0.55, 0, 0.75);
+    k.Stroke(c, 0.06);
+    for (double y : {-0.3, -0.05, 0.2}) {
+        k.Line(-0.7, y, -0.2, y + 0.05);
+        k.Line(0.2, y + 0.05, 0.7, y);
+    }
+    k.Stroke(ArtDark(c, 0.8), 0.04);
+}
+
+void DrawMugIcon(Canvas& k, Rgb c, int, bool)
+{
+    k.Circle(0.5, 0.1, 0.3);
+    k.Stroke(ArtDark(c, 0.6), 0.13);
+    k.Rect(-0.6, -0.45, 1.05, 1.25);
+    k.FillLine(c, 2);
+    k.Blobs({-0.45, -0.5, 0.22, -0.1, -0.6, 0.25, 0.3, -0.5, 0.22}, {0.98, 0.97, 0.9}, 1.2);
+}
+
+void DrawAnvilIcon(Canvas& k, Rgb c, int, bool)
+{
+    k.Poly({-0.95, -0.4, 0.6,   -0.4, 0.9,   -0.1, 0.35,  -0.1, 0.25, 0.3,
+            0.55,  0.7,  -0.55, 0.7,  -0.25, 0.3,  -0.35, -0.1, -0.7, -0.15});
+    k.FillLine(c, 2);
+}
+
+void DrawWheelIcon(Canvas& k, Rgb c, int, bool)
+{
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * kArtPi / 4;
+        k.Line(0, 0, 0.95 * std::cos(a), 0.95 * std::sin(a));
+    }
+    k.Stroke(c, 0.12);
+    k.Circle(0, 0, 0.65);
+    k.Stroke(c, 0.16);
+    k.Circle(0, 0, 0.18);
+    k.FillLine(c);
+}
+
+void DrawHaloIcon(Canvas& k, Rgb c, int, bool)
+{
+    k.Ellipse(0, -0.7, 0.5, 0.16);
+    k.Stroke({1, 0.85, 0.3}, 0.1);
+    k.Rect(-0.12, -0.45, 0.24, 1.35);
+    k.Rect(-0.5, -0.15, 1.0, 0.24);
+    k.FillLine(c, 2);
+}
+
+void DrawScalesIcon(Canvas& k, Rgb c, int, bool)
+{
+    cairo_t* cr = k.cr;
+    k.Line(0, -0.8, 0, 0.8);
+    k.Line(-0.75, -0.55, 0.75, -0.55);
+    k.Line(-0.5, 0.8, 0.5, 0.8);
+    k.Stroke(c, 0.1);
+    for (double x : {-0.65, 0.65}) {
+        k.Line(x, -0.55, x - 0.25, 0.1);
+        k.Line(x, -0.55, x + 0.25, 0.1);
+        k.Stroke(c, 0.04);
+        cairo_arc_negative(cr, x, 0.1, 0.3, kArtPi, 0);
+        cairo_close_path(cr);
         k.FillLine(c);
-    } else if (icon == "halo") {
-        k.Ellipse(0, -0.7, 0.5, 0.16);
-        k.Stroke({1, 0.85, 0.3}, 0.1);
-        k.Rect(-0.12, -0.45, 0.24, 1.35);
-        k.Rect(-0.5, -0.15, 1.0, 0.24);
-        k.FillLine(c, 2);
-    } else if (icon == "scales") {
-        k.Line(0, -0.8, 0, 0.8);
-        k.Line(-0.75, -0.55, 0.75, -0.55);
-        k.Line(-0.5, 0.8, 0.5, 0.8);
-        k.Stroke(c, 0.1);
-        for (double x : {-0.65, 0.65}) {
-            k.Line(x, -0.55, x - 0.25, 0.1);
-            k.Line(x, -0.55, x + 0.25, 0.1);
-            k.Stroke(c, 0.04);
-            cairo_arc_negative(cr, x, 0.1, 0.3, kArtPi, 0);
-            cairo_close_path(cr);
-            k.FillLine(c);
+    }
+}
+
+void DrawPawIcon(Canvas& k, Rgb c, int, bool)
+{
+    k.Ellipse(0, 0.35, 0.48, 0.42);
+    k.FillLine(c, 2);
+    for (int i = 0; i < 4; ++i) {
+        const double a = kArtPi * (1.15 + i * 0.233);
+        k.Ellipse(0.72 * std::cos(a), 0.3 + 0.82 * std::sin(a), 0.17, 0.22);
+        k.FillLine(c, 1.4);
+    }
+}
+
+void DrawLoopIcon(Canvas& k, Rgb c, int, bool)
+{
+    cairo_t* cr = k.cr;
+    cairo_move_to(cr, 0, 0);
+    cairo_curve_to(cr, 0.4, -0.6, 0.95, -0.45, 0.95, 0);
+    cairo_curve_to(cr, 0.95, 0.45, 0.4, 0.6, 0, 0);
+    cairo_curve_to(cr, -0.4, -0.6, -0.95, -0.45, -0.95, 0);
+    cairo_curve_to(cr, -0.95, 0.45, -0.4, 0.6, 0, 0);
+    k.Stroke(ArtDark(c, 0.5), 0.28);
+    cairo_move_to(cr, 0, 0);
+    cairo_curve_to(cr, 0.4, -0.6, 0.95, -0.45, 0.95, 0);
+    cairo_curve_to(cr, 0.95, 0.45, 0.4, 0.6, 0, 0);
+    cairo_curve_to(cr, -0.4, -0.6, -0.95, -0.45, -0.95, 0);
+    cairo_curve_to(cr, -0.95, 0.45, -0.4, 0.6, 0, 0);
+    k.Stroke(c, 0.16);
+}
+
+// The icons by the name a picture's attributes give them; "none" draws nothing. The picture book's attributes are
+// checked against these names when it is read (IconNames), so a name is looked up here only once it is known. Two
+// icons that differ in a detail share one drawing, told which it draws.
+using IconDrawing = void (*)(Canvas& k, Rgb colour, int level, bool open);
+struct NamedIcon {
+    const char* name;
+    IconDrawing draw;
+};
+constexpr NamedIcon kIcons[] = {
+    {"sword", DrawSwordIcon},
+    {"staff", DrawStaffIcon},
+    {"shield", DrawShieldIcon},
+    {"key", DrawKeyIcon},
+    {"crate", DrawCrateIcon},
+    {"bolt", DrawBoltIcon},
+    {"shock", DrawBoltIcon},
+    {"thought", DrawThoughtIcon},
+    {"star", DrawStarIcon},
+    {"fireball", DrawFireballIcon},
+    {"frost", DrawFrostIcon},
+    {"shell", DrawShellIcon},
+    {"arrow", DrawArrowIcon},
+    {"tomato", DrawTomatoIcon},
+    {"bomb", DrawBombIcon},
+    {"fish", DrawFishIcon},
+    {"chicken", DrawChickenIcon},
+    {"spikes", DrawSpikesIcon},
+    {"coin", DrawCoinIcon},
+    {"gem", DrawGemIcon},
+    {"chest", DrawChestIcon},
+    {"potion", DrawPotionIcon},
+    {"shackle", DrawShackleIcon},
+    {"lockbody", DrawLockbodyIcon},
+    {"horn", DrawHornIcon},
+    {"lens", [](Canvas& k, Rgb c, int level, bool open) { DrawLensIcon(k, c, false); }},
+    {"scope", [](Canvas& k, Rgb c, int level, bool open) { DrawLensIcon(k, c, true); }},
+    {"bag", [](Canvas& k, Rgb c, int level, bool open) { DrawBagIcon(k, c, false); }},
+    {"moneybag", [](Canvas& k, Rgb c, int level, bool open) { DrawBagIcon(k, c, true); }},
+    {"ring", DrawRingIcon},
+    {"bow", DrawBowIcon},
+    {"wind", DrawWindIcon},
+    {"eye", DrawEyeIcon},
+    {"flame", [](Canvas& k, Rgb c, int level, bool open) { DrawFlameIcon(k, false); }},
+    {"torch", [](Canvas& k, Rgb c, int level, bool open) { DrawFlameIcon(k, true); }},
+    {"sparkle", DrawSparkleIcon},
+    {"amulet", DrawAmuletIcon},
+    {"glove", DrawGloveIcon},
+    {"idol", DrawIdolIcon},
+    {"mast", [](Canvas& k, Rgb c, int level, bool open) { DrawMastIcon(k, c, true); }},
+    {"sail", [](Canvas& k, Rgb c, int level, bool open) { DrawMastIcon(k, c, false); }},
+    {"hourglass", DrawHourglassIcon},
+    {"lute", DrawLuteIcon},
+    {"hammer", DrawHammerIcon},
+    {"lantern", DrawLanternIcon},
+    {"crown", DrawCrownIcon},
+    {"heart", DrawHeartIcon},
+    {"gift", DrawGiftIcon},
+    {"tick", DrawTickIcon},
+    {"cross", DrawCrossIcon},
+    {"recruit", DrawRecruitIcon},
+    {"bead", DrawBeadIcon},
+    {"lamp", DrawBeadIcon},
+    {"anchor", DrawAnchorIcon},
+    {"finger", DrawFingerIcon},
+    {"pointer", DrawPointerIcon},
+    {"arrowdown", [](Canvas& k, Rgb c, int level, bool open) { DrawArrowdownIcon(k, c, false); }},
+    {"pin", [](Canvas& k, Rgb c, int level, bool open) { DrawArrowdownIcon(k, c, true); }},
+    {"cloud", DrawCloudIcon},
+    {"rock", DrawRockIcon},
+    {"goo", DrawGooIcon},
+    {"bubble", DrawBubbleIcon},
+    {"flower", DrawFlowerIcon},
+    {"gear", DrawGearIcon},
+    {"base", DrawBaseIcon},
+    {"target", DrawTargetIcon},
+    {"book", DrawBookIcon},
+    {"mug", DrawMugIcon},
+    {"anvil", DrawAnvilIcon},
+    {"wheel", DrawWheelIcon},
+    {"halo", DrawHaloIcon},
+    {"scales", DrawScalesIcon},
+    {"paw", DrawPawIcon},
+    {"loop", DrawLoopIcon},
+};
+
+const std::set<std::string>& IconNames()
+{
+    static const std::set<std::string> names = [] {
+        std::set<std::string> all = {"none"};
+        for (const NamedIcon& named : kIcons)
+            all.insert(named.name);
+        return all;
+    }();
+    return names;
+}
+
+void Icon(Canvas& k, const std::string& icon, Rgb c, int level, bool open)
+{
+    for (const NamedIcon& named : kIcons) {
+        if (icon == named.name) {
+            named.draw(k, c, level, open);
+            return;
         }
-    } else if (icon == "paw") {
-        k.Ellipse(0, 0.35, 0.48, 0.42);
-        k.FillLine(c, 2);
-        for (int i = 0; i < 4; ++i) {
-            const double a = kArtPi * (1.15 + i * 0.233);
-            k.Ellipse(0.72 * std::cos(a), 0.3 + 0.82 * std::sin(a), 0.17, 0.22);
-            k.FillLine(c, 1.4);
-        }
-    } else if (icon == "loop") {
-        cairo_move_to(cr, 0, 0);
-        cairo_curve_to(cr, 0.4, -0.6, 0.95, -0.45, 0.95, 0);
-        cairo_curve_to(cr, 0.95, 0.45, 0.4, 0.6, 0, 0);
-        cairo_curve_to(cr, -0.4, -0.6, -0.95, -0.45, -0.95, 0);
-        cairo_curve_to(cr, -0.95, 0.45, -0.4, 0.6, 0, 0);
-        k.Stroke(ArtDark(c, 0.5), 0.28);
-        cairo_move_to(cr, 0, 0);
-        cairo_curve_to(cr, 0.4, -0.6, 0.95, -0.45, 0.95, 0);
-        cairo_curve_to(cr, 0.95, 0.45, 0.4, 0.6, 0, 0);
-        cairo_curve_to(cr, -0.4, -0.6, -0.95, -0.45, -0.95, 0);
-        cairo_curve_to(cr, -0.95, 0.45, -0.4, 0.6, 0, 0);
-        k.Stroke(c, 0.16);
     }
 }
 

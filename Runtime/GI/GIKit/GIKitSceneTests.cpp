@@ -1,6 +1,6 @@
 // The runtime manager with a scene: its systems and probe sets in the kit, the atlas textures the kit writes, the
 // lights and environment it sends and the frame step, over the stand-in kit and a recording device.
-#include "Runtime/GI/GIKit/GIKitSceneFixture.h"
+#include "Runtime/GI/TestSupport/GIKitSceneFixture.h"
 
 namespace GIKitSceneTest {
 

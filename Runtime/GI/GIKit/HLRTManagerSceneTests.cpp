@@ -1,5 +1,5 @@
 // The realtime GI scene's frames on the kit's workers (the thread sanitizer preset builds this file).
-#include "Runtime/GI/GIKit/GIKitSceneFixture.h"
+#include "Runtime/GI/TestSupport/GIKitSceneFixture.h"
 
 namespace GIKitSceneTest {
 
