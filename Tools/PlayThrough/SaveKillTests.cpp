@@ -225,8 +225,10 @@ TEST_F(SaveKillTest, EveryMixOfTheFilesAKillLeavesGivesTheNewestProfileThatReads
             PlayerData* back = SaveGameManager::GetLatestSave();
             ASSERT_NE(back, nullptr);
             EXPECT_EQ(back->CurrentGold, 1002);
-            EXPECT_EQ(ProfileOf(SaveFolder()[kill.name + ".bak"])->CurrentGold, 1001);
             std::map<std::string, Bytes> after = SaveFolder();
+            PlayerData* backup = ProfileOf(after[kill.name + ".bak"]);
+            ASSERT_NE(backup, nullptr);
+            EXPECT_EQ(backup->CurrentGold, 1001);
             for (size_t i = 0; i < 2; ++i)
                 if (laid[i] == Laid::CutShort && files.count(kill.name + kKillSuffixes[i]) != 0) {
                     const Bytes& damaged = files[kill.name + kKillSuffixes[i]];
