@@ -4,16 +4,20 @@
 #include "Game/Profile/ThePlayer.h"
 
 #include "Packages/SaveFiles/Coffer.h"
+#include "Packages/SaveFiles/CofferStream.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 
+#include "Platform/Transil/Directory.h"
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/Guid.h"
 #include "Platform/Transil/Json.h"
 #include "Platform/Transil/String.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace Game {
 
@@ -29,7 +33,14 @@ TRANSIL_DEFINE_CLASS(SaveGameManager, "", "SaveGameManager", "Game", VexilEngine
     TRANSIL_METHOD(SaveSettings);
 }
 
+// A record of no fields: the JSON reader checks a stored text into it without making the stored record.
+struct SaveStoreAnyRecord : Transil::Object {
+    TRANSIL_CLASS(SaveStoreAnyRecord);
+};
+TRANSIL_DEFINE_CLASS(SaveStoreAnyRecord, "", "SaveStoreAnyRecord", "Game", Transil::Object) {}
+
 void (*SaveStoreLogHooks::s_Log)(int, const std::string&) = nullptr;
+void (*SaveStoreStepHooks::s_BeforeStep)(const char*, const std::string&) = nullptr;
 SaveGameManager* SaveGameManager::instance = nullptr;
 GameSettings* SaveGameManager::cachedGameSettings = nullptr;
 
@@ -146,32 +157,145 @@ void SaveStoreRemember(const std::string& path)
     }
 }
 
-// The profile of a listed ".sav" file, else of its backup (".sav.bak"), each fallback said in one line; null,
-// said in one line, when neither reads.
+// The files of one profile: its own ("<id>.sav"), the temporary file a save writes whole before it renames it
+// into place ("<id>.savtmp"), the backup ("<id>.sav.bak") and the mark a removal leaves until it is done
+// ("<id>.sav.removing"). Damaged copies kept aside are "<id>.sav[.bak][.n].damaged".
+constexpr const char* kSaveStoreRemovingSuffix = ".removing";
+
+struct SaveStoreProfileFiles {
+    explicit SaveStoreProfileFiles(const std::string& profilePath)
+        : path(profilePath),
+          temporary(Packages::CofferStream::TemporaryPath(profilePath)),
+          backup(profilePath + Packages::CofferFile::kBackupSuffix),
+          removing(profilePath + kSaveStoreRemovingSuffix)
+    {
+    }
+    std::string path;
+    std::string temporary;
+    std::string backup;
+    std::string removing;
+};
+
+bool SaveStoreExists(const std::string& path) { return Packages::Coffer::Exists(String::New(path)); }
+
+void SaveStoreBeforeStep(const char* step, const std::string& path)
+{
+    if (SaveStoreStepHooks::s_BeforeStep != nullptr)
+        SaveStoreStepHooks::s_BeforeStep(step, path);
+}
+
+// The names in the save folder as the file system lists them, every kind of file included; none without the
+// folder.
+std::vector<std::string> SaveStoreListing()
+{
+    std::vector<std::string> names;
+    if (!SaveStoreExists(SaveGameManager::kSaveFolder))
+        return names;
+    const Packages::CofferSettings settings = Packages::Coffer::Settings(String::New(SaveGameManager::kSaveFolder));
+    for (String* entry : *Transil::Directory::GetFiles(String::New(settings.filenameData.directoryPath()))) {
+        const std::string full = entry->ToUtf8();
+        const size_t slash = full.find_last_of("/\\");
+        names.push_back(slash == std::string::npos ? full : full.substr(slash + 1));
+    }
+    return names;
+}
+
+// The profile file a listed name is part of: "<x>.sav" itself, and for its backup, its unfinished save and its
+// removal's mark "<x>.sav"; empty for any other name.
+std::string SaveStoreProfileName(const std::string& name)
+{
+    if (SaveStoreEndsWithSav(name))
+        return name;
+    for (const std::string& suffix :
+         {std::string(".sav") + Packages::CofferFile::kBackupSuffix, Packages::CofferStream::TemporaryPath(".sav"),
+          std::string(".sav") + kSaveStoreRemovingSuffix})
+        if (SaveStoreEndsWith(name, suffix.c_str()))
+            return name.substr(0, name.size() - suffix.size()) + ".sav";
+    return std::string();
+}
+
+// The listed names of the profile's files, its removal's mark aside: "<x>.sav", "<x>.savtmp" and "<x>.sav.*" (the
+// backup, its temporary file, the damaged copies kept aside).
+std::vector<std::string> SaveStoreFilesOf(const SaveStoreProfileFiles& files)
+{
+    const std::string folder = SaveGameManager::kSaveFolder;
+    const std::string stem = files.path.substr(folder.size());
+    const std::string mark = files.removing.substr(folder.size());
+    std::vector<std::string> found;
+    for (const std::string& name : SaveStoreListing())
+        if (name != mark && (name == stem || name == Packages::CofferStream::TemporaryPath(stem) ||
+                             name.compare(0, stem.size() + 1, stem + ".") == 0))
+            found.push_back(folder + name);
+    return found;
+}
+
+// Ends a removal: every file of the profile goes, the mark last, so that a stop at any step leaves the mark, and
+// with it no profile.
+void SaveStoreFinishRemoval(const SaveStoreProfileFiles& files)
+{
+    for (const std::string& path : SaveStoreFilesOf(files)) {
+        SaveStoreBeforeStep("remove", path);
+        Packages::Coffer::Delete(String::New(path));
+        SaveStoreKnownFiles().erase(path);
+    }
+    SaveStoreBeforeStep("unmark", files.removing);
+    Packages::Coffer::Delete(String::New(files.removing));
+}
+
+// The profile of a listed ".sav" file. When that file is missing or does not read, the newest profile that reads
+// of its unfinished save (a temporary file written whole, which the save had not yet renamed into place) and its
+// backup, of equal instants the unfinished save, which was written after the backup; the one taken is said in one
+// line, and so is a profile none of them gives, which is skipped. A profile whose removal was stopped has its
+// removal finished and gives nothing.
 PlayerData* SaveStoreReadProfile(const std::string& path)
 {
+    const SaveStoreProfileFiles files(path);
+    if (SaveStoreExists(files.removing)) {
+        SaveStoreLog("The profile " + path + " was being removed; its removal is finished");
+        SaveStoreFinishRemoval(files);
+        return nullptr;
+    }
     std::string why;
-    PlayerData* profile = SaveStoreRead<PlayerData>(path, why);
+    const bool present = SaveStoreExists(path);
+    PlayerData* profile = present ? SaveStoreRead<PlayerData>(path, why) : nullptr;
     if (profile == nullptr) {
-        const std::string backup = path + Packages::CofferFile::kBackupSuffix;
-        std::string backupWhy;
-        if (Packages::Coffer::Exists(String::New(backup)))
-            profile = SaveStoreRead<PlayerData>(backup, backupWhy);
-        else
-            backupWhy = "there is none";
-        if (profile != nullptr)
-            SaveStoreWarn("The profile " + path + " does not read (" + why + "); the game goes on from its backup " +
-                          backup);
-        else
-            SaveStoreWarn("The profile " + path + " does not read and is skipped: " + why +
-                          "; its backup: " + backupWhy);
+        struct Stand {
+            const std::string& file;
+            const char* what;
+            PlayerData* profile = nullptr;
+            std::string why = "there is none";
+        };
+        Stand stands[] = {{files.temporary, "unfinished save"}, {files.backup, "backup"}};
+        Stand* taken = nullptr;
+        int64_t takenInstant = 0;
+        for (Stand& stand : stands) {
+            if (SaveStoreExists(stand.file))
+                stand.profile = SaveStoreRead<PlayerData>(stand.file, stand.why);
+            if (stand.profile == nullptr)
+                continue;
+            const int64_t instant = stand.profile->LastSaveTime.ToUniversalTime().get_Ticks();
+            if (taken == nullptr || instant > takenInstant) {
+                taken = &stand;
+                takenInstant = instant;
+            }
+        }
+        const std::string lead = "The profile " + path + (present ? " does not read" : " is missing");
+        if (taken != nullptr) {
+            profile = taken->profile;
+            SaveStoreWarn(lead + (present ? " (" + why + ")" : std::string()) + "; the game goes on from its " +
+                          taken->what + " " + taken->file);
+        } else {
+            SaveStoreWarn(lead + " and is skipped" + (present ? ": " + why : std::string()) +
+                          "; its backup: " + stands[1].why + "; its unfinished save: " + stands[0].why);
+        }
     }
     if (profile != nullptr)
         SaveGameManager::MakeProfileWhole(profile);
     return profile;
 }
 
-// Every profile of the folder that reads (or whose backup does), in listing order; null without the folder.
+// Every profile of the folder that reads (or whose unfinished save or backup does), in listing order of the
+// first of its files; null without the folder.
 Transil::List<PlayerData*>* SaveStoreReadAll()
 {
     String* folder = String::New(SaveGameManager::kSaveFolder);
@@ -179,11 +303,16 @@ Transil::List<PlayerData*>* SaveStoreReadAll()
         SaveStoreLog("No save directory, bugging out");
         return nullptr;
     }
+    std::vector<std::string> names;
+    for (const std::string& listed : SaveStoreListing()) {
+        const std::string name = SaveStoreProfileName(listed);
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
     auto* profiles = Transil::New<Transil::List<PlayerData*>>();
-    for (const std::string& name : Packages::Coffer::GetFiles(folder))
-        if (SaveStoreEndsWithSav(name))
-            if (PlayerData* profile = SaveStoreReadProfile(SaveGameManager::kSaveFolder + name))
-                profiles->Add(profile);
+    for (const std::string& name : names)
+        if (PlayerData* profile = SaveStoreReadProfile(SaveGameManager::kSaveFolder + name))
+            profiles->Add(profile);
     return profiles;
 }
 
@@ -213,6 +342,53 @@ bool SaveStoreKeepDamagedAside(const std::string& path)
         return true;
     Packages::Coffer::SetAside(identifier);
     return false;
+}
+
+// Whether the file holds a record, judged without making the record (which would draw the new profile's id from
+// the seeded random numbers): its frame reads, and its JSON is an object. Bytes the store last read a record from
+// or wrote hold one.
+bool SaveStoreHoldsRecord(const std::string& path)
+{
+    try {
+        SaveStoreQuietLibrary quiet;
+        String* identifier = String::New(path);
+        Transil::Array<uint8_t>* bytes = Packages::Coffer::LoadRaw(identifier);
+        const auto known = SaveStoreKnownFiles().find(path);
+        if (known != SaveStoreKnownFiles().end() && known->second == SaveStoreBytesText(bytes))
+            return true;
+        Packages::CofferReader reader(bytes, Packages::Coffer::Settings(identifier));
+        String* json = reader.Read<String*>(reader.settings.tag());
+        return json != nullptr && Transil::JsonSerializer::Deserialize<SaveStoreAnyRecord*>(json) != nullptr;
+    } catch (const Transil::ScriptException&) {
+        return false;
+    }
+}
+
+// The newest of the profile's copies is kept before the save's temporary file is written over: with the profile's
+// file missing, or kept aside as damaged, a whole unfinished save takes its place (the start-up took it, when it
+// was not older than the backup).
+bool SaveStoreTakeUnfinishedSave(const SaveStoreProfileFiles& files)
+{
+    if (!SaveStoreExists(files.temporary) || SaveStoreExists(files.path))
+        return false;
+    std::string why;
+    PlayerData* unfinished = SaveStoreRead<PlayerData>(files.temporary, why);
+    if (unfinished == nullptr)
+        return false;
+    if (SaveStoreExists(files.backup)) {
+        PlayerData* backup = SaveStoreRead<PlayerData>(files.backup, why);
+        if (backup != nullptr &&
+            backup->LastSaveTime.ToUniversalTime().get_Ticks() > unfinished->LastSaveTime.ToUniversalTime().get_Ticks())
+            return false;
+    }
+    Packages::Coffer::Rename(String::New(files.temporary), String::New(files.path));
+    auto& known = SaveStoreKnownFiles();
+    const auto read = known.find(files.temporary);
+    if (read != known.end()) {
+        known[files.path] = read->second;
+        known.erase(files.temporary);
+    }
+    return true;
 }
 
 template <class T>
@@ -347,13 +523,25 @@ bool SaveGameManager::SaveGame(String* id, String* json)
         return false;
     }
     const std::string path = kSaveFolder + id->ToUtf8() + ".sav";
+    const SaveStoreProfileFiles files(path);
     try {
-        // The file there becomes the backup when it reads (a damaged one keeps the backup before it). Both are
-        // stored crash-safe, so the profile's file is always whole and so is its backup.
-        if (SaveStoreKeepDamagedAside<PlayerData>(path)) {
+        // A removal of the same id that was stopped half-way ends first: its files are no part of this profile.
+        if (SaveStoreExists(files.removing))
+            SaveStoreFinishRemoval(files);
+        // The file there becomes the backup when it reads (a damaged one is kept aside and keeps the backup before
+        // it); a whole unfinished save in place of a missing file is taken for it. A backup that does not read is
+        // kept aside before the new one is written. Both are stored crash-safe, so the profile's file is always
+        // whole and so is its backup.
+        if (SaveStoreKeepDamagedAside<PlayerData>(path) || SaveStoreTakeUnfinishedSave(files)) {
             try {
+                if (SaveStoreExists(files.backup) && !SaveStoreHoldsRecord(files.backup))
+                    Packages::Coffer::SetAside(String::New(files.backup));
                 Packages::Coffer::KeepBackup(String::New(path));
+                const auto known = SaveStoreKnownFiles().find(path);
+                if (known != SaveStoreKnownFiles().end())
+                    SaveStoreKnownFiles()[files.backup] = known->second;
             } catch (const Transil::ScriptException& e) {
+                SaveStoreKnownFiles().erase(files.backup);
                 SaveStoreWarn("The profile " + path +
                               " is saved without a backup: " + Transil::DescribeException(e.Get()));
             }
@@ -374,18 +562,20 @@ bool SaveGameManager::DeleteSave(String* id)
         SaveStoreError("No profile was removed: the id " + SaveStoreText(id) + " is not a GUID");
         return false;
     }
-    String* path = String::New(kSaveFolder + id->ToUtf8() + ".sav");
+    const SaveStoreProfileFiles files(kSaveFolder + id->ToUtf8() + ".sav");
     try {
-        // The backup first: one left alone would bring the profile back at the next start.
-        String* backup = String::New(path->ToUtf8() + Packages::CofferFile::kBackupSuffix);
-        if (Packages::Coffer::Exists(backup))
-            Packages::Coffer::Delete(backup);
-        SaveStoreKnownFiles().erase(path->ToUtf8());
-        if (Packages::Coffer::Exists(path))
-            Packages::Coffer::Delete(path);
+        // The mark first: from then on none of the profile's files is a profile, whatever a stop leaves of them,
+        // and the next start finishes the removal.
+        if (!SaveStoreExists(files.removing)) {
+            if (SaveStoreFilesOf(files).empty())
+                return true;
+            SaveStoreBeforeStep("mark", files.removing);
+            Packages::Coffer::SaveRaw(String::New("removing"), String::New(files.removing));
+        }
+        SaveStoreFinishRemoval(files);
         return true;
     } catch (const Transil::ScriptException& e) {
-        SaveStoreError("The profile " + path->ToUtf8() + " was not removed: " + Transil::DescribeException(e.Get()));
+        SaveStoreError("The profile " + files.path + " was not removed: " + Transil::DescribeException(e.Get()));
         return false;
     }
 }

@@ -3,12 +3,16 @@
 // "settings/settings.dat", each one record of the save-file library (empty tag) holding the record's JSON, under the
 // persistent folder. One store per process: Get finds the scene's or makes one that survives scene loads, so a save
 // never goes nowhere. Every save of a profile keeps the file before it, when that one read, as its backup (".sav.bak",
-// stored crash-safe: written whole, then renamed over the old backup); a profile file that does not read gives its
-// backup's profile, with one log line, and is skipped only when neither reads. A save over a file that does not read
-// keeps the damaged file aside under a ".damaged" name, with one log line; a file still holding the bytes the store
-// last read a record from or wrote is known to read and is not read again (a save draws no random numbers). Damaged
-// settings give the defaults; a stored id that is not a GUID is replaced by a new one before it can name a file; the
-// latest profile is the one saved at the latest instant (the stored time carries its offset).
+// stored crash-safe: written whole, then renamed over the old backup); the new file is written whole as ".savtmp"
+// and renamed into place. A profile whose file is missing or does not read gives the newest profile that reads of
+// its unfinished save (a whole ".savtmp") and its backup, with one log line, and is skipped only when none reads, so
+// a stop at any step of a save loses no profile. A save over a file that does not read keeps the damaged file aside
+// under a ".damaged" name, with one log line, and so does a save over a backup that does not read; a file still
+// holding the bytes the store last read a record from or wrote is known to read and is not read again (a save draws
+// no random numbers). A removal marks the profile removed (".sav.removing") before its first file goes and ends by
+// taking the mark away: a stopped removal is finished by the next reading. Damaged settings give the defaults; a
+// stored id that is not a GUID is replaced by a new one before it can name a file; the latest profile is the one
+// saved at the latest instant (the stored time carries its offset).
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 
 #include "Platform/Transil/ClassRecord.h"
@@ -23,6 +27,12 @@ struct PlayerData;
 // Where the store's log lines go: the engine's log by default; a fuzz target logs nowhere.
 struct SaveStoreLogHooks {
     static void (*s_Log)(int kind, const std::string& line);  // kind: 0 error, 2 warning, 3 log
+};
+
+// Where a profile's removal stops when a test asks it to: called before each step ("mark", then "remove" for each
+// file, then "unmark") with the file's path; a hook that raises leaves the files as a process killed there would.
+struct SaveStoreStepHooks {
+    static void (*s_BeforeStep)(const char* step, const std::string& path);
 };
 
 struct GameSettings : Transil::Object {
@@ -51,16 +61,19 @@ struct SaveGameManager : VexilEngine::TransilBehaviour {
     static void ClearCache();
 
     // The profile saved at the latest instant (of equal instants the one listed later), or null: "No save
-    // directory, bugging out" without the folder. Only ".sav" names count, each read from its backup when it
-    // does not read or parse; a profile neither gives is skipped. Each fallback and each skip is one log line.
+    // directory, bugging out" without the folder. A profile is a ".sav" name, or a backup or unfinished save
+    // without it; when its file is missing or does not read, the newest of the two others that reads stands for
+    // it. A profile none gives is skipped. Each fallback and each skip is one log line.
     static PlayerData* GetLatestSave();
-    // Every profile of "save/" that reads (or whose backup does), in listing order.
+    // Every profile of "save/" that reads (or whose unfinished save or backup does), in listing order.
     static Transil::List<PlayerData*>* GetAllSaveGames();
     // Writes the JSON as the profile's file, the file before it kept as the backup when it read, else kept aside
-    // as damaged. An id that is not a GUID is refused; a failed write is logged as an error. Answers whether the
-    // file was written.
+    // as damaged (a whole unfinished save in place of a missing or damaged file is renamed into place first, and
+    // kept so). An id that is not a GUID is refused; a failed write is logged as an error. Answers whether the file
+    // was written.
     static bool SaveGame(Transil::String* id, Transil::String* json);
-    // Removes "save/" + id + ".sav" and its backup (a GUID id only); false, logged, when they can not be
+    // Removes every file of the profile "save/" + id + ".sav" (a GUID id only): the file, its backup, its
+    // unfinished save and the damaged copies kept aside, the mark first; false, logged, when they can not be
     // removed. A missing file is no fault.
     static bool DeleteSave(Transil::String* id);
     // The settings, read once ("No settings created yet, creating" and the defaults written on the first run;

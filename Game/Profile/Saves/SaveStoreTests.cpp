@@ -8,6 +8,7 @@
 #include "Game/Profile/ThePlayer.h"
 
 #include "Packages/SaveFiles/Coffer.h"
+#include "Packages/SaveFiles/CofferStream.h"
 
 #include "TestSupport/LogCapture.h"
 
@@ -67,6 +68,16 @@ protected:
         bytes.push_back(0x7B);
         return bytes;
     }
+    // The profile a file of the persistent folder holds, or null.
+    static PlayerData* ProfileOf(const std::string& relativePath)
+    {
+        try {
+            return Transil::JsonSerializer::Deserialize<PlayerData*>(
+                Packages::Coffer::Load<Transil::String*>(S(relativePath.c_str())));
+        } catch (const Transil::ScriptException&) {
+            return nullptr;
+        }
+    }
     ThePlayer* m_Player = nullptr;
 };
 
@@ -123,12 +134,12 @@ TEST_F(SaveStoreTest, TheLatestIsTheLastSavedInAnyListingOrderAndOnlySavFilesCou
     PlayerData* third = SavedAt(SaveStoreUtc(3, 9), 3);
     SavedAt(SaveStoreUtc(1, 9), 1);
     SavedAt(SaveStoreUtc(2, 9), 2);
-    // A later profile in a file of another name is neither read nor listed.
+    // A later profile in a file of another name is neither read nor listed, nor is a damaged copy kept aside.
     ProfileTest::g_ProfileUtcNowTicks = SaveStoreUtc(9, 9).get_Ticks();
     auto* other = Transil::New<PlayerData>();
     other->LastSaveTime = DateTime::get_Now();
     Packages::Coffer::Save(Transil::JsonSerializer::Serialize(other), S("save/notes.txt"));
-    Packages::Coffer::Save(Transil::JsonSerializer::Serialize(other), S("save/old.sav.bak"));
+    Packages::Coffer::Save(Transil::JsonSerializer::Serialize(other), S("save/old.sav.damaged"));
 
     PlayerData* latest = SaveGameManager::GetLatestSave();
     ASSERT_NE(latest, nullptr);
@@ -384,6 +395,87 @@ TEST_F(SaveStoreTest, AFreshProfileOnlyWhenTheBackupFailsToo)
     EXPECT_NE(Player()->data->id->ToUtf8(), saved->id->ToUtf8());
     EXPECT_EQ(FileBytes(path).size(), 480u);
     EXPECT_EQ(FileBytes(path + ".bak").size(), 40u);
+}
+
+// The profile's file gone while a save was stopped before its rename (kept aside as damaged, or lost), the
+// unfinished save whole beside the backup before it: the start goes on from the newer of the two, and the next
+// save, stopped at any step of any of its stores, leaves that profile or the new one, never the older backup.
+TEST_F(SaveStoreTest, AWholeUnfinishedSaveStandsForAMissingFileThroughTheNextSave)
+{
+    PlayerData* profile = SavedAt(SaveStoreUtc(1, 9), 1);
+    const std::string path = "save/" + profile->id->ToUtf8() + ".sav";
+    for (int32_t gold : {2, 3}) {
+        profile->CurrentGold = gold;
+        ProfileTest::g_ProfileUtcNowTicks = SaveStoreUtc(1 + gold, 9).get_Ticks();
+        ASSERT_TRUE(Player()->Flush());
+    }
+    const std::vector<uint8_t> unfinished = FileBytes(path);
+    const std::vector<uint8_t> backup = FileBytes(path + ".bak");
+    struct Stop {};
+    static int s_StopAt = 0;
+    static int s_Step = 0;
+    Packages::CofferStoreHooks::s_BeforeStep = [](const char*) {
+        if (s_Step++ == s_StopAt)
+            throw Stop{};
+    };
+    for (bool keptAside : {true, false})
+        for (s_StopAt = 0;; ++s_StopAt) {
+            SCOPED_TRACE(std::string(keptAside ? "kept aside" : "lost") + ", stopped at step " +
+                         std::to_string(s_StopAt));
+            std::filesystem::remove_all(Persistent() + "/save");
+            WriteFileBytes(path + "tmp", unfinished);
+            WriteFileBytes(path + ".bak", backup);
+            if (keptAside)
+                WriteFileBytes(path + ".damaged", {0x7E, 0x00, 0x05});
+            SaveGameManager::ClearCache();
+            ConsoleCapture console;
+            PlayerData* started = SaveGameManager::GetLatestSave();
+            ASSERT_NE(started, nullptr);
+            EXPECT_EQ(started->CurrentGold, 3);
+            EXPECT_EQ(console.Count("is missing; the game goes on from its unfinished save"), 1) << console.Text();
+
+            started->CurrentGold = 4;
+            ProfileTest::g_ProfileUtcNowTicks = SaveStoreUtc(5, 9).get_Ticks();
+            Player()->data = started;
+            s_Step = 0;
+            bool stopped = false;
+            try {
+                Player()->Flush();
+            } catch (const Stop&) {
+                stopped = true;
+            }
+            SaveGameManager::ClearCache();
+            PlayerData* next = SaveGameManager::GetLatestSave();
+            ASSERT_NE(next, nullptr);
+            EXPECT_TRUE(next->CurrentGold == 3 || next->CurrentGold == 4) << next->CurrentGold;
+            if (keptAside)
+                EXPECT_EQ(FileBytes(path + ".damaged"), (std::vector<uint8_t>{0x7E, 0x00, 0x05}));
+            if (!stopped) {
+                EXPECT_EQ(next->CurrentGold, 4);
+                EXPECT_EQ(ProfileOf(path + ".bak")->CurrentGold, 3);
+                EXPECT_FALSE(FileExists(path + "tmp"));
+                break;
+            }
+        }
+    Packages::CofferStoreHooks::s_BeforeStep = nullptr;
+}
+
+// A removal takes every file of the profile: its backup, an unfinished save, the damaged copies kept aside (of the
+// file and of the backup), and nothing of another profile.
+TEST_F(SaveStoreTest, ARemovalTakesEveryFileOfTheProfile)
+{
+    PlayerData* kept = SavedAt(SaveStoreUtc(1, 9), 1);
+    PlayerData* removed = SavedAt(SaveStoreUtc(2, 9), 2);
+    ASSERT_TRUE(Player()->Flush());
+    const std::string path = "save/" + removed->id->ToUtf8() + ".sav";
+    for (const char* suffix : {"tmp", ".damaged", ".2.damaged", ".bak.damaged"})
+        WriteFileBytes(path + suffix, {1, 2, 3});
+    ASSERT_EQ(FilesIn("save").size(), 7u);
+    EXPECT_TRUE(SaveGameManager::DeleteSave(removed->id));
+    EXPECT_EQ(FilesIn("save"), (std::vector<std::string>{kept->id->ToUtf8() + ".sav"}));
+    EXPECT_TRUE(SaveGameManager::DeleteSave(removed->id));  // nothing left: no fault
+    SaveGameManager::ClearCache();
+    EXPECT_EQ(SaveGameManager::GetAllSaveGames()->Count(), 1);
 }
 
 TEST_F(SaveStoreTest, AStoredIdThatIsNotAGuidNeverNamesAPath)
