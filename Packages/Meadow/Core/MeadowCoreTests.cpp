@@ -15,7 +15,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 using Meadow::MeadowC;
 using Meadow::MeadowParticlesC;
@@ -411,6 +417,62 @@ TEST_F(MeadowCore, StoredParticlesWithAnAbsentOrShortArrayAreRebuilt)
     EXPECT_NE(text.find(needle, first + 1), std::string::npos) << "one line for each system: " << text;
 }
 
+// A stored count decides the memory of every array of the system: beyond the package's bound it is refused with
+// one line, and the system is empty, its stored particles gone with the count (no second line about them). At
+// the bound it is kept. A count asked of a running system is held the same way.
+TEST_F(MeadowCore, ACountBeyondTheBoundEmptiesTheSystemWithOneLine)
+{
+    MakeManager();
+    const int32_t bound = MeadowParticlesC::kMaxParticleCount;
+    const auto storedWith = [](int32_t count) {
+        return [count](MeadowParticlesC* s) {
+            s->particleCount = count;
+            s->particleCache = Transil::Array<VexilEngine::ParticleSystem::Particle>::New(3);
+            s->meadowCache = Transil::New<Meadow::MeadowCache>();
+            s->meadowCache->position = Transil::Array<Vector3>::New(3);
+        };
+    };
+    LogCapture log;
+    MeadowParticlesC* justOver = MakeSystem("JustOver", 0, storedWith(bound + 1));
+    MeadowParticlesC* largest = MakeSystem("Largest", 0, storedWith(std::numeric_limits<int32_t>::max()));
+    UntilInitialized();
+    Frames(5);
+    std::string text = log.Stop();
+    for (MeadowParticlesC* system : {justOver, largest}) {
+        SCOPED_TRACE(system->Describe());
+        EXPECT_EQ(system->particleCount, 0);
+        EXPECT_TRUE(system->particleCache == nullptr || system->particleCache->Length() == 0);
+        EXPECT_TRUE(system->meadowCache->position == nullptr || system->meadowCache->position->Length() == 0);
+        const std::string line = "Meadow particle system '" + system->Describe() + "': the stored 'particleCount' of ";
+        const size_t at = text.find(line);
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_EQ(text.find(line, at + 1), std::string::npos) << "one line: " << text;
+    }
+    EXPECT_NE(text.find("of 100001 is more than a system may have (100000); the system is empty"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("particle arrays"), std::string::npos) << "nothing more for a refused count: " << text;
+
+    auto* atBound = Transil::New<MeadowParticlesC>();
+    atBound->particleCount = bound;
+    LogCapture quiet;
+    atBound->CheckStoredSettings();
+    EXPECT_EQ(quiet.Stop(), "");
+    EXPECT_EQ(atBound->particleCount, bound);
+
+    MeadowParticlesC* running = MakeSystem("Running", 8);
+    UntilInitialized();
+    Frames(2);
+    LogCapture asked;
+    MeadowParticlesC::SetParticleCount(running, bound + 7);
+    Frames(3);
+    text = asked.Stop();
+    EXPECT_NE(text.find("Meadow particle system 'Running': a particle count of 100007 is more than a system may have"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(Meadow::Load(running->particleCount), 0);
+    EXPECT_EQ(running->particleCache->Length(), 0);
+}
+
 }  // namespace
 }  // namespace MeadowTest
 
@@ -450,6 +512,41 @@ TEST_F(MeadowCore, RandomStoredSettingsHandTheEngineOnlyFiniteRecords)
         text = log.Stop();
     }
     EXPECT_EQ(failedRun, -1) << text.substr(0, 2000);
+}
+
+// The fuzz target's seeds of one field each (Fuzz/MakeFieldSeeds.py): every record stays finite, and each seed
+// reaches the field it is named after (its not-a-number is reported under that name, its count is refused).
+TEST_F(MeadowCore, EachFieldSeedReachesItsFieldAndHandsTheEngineOnlyFiniteRecords)
+{
+    MakeManager();
+    Frame();
+    ASSERT_TRUE(MeadowC::IsReady());
+    const std::string here = __FILE__;
+    const std::filesystem::path seeds = here.substr(0, here.rfind("/Core/")) + "/Fuzz/Seeds";
+    int read = 0;
+    std::string failed;
+    for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("field-", 0) != 0)
+            continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::vector<uint8_t> seed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        LogCapture log;
+        const bool finite = Meadow::Fuzz::RunStoredSettings(seed.data(), seed.size());
+        const std::string text = log.Stop();
+        ++read;
+        const std::string field = name.substr(6, name.rfind('-') - 6);
+        const std::string value = name.substr(name.rfind('-') + 1);
+        std::string expected;
+        if (value == "nan")
+            expected = "the stored '" + field + "' is not a finite ";
+        else if (field == "particleCount" && (value == "intmax" || value == "overbound"))
+            expected = "the stored 'particleCount' of ";
+        if (!finite || (!expected.empty() && text.find(expected) == std::string::npos))
+            failed += name + (finite ? " (field not reached) " : " (non-finite record) ");
+    }
+    EXPECT_GT(read, 300);
+    EXPECT_EQ(failed, "");
 }
 
 }  // namespace

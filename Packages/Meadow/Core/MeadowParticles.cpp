@@ -9,8 +9,10 @@
 #include "Platform/Transil/Monitor.h"
 #include "Platform/Transil/String.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <thread>
 
 using Transil::String;
@@ -573,6 +575,17 @@ std::string MeadowParticlesC::Describe()
     return gameObjectName != nullptr ? gameObjectName->ToUtf8() : std::string("(no game object)");
 }
 
+int32_t MeadowParticlesC::HeldParticleCount(int32_t count, const std::string& owner, const char* what)
+{
+    if (count <= kMaxParticleCount)
+        return std::max(count, 0);
+    Debug::LogError(
+        String::New((owner + ": " + what + " of " + std::to_string(count) + " is more than a system may have (" +
+                     std::to_string(kMaxParticleCount) + "); the system is empty")
+                        .c_str()));
+    return 0;
+}
+
 void MeadowParticlesC::CheckStoredSettings()
 {
     CheckEnum(this, source, SOURCEC::State, 6, "source");
@@ -638,6 +651,15 @@ void MeadowParticlesC::CheckStoredSettings()
     if (particleCount < 0) {
         LogDamage(this, "particleCount", "is negative");
         particleCount = 0;
+    }
+    // A refused count takes the stored particles with it: they were made for the count, and keeping them would
+    // keep the memory the bound is there to refuse.
+    const bool countRefused = particleCount > kMaxParticleCount;
+    particleCount =
+        HeldParticleCount(particleCount, "Meadow particle system '" + Describe() + "'", "the stored 'particleCount'");
+    if (countRefused) {
+        particleCache = nullptr;
+        meadowCache = Transil::New<MeadowCache>();
     }
     if (updateRate < 1)
         updateRate = 1;  // below 1 counts as every frame

@@ -22,6 +22,9 @@
 #include "Platform/Transil/Coroutine.h"
 #include "Platform/Transil/Random.h"
 
+#include <cstdint>
+#include <string>
+
 namespace Meadow {
 
 struct MeadowC;
@@ -391,8 +394,16 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     bool IsLoading() { return Load(isLoading); }
 
     // Damaged stored settings read as their defaults: an enumeration outside its members, a non-finite number,
-    // a negative count. Each is logged once with the game object.
+    // a negative count. Each is logged once with the game object. A count beyond the largest a system may have
+    // (HeldParticleCount) empties the system, its stored particles with it.
     void CheckStoredSettings();
+
+    // The largest particle count a system may have. Every array of a system is as long as its count, so a count
+    // read from a scene or a snapshot decides the memory the system takes: about 400 bytes a particle, 40 MB here.
+    static constexpr int32_t kMaxParticleCount = 100000;
+    // The count every reader of a stored or asked count uses: negative reads as 0; beyond kMaxParticleCount, one
+    // error naming `owner` and what the count is, and 0 (an empty system).
+    static int32_t HeldParticleCount(int32_t count, const std::string& owner, const char* what);
 
     // The dispatch (a system claimed by the caller is calculated by the job queued here).
     static void NewCalculatedThread(MeadowParticlesC* system);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 using VexilEngine::Vector3;
 
@@ -56,7 +57,7 @@ void MeadowParticlesC::SetParticleCount(MeadowParticlesC* system, int32_t amount
     if (system == nullptr || Load(system->isSettingParticleCount))
         return;
     MeadowC::Settle();
-    amount = std::max(amount, 0);
+    amount = HeldParticleCount(amount, "Meadow particle system '" + system->Describe() + "'", "a particle count");
     {
         Transil::Lock lock(system);
         if (system->internalRandom01 == nullptr)

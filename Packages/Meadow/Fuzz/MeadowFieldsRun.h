@@ -96,8 +96,8 @@ inline bool RunStoredSettings(const uint8_t* data, size_t size)
     Bytes in{data, size};
     MeadowParticlesC* s = Transil::New<MeadowParticlesC>();
     s->thisInstance = s;
-    // A stored count is bounded by what a scene can hold; the fuzzer keeps it small to run many inputs.
-    s->particleCount = in.Next<int32_t>() % 512;
+    // The count as stored, large ones included: the checks hold it to the package's bound.
+    s->particleCount = in.Next<int32_t>();
     s->source = in.Enum<Meadow::SOURCEC>();
     s->sorting = in.Enum<Meadow::SORTINGC>();
     s->overflowMode = in.Enum<Meadow::OVERFLOWMODEC>();
@@ -120,6 +120,21 @@ inline bool RunStoredSettings(const uint8_t* data, size_t size)
                        &s->onlySourcePositioning, &s->onlyLifetimePositioning, &s->applyVelocityBending,
                        &s->applyRandomScatterOnRebirth, &s->applyLifetimeSize})
         *flag = in.Flag();
+    // The rest of the stored settings the checks read, each at a fixed place before the stored cache.
+    s->collisionType = in.Enum<Meadow::COLLISIONTYPEC>();
+    s->loadTransitionType = in.Enum<Meadow::TRANSITIONTYPEC>();
+    s->turbulenceType = in.Enum<Meadow::TURBULENCETYPE>();
+    for (float* number :
+         {&s->deltaMovementStrength, &s->lifetimePositioningScale, &s->lifetimeVelocityScale,
+          &s->initialVelocityShapeScale, &s->stretchSpeed, &s->mass, &s->collisionRadius, &s->lifetimeLoss,
+          &s->bounciness, &s->minCollisionDepth, &s->maxCollisionDepth, &s->loadTransitionTime, &s->timeOfSnapshot,
+          &s->turbulenceStrength, &s->turbulenceScale, &s->turbulenceTimeScale})
+        *number = in.Next<float>();
+    for (Vector3* vector :
+         {&s->rotationNormal, &s->initialLocalVelocityMin, &s->initialLocalVelocityMax, &s->lockPosition,
+          &s->lockRotation, &s->lockScale, &s->stretchStartDirection, &s->scriptedEmissionPosition,
+          &s->scriptedEmissionVelocity, &s->bounceRandomMin, &s->bounceRandomMax})
+        *vector = in.Vector();
     // A system stored with its particles: its cache comes from the input too.
     const bool stored = in.Flag();
     if (stored)
