@@ -417,6 +417,58 @@ TEST_F(MeadowCore, StoredParticlesWithAnAbsentOrShortArrayAreRebuilt)
     EXPECT_NE(text.find(needle, first + 1), std::string::npos) << "one line for each system: " << text;
 }
 
+// What a scene stores of a system: one that has not run (its records and arrays empty, as the scene's file holds
+// them), one saved while running (every array of its count), one damaged (an array of another length). Only the
+// damaged one is reported, once.
+TEST_F(MeadowCore, OnlyStoredParticlesThatDisagreeWithTheirCountAreReported)
+{
+    MakeManager();
+    MeadowParticlesC* running = MakeSystem("Running", 5, [](MeadowParticlesC* s) { s->sorting = SORTINGC::Burst; });
+    UntilInitialized();
+    Frames(6);
+    Meadow::MeadowCache* savedCache = running->meadowCache->Clone();
+    auto* savedRecords = Transil::Array<VexilEngine::ParticleSystem::Particle>::New(5);
+    for (int32_t i = 0; i < 5; ++i)
+        (*savedRecords)[i] = (*running->particleCache)[i];
+    const auto notRun = [](MeadowParticlesC* s) {
+        s->particleCache = Transil::Array<VexilEngine::ParticleSystem::Particle>::New(0);
+        s->meadowCache = Transil::New<Meadow::MeadowCache>();
+        Meadow::MeadowCache* c = s->meadowCache;
+        for (Meadow::Floats* floats : {&c->size, &c->life, &c->birth, &c->death})
+            *floats = Transil::Array<float>::New(0);
+        c->position = Transil::Array<Vector3>::New(0);
+        c->simulate = Transil::Array<bool>::New(0);
+        c->propertyId = Transil::Array<int32_t>::New(0);
+        c->color = Transil::Array<VexilEngine::Color32>::New(0);
+    };
+    const auto saved = [&](bool damaged) {
+        return [&, damaged](MeadowParticlesC* s) {
+            s->particleCache = savedRecords;
+            s->meadowCache = savedCache->Clone();
+            if (damaged)
+                s->meadowCache->birth = Transil::Array<float>::New(3);
+        };
+    };
+    LogCapture log;
+    MeadowParticlesC* fresh = MakeSystem("NotRun", 5, notRun);
+    MeadowParticlesC* whole = MakeSystem("Saved", 5, saved(false));
+    MeadowParticlesC* damaged = MakeSystem("Damaged", 5, saved(true));
+    UntilInitialized();
+    Frames(4);
+    const std::string text = log.Stop();
+    const std::string line = "the stored 'particle arrays' do not match the particle count";
+    const size_t at = text.find(line);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_NE(text.rfind("'Damaged'", at), std::string::npos) << text;
+    EXPECT_EQ(text.find(line, at + 1), std::string::npos) << "one line, of the damaged system: " << text;
+    for (MeadowParticlesC* system : {fresh, whole, damaged}) {
+        SCOPED_TRACE(system->Describe());
+        ASSERT_NE(system->particleCache, nullptr);
+        EXPECT_EQ(system->particleCache->Length(), 5);
+        EXPECT_TRUE(Meadow::Fits(system->meadowCache->birth, 5));
+    }
+}
+
 // A stored count decides the memory of every array of the system: beyond the package's bound it is refused with
 // one line, and the system is empty, its stored particles gone with the count (no second line about them). At
 // the bound it is kept. A count asked of a running system is held the same way.

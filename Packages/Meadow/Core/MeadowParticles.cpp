@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <thread>
 
@@ -664,64 +665,74 @@ void MeadowParticlesC::CheckStoredSettings()
     if (updateRate < 1)
         updateRate = 1;  // below 1 counts as every frame
     // Stored arrays whose lengths differ from the count are rebuilt; so are stored particles whose cache lacks an
-    // array (every step of the system reads all of them).
+    // array (every step of the system reads all of them). A cache that is empty throughout (no records, every
+    // array absent or empty) is a system that has not run yet, as a scene stores one: it is built by the count,
+    // with nothing to report.
     const int32_t n = particleCount;
     const bool stored = particleCache != nullptr && particleCache->Length() > 0;
     const bool cacheFits = particleCache == nullptr || particleCache->Length() == n;
     bool arraysFit = true;
+    bool arraysEmpty = true;
     if (meadowCache != nullptr) {
         MeadowCache* c = meadowCache;
-        for (Transil::ArrayBase* array : std::initializer_list<Transil::ArrayBase*>{c->initialSize,
-                                                                                    c->size,
-                                                                                    c->rotation,
-                                                                                    c->life,
-                                                                                    c->lifetimeSubtraction,
-                                                                                    c->birth,
-                                                                                    c->birthDelay,
-                                                                                    c->death,
-                                                                                    c->emission,
-                                                                                    c->rebirth,
-                                                                                    c->lifetimeOffset,
-                                                                                    c->velocity,
-                                                                                    c->initialVelocity,
-                                                                                    c->initialLocalVelocity,
-                                                                                    c->position,
-                                                                                    c->targetPosition,
-                                                                                    c->targetDirection,
-                                                                                    c->previousTargetPosition,
-                                                                                    c->previousParticlePosition,
-                                                                                    c->collisionParticlePosition,
-                                                                                    c->localSpaceMovementCompensation,
-                                                                                    c->scatterPosition,
-                                                                                    c->initialRotation,
-                                                                                    c->rotationSpeed,
-                                                                                    c->color,
-                                                                                    c->scriptedColor,
-                                                                                    c->initialColor,
-                                                                                    c->lifetimeColorId,
-                                                                                    c->noForce,
-                                                                                    c->isNonBirthed,
-                                                                                    c->isFirstLoop,
-                                                                                    c->simulate,
-                                                                                    c->changedByProperty,
-                                                                                    c->changedByPropertyColor,
-                                                                                    c->changedByPropertyColorLerp,
-                                                                                    c->changedByPropertyColorKeepAlpha,
-                                                                                    c->changedByPropertySize,
-                                                                                    c->changedByPropertyTarget,
-                                                                                    c->changedByPropertyDeath,
-                                                                                    c->propertyTarget,
-                                                                                    c->propertyId,
-                                                                                    c->propertyColorId,
-                                                                                    c->manipulatorId,
-                                                                                    c->excludeFromManipulatorId,
-                                                                                    c->isMasked,
-                                                                                    c->maskAlpha})
+        const std::initializer_list<Transil::ArrayBase*> arrays{c->initialSize,
+                                                                c->size,
+                                                                c->rotation,
+                                                                c->life,
+                                                                c->lifetimeSubtraction,
+                                                                c->birth,
+                                                                c->birthDelay,
+                                                                c->death,
+                                                                c->emission,
+                                                                c->rebirth,
+                                                                c->lifetimeOffset,
+                                                                c->velocity,
+                                                                c->initialVelocity,
+                                                                c->initialLocalVelocity,
+                                                                c->position,
+                                                                c->targetPosition,
+                                                                c->targetDirection,
+                                                                c->previousTargetPosition,
+                                                                c->previousParticlePosition,
+                                                                c->collisionParticlePosition,
+                                                                c->localSpaceMovementCompensation,
+                                                                c->scatterPosition,
+                                                                c->initialRotation,
+                                                                c->rotationSpeed,
+                                                                c->color,
+                                                                c->scriptedColor,
+                                                                c->initialColor,
+                                                                c->lifetimeColorId,
+                                                                c->noForce,
+                                                                c->isNonBirthed,
+                                                                c->isFirstLoop,
+                                                                c->simulate,
+                                                                c->changedByProperty,
+                                                                c->changedByPropertyColor,
+                                                                c->changedByPropertyColorLerp,
+                                                                c->changedByPropertyColorKeepAlpha,
+                                                                c->changedByPropertySize,
+                                                                c->changedByPropertyTarget,
+                                                                c->changedByPropertyDeath,
+                                                                c->propertyTarget,
+                                                                c->propertyId,
+                                                                c->propertyColorId,
+                                                                c->manipulatorId,
+                                                                c->excludeFromManipulatorId,
+                                                                c->isMasked,
+                                                                c->maskAlpha};
+        for (Transil::ArrayBase* array : arrays) {
             arraysFit = arraysFit && (array == nullptr ? !stored : array->Length() == n);
+            arraysEmpty = arraysEmpty && (array == nullptr || array->Length() == 0);
+        }
     } else if (stored) {
         arraysFit = false;
     }
-    if (!cacheFits || !arraysFit) {
+    if (!stored && arraysEmpty) {
+        particleCache = nullptr;
+        if (meadowCache == nullptr || !cacheFits || !arraysFit)
+            meadowCache = Transil::New<MeadowCache>();
+    } else if (!cacheFits || !arraysFit) {
         LogDamage(this, "particle arrays", "do not match the particle count");
         particleCache = nullptr;
         meadowCache = Transil::New<MeadowCache>();
