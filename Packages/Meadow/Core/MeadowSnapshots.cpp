@@ -3,6 +3,7 @@
 #include "Packages/Meadow/Core/MeadowSnapshots.h"
 
 #include "Packages/Meadow/Core/Meadow.h"
+#include "Packages/Meadow/Core/MeadowValues.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 
@@ -44,15 +45,6 @@ TRANSIL_DEFINE_RECORD(MeadowSave, "Meadow", "MeadowSave", "Packages", &Transil::
 namespace {
 
 std::atomic<bool> s_SnapshotCopyFault{false};
-
-VexilEngine::AnimationCurve* CopyCurve(VexilEngine::AnimationCurve* curve)
-{
-    if (curve == nullptr)
-        return nullptr;
-    auto* copy = Transil::New<VexilEngine::AnimationCurve>();
-    copy->SetKeys(curve->GetKeys());
-    return copy;
-}
 
 template <class T>
 Transil::List<T*>* CloneList(Transil::List<T*>* list)
