@@ -188,11 +188,55 @@ struct MeadowC : VexilEngine::TransilBehaviour {
     static void Clear(MeadowParticlesC* system);
     static void Destroy(MeadowParticlesC* system);
     static void SetInitialTargetPosition(MeadowParticlesC* system, VexilEngine::Vector3 position);
+    static void SetColor(MeadowParticlesC* system, int32_t to);
+    static void Add(MeadowParticlesC* system, ParticleStateC* state);
+    static void Add(MeadowParticlesC* system, VexilEngine::Texture2D* image, float scale, VexilEngine::Vector3 offset,
+                    Transil::String* stateName);
+    static void Add(MeadowParticlesC* system, VexilEngine::Texture2D* image, float scale, VexilEngine::Vector3 offset,
+                    Transil::String* stateName, VexilEngine::Transform* stateTransform);
+    static void Add(MeadowParticlesC* system, VexilEngine::Texture2D* image, VexilEngine::Texture2D* depthmap,
+                    float depthmapStrength, float scale, VexilEngine::Vector3 offset, Transil::String* stateName);
+    static void Add(MeadowParticlesC* system, VexilEngine::Texture2D* image, VexilEngine::Texture2D* depthmap,
+                    float depthmapStrength, float scale, VexilEngine::Vector3 offset, Transil::String* stateName,
+                    VexilEngine::Transform* stateTransform);
+    static MeadowColliderC* AddCollider(MeadowParticlesC* system);
+    static MeadowColliderC* AddCollider(MeadowParticlesC* system, VexilEngine::Transform* transform);
+    // Source objects (the names of the source records are the types' own: spelled with `struct` here).
+    static struct WorldObject* WorldObject(VexilEngine::Transform* meshTransform);
+    static struct SkinnedWorldObject* SkinnedWorldObject(VexilEngine::Transform* meshTransform);
+    static ParticleProjectionC* ParticleProjection(MeadowParticlesC* system);
+    static PaintObjectC* PaintObject(MeadowParticlesC* system);
+    static int32_t Paint(MeadowParticlesC* system, VexilEngine::Vector3 position, VexilEngine::Vector3 normal,
+                         VexilEngine::Transform* parent, VexilEngine::Color32 color);
+    static int32_t Paint(PaintObjectC* paintObject, VexilEngine::Vector3 position, VexilEngine::Vector3 normal,
+                         VexilEngine::Transform* parent, VexilEngine::Color32 color);
+    static bool Erase(MeadowParticlesC* system, VexilEngine::Vector3 position, float radius);
+    static bool Erase(PaintObjectC* paintObject, VexilEngine::Vector3 position, float radius);
+    static bool Erase(MeadowParticlesC* system, int32_t index);
+    static void ClearPaint(MeadowParticlesC* system);
+    static int32_t GetPaintPositionLength(MeadowParticlesC* system);
 
     // Lookups: an index is taken modulo the count; a negative index, an empty list or entry give none.
     static MeadowParticlesC* GetParticles(int32_t i);
     static ManipulatorObjectC* GetManipulator(int32_t i);
+    static ManipulatorObjectC* GetManipulator(int32_t i, MeadowParticlesC* system);
     static MeadowEventC* GetEvent(int32_t i, MeadowParticlesC* system);
+    // New manipulators, global or of the system; with a transform only: an attractor on every layer, of size and
+    // strength 1.
+    static ManipulatorObjectC* ManipulatorObject(MANIPULATORTYPEC type, int32_t affects,
+                                                 VexilEngine::Transform* manipulatorTransform, float size,
+                                                 float strength);
+    static ManipulatorObjectC* ManipulatorObject(MANIPULATORTYPEC type, int32_t affects,
+                                                 VexilEngine::Transform* manipulatorTransform, float size,
+                                                 float strength, MeadowParticlesC* system);
+    static ManipulatorObjectC* ManipulatorObject(VexilEngine::Transform* manipulatorTransform);
+    static ManipulatorObjectC* ManipulatorObject(VexilEngine::Transform* manipulatorTransform,
+                                                 MeadowParticlesC* system);
+    static Transil::List<MeadowEventParticle*>* GetManipulatorParticles(int32_t manipulator, MeadowParticlesC* system);
+    static Transil::List<MeadowEventParticle*>* GetManipulatorParticles(int32_t manipulator);
+    static MeadowEventC* CreateEvent();
+    static MeadowEventC* CreateEvent(MeadowParticlesC* system);
+    static void RemoveEvent(int32_t i, MeadowParticlesC* system);
 };
 
 }  // namespace Meadow

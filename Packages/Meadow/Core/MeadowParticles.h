@@ -513,6 +513,44 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     static void Destroy(MeadowParticlesC* meadowParticles);
     static void SetInitialTargetPosition(MeadowParticlesC* meadowParticles, VexilEngine::Vector3 position,
                                          bool refreshParticleSystem);
+    // Record i takes the colour of state `to` for pixel i (wrapped by the state's colours); nothing for a state
+    // index outside the states.
+    static void SetColor(MeadowParticlesC* meadowParticles, int32_t to);
+    // States: appended and initialised, or built from an image (and a depth map, set after the build).
+    static void Add(MeadowParticlesC* meadowParticles, ParticleStateC* state);
+    static void Add(MeadowParticlesC* meadowParticles, VexilEngine::Texture2D* image, float scale,
+                    VexilEngine::Vector3 offset, Transil::String* stateName, VexilEngine::Transform* stateTransform);
+    static void Add(MeadowParticlesC* meadowParticles, VexilEngine::Texture2D* image, VexilEngine::Texture2D* depthmap,
+                    float depthmapStrength, float scale, VexilEngine::Vector3 offset, Transil::String* stateName,
+                    VexilEngine::Transform* stateTransform);
+    // A new collider of the system (on the transform), returned.
+    static MeadowColliderC* AddCollider(MeadowParticlesC* meadowParticles);
+    static MeadowColliderC* AddCollider(MeadowParticlesC* meadowParticles, VexilEngine::Transform* transform);
+    // Paint on the system's paint object or on the one given: -1, false and 0 without one.
+    static int32_t Paint(MeadowParticlesC* meadowParticles, VexilEngine::Vector3 position, VexilEngine::Vector3 normal,
+                         VexilEngine::Transform* parent, VexilEngine::Color32 color);
+    static int32_t Paint(PaintObjectC* paintObject, VexilEngine::Vector3 position, VexilEngine::Vector3 normal,
+                         VexilEngine::Transform* parent, VexilEngine::Color32 color);
+    static bool Erase(MeadowParticlesC* meadowParticles, VexilEngine::Vector3 position, float radius);
+    static bool Erase(PaintObjectC* paintObject, VexilEngine::Vector3 position, float radius);
+    static bool Erase(MeadowParticlesC* meadowParticles, int32_t index);
+    static void ClearPaint(MeadowParticlesC* meadowParticles);
+    static int32_t GetPaintPositionLength(MeadowParticlesC* meadowParticles);
+    // A new manipulator (a box of size on every axis, a new property), updated once and appended to the system's
+    // manipulators, or to the manager's global ones without a system.
+    static ManipulatorObjectC* NewManipulatorObject(MANIPULATORTYPEC type, int32_t affects,
+                                                    VexilEngine::Transform* manipulatorTransform, float size,
+                                                    float strength, MeadowParticlesC* meadowParticles);
+    // Copies of the event particles of the system's particles inside its manipulator, or of every system's
+    // inside a global manipulator; none for an index outside the manipulators.
+    static Transil::List<MeadowEventParticle*>* GetManipulatorParticles(int32_t manipulator,
+                                                                        MeadowParticlesC* meadowParticles);
+    static Transil::List<MeadowEventParticle*>* GetManipulatorParticles(int32_t manipulator);
+    // A new event with its defaults, or one appended to the system's events.
+    static MeadowEventC* CreateEvent();
+    static MeadowEventC* CreateEvent(MeadowParticlesC* meadowParticles);
+    // Removes event i (wrapped by the count), releasing its target from this system's control.
+    static void RemoveEvent(int32_t i, MeadowParticlesC* meadowParticles);
 
     // The calculation pass (any thread; the caller holds the system's claim).
     static void ThreadedCalculations(MeadowParticlesC* meadowParticles);
