@@ -164,6 +164,32 @@ struct MeadowC : VexilEngine::TransilBehaviour {
     // Creating systems.
     static VexilEngine::GameObject* ResourceInstantiate(Transil::String* n);
     static MeadowParticlesC* Particle();
+    // A new system built by code, named after the count of systems made.
+    static MeadowParticlesC* ParticleNew();
+    // Systems of image states or mesh states; the short forms take the default name, the origin, no turn, no
+    // offset, scale 1 and a new material of the default shader.
+    static MeadowParticlesC* Particle(VexilEngine::Texture2D* image, Transil::String* name,
+                                      VexilEngine::Vector3 position, VexilEngine::Quaternion rotation,
+                                      VexilEngine::Vector3 offset, float particleSize, float scale,
+                                      VexilEngine::Material* material);
+    static MeadowParticlesC* Particle(VexilEngine::Texture2D* image);
+    static MeadowParticlesC* Particle(Transil::Array<VexilEngine::Texture2D*>* images, Transil::String* name,
+                                      VexilEngine::Vector3 position, VexilEngine::Quaternion rotation,
+                                      VexilEngine::Vector3 offset, float particleSize, float scale,
+                                      VexilEngine::Material* material);
+    static MeadowParticlesC* Particle(Transil::Array<VexilEngine::Texture2D*>* images);
+    static MeadowParticlesC* Particle(VexilEngine::Mesh* mesh, VexilEngine::Texture2D* texture, Transil::String* name,
+                                      VexilEngine::Vector3 position, VexilEngine::Quaternion rotation,
+                                      float particleScale, VexilEngine::Vector3 offset,
+                                      VexilEngine::Material* material);
+    static MeadowParticlesC* Particle(VexilEngine::Mesh* mesh, VexilEngine::Texture2D* texture);
+    static MeadowParticlesC* Particle(Transil::Array<VexilEngine::Mesh*>* meshes,
+                                      Transil::Array<VexilEngine::Texture2D*>* textures, Transil::String* name,
+                                      VexilEngine::Vector3 position, VexilEngine::Quaternion rotation,
+                                      float particleScale, Transil::Array<VexilEngine::Vector3>* offsets,
+                                      VexilEngine::Material* material);
+    static MeadowParticlesC* Particle(Transil::Array<VexilEngine::Mesh*>* meshes,
+                                      Transil::Array<VexilEngine::Texture2D*>* textures);
     static MeadowParticlesC* InstantiatePreset(Transil::String* presetName);
     // The manager, found or made from the resource "Meadow Manager"; none (logged once) without the resource.
     static MeadowC* EnsureReference();

@@ -716,6 +716,68 @@ TEST_F(MeadowPresets, APresetIsLoadedFromPresetsAndNamedAfterItself)
     EXPECT_EQ(MeadowC::InstantiatePreset(Transil::String::New("missing")), nullptr);
 }
 
+// The systems made by code come from the package's prefab: of an image, a state of its opaque pixels row after row;
+// of a mesh, a state of its vertices, and more mesh states added; one built with every default; and none, with one
+// line, without the prefab.
+TEST_F(MeadowPresets, SystemsAreMadeFromThePrefabWithAStateOfEachImageOrMesh)
+{
+    MeadowC* manager = MakeManager();
+    LogCapture missing;
+    EXPECT_EQ(MeadowC::Particle(Image(1, 1, {})), nullptr);
+    EXPECT_NE(missing.Stop().find("the resource \"Particle Meadow System\""), std::string::npos);
+    MeadowParticlesC* prefab = MakeSystem("System prefab", 6);
+    m_Resources->GetContainer().insert(
+        {std::string("particle meadow system"),
+         PPtr<::Object>(reinterpret_cast<::Object*>(prefab->get_gameObject()->GetCachedPtr()))});
+    UntilInitialized();
+    const Color32 clear{0, 0, 0, 0}, red{255, 0, 0, 255}, green{0, 255, 0, 255};
+    MeadowParticlesC* fromImage = MeadowC::Particle(Image(4, 2, {red, clear, green, red, clear, clear, green, red}));
+    ASSERT_NE(fromImage, nullptr);
+    EXPECT_NE(fromImage, prefab);
+    EXPECT_EQ(fromImage->get_gameObject()->get_name()->ToUtf8().rfind("Particle Meadow System ", 0), 0u);
+    EXPECT_TRUE(manager->particleSystems->Contains(fromImage));
+    EXPECT_EQ(fromImage->particleCount, 6) << "the prefab's count";
+    ASSERT_EQ(fromImage->states->get_Count(), 1);
+    Meadow::ParticleStateC* state = fromImage->states->get_Item(0);
+    EXPECT_EQ(state->stateName->ToUtf8(), "State 0");
+    const std::vector<Vector3> opaque{{0, 0, 0}, {2, 0, 0}, {3, 0, 0}, {2, 1, 0}, {3, 1, 0}};
+    const std::vector<uint8_t> greens{0, 255, 0, 255, 0};
+    ASSERT_EQ(state->positionLength, 5);
+    for (int32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(state->GetPosition(i), opaque[size_t(i)]) << i;
+        EXPECT_EQ(state->GetColor(i).g, greens[size_t(i)]) << i;
+    }
+
+    const std::vector<Vector3> corners{{1, 0, 0}, {0, 2, 0}, {0, 0, 3}};
+    auto* vertices = Transil::Array<Vector3>::New(3);
+    for (int32_t i = 0; i < 3; ++i)
+        (*vertices)[i] = corners[size_t(i)];
+    auto* mesh = Transil::New<VexilEngine::Mesh>();
+    mesh->set_vertices(vertices);
+    KeepAsset(mesh);
+    MeadowParticlesC* fromMesh = MeadowC::Particle(mesh, nullptr);
+    ASSERT_NE(fromMesh, nullptr);
+    ASSERT_EQ(fromMesh->states->get_Count(), 1);
+    EXPECT_EQ(fromMesh->states->get_Item(0)->stateName->ToUtf8(), "State 0");
+    Meadow::MeshParticles::Add(fromMesh, mesh, 2.0f, Vector3{}, Transil::String::New("Twice"), nullptr);
+    ASSERT_EQ(fromMesh->states->get_Count(), 2);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(fromMesh->states->get_Item(0)->GetPosition(i), corners[size_t(i)]) << i;
+        EXPECT_EQ(fromMesh->states->get_Item(1)->GetPosition(i), corners[size_t(i)] * 2.0f) << i;
+    }
+
+    MeadowParticlesC* plain = MeadowC::ParticleNew();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->projection->projectionDistance, 1000.0f);
+    EXPECT_EQ(plain->projection->projectionTransform, plain->get_transform());
+    EXPECT_EQ(plain->paint->minDepth, -1.0f);
+    EXPECT_EQ(plain->paint->layerMask, -1);
+    EXPECT_EQ(plain->states->get_Count(), 0);
+    EXPECT_EQ(plain->particleSystemId, MeadowC::particlesQuantity);
+    Frames(3);
+    EXPECT_EQ(plain->particleCache->Length(), 6);
+}
+
 // The dispatch's jobs: a job per group over processor count - 1 groups, a job per system when they are fewer,
 // one group on one processor, the start-up phase's one local job over every ready system, and no second global
 // all-in-one job while one runs.

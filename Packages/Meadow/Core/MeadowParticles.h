@@ -502,6 +502,22 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     // One collision's lifetime cost (at a loss of 1 or more the life ends).
     void LoseLifetime(int32_t i);
 
+    // Creating systems (main thread). A system instantiated from the resource "Particle Meadow System", named,
+    // placed and given the material when its renderer has none; none without the resource.
+    static MeadowParticlesC* CreateParticleObject(Transil::String* name, VexilEngine::Vector3 position,
+                                                  VexilEngine::Quaternion rotation, float particleSize,
+                                                  VexilEngine::Material* material);
+    // A created system's empty cache, paint, states, projection and colliders, its sizes and records for its
+    // count, registered with the manager.
+    static void OnCreateMeadowParticles(MeadowParticlesC* meadowParticles);
+    // A created system with a state of each image, in order.
+    static MeadowParticlesC* CreateMeadowParticles(Transil::Array<VexilEngine::Texture2D*>* images,
+                                                   Transil::String* name, VexilEngine::Vector3 position,
+                                                   VexilEngine::Quaternion rotation, VexilEngine::Vector3 offset,
+                                                   float particleSize, float scale, VexilEngine::Material* material);
+    // A new material of the package's default shader.
+    static VexilEngine::Material* DefaultMaterial();
+
     // Per-system operations.
     static void SetColor(MeadowParticlesC* meadowParticles, VexilEngine::Color color);
     static void SetAlpha(MeadowParticlesC* meadowParticles, float alpha);
@@ -648,6 +664,26 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
 
     // The game object's name, for messages.
     std::string Describe();
+};
+
+// Systems made of mesh states: the operations only, no fields of their own.
+struct MeshParticles : MeadowParticlesC {
+    TRANSIL_CLASS(MeshParticles);
+    // A created system with a state of mesh j and texture j (for each texture), named "State j"; the height maps
+    // are not read.
+    static MeadowParticlesC* CreateMeshParticles(Transil::Array<VexilEngine::Mesh*>* meshes,
+                                                 Transil::Array<VexilEngine::Texture2D*>* textures,
+                                                 Transil::Array<VexilEngine::Texture2D*>* heightMap,
+                                                 Transil::String* name, VexilEngine::Vector3 position,
+                                                 VexilEngine::Quaternion rotation, float particleScale,
+                                                 Transil::Array<VexilEngine::Vector3>* offsets,
+                                                 VexilEngine::Material* material);
+    // A state of the mesh's vertices (coloured by the texture) appended to the system's states.
+    static void Add(MeadowParticlesC* meadowParticles, VexilEngine::Mesh* mesh, float scale,
+                    VexilEngine::Vector3 offset, Transil::String* stateName, VexilEngine::Transform* stateTransform);
+    static void Add(MeadowParticlesC* meadowParticles, VexilEngine::Mesh* mesh, VexilEngine::Texture2D* texture,
+                    float scale, VexilEngine::Vector3 offset, Transil::String* stateName,
+                    VexilEngine::Transform* stateTransform);
 };
 
 // Test hooks (C++ only): a pass that throws once, and a pass slowed by the given microseconds.

@@ -29,19 +29,7 @@ using VexilEngine::Vector3;
 namespace MeadowTest {
 namespace {
 
-class MeadowSources : public MeadowEngineTest {
-protected:
-    VexilEngine::Texture2D* Image(int32_t w, int32_t h, std::vector<Color32> pixels)
-    {
-        auto* texture = Transil::New<VexilEngine::Texture2D>(w, h, VexilEngine::Texture2D::kFormatARGB32, false);
-        auto* colors = Transil::Array<Color32>::New(w * h);
-        for (int32_t i = 0; i < w * h; ++i)
-            (*colors)[i] = i < int32_t(pixels.size()) ? pixels[i] : Color32{255, 255, 255, 255};
-        texture->SetPixels32(colors);
-        texture->Apply();
-        return KeepAsset(texture);
-    }
-};
+class MeadowSources : public MeadowEngineTest {};
 
 TEST_F(MeadowSources, AnImageStateKeepsItsOpaquePixelsAsAGrid)
 {
