@@ -7,6 +7,8 @@
 #include "Packages/Meadow/Fuzz/MeadowFieldsRun.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Persistence/ResourceManager.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
@@ -467,6 +469,56 @@ TEST_F(MeadowCore, OnlyStoredParticlesThatDisagreeWithTheirCountAreReported)
         EXPECT_EQ(system->particleCache->Length(), 5);
         EXPECT_TRUE(Meadow::Fits(system->meadowCache->birth, 5));
     }
+}
+
+// The engine's renderer messages: a system that pauses when unseen keeps calculating for a second after it left
+// every camera's view, then keeps its records until it is seen again (and not at all when it is seen again within
+// the second); one forced visible has its engine particle system playing a frame after it left the view.
+TEST_F(MeadowCore, AnUnseenSystemPausesAfterASecondAndItsEngineSystemPlaysAgain)
+{
+    MeadowC* manager = MakeManager();
+    MeadowParticlesC* pausing = MakeSystem("Pausing", 8, [](MeadowParticlesC* s) {
+        s->pauseCalculationWhenInvisible = true;
+        s->forceVisibilityWhenOutOfFrustrum = false;
+        s->sorting = SORTINGC::Burst;
+        s->lifetime = 100.0f;
+        s->gravity = Vector3{0, 1, 0};
+    });
+    MeadowParticlesC* forced = MakeSystem("Forced", 4);
+    UntilInitialized();
+    const auto renderer = [](MeadowParticlesC* s) {
+        return reinterpret_cast<::Renderer*>(s->particleSystemRenderer->GetCachedPtr());
+    };
+    renderer(pausing)->BecameVisible();
+    Frames(5);
+    renderer(pausing)->BecameInvisible();
+    uint64_t before = Checksum(pausing);
+    Frames(50);
+    EXPECT_NE(Checksum(pausing), before) << "still calculating within the second";
+    Frames(15);
+    EXPECT_FALSE(Meadow::Load(pausing->calculate));
+    const uint64_t paused = Checksum(pausing);
+    Frames(30);
+    EXPECT_EQ(Checksum(pausing), paused) << "unchanged while unseen";
+    renderer(pausing)->BecameVisible();
+    Frames(3);
+    EXPECT_TRUE(Meadow::Load(pausing->calculate));
+    EXPECT_NE(Checksum(pausing), paused) << "calculating again once seen";
+    renderer(pausing)->BecameInvisible();
+    Frames(20);
+    renderer(pausing)->BecameVisible();
+    Frames(60);
+    EXPECT_TRUE(Meadow::Load(pausing->calculate)) << "seen again within the second";
+
+    // The manager stands still, so only the message plays the engine system again.
+    manager->set_enabled(false);
+    auto* engine = reinterpret_cast<::ParticleSystem*>(forced->quorvaneParticleSystem->GetCachedPtr());
+    engine->Simulate(0.0f, false);  // leaves it paused
+    ASSERT_FALSE(engine->IsPlaying());
+    renderer(forced)->BecameInvisible();
+    EXPECT_FALSE(engine->IsPlaying()) << "not in the same frame";
+    Frame();
+    EXPECT_TRUE(engine->IsPlaying());
 }
 
 // A stored count decides the memory of every array of the system: beyond the package's bound it is refused with

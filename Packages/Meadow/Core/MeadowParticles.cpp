@@ -4,6 +4,7 @@
 #include "Packages/Meadow/Core/Meadow.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/YieldInstructions.h"
 
 #include "Platform/Transil/CoreClasses.h"
 #include "Platform/Transil/Monitor.h"
@@ -338,6 +339,8 @@ TRANSIL_DEFINE_CLASS(MeadowParticlesC, "Meadow", "MeadowParticlesC", "Packages",
     TRANSIL_METHOD(Start);
     TRANSIL_METHOD(OnDestroy);
     TRANSIL_METHOD(Boot);
+    TRANSIL_METHOD(OnBecameInvisible);
+    TRANSIL_METHOD(OnBecameVisible);
     TRANSIL_METHOD(YieldedRefresh);
     TRANSIL_METHOD(UpdateSystem);
     TRANSIL_METHOD(PrepareThreadedCalculations);
@@ -845,6 +848,35 @@ Transil::Enumerator MeadowParticlesC::Boot()
         }
     }
     StartCoroutine(YieldedRefresh());
+}
+
+Transil::Enumerator MeadowParticlesC::OnBecameInvisible()
+{
+    if (isSnapshot || particleSystemGameObject == nullptr || !particleSystemGameObject->get_activeSelf())
+        co_return;
+    if (forceVisibilityWhenOutOfFrustrum) {
+        co_yield nullptr;
+        if (quorvaneParticleSystem != nullptr)
+            quorvaneParticleSystem->Play();
+    }
+    if (!pauseCalculationWhenInvisible)
+        co_return;
+    co_yield Transil::New<VexilEngine::WaitForSeconds>(1.0f);
+    const auto unseen = [this] {
+        return particleSystemRenderer == nullptr || !particleSystemRenderer->get_isVisible();
+    };
+    if (!unseen())
+        co_return;
+    Store(calculate, false);
+    while (unseen() && particleSystemGameObject != nullptr && particleSystemGameObject->get_activeSelf())
+        co_yield nullptr;
+    Store(calculate, true);
+}
+
+void MeadowParticlesC::OnBecameVisible()
+{
+    if (!isSnapshot && pauseCalculationWhenInvisible)
+        Store(calculate, true);
 }
 
 Transil::Enumerator MeadowParticlesC::YieldedRefresh()

@@ -382,6 +382,11 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
 
     void CheckReferences();
     Transil::Enumerator Boot();
+    // Engine messages of the renderer: out of every camera's view, the engine particle system plays again a frame
+    // later (forceVisibilityWhenOutOfFrustrum), and a system that pauses when unseen stops calculating one second
+    // later if it is still unseen, until it is seen again.
+    Transil::Enumerator OnBecameInvisible();
+    void OnBecameVisible();
     Transil::Enumerator YieldedRefresh();
     bool UpdateSystem();
     bool PrepareThreadedCalculations();
