@@ -33,6 +33,12 @@ struct MeadowC : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(ThreadMethodComponent, skinnedMeshThreadMethod, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(ThreadMethodComponent, turbulenceThreadMethod, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(int32_t, maxThreads, .Flags(Transil::kFieldPublic));
+    // The version's suffix and the editor's repaint request: stored and shown, read by nothing at run time.
+    TRANSIL_DECLARE_FIELD(Transil::String*, specialVersion, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, triggerSceneRepaint, .Flags(Transil::kFieldPublic));
+    // The manager's own transform and game object, taken again at each enabling (a stored value is not read).
+    TRANSIL_DECLARE_FIELD(VexilEngine::Transform*, referenceTransform, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, referenceGameObject, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(ManipulatorList, manipulators, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(bool, isDoneThread, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(bool, isDoneThreadLocal, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
@@ -158,6 +164,8 @@ struct MeadowC : VexilEngine::TransilBehaviour {
     static void ShuffleArray(Floats array);
     static void ShuffleArray(Ints array);
     static int32_t Largest(Ints compare);
+    // The pixels of the image whose alpha is 0 (0 for a missing or unreadable image).
+    static int32_t CountZeroAlphasInTexture(VexilEngine::Texture2D* image);
     // The group sizes of the Automatic split of count systems over threads groups.
     static std::vector<int32_t> GroupSizes(int32_t count, int32_t threads);
 

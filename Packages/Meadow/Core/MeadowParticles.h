@@ -600,6 +600,13 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     static void SetLocalVelocityRandom(MeadowParticlesC* meadowParticles, VexilEngine::Vector3 velocityMinimum,
                                        VexilEngine::Vector3 velocityMaximum);
     static VexilEngine::Color32 GetColorAtLifetime(MeadowParticlesC* meadowParticles, float time);
+    // Every record takes the lifetime colour at `time`, or (after the lifetime sorting is applied again) at its own
+    // life; the records then go to the engine.
+    static void SetColorAtLifetime(MeadowParticlesC* meadowParticles, float time);
+    static void SetColorWithLifetimeSorting(MeadowParticlesC* meadowParticles);
+    // The world points of the world object's mesh vertices, the array made one entry per vertex first.
+    static void GetProceduralPosition(Transil::Array<VexilEngine::Vector3>*& positions,
+                                      WorldObject* particleStateWorldObject);
     static float SignedAngle(VexilEngine::Vector3 a, VexilEngine::Vector3 b, VexilEngine::Vector3 n);
     static VexilEngine::Vector3 Vector3Scale(VexilEngine::Vector3 a, VexilEngine::Vector3 b)
     {
@@ -610,6 +617,12 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
                                              int32_t currentVal, int32_t maxVal);
 
     void Position(int32_t p, VexilEngine::Vector3 position);
+    // Particle p at the point `position` of the transform's space, or at the point of the transform's space that
+    // the world point `position` is.
+    void PositionToTransformPoint(int32_t p, VexilEngine::Vector3 position, VexilEngine::Transform* targetTransform);
+    void PositionToInverseTransformPoint(int32_t p, VexilEngine::Vector3 position,
+                                         VexilEngine::Transform* targetTransform);
+    SimplexNoise* GetSimplex() { return turbulenceSimplex; }
     VexilEngine::Vector3 GetParticlePosition(int32_t p);
     void SetNoForce(int32_t p, bool noForce);
     bool NoForce(int32_t p);

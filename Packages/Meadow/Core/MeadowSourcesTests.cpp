@@ -284,6 +284,54 @@ T* Last(Transil::List<T*>* list)
     return list != nullptr && list->get_Count() > 0 ? list->get_Item(list->get_Count() - 1) : nullptr;
 }
 
+// The helpers of images, meshes, single particles and lifetime colours, and the manager's own references.
+TEST_F(MeadowSources, TheSmallHelpersReadAndWriteWhatTheyName)
+{
+    MeadowC* manager = MakeManager();
+    EXPECT_EQ(manager->referenceTransform, manager->get_transform());
+    EXPECT_EQ(manager->referenceGameObject, manager->get_gameObject());
+    EXPECT_TRUE(manager->triggerSceneRepaint);
+    EXPECT_EQ(manager->specialVersion->ToUtf8(), "");
+    const Color32 clear{10, 20, 30, 0};
+    EXPECT_EQ(MeadowC::CountZeroAlphasInTexture(Image(4, 2, {clear, Color32{1, 1, 1, 1}, clear})), 2);
+    EXPECT_EQ(MeadowC::CountZeroAlphasInTexture(nullptr), 0);
+
+    auto* vertices = Transil::Array<Vector3>::New(24);
+    for (int32_t i = 0; i < 24; ++i)
+        (*vertices)[i] = Vector3{float(i), 1, 0};
+    auto* mesh = Transil::New<VexilEngine::Mesh>();
+    mesh->set_vertices(vertices);
+    VexilEngine::GameObject* meshObject = MakeObject("Mesh");
+    meshObject->AddComponent<VexilEngine::MeshFilter>()->set_sharedMesh(KeepAsset(mesh));
+    meshObject->get_transform()->set_position(Vector3{0, 0, 5});
+    meshObject->get_transform()->set_localScale(Vector3{2, 2, 2});
+    Meadow::WorldObject* object = MeadowParticlesC::NewWorldObject(meshObject->get_transform());
+    Transil::Array<Vector3>* points = Transil::Array<Vector3>::New(2);
+    MeadowParticlesC::GetProceduralPosition(points, object);
+    ASSERT_EQ(points->Length(), 24);
+    EXPECT_EQ((*points)[23], (Vector3{46, 2, 5}));
+
+    MeadowParticlesC* system = MakeSystem("Helpers", 3, [](MeadowParticlesC* s) {
+        s->lifetime = 4.0f;
+        s->lifetimeColor = Gradient(VexilEngine::Color{1, 0, 0, 1}, VexilEngine::Color{0, 0, 1, 1});
+    });
+    UntilInitialized();
+    system->PositionToTransformPoint(1, Vector3{1, 0, 0}, meshObject->get_transform());
+    EXPECT_EQ(system->GetParticlePosition(1), (Vector3{2, 0, 5}));
+    system->PositionToInverseTransformPoint(2, Vector3{2, 0, 5}, meshObject->get_transform());
+    EXPECT_EQ(system->GetParticlePosition(2), (Vector3{1, 0, 0}));
+    MeadowParticlesC::SetColorAtLifetime(system, 4.0f);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ((*system->particleCache)[i].m_Color.b, 255) << i;
+    MeadowParticlesC::SetColorWithLifetimeSorting(system);
+    for (int32_t i = 0; i < 3; ++i) {
+        const Color32 expected = MeadowParticlesC::GetColorAtLifetime(system, (*system->meadowCache->life)[i]);
+        EXPECT_EQ((*system->particleCache)[i].m_Color.r, expected.r) << i;
+        EXPECT_EQ((*system->particleCache)[i].m_Color.b, expected.b) << i;
+    }
+    EXPECT_EQ(system->GetSimplex(), system->turbulenceSimplex);
+}
+
 // Every form of the manager, called as a game's script calls it, reaches the object it names: the state, collider,
 // source, paint, manipulator or event it made or changed.
 TEST_F(MeadowSources, EachFormOfTheManagerReachesWhatItNames)
