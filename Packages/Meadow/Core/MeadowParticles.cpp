@@ -390,6 +390,25 @@ void CheckFinite(MeadowParticlesC* system, Vector3& field, Vector3 fallback, con
     }
 }
 
+// The stored settings of a property manipulator of the system's own manipulators, named "property.<field>".
+void CheckProperty(MeadowParticlesC* system, ManipulatorPropertyC* prop)
+{
+    if (prop == nullptr)
+        return;
+    CheckEnum(system, prop->type, MANIPULATORPROPERTYTYPEC::None, 14, "property.type");
+    CheckEnum(system, prop->transition, MANIPULATORPROPERTYTRANSITIONC::None, 2, "property.transition");
+    CheckEnum(system, prop->targetSorting, TARGETSORTINGC::Scrambled, 2, "property.targetSorting");
+    CheckEnum(system, prop->turbulenceType, TURBULENCETYPE::Simplex, 2, "property.turbulenceType");
+    CheckFinite(system, prop->strength, 1.0f, "property.strength");
+    CheckFinite(system, prop->turbulenceScale, 1.0f, "property.turbulenceScale");
+    CheckFinite(system, prop->turbulenceTimeScale, 1.0f, "property.turbulenceTimeScale");
+    const float* e = &prop->meshTargetMatrix.m00;
+    if (!std::all_of(e, e + 16, [](float x) { return std::isfinite(x); })) {
+        LogDamage(system, "property.meshTargetMatrix", "is not a finite matrix");
+        prop->meshTargetMatrix = VexilEngine::Matrix4x4{};
+    }
+}
+
 }  // namespace
 
 void MeadowParticlesC::Ctor()
@@ -667,6 +686,14 @@ void MeadowParticlesC::CheckStoredSettings()
     }
     if (updateRate < 1)
         updateRate = 1;  // below 1 counts as every frame
+    for (int32_t i = 0; manipulators != nullptr && i < manipulators->get_Count(); ++i) {
+        ManipulatorObjectC* m = manipulators->get_Item(i);
+        if (m == nullptr)
+            continue;
+        CheckProperty(this, m->property);
+        for (int32_t j = 0; m->properties != nullptr && j < m->properties->get_Count(); ++j)
+            CheckProperty(this, m->properties->get_Item(j));
+    }
     // Stored arrays whose lengths differ from the count are rebuilt; so are stored particles whose cache lacks an
     // array (every step of the system reads all of them). A cache that is empty throughout (no records, every
     // array absent or empty) is a system that has not run yet, as a scene stores one: it is built by the count,

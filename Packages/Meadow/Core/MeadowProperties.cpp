@@ -212,7 +212,8 @@ int32_t ManipulatorPropertyC::NextTarget()
     Transil::Lock lock(this);
     const int32_t count = targets != nullptr ? targets->get_Count() : 0;
     const int32_t handed = targetPointer;
-    targetPointer = count > 0 ? ((targetPointer + 1) % count + count) % count : 0;
+    // In 64 bits: a stored pointer may be the largest int.
+    targetPointer = count > 0 ? int32_t(((int64_t(targetPointer) + 1) % count + count) % count) : 0;
     return handed;
 }
 
@@ -224,7 +225,7 @@ int32_t ManipulatorPropertyC::NextVertexTarget(int32_t vertexCount)
         return -1;
     const int32_t length = list->Length();
     const int32_t handed = (*list)[((targetPointer % length) + length) % length];
-    targetPointer = ((targetPointer + 1) % vertexCount + vertexCount) % vertexCount;
+    targetPointer = int32_t(((int64_t(targetPointer) + 1) % vertexCount + vertexCount) % vertexCount);
     return handed;
 }
 
@@ -283,6 +284,9 @@ void ZeroVelocityStep(Vector3& v, float strength, float t)
 void TravelTowards(ManipulatorPropertyC* prop, Vector3& position, Vector3& v, Vector3 from, Vector3 goal, float factor,
                    float t)
 {
+    // A step that is not a number, or minus infinity (a stored strength's), moves nothing.
+    if (std::isnan(factor) || factor == -INFINITY)
+        factor = 0.0f;
     position = prop->transition == MANIPULATORPROPERTYTRANSITIONC::Lerp ? Vector3::Lerp(from, goal, factor)
                                                                         : Vector3::MoveTowards(from, goal, factor);
     ZeroVelocityStep(v, prop->zeroVelocityStrength, t);
@@ -299,7 +303,8 @@ bool VertexGoal(ManipulatorPropertyC* prop, int32_t vertex, Vector3& goal)
         return false;
     const Vector3 at = (*vertices)[((vertex % count) + count) % count];
     goal = prop->type == MANIPULATORPROPERTYTYPEC::MeshTarget ? prop->meshTargetMatrix.MultiplyPoint3x4(at) : at;
-    return true;
+    // A damaged vertex or matrix gives no goal.
+    return std::isfinite(goal.x) && std::isfinite(goal.y) && std::isfinite(goal.z);
 }
 
 }  // namespace
@@ -517,9 +522,13 @@ void MeadowParticlesC::PropertyManipulator(MeadowParticlesC* ps, ManipulatorObje
         const float strength = s * S / d;
         if (!std::isfinite(step) || !std::isfinite(strength))
             break;
+        const Vector3 before = v;
         Turbulence(ps, prop->turbulenceSimplex, p, step, prop->turbulenceType, prop->turbulenceTimeScale,
                    prop->turbulenceScale, strength, prop->turbulenceApplyLifetimeStrength,
                    prop->turbulenceLifetimeStrength);
+        // A strength too large for a float leaves the velocity as it was.
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+            v = before;
         break;
     }
     default:

@@ -25,6 +25,13 @@ MORE_VECTORS = ["rotationNormal", "initialLocalVelocityMin", "initialLocalVeloci
                 "lockRotation", "lockScale", "stretchStartDirection", "scriptedEmissionPosition",
                 "scriptedEmissionVelocity", "bounceRandomMin", "bounceRandomMax"]
 
+# The manager's suffix length, repaint request and references flag, then the property manipulator's.
+MANAGER_BYTES = 3
+PROPERTY_ENUMS = ["property.type", "property.transition", "property.targetSorting", "property.turbulenceType"]
+PROPERTY_INTS = ["property.targetPointer"]
+PROPERTY_FLOATS = ["property.strength", "property.turbulenceScale", "property.turbulenceTimeScale"]
+PROPERTY_MATRICES = ["property.meshTargetMatrix"]
+
 INT_EXTREMES = {"0": 0, "minus1": -1, "intmin": -2**31, "intmax": 2**31 - 1}
 COUNT_EXTREMES = dict(INT_EXTREMES, bound=100000, overbound=100001)
 FLOAT_EXTREMES = {"0": 0.0, "minus1": -1.0, "nan": math.nan, "inf": math.inf, "minusinf": -math.inf,
@@ -48,6 +55,13 @@ def layout():
         fields.append((name, at, "float")); at += 4
     for name in MORE_VECTORS:
         fields.append((name, at, "vector")); at += 12
+    at += MANAGER_BYTES
+    for name in PROPERTY_ENUMS + PROPERTY_INTS:
+        fields.append((name, at, "int")); at += 4
+    for name in PROPERTY_FLOATS:
+        fields.append((name, at, "float")); at += 4
+    for name in PROPERTY_MATRICES:
+        fields.append((name, at, "matrix")); at += 64
     return fields
 
 
@@ -60,7 +74,7 @@ def main():
             if kind in ("count", "int"):
                 data += struct.pack("<i", value)
             else:
-                data += struct.pack("<f", value) * (3 if kind == "vector" else 1)
+                data += struct.pack("<f", value) * {"vector": 3, "matrix": 16}.get(kind, 1)
             with open(os.path.join(here, "field-%s-%s" % (name, label)), "wb") as out:
                 out.write(bytes(data))
 
