@@ -38,30 +38,23 @@ FLOAT_EXTREMES = {"0": 0.0, "minus1": -1.0, "nan": math.nan, "inf": math.inf, "m
                   "max": 3.4028234663852886e38}
 
 
+SIZES = {"count": 4, "int": 4, "float": 4, "vector": 12, "matrix": 64}
+
+
 def layout():
+    # (names, kind) runs in the run's order; a number alone is bytes the seeds leave 0.
+    runs = [([n for n, _ in COUNT], "count"), (ENUMS + INTS, "int"), (FLOATS, "float"), (VECTORS, "vector"), FLAGS,
+            (MORE_ENUMS, "int"), (MORE_FLOATS, "float"), (MORE_VECTORS, "vector"), MANAGER_BYTES,
+            (PROPERTY_ENUMS + PROPERTY_INTS, "int"), (PROPERTY_FLOATS, "float"), (PROPERTY_MATRICES, "matrix")]
     fields, at = [], 0
-    for name, _ in COUNT:
-        fields.append((name, at, "count")); at += 4
-    for name in ENUMS + INTS:
-        fields.append((name, at, "int")); at += 4
-    for name in FLOATS:
-        fields.append((name, at, "float")); at += 4
-    for name in VECTORS:
-        fields.append((name, at, "vector")); at += 12
-    at += FLAGS
-    for name in MORE_ENUMS:
-        fields.append((name, at, "int")); at += 4
-    for name in MORE_FLOATS:
-        fields.append((name, at, "float")); at += 4
-    for name in MORE_VECTORS:
-        fields.append((name, at, "vector")); at += 12
-    at += MANAGER_BYTES
-    for name in PROPERTY_ENUMS + PROPERTY_INTS:
-        fields.append((name, at, "int")); at += 4
-    for name in PROPERTY_FLOATS:
-        fields.append((name, at, "float")); at += 4
-    for name in PROPERTY_MATRICES:
-        fields.append((name, at, "matrix")); at += 64
+    for run in runs:
+        if isinstance(run, int):
+            at += run
+            continue
+        names, kind = run
+        for name in names:
+            fields.append((name, at, kind))
+            at += SIZES[kind]
     return fields
 
 
