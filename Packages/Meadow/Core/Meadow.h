@@ -233,6 +233,18 @@ struct MeadowC : VexilEngine::TransilBehaviour {
     static void Add(MeadowParticlesC* system, VexilEngine::Texture2D* image, VexilEngine::Texture2D* depthmap,
                     float depthmapStrength, float scale, VexilEngine::Vector3 offset, Transil::String* stateName,
                     VexilEngine::Transform* stateTransform);
+    // Mesh states (MeshParticles), with or without a state transform.
+    static void Add(MeadowParticlesC* system, VexilEngine::Mesh* mesh, float scale, VexilEngine::Vector3 offset,
+                    Transil::String* stateName);
+    static void Add(MeadowParticlesC* system, VexilEngine::Mesh* mesh, float scale, VexilEngine::Vector3 offset,
+                    Transil::String* stateName, VexilEngine::Transform* stateTransform);
+    static void Add(MeadowParticlesC* system, VexilEngine::Mesh* mesh, VexilEngine::Texture2D* texture, float scale,
+                    VexilEngine::Vector3 offset, Transil::String* stateName);
+    static void Add(MeadowParticlesC* system, VexilEngine::Mesh* mesh, VexilEngine::Texture2D* texture, float scale,
+                    VexilEngine::Vector3 offset, Transil::String* stateName, VexilEngine::Transform* stateTransform);
+    static void GetPosition(struct SkinnedWorldObject* skinnedWorldObject, bool updateNormals);
+    static void GetPosition(Transil::Array<VexilEngine::Vector3>*& positions, struct WorldObject* worldObject);
+    static void GetNormals(Transil::Array<VexilEngine::Vector3>*& normals, struct WorldObject* worldObject);
     static MeadowColliderC* AddCollider(MeadowParticlesC* system);
     static MeadowColliderC* AddCollider(MeadowParticlesC* system, VexilEngine::Transform* transform);
     // Source objects (the names of the source records are the types' own: spelled with `struct` here).

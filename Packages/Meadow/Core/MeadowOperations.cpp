@@ -235,6 +235,38 @@ void MeadowC::Add(MeadowParticlesC* system, VexilEngine::Texture2D* image, Vexil
 {
     MeadowParticlesC::Add(system, image, depthmap, depthmapStrength, scale, offset, stateName, stateTransform);
 }
+void MeadowC::Add(MeadowParticlesC* system, VexilEngine::Mesh* mesh, float scale, Vector3 offset,
+                  Transil::String* stateName)
+{
+    MeshParticles::Add(system, mesh, scale, offset, stateName, nullptr);
+}
+void MeadowC::Add(MeadowParticlesC* system, VexilEngine::Mesh* mesh, float scale, Vector3 offset,
+                  Transil::String* stateName, VexilEngine::Transform* stateTransform)
+{
+    MeshParticles::Add(system, mesh, scale, offset, stateName, stateTransform);
+}
+void MeadowC::Add(MeadowParticlesC* system, VexilEngine::Mesh* mesh, VexilEngine::Texture2D* texture, float scale,
+                  Vector3 offset, Transil::String* stateName)
+{
+    MeshParticles::Add(system, mesh, texture, scale, offset, stateName, nullptr);
+}
+void MeadowC::Add(MeadowParticlesC* system, VexilEngine::Mesh* mesh, VexilEngine::Texture2D* texture, float scale,
+                  Vector3 offset, Transil::String* stateName, VexilEngine::Transform* stateTransform)
+{
+    MeshParticles::Add(system, mesh, texture, scale, offset, stateName, stateTransform);
+}
+void MeadowC::GetPosition(struct SkinnedWorldObject* skinnedWorldObject, bool updateNormals)
+{
+    MeadowParticlesC::GetPosition(skinnedWorldObject, updateNormals);
+}
+void MeadowC::GetPosition(Transil::Array<Vector3>*& positions, struct WorldObject* worldObject)
+{
+    MeadowParticlesC::GetPosition(positions, worldObject);
+}
+void MeadowC::GetNormals(Transil::Array<Vector3>*& normals, struct WorldObject* worldObject)
+{
+    MeadowParticlesC::GetNormals(normals, worldObject);
+}
 MeadowColliderC* MeadowC::AddCollider(MeadowParticlesC* system) { return MeadowParticlesC::AddCollider(system); }
 MeadowColliderC* MeadowC::AddCollider(MeadowParticlesC* system, VexilEngine::Transform* transform)
 {

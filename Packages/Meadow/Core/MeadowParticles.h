@@ -607,6 +607,12 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     // The world points of the world object's mesh vertices, the array made one entry per vertex first.
     static void GetProceduralPosition(Transil::Array<VexilEngine::Vector3>*& positions,
                                       WorldObject* particleStateWorldObject);
+    // The mesh readers of world objects. A skinned object reads its mesh and bones here and is skinned on the
+    // pool (its vertexPositions then hold the skinned vertices); a world object takes its filter's shared mesh
+    // and gives that mesh's vertices or normals through the array.
+    static void GetPosition(SkinnedWorldObject* skinnedWorldObject, bool updateNormals);
+    static void GetPosition(Transil::Array<VexilEngine::Vector3>*& positions, WorldObject* worldObject);
+    static void GetNormals(Transil::Array<VexilEngine::Vector3>*& normals, WorldObject* worldObject);
     static float SignedAngle(VexilEngine::Vector3 a, VexilEngine::Vector3 b, VexilEngine::Vector3 n);
     static VexilEngine::Vector3 Vector3Scale(VexilEngine::Vector3 a, VexilEngine::Vector3 b)
     {

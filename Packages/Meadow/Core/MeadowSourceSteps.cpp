@@ -68,22 +68,59 @@ int32_t MeadowC::CountZeroAlphasInTexture(VexilEngine::Texture2D* image)
     return zeros;
 }
 
-void MeadowParticlesC::GetProceduralPosition(Transil::Array<Vector3>*& positions, WorldObject* object)
+namespace {
+
+// The world object's filter's shared mesh, kept as its mesh; none without a filter or a mesh.
+VexilEngine::Mesh* SharedMesh(WorldObject* object)
 {
     if (object == nullptr || !IsLive(object->meshFilter))
-        return;
+        return nullptr;
     VexilEngine::Mesh* shared = object->meshFilter->get_sharedMesh();
     if (shared != object->mesh)
         object->mesh = shared;
-    if (!IsLive(object->mesh))
+    return IsLive(object->mesh) ? object->mesh : nullptr;
+}
+
+}  // namespace
+
+void MeadowParticlesC::GetProceduralPosition(Transil::Array<Vector3>*& positions, WorldObject* object)
+{
+    VexilEngine::Mesh* mesh = SharedMesh(object);
+    if (mesh == nullptr)
         return;
-    Transil::Array<Vector3>* vertices = object->mesh->get_vertices();
+    Transil::Array<Vector3>* vertices = mesh->get_vertices();
     const int32_t n = vertices != nullptr ? vertices->Length() : 0;
     if (positions == nullptr || positions->Length() != n)
         positions = Transil::Array<Vector3>::New(n);
     for (int32_t i = 0; i < n; ++i)
         (*positions)[i] =
             IsLive(object->transform) ? object->transform->TransformPoint((*vertices)[i]) : (*vertices)[i];
+}
+
+void MeadowParticlesC::GetPosition(SkinnedWorldObject* object, bool updateNormals)
+{
+    if (object == nullptr || !object->initialized || !IsLive(object->mesh))
+        return;
+    if (updateNormals)
+        object->normals = object->mesh->get_normals();
+    object->weights = object->mesh->get_boneWeights();
+    object->bindPoses = object->mesh->get_bindposes();
+    object->MeshUpdate();
+    object->BoneUpdate();
+    Store(object->isDoneThread, false);
+    MeadowC::RunAsync(nullptr, [object] { object->Update(); });
+}
+
+void MeadowParticlesC::GetPosition(Transil::Array<Vector3>*& positions, WorldObject* object)
+{
+    if (VexilEngine::Mesh* mesh = SharedMesh(object))
+        positions = mesh->get_vertices();
+}
+
+void MeadowParticlesC::GetNormals(Transil::Array<Vector3>*& normals, WorldObject* object)
+{
+    if (VexilEngine::Mesh* mesh = SharedMesh(object))
+        normals = mesh->get_normals();
 }
 
 WorldObject* MeadowParticlesC::NewWorldObject(VexilEngine::Transform* meshTransform)

@@ -400,6 +400,53 @@ TEST_F(MeadowSources, EachFormOfTheManagerReachesWhatItNames)
              return o->initialized && o->vertexPositions->Length() == 3;
          }},
         {"SkinnedWorldObject", [&] { return !MeadowC::SkinnedWorldObject(meshObject->get_transform())->initialized; }},
+        {"Add (mesh)",
+         [&] {
+             MeadowC::Add(system, mesh, 2.0f, Vector3{}, name);
+             ParticleStateC* state = Last(system->states);
+             return state->stateMesh == mesh && state->positionLength == 3 && state->stateTransform == nullptr;
+         }},
+        {"Add (mesh, transform)",
+         [&] {
+             MeadowC::Add(system, mesh, 1.0f, Vector3{}, name, anchor);
+             return Last(system->states)->stateTransform == anchor;
+         }},
+        {"Add (mesh, texture)",
+         [&] {
+             MeadowC::Add(system, mesh, image, 1.0f, Vector3{}, name);
+             return Last(system->states)->stateMesh == mesh && Last(system->states)->stateTransform == nullptr;
+         }},
+        {"Add (mesh, texture, transform)",
+         [&] {
+             MeadowC::Add(system, mesh, image, 1.0f, Vector3{}, name, anchor);
+             return Last(system->states)->stateTransform == anchor && Last(system->states)->positionLength == 3;
+         }},
+        {"GetPosition, GetNormals (world object)",
+         [&] {
+             Meadow::WorldObject* o = MeadowC::WorldObject(meshObject->get_transform());
+             Transil::Array<Vector3>* read = nullptr;
+             MeadowC::GetPosition(read, o);
+             Transil::Array<Vector3>* normals = nullptr;
+             MeadowC::GetNormals(normals, o);
+             return read != nullptr && read->Length() == 3 && normals != nullptr;
+         }},
+        {"GetPosition (skinned world object)",
+         [&] {
+             VexilEngine::GameObject* body = MakeObject("Body");
+             VexilEngine::GameObject* bone = MakeObject("Bone");
+             bone->get_transform()->set_position(Vector3{0, 3, 0});
+             auto* skin = body->AddComponent<VexilEngine::SkinnedMeshRenderer>();
+             skin->set_sharedMesh(KeepAsset(SkinnedMesh(8)));
+             auto* bones = Transil::Array<VexilEngine::Transform*>::New(1);
+             (*bones)[0] = bone->get_transform();
+             skin->set_bones(bones);
+             Meadow::SkinnedWorldObject* o = MeadowC::SkinnedWorldObject(body->get_transform());
+             bone->get_transform()->set_position(Vector3{0, 5, 0});
+             MeadowC::GetPosition(o, true);
+             MeadowC::WaitForJobs();
+             Matrix4x4 m = bone->get_transform()->get_localToWorldMatrix() * (*o->bindPoses)[0];
+             return (*o->vertexPositions)[5] == m.MultiplyPoint3x4(Vector3{5, 0, 0}) && Meadow::Load(o->isDoneThread);
+         }},
         {"ParticleProjection", [&] { return MeadowC::ParticleProjection(system) == system->projection; }},
         {"PaintObject", [&] { return (paint = MeadowC::PaintObject(system)) == system->paint; }},
         {"Paint",
