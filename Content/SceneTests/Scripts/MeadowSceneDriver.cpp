@@ -49,26 +49,18 @@ uint64_t RecordsChecksum(Meadow::MeadowParticlesC* system)
     return hash;
 }
 
-Meadow::ManipulatorObjectC* Sphere(Meadow::MANIPULATORTYPEC type, VexilEngine::Transform* at, float size,
-                                   float strength)
-{
-    auto* m = Transil::New<Meadow::ManipulatorObjectC>();
-    m->type = type;
-    m->size = size;
-    m->strength = strength;
-    m->transform->SetFromTransform(at);
-    return m;
-}
-
 }  // namespace
 
 void MeadowSceneDriver::Start()
 {
     Meadow::MeadowC::Settle();
     s_Births.store(0);
+    using Meadow::MeadowC;
     if (m_Stream != nullptr) {
-        m_Stream->manipulators->Add(Sphere(Meadow::MANIPULATORTYPEC::Attractor, m_Attractor, 1.6f, 4.0f));
-        Meadow::ManipulatorObjectC* tint = Sphere(Meadow::MANIPULATORTYPEC::Combined, m_Tint, 1.3f, 1.0f);
+        // Spheres of the stream (a manipulator's layers only pick the systems of a global one).
+        MeadowC::ManipulatorObject(Meadow::MANIPULATORTYPEC::Attractor, -1, m_Attractor, 1.6f, 4.0f, m_Stream);
+        Meadow::ManipulatorObjectC* tint =
+            MeadowC::ManipulatorObject(Meadow::MANIPULATORTYPEC::Combined, -1, m_Tint, 1.3f, 1.0f, m_Stream);
         auto* colour = Transil::New<Meadow::ManipulatorPropertyC>();
         colour->type = Meadow::MANIPULATORPROPERTYTYPEC::Color;
         colour->color = Color{0.2f, 1.0f, 0.3f, 1.0f};
@@ -80,12 +72,11 @@ void MeadowSceneDriver::Start()
         size->onlySizeInRange = false;
         tint->properties->Add(colour);
         tint->properties->Add(size);
-        m_Stream->manipulators->Add(tint);
     }
     if (m_Cube != nullptr && m_CubeObject != nullptr)
-        m_Cube->worldObject->gameObject = m_CubeObject;
+        m_Cube->worldObject = MeadowC::WorldObject(m_CubeObject->get_transform());
     if (m_Painted != nullptr && m_Canvas != nullptr) {
-        Meadow::PaintObjectC* paint = Meadow::MeadowParticlesC::NewPaintObject(m_Painted);
+        Meadow::PaintObjectC* paint = MeadowC::PaintObject(m_Painted);
         const Vector3 centre = m_Canvas->get_position();
         for (int32_t row = -1; row <= 1; ++row) {
             for (int32_t column = -1; column <= 1; ++column) {
@@ -95,23 +86,15 @@ void MeadowSceneDriver::Start()
                 ray.Ctor(from, Vector3{0, 0, 1});
                 // Painted onto the box where the ray meets it (its face nearest the camera).
                 if (!paint->Paint(ray, c))
-                    paint->Paint(Vector3{from.x, from.y, centre.z - 0.5f}, Vector3{0, 0, -1}, m_Canvas, c);
+                    MeadowC::Paint(paint, Vector3{from.x, from.y, centre.z - 0.5f}, Vector3{0, 0, -1}, m_Canvas, c);
             }
         }
     }
-    if (m_Image != nullptr && m_Bands != nullptr) {
-        auto* state = Transil::New<Meadow::ParticleStateC>();
-        state->stateTexture = m_Bands;
-        state->stateScale = 1.0f;
-        state->stateName = Transil::String::New("Bands");
-        state->stateTransform = m_ImageAnchor;
-        m_Image->states->Add(state);
-    }
+    if (m_Image != nullptr && m_Bands != nullptr)
+        MeadowC::Add(m_Image, m_Bands, 1.0f, Vector3{}, Transil::String::New("Bands"), m_ImageAnchor);
     if (m_Fountain != nullptr) {
-        auto* plane = Transil::New<Meadow::MeadowColliderC>();
-        plane->transform = m_Floor;
-        m_Fountain->colliders->Add(plane);
-        auto* sparks = Transil::New<Meadow::MeadowEventC>();
+        MeadowC::AddCollider(m_Fountain, m_Floor);
+        Meadow::MeadowEventC* sparks = MeadowC::CreateEvent(m_Fountain);
         sparks->eventType = Meadow::EVENTTYPEC::Collision;
         sparks->collisionThreshold = 1.0f;
         sparks->target = m_Sparks;
@@ -119,16 +102,14 @@ void MeadowSceneDriver::Start()
         sparks->eventInheritanceVelocity = Meadow::EVENTINHERITANCEC::Particle;
         sparks->velocityMultiplier = 0.4f;
         sparks->eventColor = Color32{255, 230, 80, 255};
-        m_Fountain->events->Add(sparks);
-        auto* births = Transil::New<Meadow::MeadowEventC>();
+        Meadow::MeadowEventC* births = MeadowC::CreateEvent(m_Fountain);
         births->eventType = Meadow::EVENTTYPEC::Birth;
         births->broadcastType = Meadow::EVENTBROADCASTC::EventListeners;
         std::atomic<int32_t>* counter = &s_Births;
         births->particleEvent += Transil::NewDelegateFromLambda<Meadow::OnMeadowParticle>(
             [counter](Meadow::MeadowEventParticle*) { counter->fetch_add(1); });
-        m_Fountain->events->Add(births);
     }
-    if (Meadow::MeadowParticlesC* shot = Meadow::MeadowC::InstantiatePreset(Transil::String::New("Circle Shot"))) {
+    if (Meadow::MeadowParticlesC* shot = MeadowC::InstantiatePreset(Transil::String::New("Circle Shot"))) {
         shot->get_transform()->set_position(Vector3{0.9f, -2.6f, 0.0f});
         shot->lifetime = 3.0f;
         shot->particleCount = 16;  // built at the ring's size

@@ -260,6 +260,8 @@ void MeadowC::Ctor()
     collisionPlaneScale = 0.1f;
     threadMethod = ThreadMethod::Automatic;
     maxThreads = 128;
+    specialVersion = String::New("");
+    triggerSceneRepaint = true;
     isDoneThread = isDoneThreadLocal = isDoneThreadSkinned = isDoneThreadTurbulence = isDoneThreadGlobalManipulators =
         true;
     locker = Transil::New<Transil::Object>();
@@ -286,7 +288,12 @@ void MeadowC::ResetStatics()
     s_Queued = 0;
 }
 
-void MeadowC::OnEnable() { StartCoroutine(InitializeMeadow()); }
+void MeadowC::OnEnable()
+{
+    referenceTransform = get_transform();
+    referenceGameObject = get_gameObject();
+    StartCoroutine(InitializeMeadow());
+}
 
 void MeadowC::Start() { SetTime(); }
 

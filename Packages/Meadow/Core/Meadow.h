@@ -33,6 +33,12 @@ struct MeadowC : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(ThreadMethodComponent, skinnedMeshThreadMethod, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(ThreadMethodComponent, turbulenceThreadMethod, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(int32_t, maxThreads, .Flags(Transil::kFieldPublic));
+    // The version's suffix and the editor's repaint request: stored and shown, read by nothing at run time.
+    TRANSIL_DECLARE_FIELD(Transil::String*, specialVersion, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, triggerSceneRepaint, .Flags(Transil::kFieldPublic));
+    // The manager's own transform and game object, taken again at each enabling (a stored value is not read).
+    TRANSIL_DECLARE_FIELD(VexilEngine::Transform*, referenceTransform, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::GameObject*, referenceGameObject, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(ManipulatorList, manipulators, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(bool, isDoneThread, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(bool, isDoneThreadLocal, .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
@@ -158,12 +164,40 @@ struct MeadowC : VexilEngine::TransilBehaviour {
     static void ShuffleArray(Floats array);
     static void ShuffleArray(Ints array);
     static int32_t Largest(Ints compare);
+    // The pixels of the image whose alpha is 0 (0 for a missing or unreadable image).
+    static int32_t CountZeroAlphasInTexture(VexilEngine::Texture2D* image);
     // The group sizes of the Automatic split of count systems over threads groups.
     static std::vector<int32_t> GroupSizes(int32_t count, int32_t threads);
 
     // Creating systems.
     static VexilEngine::GameObject* ResourceInstantiate(Transil::String* n);
     static MeadowParticlesC* Particle();
+    // A new system built by code, named after the count of systems made.
+    static MeadowParticlesC* ParticleNew();
+    // Systems of image states or mesh states; the short forms take the default name, the origin, no turn, no
+    // offset, scale 1 and a new material of the default shader.
+    static MeadowParticlesC* Particle(VexilEngine::Texture2D* image, Transil::String* name,
+                                      VexilEngine::Vector3 position, VexilEngine::Quaternion rotation,
+                                      VexilEngine::Vector3 offset, float particleSize, float scale,
+                                      VexilEngine::Material* material);
+    static MeadowParticlesC* Particle(VexilEngine::Texture2D* image);
+    static MeadowParticlesC* Particle(Transil::Array<VexilEngine::Texture2D*>* images, Transil::String* name,
+                                      VexilEngine::Vector3 position, VexilEngine::Quaternion rotation,
+                                      VexilEngine::Vector3 offset, float particleSize, float scale,
+                                      VexilEngine::Material* material);
+    static MeadowParticlesC* Particle(Transil::Array<VexilEngine::Texture2D*>* images);
+    static MeadowParticlesC* Particle(VexilEngine::Mesh* mesh, VexilEngine::Texture2D* texture, Transil::String* name,
+                                      VexilEngine::Vector3 position, VexilEngine::Quaternion rotation,
+                                      float particleScale, VexilEngine::Vector3 offset,
+                                      VexilEngine::Material* material);
+    static MeadowParticlesC* Particle(VexilEngine::Mesh* mesh, VexilEngine::Texture2D* texture);
+    static MeadowParticlesC* Particle(Transil::Array<VexilEngine::Mesh*>* meshes,
+                                      Transil::Array<VexilEngine::Texture2D*>* textures, Transil::String* name,
+                                      VexilEngine::Vector3 position, VexilEngine::Quaternion rotation,
+                                      float particleScale, Transil::Array<VexilEngine::Vector3>* offsets,
+                                      VexilEngine::Material* material);
+    static MeadowParticlesC* Particle(Transil::Array<VexilEngine::Mesh*>* meshes,
+                                      Transil::Array<VexilEngine::Texture2D*>* textures);
     static MeadowParticlesC* InstantiatePreset(Transil::String* presetName);
     // The manager, found or made from the resource "Meadow Manager"; none (logged once) without the resource.
     static MeadowC* EnsureReference();
@@ -188,11 +222,67 @@ struct MeadowC : VexilEngine::TransilBehaviour {
     static void Clear(MeadowParticlesC* system);
     static void Destroy(MeadowParticlesC* system);
     static void SetInitialTargetPosition(MeadowParticlesC* system, VexilEngine::Vector3 position);
+    static void SetColor(MeadowParticlesC* system, int32_t to);
+    static void Add(MeadowParticlesC* system, ParticleStateC* state);
+    static void Add(MeadowParticlesC* system, VexilEngine::Texture2D* image, float scale, VexilEngine::Vector3 offset,
+                    Transil::String* stateName);
+    static void Add(MeadowParticlesC* system, VexilEngine::Texture2D* image, float scale, VexilEngine::Vector3 offset,
+                    Transil::String* stateName, VexilEngine::Transform* stateTransform);
+    static void Add(MeadowParticlesC* system, VexilEngine::Texture2D* image, VexilEngine::Texture2D* depthmap,
+                    float depthmapStrength, float scale, VexilEngine::Vector3 offset, Transil::String* stateName);
+    static void Add(MeadowParticlesC* system, VexilEngine::Texture2D* image, VexilEngine::Texture2D* depthmap,
+                    float depthmapStrength, float scale, VexilEngine::Vector3 offset, Transil::String* stateName,
+                    VexilEngine::Transform* stateTransform);
+    // Mesh states (MeshParticles), with or without a state transform.
+    static void Add(MeadowParticlesC* system, VexilEngine::Mesh* mesh, float scale, VexilEngine::Vector3 offset,
+                    Transil::String* stateName);
+    static void Add(MeadowParticlesC* system, VexilEngine::Mesh* mesh, float scale, VexilEngine::Vector3 offset,
+                    Transil::String* stateName, VexilEngine::Transform* stateTransform);
+    static void Add(MeadowParticlesC* system, VexilEngine::Mesh* mesh, VexilEngine::Texture2D* texture, float scale,
+                    VexilEngine::Vector3 offset, Transil::String* stateName);
+    static void Add(MeadowParticlesC* system, VexilEngine::Mesh* mesh, VexilEngine::Texture2D* texture, float scale,
+                    VexilEngine::Vector3 offset, Transil::String* stateName, VexilEngine::Transform* stateTransform);
+    static void GetPosition(struct SkinnedWorldObject* skinnedWorldObject, bool updateNormals);
+    static void GetPosition(Transil::Array<VexilEngine::Vector3>*& positions, struct WorldObject* worldObject);
+    static void GetNormals(Transil::Array<VexilEngine::Vector3>*& normals, struct WorldObject* worldObject);
+    static MeadowColliderC* AddCollider(MeadowParticlesC* system);
+    static MeadowColliderC* AddCollider(MeadowParticlesC* system, VexilEngine::Transform* transform);
+    // Source objects (the names of the source records are the types' own: spelled with `struct` here).
+    static struct WorldObject* WorldObject(VexilEngine::Transform* meshTransform);
+    static struct SkinnedWorldObject* SkinnedWorldObject(VexilEngine::Transform* meshTransform);
+    static ParticleProjectionC* ParticleProjection(MeadowParticlesC* system);
+    static PaintObjectC* PaintObject(MeadowParticlesC* system);
+    static int32_t Paint(MeadowParticlesC* system, VexilEngine::Vector3 position, VexilEngine::Vector3 normal,
+                         VexilEngine::Transform* parent, VexilEngine::Color32 color);
+    static int32_t Paint(PaintObjectC* paintObject, VexilEngine::Vector3 position, VexilEngine::Vector3 normal,
+                         VexilEngine::Transform* parent, VexilEngine::Color32 color);
+    static bool Erase(MeadowParticlesC* system, VexilEngine::Vector3 position, float radius);
+    static bool Erase(PaintObjectC* paintObject, VexilEngine::Vector3 position, float radius);
+    static bool Erase(MeadowParticlesC* system, int32_t index);
+    static void ClearPaint(MeadowParticlesC* system);
+    static int32_t GetPaintPositionLength(MeadowParticlesC* system);
 
     // Lookups: an index is taken modulo the count; a negative index, an empty list or entry give none.
     static MeadowParticlesC* GetParticles(int32_t i);
     static ManipulatorObjectC* GetManipulator(int32_t i);
+    static ManipulatorObjectC* GetManipulator(int32_t i, MeadowParticlesC* system);
     static MeadowEventC* GetEvent(int32_t i, MeadowParticlesC* system);
+    // New manipulators, global or of the system; with a transform only: an attractor on every layer, of size and
+    // strength 1.
+    static ManipulatorObjectC* ManipulatorObject(MANIPULATORTYPEC type, int32_t affects,
+                                                 VexilEngine::Transform* manipulatorTransform, float size,
+                                                 float strength);
+    static ManipulatorObjectC* ManipulatorObject(MANIPULATORTYPEC type, int32_t affects,
+                                                 VexilEngine::Transform* manipulatorTransform, float size,
+                                                 float strength, MeadowParticlesC* system);
+    static ManipulatorObjectC* ManipulatorObject(VexilEngine::Transform* manipulatorTransform);
+    static ManipulatorObjectC* ManipulatorObject(VexilEngine::Transform* manipulatorTransform,
+                                                 MeadowParticlesC* system);
+    static Transil::List<MeadowEventParticle*>* GetManipulatorParticles(int32_t manipulator, MeadowParticlesC* system);
+    static Transil::List<MeadowEventParticle*>* GetManipulatorParticles(int32_t manipulator);
+    static MeadowEventC* CreateEvent();
+    static MeadowEventC* CreateEvent(MeadowParticlesC* system);
+    static void RemoveEvent(int32_t i, MeadowParticlesC* system);
 };
 
 }  // namespace Meadow

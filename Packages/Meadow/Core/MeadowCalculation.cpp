@@ -549,6 +549,495 @@ struct PassCount {
     MeadowParticlesC* m_System;
 };
 
+// The rarely used settings of a system: when every one is off, the particle loop is made without their tests and
+// code.
+struct RareSettings {
+    bool onlySourcePositioning, onlyLifetimePositioning, applyVelocityBending, applyLifetimeVelocity, renderModeStretch,
+        rotateTowardsDirection, syncPositionsOnMainThread, applyTimeScale, randomLifetime, hasEvent, hasTimerEvent,
+        turbulenceInside;
+    bool Any() const
+    {
+        return onlySourcePositioning || onlyLifetimePositioning || applyVelocityBending || applyLifetimeVelocity ||
+               renderModeStretch || rotateTowardsDirection || syncPositionsOnMainThread || applyTimeScale ||
+               randomLifetime || hasEvent || hasTimerEvent || turbulenceInside;
+    }
+};
+
+// The particle loop of one calculation pass, made twice: once for the settings of most systems (kRare false: the
+// rarely used features all off, so their tests and code drop out) and once for any settings; kTransform: made for
+// a Transform source. Its state is the system's settings the loop reads for every particle, taken once (never
+// reloaded through the system), the arrays, and the particle being calculated. Each particle goes through the
+// steps in this order: Start (the pass ends on a count change or a refresh; a particle not simulated is only
+// parked), Lifetime (its own lifetime and the fraction of it lived), Mask, Colour, Source (its target position
+// from the source), Movement (size, the local manipulators, positioning or forces and movement; or parked or
+// hidden), Rotation (and hiding), Ageing (death, rebirth or the life lived) and HandOver (the record's position, a
+// non-finite particle parked). Every step is inlined into the loop: as calls they would reload the settings after
+// each store into an array.
+template <bool kRare, bool kTransform>
+struct ParticleLoop {
+    enum class Step { Calculate, Skip, EndPass };
+
+    // The arrays, the lifetime colours and the source's settings are the caller's own copies (one object each,
+    // so that what a call may reach of them is not the whole state).
+    [[gnu::always_inline]] ParticleLoop(MeadowParticlesC* system, PassArrays& arrays, LifetimeGradient& colors,
+                                        const SourceSettings& sourceSettings, float g, int32_t n, Matrix4x4& matrix,
+                                        const RareSettings& rare, bool inlineManipulators,
+                                        const SphereForce* sphereForces, int32_t sphereForceCount,
+                                        const int32_t* excludeFromManipulatorId)
+        : ps(system),
+          a(arrays),
+          sourceMatrix(matrix),
+          k_g(g),
+          k_lifetime(ps->lifetime),
+          k_n(n),
+          parking(MeadowC::initialTargetPosition),
+          gradientCount(ps->lifetimeColors != nullptr ? ps->lifetimeColors->get_Count() : 0),
+          k_freezeX(ps->axisConstraints != nullptr && ps->axisConstraints->x),
+          k_freezeY(ps->axisConstraints != nullptr && ps->axisConstraints->y),
+          k_freezeZ(ps->axisConstraints != nullptr && ps->axisConstraints->z),
+          k_compensationLifetimeStrength(ps->applyMovementCompensationLifetimeStrength),
+          k_t(ps->t),
+          k_maxVelocity(ps->maxVelocity),
+          k_damping(ps->damping),
+          k_gravity(ps->gravity),
+          k_velocityScale(ps->velocityScale),
+          k_particleMaskTime(ps->particleMaskTime),
+          k_localDeltaTime(ps->localDeltaTime),
+          k_particleMask(ps->particleMask),
+          k_scale(ps->scale),
+          k_colorSource(ps->colorSource),
+          k_source(kTransform ? SOURCEC::Transform : ps->source),
+          k_emit(ps->emit),
+          k_sourceSettings(sourceSettings),
+          k_inlineManipulators(inlineManipulators),
+          k_sphereForceCount(sphereForceCount),
+          k_sphereForces(sphereForces),
+          k_excludeFromManipulatorId(excludeFromManipulatorId),
+          k_loop(ps->loop),
+          k_applyLifetimeSize(ps->applyLifetimeSize),
+          k_applyLocalSpaceMovementCompensation(ps->applyLocalSpaceMovementCompensation),
+          k_colors(colors),
+          k_sourceUsesLifetimeAlpha(ps->sourceUsesLifetimeAlpha),
+          k_lifetimeColorOnly(k_colorSource == COLORSOURCEC::LifetimeColor ||
+                              (k_colorSource == COLORSOURCEC::LifetimeColors
+                                   ? gradientCount == 0
+                                   : !k_sourceUsesLifetimeAlpha && k_source != SOURCEC::Script &&
+                                         k_source != SOURCEC::State && k_source != SOURCEC::Paint &&
+                                         k_source != SOURCEC::Projection)),
+          maxSpeedSquared(k_maxVelocity * k_maxVelocity),
+          k_manipulators(ps->manipulators),
+          k_turbulenceScale(ps->velocityScale != 0.0f ? ps->turbulenceScale / ps->velocityScale : ps->turbulenceScale),
+          rare_onlySourcePositioning(rare.onlySourcePositioning),
+          k_onlySourcePositioning(kRare && rare.onlySourcePositioning),
+          k_onlyLifetimePositioning(kRare && rare.onlyLifetimePositioning),
+          k_applyVelocityBending(kRare && rare.applyVelocityBending),
+          k_applyLifetimeVelocity(kRare && rare.applyLifetimeVelocity),
+          k_renderModeStretch(kRare && rare.renderModeStretch),
+          k_rotateTowardsDirection(kRare && rare.rotateTowardsDirection),
+          k_syncPositionsOnMainThread(kRare && rare.syncPositionsOnMainThread),
+          k_applyTimeScale(kRare && rare.applyTimeScale),
+          k_randomLifetime(kRare && rare.randomLifetime),
+          k_hasEvent(kRare && rare.hasEvent),
+          k_hasTimerEvent(kRare && rare.hasTimerEvent),
+          k_turbulenceInside(kRare && rare.turbulenceInside)
+    {
+    }
+
+    // The particles in order: false when the pass ended early. noActive is cleared by every calculated particle.
+    [[gnu::always_inline]] bool Run(bool& noActive)
+    {
+        for (int32_t p = 0; p < k_n; ++p) {
+            const Step step = Start(p);
+            if (step == Step::EndPass)
+                return false;
+            if (step == Step::Skip)
+                continue;
+            Lifetime(p);
+            Mask(p);
+            Colour(p);
+            Source(p);
+            Movement(p);
+            Rotation(p);
+            Ageing(p);
+            HandOver(p);
+            noActive = false;
+        }
+        return true;
+    }
+
+    [[gnu::always_inline]] Step Start(int32_t p)
+    {
+        // A count change or a refresh (seen every 32 particles) ends the pass without touching the new arrays.
+        if ((p & 31) == 0 && (Load(ps->particleCount) != k_n || Load(ps->isYieldRefreshing))) {
+            ps->cameFromNonEmissionFrame = false;
+            Store(ps->threadHadNoActiveParticles, false);
+            return Step::EndPass;
+        }
+        current = &a.record[p];
+        if (!a.simulate[p]) {
+            if (a.rebirth[p] && k_loop)
+                ps->InactivateParticle(p);
+            return Step::Skip;
+        }
+        return Step::Calculate;
+    }
+
+    [[gnu::always_inline]] void Lifetime(int32_t p)
+    {
+        // A particle whose own lifetime is not above 0 has none left: it is expired.
+        ownLifetime = k_lifetime - a.lifetimeSubtraction[p];
+        expired = !(ownLifetime > 0.0f);
+        nl = expired ? 1.0f : Clamp01(a.life[p] / ownLifetime);
+        ts = k_applyTimeScale ? CurveAt(ps->lifetimePositioningTimeScale, nl) : 1.0f;
+    }
+
+    [[gnu::always_inline]] void Mask(int32_t p)
+    {
+        VexilEngine::ParticleSystem::Particle& record = *current;
+        masked = false;
+        if (p >= k_particleMask) {
+            if (a.maskAlpha[p] < 1.0f && k_particleMaskTime > 0.0f) {
+                a.maskAlpha[p] += k_localDeltaTime * (1.0f / k_particleMaskTime);
+            } else {
+                // Stored only when they change: most particles are unmasked, and every store into a float
+                // array makes the compiler load the others again.
+                if (a.maskAlpha[p] != 1.0f)
+                    a.maskAlpha[p] = 1.0f;
+                if (a.isMasked[p])
+                    a.isMasked[p] = false;
+            }
+        } else if (a.maskAlpha[p] > 0.0f && k_particleMaskTime > 0.0f) {
+            a.maskAlpha[p] += k_localDeltaTime * (-1.0f / k_particleMaskTime);
+        } else {
+            a.isMasked[p] = true;
+            a.maskAlpha[p] = 0.0f;
+            record.m_Size = 0.0f;
+            masked = true;
+        }
+    }
+
+    [[gnu::always_inline]] void Colour(int32_t p)
+    {
+        VexilEngine::ParticleSystem::Particle& record = *current;
+        const float alpha = a.maskAlpha[p];
+        uint32_t bytes;
+        if (k_lifetimeColorOnly && alpha == 1.0f && !a.changedByPropertyColor[p] && !a.changedByPropertyColorLerp[p] &&
+            k_colors.Known(nl, bytes)) {
+            // The gradient's own bytes: at full alpha they are the record's.
+            colour = Color32{uint8_t(bytes), uint8_t(bytes >> 8), uint8_t(bytes >> 16), uint8_t(bytes >> 24)};
+        } else {
+            Color working;
+            if (!a.changedByPropertyColor[p] && !a.changedByPropertyColorLerp[p]) {
+                switch (k_colorSource) {
+                case COLORSOURCEC::LifetimeColors:
+                    if (gradientCount == 0) {
+                        working = k_colors.At(nl);
+                    } else {
+                        MeadowGradientC* entry = ps->lifetimeColors->get_Item(
+                            ((a.lifetimeColorId[p] % gradientCount) + gradientCount) % gradientCount);
+                        working = GradientAt(entry != nullptr ? entry->gradient : nullptr, nl);
+                    }
+                    break;
+                case COLORSOURCEC::LifetimeColor:
+                    working = k_colors.At(nl);
+                    break;
+                default:
+                    switch (k_source) {
+                    case SOURCEC::Script:
+                        working = ToFloats(a.scriptedColor[p]);
+                        break;
+                    case SOURCEC::State:
+                        working = ps->stateReadyForTextureColor ? SourceColor(ps, p) : k_colors.At(nl);
+                        break;
+                    case SOURCEC::Paint:
+                    case SOURCEC::Projection:
+                        working = SourceColor(ps, p);
+                        break;
+                    default:
+                        working = k_colors.At(nl);
+                        break;
+                    }
+                    if (k_sourceUsesLifetimeAlpha)
+                        working.a = std::clamp(k_colors.At(nl).a, 0.0f, working.a);
+                    break;
+                }
+            } else {
+                working = ToFloats(record.m_Color);
+                if (a.changedByPropertyColorKeepAlpha[p] || a.changedByPropertyColorLerp[p])
+                    working.a = std::clamp(k_colors.At(nl).a, 0.0f, working.a);
+            }
+            working = Color{working.r * alpha, working.g * alpha, working.b * alpha, working.a * alpha};
+            colour = ToBytes(working);
+        }
+        record.m_Color = colour;
+        a.color[p] = colour;
+    }
+
+    [[gnu::always_inline]] void Source(int32_t p)
+    {
+        if (k_emit)
+            SourceStage(ps, k_sourceSettings, k_source, a, p, sourceMatrix, nl, ts);
+        if (a.life[p] == 0.0f) {
+            if (!k_onlyLifetimePositioning)
+                a.position[p] = a.targetPosition[p];
+            a.initialColor[p] = colour;
+        }
+    }
+
+    [[gnu::always_inline]] void Movement(int32_t p)
+    {
+        VexilEngine::ParticleSystem::Particle& record = *current;
+        hidden = false;
+        reachRotation = false;
+        parked = false;
+        if (!a.rebirth[p]) {
+            ps->InactivateParticle(p);
+            parked = true;
+        } else if (expired || a.birth[p] + a.life[p] > k_g + ownLifetime ||
+                   (a.isNonBirthed[p] && !k_onlyLifetimePositioning && !k_onlySourcePositioning)) {
+            hidden = true;
+        } else {
+            if (!a.changedByPropertySize[p])
+                a.size[p] = a.initialSize[p] * k_scale * (k_applyLifetimeSize ? CurveAt(ps->lifetimeSize, nl) : 1.0f);
+            // The local manipulators, in list order (the count is read again after every entry).
+            if (k_inlineManipulators) {
+                if (!rare_onlySourcePositioning && !a.noForce[p]) {
+                    const Vector3 P = a.position[p];
+                    Vector3 v = a.velocity[p];
+                    for (int32_t i = 0; i < k_sphereForceCount; ++i)
+                        ApplySphereForce(k_sphereForces[i], P, v, k_t, k_excludeFromManipulatorId[p]);
+                    a.velocity[p] = v;
+                }
+            } else if (k_manipulators != nullptr) {
+                for (int32_t i = 0; i < k_manipulators->get_Count(); ++i) {
+                    ManipulatorObjectC* m = k_manipulators->get_Item(i);
+                    if (m == nullptr || m->transform == nullptr)
+                        continue;
+                    const Vector3 mPos = ps->localSpace ? m->transform->localPosition : m->transform->position;
+                    MeadowParticlesC::CalculateManipulator(ps, m, p, k_t, a.life[p], a.position[p], mPos,
+                                                           m->DistanceArgument(a.position[p], mPos), ps->localSpace);
+                }
+            }
+            record.m_Size = masked ? 0.0f : a.size[p];
+            if (k_onlySourcePositioning || k_onlyLifetimePositioning) {
+                if (k_onlyLifetimePositioning && !k_onlySourcePositioning) {
+                    if (!a.changedByPropertyTarget[p]) {
+                        if (ps->lifetimePositioningUsesSourceDirection && k_source != SOURCEC::Script) {
+                            a.position[p] = a.targetPosition[p] + a.targetDirection[p];
+                        } else {
+                            Vector3 l = CurveAt(ps->lifetimePositioning, nl * ts, ps->lifetimePositioningScale);
+                            if (ps->applyLifetimePositioningPositionScale)
+                                l = l * CurveAt(ps->lifetimePositioningPositionScale, nl * ts);
+                            a.position[p] = a.targetPosition[p] + l;
+                        }
+                    }
+                } else if (k_source != SOURCEC::Script) {
+                    a.position[p] = a.targetPosition[p];
+                }
+                a.previousTargetPosition[p] = a.targetPosition[p];
+            } else if (a.noForce[p] || a.life[p] == 0.0f) {
+                record.m_Velocity = Vector3::get_zero();
+            } else {
+                // The velocity and position in registers, stored once (the arrays' other writes would make
+                // the compiler reload them after each step).
+                Vector3 v = a.velocity[p];
+                if (k_applyVelocityBending) {
+                    const Vector3 bend = Vector3::Scale(v, ps->velocityBending);
+                    const Vector3 d = ps->velocityBendingType == VELOCITYBENDINGTYPEC::SourcePosition
+                                          ? (a.targetPosition[p] - a.position[p]).get_normalized()
+                                          : (a.previousParticlePosition[p] - a.position[p]).get_normalized();
+                    v = v + Vector3::Reflect(bend, d) * k_t;
+                }
+                a.previousTargetPosition[p] = a.targetPosition[p];
+                v = v - k_gravity * k_t;
+                if (k_applyLifetimeVelocity)
+                    v = v + CurveAt(ps->lifetimeVelocity, nl, ps->lifetimeVelocityScale) * k_t;
+                if (k_turbulenceInside) {
+                    a.velocity[p] = v;
+                    MeadowParticlesC::Turbulence(ps, ps->turbulenceSimplex, p, k_t, ps->turbulenceType,
+                                                 ps->turbulenceTimeScale, k_turbulenceScale, ps->turbulenceStrength,
+                                                 ps->turbulenceApplyLifetimeStrength, ps->turbulenceLifetimeStrength);
+                    v = a.velocity[p];
+                }
+                if (!IsZero(v)) {
+                    if (v.get_sqrMagnitude() > maxSpeedSquared)
+                        v = Vector3::NormalizeValue(v) * k_maxVelocity;  // ClampMagnitude, inline
+                    if (k_damping > 0.0f)
+                        v = Vector3::Lerp(v, Vector3::get_zero(), k_t * k_damping);
+                    if (k_freezeX)
+                        v.x = 0.0f;
+                    if (k_freezeY)
+                        v.y = 0.0f;
+                    if (k_freezeZ)
+                        v.z = 0.0f;
+                    const Vector3 previous = a.previousParticlePosition[p];
+                    a.collisionParticlePosition[p] = previous;
+                    Vector3 position = a.position[p] + v * k_velocityScale * k_t;
+                    if (k_applyLocalSpaceMovementCompensation) {
+                        Vector3 compensation = a.localSpaceMovementCompensation[p];
+                        if (k_compensationLifetimeStrength)
+                            compensation = compensation * CurveAt(ps->movementCompensationLifetimeStrength, nl);
+                        position = position + compensation;
+                    }
+                    a.position[p] = position;
+                    if (k_renderModeStretch) {
+                        Vector3 stretched =
+                            Vector3::Slerp(record.m_Velocity, position - previous, k_t * ps->stretchSpeed);
+                        if (ps->applyLifetimeStretching && k_lifetime > 0.0f)
+                            stretched = stretched * CurveAt(ps->stretchLifetime, a.life[p] / k_lifetime);
+                        record.m_Velocity = stretched;
+                    }
+                }
+                a.velocity[p] = v;
+            }
+            reachRotation = true;
+        }
+    }
+
+    [[gnu::always_inline]] void Rotation(int32_t p)
+    {
+        VexilEngine::ParticleSystem::Particle& record = *current;
+        if (reachRotation) {
+            if (k_rotateTowardsDirection) {
+                if (a.life[p] != 0.0f)
+                    a.rotation[p] =
+                        a.initialRotation[p] +
+                        MeadowParticlesC::SignedAngle(Vector3::get_up(), a.position[p] - a.previousParticlePosition[p],
+                                                      ps->rotationNormal);
+            } else {
+                a.rotation[p] += k_t * a.rotationSpeed[p];
+            }
+            if (a.life[p] > 0.0f)
+                record.set_rotation(a.rotation[p]);
+            a.previousParticlePosition[p] = a.position[p];
+            if (k_hasTimerEvent)
+                ps->SendEvent(EVENTTYPEC::Time, p);
+        }
+        if (hidden) {
+            a.position[p] = parking;
+            record.m_Size = 0.0f;
+        }
+    }
+
+    [[gnu::always_inline]] void Ageing(int32_t p)
+    {
+        VexilEngine::ParticleSystem::Particle& record = *current;
+        // Lifetime, death and rebirth (a parked slot only hands its record over).
+        const float r = expired ? 3.0f : (k_g - a.birth[p]) / ownLifetime;
+        if (!parked && (expired || a.life[p] >= k_lifetime)) {
+            if (!k_loop && k_g > ps->simulationStarted + k_lifetime - 0.01f) {
+                ps->loopExceeded = true;
+                if (p == ps->loopExceededOnParticle && r > 2.0f) {
+                    if (ps->disableOnDone)
+                        Store(ps->queueEmissionHalt, true);
+                    Store(ps->threadHadNoActiveParticles, true);
+                    Store(ps->hasActiveParticles, false);
+                }
+                if (ps->loopExceededOnParticle == -1)
+                    ps->loopExceededOnParticle = p;
+            }
+            if (k_hasEvent && !a.isNonBirthed[p])
+                MeadowParticlesC::SendDeathEvents(ps, p);
+            if (k_g < a.birth[p] + a.birthDelay[p] || ps->loopExceeded || k_source == SOURCEC::Script || !k_emit) {
+                ps->InactivateParticle(p);
+            } else if (!a.changedByPropertyDeath[p] || k_g > a.death[p]) {
+                MeadowParticlesC::Rebirth(ps, p, ps->internalRandom01);
+            } else {
+                a.position[p] = parking;
+                record.m_Size = 0.0f;
+            }
+        } else if (!parked) {
+            a.life[p] = r * ownLifetime;
+            record.m_Lifetime = std::clamp(k_lifetime - a.life[p], 0.1f, std::max(ownLifetime, 0.1f));
+            if (k_randomLifetime && a.life[p] > ownLifetime) {
+                if (k_hasEvent && !a.isNonBirthed[p])
+                    MeadowParticlesC::SendDeathEvents(ps, p);
+                a.position[p] = parking;
+                record.m_Size = 0.0f;
+            }
+        }
+    }
+
+    [[gnu::always_inline]] void HandOver(int32_t p)
+    {
+        VexilEngine::ParticleSystem::Particle& record = *current;
+        const Vector3 position = a.position[p];
+        if (!k_syncPositionsOnMainThread)
+            record.m_Position = position;
+        // Settings at the edge of the float range can overflow on the way: such a particle is parked, never handed
+        // to the engine as a non-finite number.
+        if (!AllFinite(record, position, a.velocity[p], !k_syncPositionsOnMainThread)) {
+            a.position[p] = parking;
+            a.velocity[p] = Vector3::get_zero();
+            record.m_Position = parking;
+            record.m_Velocity = Vector3::get_zero();
+            record.m_Size = 0.0f;
+            record.m_Rotation = 0.0f;
+            record.m_Lifetime = 0.1f;
+        }
+    }
+
+    MeadowParticlesC* const ps;
+    PassArrays& a;
+    Matrix4x4& sourceMatrix;
+    const float k_g, k_lifetime;
+    const int32_t k_n;
+    const Vector3 parking;
+    const int32_t gradientCount;
+    // The axis constraints, read once (through the object every store into a bool array would reload them).
+    const bool k_freezeX, k_freezeY, k_freezeZ;
+    const bool k_compensationLifetimeStrength;
+    const float k_t;
+    const float k_maxVelocity;
+    const float k_damping;
+    const Vector3 k_gravity;
+    const float k_velocityScale;
+    const float k_particleMaskTime;
+    const float k_localDeltaTime;
+    const int32_t k_particleMask;
+    const float k_scale;
+    const COLORSOURCEC k_colorSource;
+    const SOURCEC k_source;
+    const bool k_emit;
+    const SourceSettings& k_sourceSettings;
+    const bool k_inlineManipulators;
+    const int32_t k_sphereForceCount;
+    const SphereForce* const k_sphereForces;
+    const int32_t* const k_excludeFromManipulatorId;
+    const bool k_loop;
+    const bool k_applyLifetimeSize;
+    const bool k_applyLocalSpaceMovementCompensation;
+    LifetimeGradient& k_colors;
+    const bool k_sourceUsesLifetimeAlpha;
+    // Whether every colour the pass reads (property changes aside) is the lifetime gradient's, untouched.
+    const bool k_lifetimeColorOnly;
+    const float maxSpeedSquared;
+    ManipulatorList const k_manipulators;
+    const float k_turbulenceScale;
+    const bool rare_onlySourcePositioning;
+    const bool k_onlySourcePositioning;
+    const bool k_onlyLifetimePositioning;
+    const bool k_applyVelocityBending;
+    const bool k_applyLifetimeVelocity;
+    const bool k_renderModeStretch;
+    const bool k_rotateTowardsDirection;
+    const bool k_syncPositionsOnMainThread;
+    const bool k_applyTimeScale;
+    const bool k_randomLifetime;
+    const bool k_hasEvent;
+    const bool k_hasTimerEvent;
+    const bool k_turbulenceInside;
+
+    // The particle being calculated.
+    VexilEngine::ParticleSystem::Particle* current = nullptr;
+    float ownLifetime = 0.0f;
+    bool expired = false;
+    float nl = 0.0f, ts = 1.0f;
+    bool masked = false;
+    Color32 colour{};
+    bool hidden = false, reachRotation = false, parked = false;
+};
+
 }  // namespace
 
 void MeadowParticlesC::RefreshColorTable()
@@ -669,22 +1158,22 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
         return;
     }
     bool noActive = true;
-    const bool rare_onlySourcePositioning = ps->onlySourcePositioning;
-    const bool rare_onlyLifetimePositioning = ps->onlyLifetimePositioning;
-    const bool rare_applyVelocityBending = ps->applyVelocityBending;
-    const bool rare_applyLifetimeVelocity = ps->applyLifetimeVelocity;
-    const bool rare_renderModeStretch = ps->renderModeStretch;
-    const bool rare_rotateTowardsDirection = ps->rotateTowardsDirection;
-    const bool rare_syncPositionsOnMainThread = ps->syncPositionsOnMainThread;
-    const bool rare_applyTimeScale = ps->applyLifetimePositioningTimeScale;
-    const bool rare_randomLifetime = ps->lifetimeValueMethod == VALUEMETHOD::RandomBetweenTwoValues;
-    const bool rare_hasEvent = ps->hasEvent;
-    const bool rare_hasTimerEvent = ps->hasTimerEvent;
     MeadowC* const k_manager = Load(MeadowC::reference);
     const ThreadMethodComponent k_turbulenceMethod =
         k_manager != nullptr ? k_manager->turbulenceThreadMethod : ThreadMethodComponent::InsideParticleCalculation;
-    const bool rare_turbulenceInside =
-        ps->HasTurbulence() && k_turbulenceMethod == ThreadMethodComponent::InsideParticleCalculation;
+    const RareSettings rare{
+        ps->onlySourcePositioning,
+        ps->onlyLifetimePositioning,
+        ps->applyVelocityBending,
+        ps->applyLifetimeVelocity,
+        ps->renderModeStretch,
+        ps->rotateTowardsDirection,
+        ps->syncPositionsOnMainThread,
+        ps->applyLifetimePositioningTimeScale,
+        ps->lifetimeValueMethod == VALUEMETHOD::RandomBetweenTwoValues,
+        ps->hasEvent,
+        ps->hasTimerEvent,
+        ps->HasTurbulence() && k_turbulenceMethod == ThreadMethodComponent::InsideParticleCalculation};
     if (ps->HasTurbulence() && ps->turbulenceSimplex == nullptr)
         ps->turbulenceSimplex = Transil::New<SimplexNoise>();
     SphereForce sphereForces[kInlineManipulators];
@@ -692,357 +1181,20 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
     const bool inlineManipulators = InlineManipulators(ps, sphereForces, sphereForceCount);
     const int32_t* const excludeFromManipulatorId = ps->meadowCache->excludeFromManipulatorId->Data();
     const LifetimeGradient lifetimeGradient(ps, n);
-    // The particle loop, made twice: once for the settings of most systems (the rarely used features below
-    // all off, so their tests and code drop out of the loop) and once for any settings.
-    auto particles = [&](auto rare, auto transform) -> bool {
-        constexpr bool kRare = decltype(rare)::value;
-        constexpr bool kTransform = decltype(transform)::value;  // made for a Transform source
+    // The particle loop, made for the settings at hand (ParticleLoop).
+    const auto particles = [&](auto loopType) {
         // The loop's own copies of what it reads for every particle (never reloaded through the capture).
         PassArrays a = arrays;
-        const float k_g = g, k_lifetime = ps->lifetime;
-        const int32_t k_n = n;
-        const Vector3 parking = MeadowC::initialTargetPosition;
-        const int32_t gradientCount = ps->lifetimeColors != nullptr ? ps->lifetimeColors->get_Count() : 0;
-        // The axis constraints, read once (through the object every store into a bool array would reload them).
-        MeadowAxisConstraintsC* axes = ps->axisConstraints;
-        const bool k_freezeX = axes != nullptr && axes->x, k_freezeY = axes != nullptr && axes->y,
-                   k_freezeZ = axes != nullptr && axes->z;
-        const bool k_compensationLifetimeStrength = ps->applyMovementCompensationLifetimeStrength;
-        // The settings the pass reads for every particle, taken once.
-        const float k_t = ps->t;
-        const float k_maxVelocity = ps->maxVelocity;
-        const float k_damping = ps->damping;
-        const Vector3 k_gravity = ps->gravity;
-        const float k_velocityScale = ps->velocityScale;
-        const float k_particleMaskTime = ps->particleMaskTime;
-        const float k_localDeltaTime = ps->localDeltaTime;
-        const int32_t k_particleMask = ps->particleMask;
-        const float k_scale = ps->scale;
-        const COLORSOURCEC k_colorSource = ps->colorSource;
-        const SOURCEC k_source = kTransform ? SOURCEC::Transform : ps->source;
-        const bool k_emit = ps->emit;
-        const SourceSettings k_sourceSettings(ps);
-        const bool k_inlineManipulators = inlineManipulators;
-        const int32_t k_sphereForceCount = sphereForceCount;
-        const SphereForce* const k_sphereForces = sphereForces;
-        const int32_t* const k_excludeFromManipulatorId = excludeFromManipulatorId;
-        const bool k_loop = ps->loop;
-        const bool k_applyLifetimeSize = ps->applyLifetimeSize;
-        const bool k_applyLocalSpaceMovementCompensation = ps->applyLocalSpaceMovementCompensation;
-        LifetimeGradient k_colors = lifetimeGradient;
-        const bool k_sourceUsesLifetimeAlpha = ps->sourceUsesLifetimeAlpha;
-        // Whether every colour the pass reads (property changes aside) is the lifetime gradient's, untouched.
-        const bool k_lifetimeColorOnly =
-            k_colorSource == COLORSOURCEC::LifetimeColor ||
-            (k_colorSource == COLORSOURCEC::LifetimeColors
-                 ? gradientCount == 0
-                 : !k_sourceUsesLifetimeAlpha && k_source != SOURCEC::Script && k_source != SOURCEC::State &&
-                       k_source != SOURCEC::Paint && k_source != SOURCEC::Projection);
-        const float maxSpeedSquared = k_maxVelocity * k_maxVelocity;
-        ManipulatorList const k_manipulators = ps->manipulators;
-        const float k_turbulenceScale =
-            ps->velocityScale != 0.0f ? ps->turbulenceScale / ps->velocityScale : ps->turbulenceScale;
-        const bool k_onlySourcePositioning = kRare && rare_onlySourcePositioning;
-        const bool k_onlyLifetimePositioning = kRare && rare_onlyLifetimePositioning;
-        const bool k_applyVelocityBending = kRare && rare_applyVelocityBending;
-        const bool k_applyLifetimeVelocity = kRare && rare_applyLifetimeVelocity;
-        const bool k_renderModeStretch = kRare && rare_renderModeStretch;
-        const bool k_rotateTowardsDirection = kRare && rare_rotateTowardsDirection;
-        const bool k_syncPositionsOnMainThread = kRare && rare_syncPositionsOnMainThread;
-        const bool k_applyTimeScale = kRare && rare_applyTimeScale;
-        const bool k_randomLifetime = kRare && rare_randomLifetime;
-        const bool k_hasEvent = kRare && rare_hasEvent;
-        const bool k_hasTimerEvent = kRare && rare_hasTimerEvent;
-        const bool k_turbulenceInside = kRare && rare_turbulenceInside;
-        for (int32_t p = 0; p < k_n; ++p) {
-            // A count change or a refresh (seen every 32 particles) ends the pass without touching the new arrays.
-            if ((p & 31) == 0 && (Load(ps->particleCount) != k_n || Load(ps->isYieldRefreshing))) {
-                ps->cameFromNonEmissionFrame = false;
-                Store(ps->threadHadNoActiveParticles, false);
-                return false;
-            }
-            VexilEngine::ParticleSystem::Particle& record = a.record[p];
-            if (!a.simulate[p]) {
-                if (a.rebirth[p] && k_loop)
-                    ps->InactivateParticle(p);
-                continue;
-            }
-            // A particle whose own lifetime is not above 0 has none left: it is expired.
-            const float ownLifetime = k_lifetime - a.lifetimeSubtraction[p];
-            const bool expired = !(ownLifetime > 0.0f);
-            const float nl = expired ? 1.0f : Clamp01(a.life[p] / ownLifetime);
-            const float ts = k_applyTimeScale ? CurveAt(ps->lifetimePositioningTimeScale, nl) : 1.0f;
-
-            // Mask.
-            bool masked = false;
-            if (p >= k_particleMask) {
-                if (a.maskAlpha[p] < 1.0f && k_particleMaskTime > 0.0f) {
-                    a.maskAlpha[p] += k_localDeltaTime * (1.0f / k_particleMaskTime);
-                } else {
-                    // Stored only when they change: most particles are unmasked, and every store into a float
-                    // array makes the compiler load the others again.
-                    if (a.maskAlpha[p] != 1.0f)
-                        a.maskAlpha[p] = 1.0f;
-                    if (a.isMasked[p])
-                        a.isMasked[p] = false;
-                }
-            } else if (a.maskAlpha[p] > 0.0f && k_particleMaskTime > 0.0f) {
-                a.maskAlpha[p] += k_localDeltaTime * (-1.0f / k_particleMaskTime);
-            } else {
-                a.isMasked[p] = true;
-                a.maskAlpha[p] = 0.0f;
-                record.m_Size = 0.0f;
-                masked = true;
-            }
-
-            // Colour.
-            const float alpha = a.maskAlpha[p];
-            Color32 colour;
-            uint32_t bytes;
-            if (k_lifetimeColorOnly && alpha == 1.0f && !a.changedByPropertyColor[p] &&
-                !a.changedByPropertyColorLerp[p] && k_colors.Known(nl, bytes)) {
-                // The gradient's own bytes: at full alpha they are the record's.
-                colour = Color32{uint8_t(bytes), uint8_t(bytes >> 8), uint8_t(bytes >> 16), uint8_t(bytes >> 24)};
-            } else {
-                Color working;
-                if (!a.changedByPropertyColor[p] && !a.changedByPropertyColorLerp[p]) {
-                    switch (k_colorSource) {
-                    case COLORSOURCEC::LifetimeColors:
-                        if (gradientCount == 0) {
-                            working = k_colors.At(nl);
-                        } else {
-                            MeadowGradientC* entry = ps->lifetimeColors->get_Item(
-                                ((a.lifetimeColorId[p] % gradientCount) + gradientCount) % gradientCount);
-                            working = GradientAt(entry != nullptr ? entry->gradient : nullptr, nl);
-                        }
-                        break;
-                    case COLORSOURCEC::LifetimeColor:
-                        working = k_colors.At(nl);
-                        break;
-                    default:
-                        switch (k_source) {
-                        case SOURCEC::Script:
-                            working = ToFloats(a.scriptedColor[p]);
-                            break;
-                        case SOURCEC::State:
-                            working = ps->stateReadyForTextureColor ? SourceColor(ps, p) : k_colors.At(nl);
-                            break;
-                        case SOURCEC::Paint:
-                        case SOURCEC::Projection:
-                            working = SourceColor(ps, p);
-                            break;
-                        default:
-                            working = k_colors.At(nl);
-                            break;
-                        }
-                        if (k_sourceUsesLifetimeAlpha)
-                            working.a = std::clamp(k_colors.At(nl).a, 0.0f, working.a);
-                        break;
-                    }
-                } else {
-                    working = ToFloats(record.m_Color);
-                    if (a.changedByPropertyColorKeepAlpha[p] || a.changedByPropertyColorLerp[p])
-                        working.a = std::clamp(k_colors.At(nl).a, 0.0f, working.a);
-                }
-                working = Color{working.r * alpha, working.g * alpha, working.b * alpha, working.a * alpha};
-                colour = ToBytes(working);
-            }
-            record.m_Color = colour;
-            a.color[p] = colour;
-
-            if (k_emit)
-                SourceStage(ps, k_sourceSettings, k_source, a, p, sourceMatrix, nl, ts);
-            if (a.life[p] == 0.0f) {
-                if (!k_onlyLifetimePositioning)
-                    a.position[p] = a.targetPosition[p];
-                a.initialColor[p] = colour;
-            }
-
-            bool hidden = false;
-            bool reachRotation = false;
-            bool parked = false;
-            if (!a.rebirth[p]) {
-                ps->InactivateParticle(p);
-                parked = true;
-            } else if (expired || a.birth[p] + a.life[p] > k_g + ownLifetime ||
-                       (a.isNonBirthed[p] && !k_onlyLifetimePositioning && !k_onlySourcePositioning)) {
-                hidden = true;
-            } else {
-                if (!a.changedByPropertySize[p])
-                    a.size[p] =
-                        a.initialSize[p] * k_scale * (k_applyLifetimeSize ? CurveAt(ps->lifetimeSize, nl) : 1.0f);
-                // The local manipulators, in list order (the count is read again after every entry).
-                if (k_inlineManipulators) {
-                    if (!rare_onlySourcePositioning && !a.noForce[p]) {
-                        const Vector3 P = a.position[p];
-                        Vector3 v = a.velocity[p];
-                        for (int32_t i = 0; i < k_sphereForceCount; ++i)
-                            ApplySphereForce(k_sphereForces[i], P, v, k_t, k_excludeFromManipulatorId[p]);
-                        a.velocity[p] = v;
-                    }
-                } else if (k_manipulators != nullptr) {
-                    for (int32_t i = 0; i < k_manipulators->get_Count(); ++i) {
-                        ManipulatorObjectC* m = k_manipulators->get_Item(i);
-                        if (m == nullptr || m->transform == nullptr)
-                            continue;
-                        const Vector3 mPos = ps->localSpace ? m->transform->localPosition : m->transform->position;
-                        CalculateManipulator(ps, m, p, k_t, a.life[p], a.position[p], mPos,
-                                             m->DistanceArgument(a.position[p], mPos), ps->localSpace);
-                    }
-                }
-                record.m_Size = masked ? 0.0f : a.size[p];
-                if (k_onlySourcePositioning || k_onlyLifetimePositioning) {
-                    if (k_onlyLifetimePositioning && !k_onlySourcePositioning) {
-                        if (!a.changedByPropertyTarget[p]) {
-                            if (ps->lifetimePositioningUsesSourceDirection && k_source != SOURCEC::Script) {
-                                a.position[p] = a.targetPosition[p] + a.targetDirection[p];
-                            } else {
-                                Vector3 l = CurveAt(ps->lifetimePositioning, nl * ts, ps->lifetimePositioningScale);
-                                if (ps->applyLifetimePositioningPositionScale)
-                                    l = l * CurveAt(ps->lifetimePositioningPositionScale, nl * ts);
-                                a.position[p] = a.targetPosition[p] + l;
-                            }
-                        }
-                    } else if (k_source != SOURCEC::Script) {
-                        a.position[p] = a.targetPosition[p];
-                    }
-                    a.previousTargetPosition[p] = a.targetPosition[p];
-                } else if (a.noForce[p] || a.life[p] == 0.0f) {
-                    record.m_Velocity = Vector3::get_zero();
-                } else {
-                    // The velocity and position in registers, stored once (the arrays' other writes would make
-                    // the compiler reload them after each step).
-                    Vector3 v = a.velocity[p];
-                    if (k_applyVelocityBending) {
-                        const Vector3 bend = Vector3::Scale(v, ps->velocityBending);
-                        const Vector3 d = ps->velocityBendingType == VELOCITYBENDINGTYPEC::SourcePosition
-                                              ? (a.targetPosition[p] - a.position[p]).get_normalized()
-                                              : (a.previousParticlePosition[p] - a.position[p]).get_normalized();
-                        v = v + Vector3::Reflect(bend, d) * k_t;
-                    }
-                    a.previousTargetPosition[p] = a.targetPosition[p];
-                    v = v - k_gravity * k_t;
-                    if (k_applyLifetimeVelocity)
-                        v = v + CurveAt(ps->lifetimeVelocity, nl, ps->lifetimeVelocityScale) * k_t;
-                    if (k_turbulenceInside) {
-                        a.velocity[p] = v;
-                        Turbulence(ps, ps->turbulenceSimplex, p, k_t, ps->turbulenceType, ps->turbulenceTimeScale,
-                                   k_turbulenceScale, ps->turbulenceStrength, ps->turbulenceApplyLifetimeStrength,
-                                   ps->turbulenceLifetimeStrength);
-                        v = a.velocity[p];
-                    }
-                    if (!IsZero(v)) {
-                        if (v.get_sqrMagnitude() > maxSpeedSquared)
-                            v = Vector3::NormalizeValue(v) * k_maxVelocity;  // ClampMagnitude, inline
-                        if (k_damping > 0.0f)
-                            v = Vector3::Lerp(v, Vector3::get_zero(), k_t * k_damping);
-                        if (k_freezeX)
-                            v.x = 0.0f;
-                        if (k_freezeY)
-                            v.y = 0.0f;
-                        if (k_freezeZ)
-                            v.z = 0.0f;
-                        const Vector3 previous = a.previousParticlePosition[p];
-                        a.collisionParticlePosition[p] = previous;
-                        Vector3 position = a.position[p] + v * k_velocityScale * k_t;
-                        if (k_applyLocalSpaceMovementCompensation) {
-                            Vector3 compensation = a.localSpaceMovementCompensation[p];
-                            if (k_compensationLifetimeStrength)
-                                compensation = compensation * CurveAt(ps->movementCompensationLifetimeStrength, nl);
-                            position = position + compensation;
-                        }
-                        a.position[p] = position;
-                        if (k_renderModeStretch) {
-                            Vector3 stretched =
-                                Vector3::Slerp(record.m_Velocity, position - previous, k_t * ps->stretchSpeed);
-                            if (ps->applyLifetimeStretching && k_lifetime > 0.0f)
-                                stretched = stretched * CurveAt(ps->stretchLifetime, a.life[p] / k_lifetime);
-                            record.m_Velocity = stretched;
-                        }
-                    }
-                    a.velocity[p] = v;
-                }
-                reachRotation = true;
-            }
-            if (reachRotation) {
-                if (k_rotateTowardsDirection) {
-                    if (a.life[p] != 0.0f)
-                        a.rotation[p] = a.initialRotation[p] +
-                                        SignedAngle(Vector3::get_up(), a.position[p] - a.previousParticlePosition[p],
-                                                    ps->rotationNormal);
-                } else {
-                    a.rotation[p] += k_t * a.rotationSpeed[p];
-                }
-                if (a.life[p] > 0.0f)
-                    record.set_rotation(a.rotation[p]);
-                a.previousParticlePosition[p] = a.position[p];
-                if (k_hasTimerEvent)
-                    ps->SendEvent(EVENTTYPEC::Time, p);
-            }
-            if (hidden) {
-                a.position[p] = parking;
-                record.m_Size = 0.0f;
-            }
-
-            // Lifetime, death and rebirth (a parked slot only hands its record over).
-            const float r = expired ? 3.0f : (k_g - a.birth[p]) / ownLifetime;
-            if (!parked && (expired || a.life[p] >= k_lifetime)) {
-                if (!k_loop && k_g > ps->simulationStarted + k_lifetime - 0.01f) {
-                    ps->loopExceeded = true;
-                    if (p == ps->loopExceededOnParticle && r > 2.0f) {
-                        if (ps->disableOnDone)
-                            Store(ps->queueEmissionHalt, true);
-                        Store(ps->threadHadNoActiveParticles, true);
-                        Store(ps->hasActiveParticles, false);
-                    }
-                    if (ps->loopExceededOnParticle == -1)
-                        ps->loopExceededOnParticle = p;
-                }
-                if (k_hasEvent && !a.isNonBirthed[p])
-                    SendDeathEvents(ps, p);
-                if (k_g < a.birth[p] + a.birthDelay[p] || ps->loopExceeded || k_source == SOURCEC::Script || !k_emit) {
-                    ps->InactivateParticle(p);
-                } else if (!a.changedByPropertyDeath[p] || k_g > a.death[p]) {
-                    Rebirth(ps, p, ps->internalRandom01);
-                } else {
-                    a.position[p] = parking;
-                    record.m_Size = 0.0f;
-                }
-            } else if (!parked) {
-                a.life[p] = r * ownLifetime;
-                record.m_Lifetime = std::clamp(k_lifetime - a.life[p], 0.1f, std::max(ownLifetime, 0.1f));
-                if (k_randomLifetime && a.life[p] > ownLifetime) {
-                    if (k_hasEvent && !a.isNonBirthed[p])
-                        SendDeathEvents(ps, p);
-                    a.position[p] = parking;
-                    record.m_Size = 0.0f;
-                }
-            }
-            const Vector3 position = a.position[p];
-            if (!k_syncPositionsOnMainThread)
-                record.m_Position = position;
-            // Settings at the edge of the float range can overflow on the way: such a particle is parked, never handed
-            // to the engine as a non-finite number.
-            if (!AllFinite(record, position, a.velocity[p], !k_syncPositionsOnMainThread)) {
-                a.position[p] = parking;
-                a.velocity[p] = Vector3::get_zero();
-                record.m_Position = parking;
-                record.m_Velocity = Vector3::get_zero();
-                record.m_Size = 0.0f;
-                record.m_Rotation = 0.0f;
-                record.m_Lifetime = 0.1f;
-            }
-            noActive = false;
-        }
-        return true;
+        LifetimeGradient colors = lifetimeGradient;
+        const SourceSettings sourceSettings(ps);
+        typename decltype(loopType)::type loop(ps, a, colors, sourceSettings, g, n, sourceMatrix, rare,
+                                               inlineManipulators, sphereForces, sphereForceCount,
+                                               excludeFromManipulatorId);
+        return loop.Run(noActive);
     };
-    const bool anyRare = rare_onlySourcePositioning || rare_onlyLifetimePositioning || rare_applyVelocityBending ||
-                         rare_applyLifetimeVelocity || rare_renderModeStretch || rare_rotateTowardsDirection ||
-                         rare_syncPositionsOnMainThread || rare_applyTimeScale || rare_randomLifetime ||
-                         rare_hasEvent || rare_hasTimerEvent || rare_turbulenceInside;
-    const bool done = anyRare                            ? particles(std::true_type{}, std::false_type{})
-                      : ps->source == SOURCEC::Transform ? particles(std::false_type{}, std::true_type{})
-                                                         : particles(std::false_type{}, std::false_type{});
+    const bool done = rare.Any()                         ? particles(std::type_identity<ParticleLoop<true, false>>{})
+                      : ps->source == SOURCEC::Transform ? particles(std::type_identity<ParticleLoop<false, true>>{})
+                                                         : particles(std::type_identity<ParticleLoop<false, false>>{});
     if (!done)
         return;
     Store(ps->threadHadNoActiveParticles, noActive);

@@ -7,6 +7,8 @@
 #include "Packages/Meadow/Fuzz/MeadowFieldsRun.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Particles/ParticleSystem.h"
+#include "Runtime/Renderers/Renderer.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Persistence/ResourceManager.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
@@ -15,7 +17,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 using Meadow::MeadowC;
 using Meadow::MeadowParticlesC;
@@ -411,6 +419,164 @@ TEST_F(MeadowCore, StoredParticlesWithAnAbsentOrShortArrayAreRebuilt)
     EXPECT_NE(text.find(needle, first + 1), std::string::npos) << "one line for each system: " << text;
 }
 
+// What a scene stores of a system: one that has not run (its records and arrays empty, as the scene's file holds
+// them), one saved while running (every array of its count), one damaged (an array of another length). Only the
+// damaged one is reported, once.
+TEST_F(MeadowCore, OnlyStoredParticlesThatDisagreeWithTheirCountAreReported)
+{
+    MakeManager();
+    MeadowParticlesC* running = MakeSystem("Running", 5, [](MeadowParticlesC* s) { s->sorting = SORTINGC::Burst; });
+    UntilInitialized();
+    Frames(6);
+    Meadow::MeadowCache* savedCache = running->meadowCache->Clone();
+    auto* savedRecords = Transil::Array<VexilEngine::ParticleSystem::Particle>::New(5);
+    for (int32_t i = 0; i < 5; ++i)
+        (*savedRecords)[i] = (*running->particleCache)[i];
+    const auto notRun = [](MeadowParticlesC* s) {
+        s->particleCache = Transil::Array<VexilEngine::ParticleSystem::Particle>::New(0);
+        s->meadowCache = Transil::New<Meadow::MeadowCache>();
+        Meadow::MeadowCache* c = s->meadowCache;
+        for (Meadow::Floats* floats : {&c->size, &c->life, &c->birth, &c->death})
+            *floats = Transil::Array<float>::New(0);
+        c->position = Transil::Array<Vector3>::New(0);
+        c->simulate = Transil::Array<bool>::New(0);
+        c->propertyId = Transil::Array<int32_t>::New(0);
+        c->color = Transil::Array<VexilEngine::Color32>::New(0);
+    };
+    const auto saved = [&](bool damaged) {
+        return [&, damaged](MeadowParticlesC* s) {
+            s->particleCache = savedRecords;
+            s->meadowCache = savedCache->Clone();
+            if (damaged)
+                s->meadowCache->birth = Transil::Array<float>::New(3);
+        };
+    };
+    LogCapture log;
+    MeadowParticlesC* fresh = MakeSystem("NotRun", 5, notRun);
+    MeadowParticlesC* whole = MakeSystem("Saved", 5, saved(false));
+    MeadowParticlesC* damaged = MakeSystem("Damaged", 5, saved(true));
+    UntilInitialized();
+    Frames(4);
+    const std::string text = log.Stop();
+    const std::string line = "the stored 'particle arrays' do not match the particle count";
+    const size_t at = text.find(line);
+    ASSERT_NE(at, std::string::npos) << text;
+    EXPECT_NE(text.rfind("'Damaged'", at), std::string::npos) << text;
+    EXPECT_EQ(text.find(line, at + 1), std::string::npos) << "one line, of the damaged system: " << text;
+    for (MeadowParticlesC* system : {fresh, whole, damaged}) {
+        SCOPED_TRACE(system->Describe());
+        ASSERT_NE(system->particleCache, nullptr);
+        EXPECT_EQ(system->particleCache->Length(), 5);
+        EXPECT_TRUE(Meadow::Fits(system->meadowCache->birth, 5));
+    }
+}
+
+// The engine's renderer messages: a system that pauses when unseen keeps calculating for a second after it left
+// every camera's view, then keeps its records until it is seen again (and not at all when it is seen again within
+// the second); one forced visible has its engine particle system playing a frame after it left the view.
+TEST_F(MeadowCore, AnUnseenSystemPausesAfterASecondAndItsEngineSystemPlaysAgain)
+{
+    MeadowC* manager = MakeManager();
+    MeadowParticlesC* pausing = MakeSystem("Pausing", 8, [](MeadowParticlesC* s) {
+        s->pauseCalculationWhenInvisible = true;
+        s->forceVisibilityWhenOutOfFrustrum = false;
+        s->sorting = SORTINGC::Burst;
+        s->lifetime = 100.0f;
+        s->gravity = Vector3{0, 1, 0};
+    });
+    MeadowParticlesC* forced = MakeSystem("Forced", 4);
+    UntilInitialized();
+    const auto renderer = [](MeadowParticlesC* s) {
+        return reinterpret_cast<::Renderer*>(s->particleSystemRenderer->GetCachedPtr());
+    };
+    renderer(pausing)->BecameVisible();
+    Frames(5);
+    renderer(pausing)->BecameInvisible();
+    uint64_t before = Checksum(pausing);
+    Frames(50);
+    EXPECT_NE(Checksum(pausing), before) << "still calculating within the second";
+    Frames(15);
+    EXPECT_FALSE(Meadow::Load(pausing->calculate));
+    const uint64_t paused = Checksum(pausing);
+    Frames(30);
+    EXPECT_EQ(Checksum(pausing), paused) << "unchanged while unseen";
+    renderer(pausing)->BecameVisible();
+    Frames(3);
+    EXPECT_TRUE(Meadow::Load(pausing->calculate));
+    EXPECT_NE(Checksum(pausing), paused) << "calculating again once seen";
+    renderer(pausing)->BecameInvisible();
+    Frames(20);
+    renderer(pausing)->BecameVisible();
+    Frames(60);
+    EXPECT_TRUE(Meadow::Load(pausing->calculate)) << "seen again within the second";
+
+    // The manager stands still, so only the message plays the engine system again.
+    manager->set_enabled(false);
+    auto* engine = reinterpret_cast<::ParticleSystem*>(forced->quorvaneParticleSystem->GetCachedPtr());
+    engine->Simulate(0.0f, false);  // leaves it paused
+    ASSERT_FALSE(engine->IsPlaying());
+    renderer(forced)->BecameInvisible();
+    EXPECT_FALSE(engine->IsPlaying()) << "not in the same frame";
+    Frame();
+    EXPECT_TRUE(engine->IsPlaying());
+}
+
+// A stored count decides the memory of every array of the system: beyond the package's bound it is refused with
+// one line, and the system is empty, its stored particles gone with the count (no second line about them). At
+// the bound it is kept. A count asked of a running system is held the same way.
+TEST_F(MeadowCore, ACountBeyondTheBoundEmptiesTheSystemWithOneLine)
+{
+    MakeManager();
+    const int32_t bound = MeadowParticlesC::kMaxParticleCount;
+    const auto storedWith = [](int32_t count) {
+        return [count](MeadowParticlesC* s) {
+            s->particleCount = count;
+            s->particleCache = Transil::Array<VexilEngine::ParticleSystem::Particle>::New(3);
+            s->meadowCache = Transil::New<Meadow::MeadowCache>();
+            s->meadowCache->position = Transil::Array<Vector3>::New(3);
+        };
+    };
+    LogCapture log;
+    MeadowParticlesC* justOver = MakeSystem("JustOver", 0, storedWith(bound + 1));
+    MeadowParticlesC* largest = MakeSystem("Largest", 0, storedWith(std::numeric_limits<int32_t>::max()));
+    UntilInitialized();
+    Frames(5);
+    std::string text = log.Stop();
+    for (MeadowParticlesC* system : {justOver, largest}) {
+        SCOPED_TRACE(system->Describe());
+        EXPECT_EQ(system->particleCount, 0);
+        EXPECT_TRUE(system->particleCache == nullptr || system->particleCache->Length() == 0);
+        EXPECT_TRUE(system->meadowCache->position == nullptr || system->meadowCache->position->Length() == 0);
+        const std::string line = "Meadow particle system '" + system->Describe() + "': the stored 'particleCount' of ";
+        const size_t at = text.find(line);
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_EQ(text.find(line, at + 1), std::string::npos) << "one line: " << text;
+    }
+    EXPECT_NE(text.find("of 100001 is more than a system may have (100000); the system is empty"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("particle arrays"), std::string::npos) << "nothing more for a refused count: " << text;
+
+    auto* atBound = Transil::New<MeadowParticlesC>();
+    atBound->particleCount = bound;
+    LogCapture quiet;
+    atBound->CheckStoredSettings();
+    EXPECT_EQ(quiet.Stop(), "");
+    EXPECT_EQ(atBound->particleCount, bound);
+
+    MeadowParticlesC* running = MakeSystem("Running", 8);
+    UntilInitialized();
+    Frames(2);
+    LogCapture asked;
+    MeadowParticlesC::SetParticleCount(running, bound + 7);
+    Frames(3);
+    text = asked.Stop();
+    EXPECT_NE(text.find("Meadow particle system 'Running': a particle count of 100007 is more than a system may have"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(Meadow::Load(running->particleCount), 0);
+    EXPECT_EQ(running->particleCache->Length(), 0);
+}
+
 }  // namespace
 }  // namespace MeadowTest
 
@@ -450,6 +616,41 @@ TEST_F(MeadowCore, RandomStoredSettingsHandTheEngineOnlyFiniteRecords)
         text = log.Stop();
     }
     EXPECT_EQ(failedRun, -1) << text.substr(0, 2000);
+}
+
+// The fuzz target's seeds of one field each (Fuzz/MakeFieldSeeds.py): every record stays finite, and each seed
+// reaches the field it is named after (its not-a-number is reported under that name, its count is refused).
+TEST_F(MeadowCore, EachFieldSeedReachesItsFieldAndHandsTheEngineOnlyFiniteRecords)
+{
+    MakeManager();
+    Frame();
+    ASSERT_TRUE(MeadowC::IsReady());
+    const std::string here = __FILE__;
+    const std::filesystem::path seeds = here.substr(0, here.rfind("/Core/")) + "/Fuzz/Seeds";
+    int read = 0;
+    std::string failed;
+    for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("field-", 0) != 0)
+            continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::vector<uint8_t> seed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        LogCapture log;
+        const bool finite = Meadow::Fuzz::RunStoredSettings(seed.data(), seed.size());
+        const std::string text = log.Stop();
+        ++read;
+        const std::string field = name.substr(6, name.rfind('-') - 6);
+        const std::string value = name.substr(name.rfind('-') + 1);
+        std::string expected;
+        if (value == "nan")
+            expected = "the stored '" + field + "' is not a finite ";
+        else if (field == "particleCount" && (value == "intmax" || value == "overbound"))
+            expected = "the stored 'particleCount' of ";
+        if (!finite || (!expected.empty() && text.find(expected) == std::string::npos))
+            failed += name + (finite ? " (field not reached) " : " (non-finite record) ");
+    }
+    EXPECT_GT(read, 300);
+    EXPECT_EQ(failed, "");
 }
 
 }  // namespace
@@ -565,6 +766,68 @@ TEST_F(MeadowPresets, APresetIsLoadedFromPresetsAndNamedAfterItself)
     EXPECT_NE(made, prefab);
     EXPECT_EQ(made->get_gameObject()->get_name()->ToUtf8(), "n");
     EXPECT_EQ(MeadowC::InstantiatePreset(Transil::String::New("missing")), nullptr);
+}
+
+// The systems made by code come from the package's prefab: of an image, a state of its opaque pixels row after row;
+// of a mesh, a state of its vertices, and more mesh states added; one built with every default; and none, with one
+// line, without the prefab.
+TEST_F(MeadowPresets, SystemsAreMadeFromThePrefabWithAStateOfEachImageOrMesh)
+{
+    MeadowC* manager = MakeManager();
+    LogCapture missing;
+    EXPECT_EQ(MeadowC::Particle(Image(1, 1, {})), nullptr);
+    EXPECT_NE(missing.Stop().find("the resource \"Particle Meadow System\""), std::string::npos);
+    MeadowParticlesC* prefab = MakeSystem("System prefab", 6);
+    m_Resources->GetContainer().insert(
+        {std::string("particle meadow system"),
+         PPtr<::Object>(reinterpret_cast<::Object*>(prefab->get_gameObject()->GetCachedPtr()))});
+    UntilInitialized();
+    const Color32 clear{0, 0, 0, 0}, red{255, 0, 0, 255}, green{0, 255, 0, 255};
+    MeadowParticlesC* fromImage = MeadowC::Particle(Image(4, 2, {red, clear, green, red, clear, clear, green, red}));
+    ASSERT_NE(fromImage, nullptr);
+    EXPECT_NE(fromImage, prefab);
+    EXPECT_EQ(fromImage->get_gameObject()->get_name()->ToUtf8().rfind("Particle Meadow System ", 0), 0u);
+    EXPECT_TRUE(manager->particleSystems->Contains(fromImage));
+    EXPECT_EQ(fromImage->particleCount, 6) << "the prefab's count";
+    ASSERT_EQ(fromImage->states->get_Count(), 1);
+    Meadow::ParticleStateC* state = fromImage->states->get_Item(0);
+    EXPECT_EQ(state->stateName->ToUtf8(), "State 0");
+    const std::vector<Vector3> opaque{{0, 0, 0}, {2, 0, 0}, {3, 0, 0}, {2, 1, 0}, {3, 1, 0}};
+    const std::vector<uint8_t> greens{0, 255, 0, 255, 0};
+    ASSERT_EQ(state->positionLength, 5);
+    for (int32_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(state->GetPosition(i), opaque[size_t(i)]) << i;
+        EXPECT_EQ(state->GetColor(i).g, greens[size_t(i)]) << i;
+    }
+
+    const std::vector<Vector3> corners{{1, 0, 0}, {0, 2, 0}, {0, 0, 3}};
+    auto* vertices = Transil::Array<Vector3>::New(3);
+    for (int32_t i = 0; i < 3; ++i)
+        (*vertices)[i] = corners[size_t(i)];
+    auto* mesh = Transil::New<VexilEngine::Mesh>();
+    mesh->set_vertices(vertices);
+    KeepAsset(mesh);
+    MeadowParticlesC* fromMesh = MeadowC::Particle(mesh, nullptr);
+    ASSERT_NE(fromMesh, nullptr);
+    ASSERT_EQ(fromMesh->states->get_Count(), 1);
+    EXPECT_EQ(fromMesh->states->get_Item(0)->stateName->ToUtf8(), "State 0");
+    Meadow::MeshParticles::Add(fromMesh, mesh, 2.0f, Vector3{}, Transil::String::New("Twice"), nullptr);
+    ASSERT_EQ(fromMesh->states->get_Count(), 2);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(fromMesh->states->get_Item(0)->GetPosition(i), corners[size_t(i)]) << i;
+        EXPECT_EQ(fromMesh->states->get_Item(1)->GetPosition(i), corners[size_t(i)] * 2.0f) << i;
+    }
+
+    MeadowParticlesC* plain = MeadowC::ParticleNew();
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->projection->projectionDistance, 1000.0f);
+    EXPECT_EQ(plain->projection->projectionTransform, plain->get_transform());
+    EXPECT_EQ(plain->paint->minDepth, -1.0f);
+    EXPECT_EQ(plain->paint->layerMask, -1);
+    EXPECT_EQ(plain->states->get_Count(), 0);
+    EXPECT_EQ(plain->particleSystemId, MeadowC::particlesQuantity);
+    Frames(3);
+    EXPECT_EQ(plain->particleCache->Length(), 6);
 }
 
 // The dispatch's jobs: a job per group over processor count - 1 groups, a job per system when they are fewer,

@@ -253,6 +253,19 @@ void MeadowParticlesC::Position(int32_t p, Vector3 position)
         (*meadowCache->position)[p] = position;
 }
 
+void MeadowParticlesC::PositionToTransformPoint(int32_t p, Vector3 position, VexilEngine::Transform* targetTransform)
+{
+    if (IsLive(targetTransform))
+        Position(p, targetTransform->TransformPoint(position));
+}
+
+void MeadowParticlesC::PositionToInverseTransformPoint(int32_t p, Vector3 position,
+                                                       VexilEngine::Transform* targetTransform)
+{
+    if (IsLive(targetTransform))
+        Position(p, targetTransform->InverseTransformPoint(position));
+}
+
 Vector3 MeadowParticlesC::GetParticlePosition(int32_t p)
 {
     Transil::Lock lock(this);

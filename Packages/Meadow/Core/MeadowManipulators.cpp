@@ -72,6 +72,11 @@ MEADOW_MANIPULATOR_RECORD(ManipulatorPropertyC, "ManipulatorPropertyC")
     TRANSIL_METHOD(UpdateTarget);
     TRANSIL_METHOD(SetLocalTargetsPosition);
     TRANSIL_METHOD(SetLocalVelocity);
+    TRANSIL_METHOD(TargetSorting);
+    TRANSIL_METHOD(SetMeshTarget);
+    TRANSIL_METHOD(SetSkinnedMeshTarget);
+    TRANSIL_METHOD(UpdateMeshTarget);
+    TRANSIL_METHOD(UpdateSkinnedMeshTarget);
     TRANSIL_METHOD(Clone);
 }
 

@@ -4,6 +4,9 @@
 // snapshot (MeadowTransformC) is taken on the main thread, so the calculation on the pool's workers reads plain
 // values only. Script-layer code: it reaches the engine through the scripting API.
 #include "Packages/Meadow/Core/MeadowEvents.h"
+#include "Packages/Meadow/Core/MeadowSources.h"
+#include "Packages/Meadow/Core/MeadowTurbulence.h"
+#include "Packages/Meadow/Core/MeadowValues.h"
 
 #include "Runtime/ScriptingAPI/ColorTypes.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -100,7 +103,10 @@ struct ManipulatorPropertyC : Transil::Object {
     TRANSIL_DECLARE_FIELD(float, size, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(MeadowTransforms, targets, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(int32_t, targetPointer, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(WorldObject*, meshTarget, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(SkinnedWorldObject*, skinnedMeshTarget, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(bool, meshTargetIsProcedural, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::Matrix4x4, meshTargetMatrix, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(bool, useLocalRotation, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(bool, onlyColorInRange, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(bool, keepColorAlphas, .Flags(Transil::kFieldPublic));
@@ -110,11 +116,28 @@ struct ManipulatorPropertyC : Transil::Object {
     TRANSIL_DECLARE_FIELD(float, strength, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(bool, unfolded, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(TARGETSORTINGC, targetSorting, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(Transil::Array<int32_t>*, targetSortingList, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(TARGETSORTINGC, previousTargetSorting, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(TURBULENCETYPE, turbulenceType, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, turbulenceTimeScale, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(float, turbulenceScale, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(bool, turbulenceApplyLifetimeStrength, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(VexilEngine::AnimationCurve*, turbulenceLifetimeStrength, .Flags(Transil::kFieldPublic));
+    TRANSIL_DECLARE_FIELD(SimplexNoise*, turbulenceSimplex, .Flags(Transil::kFieldPublic));
 
     void Ctor();
-    // Main thread: the targets' snapshots.
+    // Main thread: the targets' snapshots, the mesh target's matrix and vertex order, the skinned target's
+    // vertices, the noise object of a turbulence.
     void Update();
+    // The order the mesh target's vertices are handed out in (targetSorting), from the first again.
+    void TargetSorting();
+    void SetMeshTarget(VexilEngine::GameObject* gameObject);
+    void SetSkinnedMeshTarget(VexilEngine::GameObject* gameObject);
+    void UpdateMeshTarget();
+    void UpdateSkinnedMeshTarget();
+    // The vertex positions of the mesh or skinned target of this property's type; null while it is not
+    // initialized.
+    Transil::Array<VexilEngine::Vector3>* TargetVertices();
     // Runs the target's Update (the index wraps by the count); false without targets.
     bool UpdateTarget(int32_t index);
     void SetLocalTargetsPosition(VexilEngine::Transform* otherTransform);
@@ -122,6 +145,8 @@ struct ManipulatorPropertyC : Transil::Object {
     // The next target for a particle entering the volume, handed out in turn (under the property's monitor: a
     // global manipulator's property is reached by several workers at once).
     int32_t NextTarget();
+    // The same for a vertex of the mesh target: the next entry of targetSortingList (-1 without one).
+    int32_t NextVertexTarget(int32_t vertexCount);
     ManipulatorPropertyC* Clone();
 };
 using ManipulatorProperties = Transil::List<ManipulatorPropertyC*>*;

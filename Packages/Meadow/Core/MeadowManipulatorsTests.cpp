@@ -4,8 +4,10 @@
 #include "Packages/Meadow/Core/MeadowManipulators.h"
 #include "Packages/Meadow/Core/TestSupport/MeadowTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using Meadow::ManipulatorObjectC;
@@ -440,6 +442,21 @@ protected:
                                               (*m_System->meadowCache->position)[p], Vector3{}, d, false, inside);
     }
     VexilEngine::Color32 Shown(int32_t p) { return (*m_System->particleCache)[p].m_Color; }
+    // A mesh of the given vertices on a new object at `position`, turned and scaled.
+    VexilEngine::GameObject* MeshObject(std::vector<Vector3> vertices, Vector3 position)
+    {
+        auto* mesh = Transil::New<VexilEngine::Mesh>();
+        auto* array = Transil::Array<Vector3>::New(int32_t(vertices.size()));
+        for (size_t i = 0; i < vertices.size(); ++i)
+            (*array)[int32_t(i)] = vertices[i];
+        mesh->set_vertices(array);
+        VexilEngine::GameObject* object = MakeObject("Mesh");
+        object->AddComponent<VexilEngine::MeshFilter>()->set_sharedMesh(KeepAsset(mesh));
+        object->get_transform()->set_position(position);
+        object->get_transform()->set_rotation(Quaternion::Euler(0, 90, 30));
+        object->get_transform()->set_localScale(Vector3{2, 1, 0.5f});
+        return object;
+    }
     ManipulatorObjectC* m_Manipulator = nullptr;
 };
 
@@ -593,6 +610,198 @@ TEST_F(MeadowProperties, ThePassKeepsWhatAPropertyChanged)
     ASSERT_EQ(copy->properties->get_Count(), 2);
     EXPECT_NE(copy->properties->get_Item(0), size);
     EXPECT_EQ(copy->properties->get_Item(0)->size, 0.25f);
+}
+
+using Meadow::TARGETSORTINGC;
+using VexilEngine::Matrix4x4;
+
+std::vector<int32_t> Listed(Transil::Array<int32_t>* list)
+{
+    std::vector<int32_t> out;
+    for (int32_t i = 0; list != nullptr && i < list->Length(); ++i)
+        out.push_back((*list)[i]);
+    return out;
+}
+
+// The vertex order of each sorting, rebuilt by the property's Update when the sorting or the vertex count changes
+// (the pointer from the first entry again), and nothing while the target has no mesh.
+TEST_F(MeadowProperties, TargetSortingGivesEachOrderAndIsRebuiltWhenItsInputsChange)
+{
+    ManipulatorPropertyC* prop = Prepare(MANIPULATORPROPERTYTYPEC::MeshTarget, MANIPULATORPROPERTYTRANSITIONC::None);
+    prop->TargetSorting();
+    EXPECT_EQ(prop->targetSortingList, nullptr) << "no mesh yet";
+    struct Case {
+        int32_t vertices;
+        TARGETSORTINGC sorting;
+        std::vector<int32_t> order;  // empty: a permutation
+    };
+    for (const Case& c : {Case{1, TARGETSORTINGC::Scrambled, {0}}, Case{1, TARGETSORTINGC::Linear, {0}},
+                          Case{1, TARGETSORTINGC::Reversed, {0}}, Case{4, TARGETSORTINGC::Linear, {0, 1, 2, 3}},
+                          Case{4, TARGETSORTINGC::Reversed, {3, 2, 1, 0}}, Case{6, TARGETSORTINGC::Scrambled, {}}}) {
+        SCOPED_TRACE(std::to_string(c.vertices) + " vertices, sorting " + std::to_string(int(c.sorting)));
+        prop->SetMeshTarget(MeshObject(std::vector<Vector3>(size_t(c.vertices)), Vector3{}));
+        prop->targetSorting = c.sorting;
+        prop->targetPointer = 5;
+        prop->Update();
+        std::vector<int32_t> order = Listed(prop->targetSortingList);
+        EXPECT_EQ(prop->targetPointer, 0);
+        EXPECT_EQ(prop->previousTargetSorting, c.sorting);
+        if (c.order.empty()) {
+            std::sort(order.begin(), order.end());
+            EXPECT_EQ(order, (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+        } else {
+            EXPECT_EQ(order, c.order);
+        }
+    }
+    // An unchanged target and sorting keep the list and the pointer.
+    Transil::Array<int32_t>* list = prop->targetSortingList;
+    prop->targetPointer = 2;
+    prop->Update();
+    EXPECT_EQ(prop->targetSortingList, list);
+    EXPECT_EQ(prop->targetPointer, 2);
+}
+
+// Particles entering a mesh-target property are given the vertices in the sorting's order and brought onto them
+// through the target's transform, at once or by a transition; outside the volume, a particle given a vertex keeps
+// going to it only when its position is not bound to the volume.
+TEST_F(MeadowProperties, AMeshTargetBringsParticlesOntoTheTransformedVertices)
+{
+    using T = MANIPULATORPROPERTYTRANSITIONC;
+    const std::vector<Vector3> vertices{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (T transition : {T::None, T::Linear, T::Lerp}) {
+        SCOPED_TRACE(int(transition));
+        ManipulatorPropertyC* prop = Prepare(MANIPULATORPROPERTYTYPEC::MeshTarget, transition);
+        VexilEngine::GameObject* object = MeshObject(vertices, Vector3{1, 2, 0});
+        prop->SetMeshTarget(object);
+        prop->targetSorting = TARGETSORTINGC::Reversed;
+        prop->strength = transition == T::Lerp ? 10.0f : 1000.0f;
+        m_Manipulator->Update();
+        Matrix4x4 m = object->get_transform()->get_localToWorldMatrix();
+        for (int32_t pass = 0; pass < 3; ++pass)
+            for (int32_t p = 0; p < 4; ++p)
+                Change(p, 0.1f);
+        for (int32_t p = 0; p < 4; ++p) {
+            const Vector3 goal = m.MultiplyPoint3x4(vertices[size_t(3 - p)]);
+            const Vector3 at = (*m_System->meadowCache->position)[p];
+            EXPECT_NEAR(at.x, goal.x, 1e-4) << p;
+            EXPECT_NEAR(at.y, goal.y, 1e-4) << p;
+            EXPECT_NEAR(at.z, goal.z, 1e-4) << p;
+            EXPECT_EQ((*m_System->meadowCache->propertyTarget)[p], 3 - p);
+            EXPECT_TRUE((*m_System->meadowCache->changedByPropertyTarget)[p]);
+        }
+        if (transition == T::None)
+            EXPECT_EQ(Velocity(0), Vector3::get_zero());
+        // The mesh moves; a particle outside follows only when its position is not bound to the volume.
+        object->get_transform()->set_position(Vector3{4, 2, 0});
+        m_Manipulator->Update();
+        const Vector3 before = (*m_System->meadowCache->position)[1];
+        Change(1, 0.1f, false);
+        if (transition == T::None) {
+            EXPECT_EQ((*m_System->meadowCache->position)[1], before) << "no transition: nothing outside";
+        } else {
+            EXPECT_EQ((*m_System->meadowCache->position)[1], before) << "bound to the volume";
+            prop->onlyPositionInRange = false;
+            Change(1, 0.1f, false);
+            const Vector3 goal = object->get_transform()->get_localToWorldMatrix().MultiplyPoint3x4(vertices[2]);
+            EXPECT_LT(Vector3::Distance((*m_System->meadowCache->position)[1], goal), Vector3::Distance(before, goal));
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+// A skinned target gives the vertices skinned by the bones of the frame its property was updated in, already in
+// world space; a turbulence property changes exactly the velocities of the particles inside its volume.
+TEST_F(MeadowProperties, ASkinnedTargetFollowsItsBoneAndTurbulenceMovesOnlyTheParticlesInside)
+{
+    ManipulatorPropertyC* prop =
+        Prepare(MANIPULATORPROPERTYTYPEC::SkinnedMeshTarget, MANIPULATORPROPERTYTRANSITIONC::None);
+    auto* mesh = Transil::New<VexilEngine::Mesh>();
+    auto* vertices = Transil::Array<Vector3>::New(3);
+    auto* weights = Transil::Array<VexilEngine::BoneWeight>::New(3);
+    for (int32_t i = 0; i < 3; ++i) {
+        (*vertices)[i] = Vector3{float(i), 1, 0};
+        (*weights)[i].set_weight0(1.0f);
+    }
+    mesh->set_vertices(vertices);
+    mesh->set_boneWeights(weights);
+    auto* poses = Transil::Array<Matrix4x4>::New(1);
+    (*poses)[0] = Matrix4x4::get_identity();
+    mesh->set_bindposes(poses);
+    VexilEngine::GameObject* body = MakeObject("Body");
+    VexilEngine::GameObject* bone = MakeObject("Bone");
+    auto* skin = body->AddComponent<VexilEngine::SkinnedMeshRenderer>();
+    skin->set_sharedMesh(KeepAsset(mesh));
+    auto* bones = Transil::Array<VexilEngine::Transform*>::New(1);
+    (*bones)[0] = bone->get_transform();
+    skin->set_bones(bones);
+    prop->SetSkinnedMeshTarget(body);
+    prop->targetSorting = TARGETSORTINGC::Linear;
+    for (const Vector3 place : {Vector3{0, 3, 0}, Vector3{-2, 0, 5}}) {
+        bone->get_transform()->set_position(place);
+        bone->get_transform()->set_rotation(Quaternion::Euler(0, 0, place.x * 10.0f));
+        m_Manipulator->Update();
+        Matrix4x4 m = bone->get_transform()->get_localToWorldMatrix();
+        for (int32_t p = 0; p < 3; ++p) {
+            Change(p, 0.1f);
+            const Vector3 goal = m.MultiplyPoint3x4((*vertices)[p]);
+            EXPECT_LT(Vector3::Distance((*m_System->meadowCache->position)[p], goal), 1e-4f) << p;
+        }
+    }
+    TearDown();
+    SetUp();
+
+    // The same particles and pass with and without a turbulence property: only the inside velocities differ.
+    std::vector<Vector3> runs[2];
+    for (int32_t run = 0; run < 2; ++run) {
+        auto* m = Sphere(MANIPULATORTYPEC::Property, 5.0f, 1.0f);
+        m->property->type = run == 0 ? MANIPULATORPROPERTYTYPEC::None : MANIPULATORPROPERTYTYPEC::Turbulence;
+        m->property->strength = 4.0f;
+        Alive(m, {{1, 0.5f, 0}, {9, 0, 0}, {-2, 1, 1}, {0, -7, 0}});
+        StartVelocities();
+        Pass();
+        runs[run] = VelocitiesThenRestart();
+    }
+    for (int32_t p : {0, 2})
+        EXPECT_NE(runs[0][size_t(p)], runs[1][size_t(p)]) << "inside: " << p;
+    for (int32_t p : {1, 3})
+        EXPECT_EQ(runs[0][size_t(p)], runs[1][size_t(p)]) << "outside: " << p;
+}
+
+// A copy takes the targets and the turbulence settings, a new curve of the same keys, and leaves the vertex order,
+// the sorting and the noise object to be built again.
+TEST_F(MeadowProperties, ACopyTakesTheMeshTargetAndTurbulenceButNotTheVertexOrder)
+{
+    ManipulatorPropertyC* prop = Prepare(MANIPULATORPROPERTYTYPEC::MeshTarget, MANIPULATORPROPERTYTRANSITIONC::Lerp);
+    VexilEngine::GameObject* object = MeshObject({{0, 0, 0}, {1, 0, 0}}, Vector3{});
+    prop->SetMeshTarget(object);
+    prop->targetSorting = TARGETSORTINGC::Linear;
+    prop->turbulenceType = Meadow::TURBULENCETYPE::Perlin;
+    prop->turbulenceScale = 3.0f;
+    prop->turbulenceTimeScale = 0.5f;
+    prop->turbulenceApplyLifetimeStrength = true;
+    prop->turbulenceLifetimeStrength = Transil::New<VexilEngine::AnimationCurve>();
+    const float times[2] = {0, 1}, values[2] = {0.25f, 2};
+    Meadow::SetFlatKeys(prop->turbulenceLifetimeStrength, times, values, 2);
+    m_Manipulator->Update();
+    ASSERT_NE(prop->targetSortingList, nullptr);
+    ManipulatorPropertyC* copy = prop->Clone();
+    ASSERT_NE(copy->meshTarget, prop->meshTarget);
+    EXPECT_EQ(copy->meshTarget->gameObject, object);
+    EXPECT_EQ(copy->turbulenceType, Meadow::TURBULENCETYPE::Perlin);
+    EXPECT_EQ(copy->turbulenceScale, 3.0f);
+    EXPECT_EQ(copy->turbulenceTimeScale, 0.5f);
+    EXPECT_TRUE(copy->turbulenceApplyLifetimeStrength);
+    ASSERT_NE(copy->turbulenceLifetimeStrength, nullptr);
+    EXPECT_NE(copy->turbulenceLifetimeStrength, prop->turbulenceLifetimeStrength);
+    EXPECT_FLOAT_EQ(copy->turbulenceLifetimeStrength->Evaluate(1.0f), 2.0f);
+    EXPECT_EQ(copy->targetSortingList, nullptr);
+    EXPECT_EQ(copy->targetSorting, TARGETSORTINGC::Scrambled);
+    EXPECT_EQ(copy->turbulenceSimplex, nullptr);
+    // The copy's target is rebuilt from its object at its first update.
+    copy->Update();
+    EXPECT_TRUE(copy->meshTarget->initialized);
+    EXPECT_EQ(Listed(copy->targetSortingList).size(), 2u);
 }
 
 }  // namespace

@@ -4,13 +4,17 @@
 #include "Packages/Meadow/Core/Meadow.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/YieldInstructions.h"
 
 #include "Platform/Transil/CoreClasses.h"
 #include "Platform/Transil/Monitor.h"
 #include "Platform/Transil/String.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <initializer_list>
+#include <string>
 #include <thread>
 
 using Transil::String;
@@ -335,6 +339,8 @@ TRANSIL_DEFINE_CLASS(MeadowParticlesC, "Meadow", "MeadowParticlesC", "Packages",
     TRANSIL_METHOD(Start);
     TRANSIL_METHOD(OnDestroy);
     TRANSIL_METHOD(Boot);
+    TRANSIL_METHOD(OnBecameInvisible);
+    TRANSIL_METHOD(OnBecameVisible);
     TRANSIL_METHOD(YieldedRefresh);
     TRANSIL_METHOD(UpdateSystem);
     TRANSIL_METHOD(PrepareThreadedCalculations);
@@ -381,6 +387,25 @@ void CheckFinite(MeadowParticlesC* system, Vector3& field, Vector3 fallback, con
     if (!std::isfinite(field.x) || !std::isfinite(field.y) || !std::isfinite(field.z)) {
         LogDamage(system, name, "is not a finite vector");
         field = fallback;
+    }
+}
+
+// The stored settings of a property manipulator of the system's own manipulators, named "property.<field>".
+void CheckProperty(MeadowParticlesC* system, ManipulatorPropertyC* prop)
+{
+    if (prop == nullptr)
+        return;
+    CheckEnum(system, prop->type, MANIPULATORPROPERTYTYPEC::None, 14, "property.type");
+    CheckEnum(system, prop->transition, MANIPULATORPROPERTYTRANSITIONC::None, 2, "property.transition");
+    CheckEnum(system, prop->targetSorting, TARGETSORTINGC::Scrambled, 2, "property.targetSorting");
+    CheckEnum(system, prop->turbulenceType, TURBULENCETYPE::Simplex, 2, "property.turbulenceType");
+    CheckFinite(system, prop->strength, 1.0f, "property.strength");
+    CheckFinite(system, prop->turbulenceScale, 1.0f, "property.turbulenceScale");
+    CheckFinite(system, prop->turbulenceTimeScale, 1.0f, "property.turbulenceTimeScale");
+    const float* e = &prop->meshTargetMatrix.m00;
+    if (!std::all_of(e, e + 16, [](float x) { return std::isfinite(x); })) {
+        LogDamage(system, "property.meshTargetMatrix", "is not a finite matrix");
+        prop->meshTargetMatrix = VexilEngine::Matrix4x4{};
     }
 }
 
@@ -573,6 +598,17 @@ std::string MeadowParticlesC::Describe()
     return gameObjectName != nullptr ? gameObjectName->ToUtf8() : std::string("(no game object)");
 }
 
+int32_t MeadowParticlesC::HeldParticleCount(int32_t count, const std::string& owner, const char* what)
+{
+    if (count <= kMaxParticleCount)
+        return std::max(count, 0);
+    Debug::LogError(
+        String::New((owner + ": " + what + " of " + std::to_string(count) + " is more than a system may have (" +
+                     std::to_string(kMaxParticleCount) + "); the system is empty")
+                        .c_str()));
+    return 0;
+}
+
 void MeadowParticlesC::CheckStoredSettings()
 {
     CheckEnum(this, source, SOURCEC::State, 6, "source");
@@ -639,67 +675,94 @@ void MeadowParticlesC::CheckStoredSettings()
         LogDamage(this, "particleCount", "is negative");
         particleCount = 0;
     }
+    // A refused count takes the stored particles with it: they were made for the count, and keeping them would
+    // keep the memory the bound is there to refuse.
+    const bool countRefused = particleCount > kMaxParticleCount;
+    particleCount =
+        HeldParticleCount(particleCount, "Meadow particle system '" + Describe() + "'", "the stored 'particleCount'");
+    if (countRefused) {
+        particleCache = nullptr;
+        meadowCache = Transil::New<MeadowCache>();
+    }
     if (updateRate < 1)
         updateRate = 1;  // below 1 counts as every frame
+    for (int32_t i = 0; manipulators != nullptr && i < manipulators->get_Count(); ++i) {
+        ManipulatorObjectC* m = manipulators->get_Item(i);
+        if (m == nullptr)
+            continue;
+        CheckProperty(this, m->property);
+        for (int32_t j = 0; m->properties != nullptr && j < m->properties->get_Count(); ++j)
+            CheckProperty(this, m->properties->get_Item(j));
+    }
     // Stored arrays whose lengths differ from the count are rebuilt; so are stored particles whose cache lacks an
-    // array (every step of the system reads all of them).
+    // array (every step of the system reads all of them). A cache that is empty throughout (no records, every
+    // array absent or empty) is a system that has not run yet, as a scene stores one: it is built by the count,
+    // with nothing to report.
     const int32_t n = particleCount;
     const bool stored = particleCache != nullptr && particleCache->Length() > 0;
     const bool cacheFits = particleCache == nullptr || particleCache->Length() == n;
     bool arraysFit = true;
+    bool arraysEmpty = true;
     if (meadowCache != nullptr) {
         MeadowCache* c = meadowCache;
-        for (Transil::ArrayBase* array : std::initializer_list<Transil::ArrayBase*>{c->initialSize,
-                                                                                    c->size,
-                                                                                    c->rotation,
-                                                                                    c->life,
-                                                                                    c->lifetimeSubtraction,
-                                                                                    c->birth,
-                                                                                    c->birthDelay,
-                                                                                    c->death,
-                                                                                    c->emission,
-                                                                                    c->rebirth,
-                                                                                    c->lifetimeOffset,
-                                                                                    c->velocity,
-                                                                                    c->initialVelocity,
-                                                                                    c->initialLocalVelocity,
-                                                                                    c->position,
-                                                                                    c->targetPosition,
-                                                                                    c->targetDirection,
-                                                                                    c->previousTargetPosition,
-                                                                                    c->previousParticlePosition,
-                                                                                    c->collisionParticlePosition,
-                                                                                    c->localSpaceMovementCompensation,
-                                                                                    c->scatterPosition,
-                                                                                    c->initialRotation,
-                                                                                    c->rotationSpeed,
-                                                                                    c->color,
-                                                                                    c->scriptedColor,
-                                                                                    c->initialColor,
-                                                                                    c->lifetimeColorId,
-                                                                                    c->noForce,
-                                                                                    c->isNonBirthed,
-                                                                                    c->isFirstLoop,
-                                                                                    c->simulate,
-                                                                                    c->changedByProperty,
-                                                                                    c->changedByPropertyColor,
-                                                                                    c->changedByPropertyColorLerp,
-                                                                                    c->changedByPropertyColorKeepAlpha,
-                                                                                    c->changedByPropertySize,
-                                                                                    c->changedByPropertyTarget,
-                                                                                    c->changedByPropertyDeath,
-                                                                                    c->propertyTarget,
-                                                                                    c->propertyId,
-                                                                                    c->propertyColorId,
-                                                                                    c->manipulatorId,
-                                                                                    c->excludeFromManipulatorId,
-                                                                                    c->isMasked,
-                                                                                    c->maskAlpha})
+        const std::initializer_list<Transil::ArrayBase*> arrays{c->initialSize,
+                                                                c->size,
+                                                                c->rotation,
+                                                                c->life,
+                                                                c->lifetimeSubtraction,
+                                                                c->birth,
+                                                                c->birthDelay,
+                                                                c->death,
+                                                                c->emission,
+                                                                c->rebirth,
+                                                                c->lifetimeOffset,
+                                                                c->velocity,
+                                                                c->initialVelocity,
+                                                                c->initialLocalVelocity,
+                                                                c->position,
+                                                                c->targetPosition,
+                                                                c->targetDirection,
+                                                                c->previousTargetPosition,
+                                                                c->previousParticlePosition,
+                                                                c->collisionParticlePosition,
+                                                                c->localSpaceMovementCompensation,
+                                                                c->scatterPosition,
+                                                                c->initialRotation,
+                                                                c->rotationSpeed,
+                                                                c->color,
+                                                                c->scriptedColor,
+                                                                c->initialColor,
+                                                                c->lifetimeColorId,
+                                                                c->noForce,
+                                                                c->isNonBirthed,
+                                                                c->isFirstLoop,
+                                                                c->simulate,
+                                                                c->changedByProperty,
+                                                                c->changedByPropertyColor,
+                                                                c->changedByPropertyColorLerp,
+                                                                c->changedByPropertyColorKeepAlpha,
+                                                                c->changedByPropertySize,
+                                                                c->changedByPropertyTarget,
+                                                                c->changedByPropertyDeath,
+                                                                c->propertyTarget,
+                                                                c->propertyId,
+                                                                c->propertyColorId,
+                                                                c->manipulatorId,
+                                                                c->excludeFromManipulatorId,
+                                                                c->isMasked,
+                                                                c->maskAlpha};
+        for (Transil::ArrayBase* array : arrays) {
             arraysFit = arraysFit && (array == nullptr ? !stored : array->Length() == n);
+            arraysEmpty = arraysEmpty && (array == nullptr || array->Length() == 0);
+        }
     } else if (stored) {
         arraysFit = false;
     }
-    if (!cacheFits || !arraysFit) {
+    if (!stored && arraysEmpty) {
+        particleCache = nullptr;
+        if (meadowCache == nullptr || !cacheFits || !arraysFit)
+            meadowCache = Transil::New<MeadowCache>();
+    } else if (!cacheFits || !arraysFit) {
         LogDamage(this, "particle arrays", "do not match the particle count");
         particleCache = nullptr;
         meadowCache = Transil::New<MeadowCache>();
@@ -812,6 +875,35 @@ Transil::Enumerator MeadowParticlesC::Boot()
         }
     }
     StartCoroutine(YieldedRefresh());
+}
+
+Transil::Enumerator MeadowParticlesC::OnBecameInvisible()
+{
+    if (isSnapshot || particleSystemGameObject == nullptr || !particleSystemGameObject->get_activeSelf())
+        co_return;
+    if (forceVisibilityWhenOutOfFrustrum) {
+        co_yield nullptr;
+        if (quorvaneParticleSystem != nullptr)
+            quorvaneParticleSystem->Play();
+    }
+    if (!pauseCalculationWhenInvisible)
+        co_return;
+    co_yield Transil::New<VexilEngine::WaitForSeconds>(1.0f);
+    const auto unseen = [this] {
+        return particleSystemRenderer == nullptr || !particleSystemRenderer->get_isVisible();
+    };
+    if (!unseen())
+        co_return;
+    Store(calculate, false);
+    while (unseen() && particleSystemGameObject != nullptr && particleSystemGameObject->get_activeSelf())
+        co_yield nullptr;
+    Store(calculate, true);
+}
+
+void MeadowParticlesC::OnBecameVisible()
+{
+    if (!isSnapshot && pauseCalculationWhenInvisible)
+        Store(calculate, true);
 }
 
 Transil::Enumerator MeadowParticlesC::YieldedRefresh()

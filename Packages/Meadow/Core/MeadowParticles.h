@@ -22,6 +22,9 @@
 #include "Platform/Transil/Coroutine.h"
 #include "Platform/Transil/Random.h"
 
+#include <cstdint>
+#include <string>
+
 namespace Meadow {
 
 struct MeadowC;
@@ -379,6 +382,11 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
 
     void CheckReferences();
     Transil::Enumerator Boot();
+    // Engine messages of the renderer: out of every camera's view, the engine particle system plays again a frame
+    // later (forceVisibilityWhenOutOfFrustrum), and a system that pauses when unseen stops calculating one second
+    // later if it is still unseen, until it is seen again.
+    Transil::Enumerator OnBecameInvisible();
+    void OnBecameVisible();
     Transil::Enumerator YieldedRefresh();
     bool UpdateSystem();
     bool PrepareThreadedCalculations();
@@ -391,8 +399,16 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     bool IsLoading() { return Load(isLoading); }
 
     // Damaged stored settings read as their defaults: an enumeration outside its members, a non-finite number,
-    // a negative count. Each is logged once with the game object.
+    // a negative count. Each is logged once with the game object. A count beyond the largest a system may have
+    // (HeldParticleCount) empties the system, its stored particles with it.
     void CheckStoredSettings();
+
+    // The largest particle count a system may have. Every array of a system is as long as its count, so a count
+    // read from a scene or a snapshot decides the memory the system takes: about 400 bytes a particle, 40 MB here.
+    static constexpr int32_t kMaxParticleCount = 100000;
+    // The count every reader of a stored or asked count uses: negative reads as 0; beyond kMaxParticleCount, one
+    // error naming `owner` and what the count is, and 0 (an empty system).
+    static int32_t HeldParticleCount(int32_t count, const std::string& owner, const char* what);
 
     // The dispatch (a system claimed by the caller is calculated by the job queued here).
     static void NewCalculatedThread(MeadowParticlesC* system);
@@ -491,6 +507,22 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     // One collision's lifetime cost (at a loss of 1 or more the life ends).
     void LoseLifetime(int32_t i);
 
+    // Creating systems (main thread). A system instantiated from the resource "Particle Meadow System", named,
+    // placed and given the material when its renderer has none; none without the resource.
+    static MeadowParticlesC* CreateParticleObject(Transil::String* name, VexilEngine::Vector3 position,
+                                                  VexilEngine::Quaternion rotation, float particleSize,
+                                                  VexilEngine::Material* material);
+    // A created system's empty cache, paint, states, projection and colliders, its sizes and records for its
+    // count, registered with the manager.
+    static void OnCreateMeadowParticles(MeadowParticlesC* meadowParticles);
+    // A created system with a state of each image, in order.
+    static MeadowParticlesC* CreateMeadowParticles(Transil::Array<VexilEngine::Texture2D*>* images,
+                                                   Transil::String* name, VexilEngine::Vector3 position,
+                                                   VexilEngine::Quaternion rotation, VexilEngine::Vector3 offset,
+                                                   float particleSize, float scale, VexilEngine::Material* material);
+    // A new material of the package's default shader.
+    static VexilEngine::Material* DefaultMaterial();
+
     // Per-system operations.
     static void SetColor(MeadowParticlesC* meadowParticles, VexilEngine::Color color);
     static void SetAlpha(MeadowParticlesC* meadowParticles, float alpha);
@@ -502,6 +534,44 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     static void Destroy(MeadowParticlesC* meadowParticles);
     static void SetInitialTargetPosition(MeadowParticlesC* meadowParticles, VexilEngine::Vector3 position,
                                          bool refreshParticleSystem);
+    // Record i takes the colour of state `to` for pixel i (wrapped by the state's colours); nothing for a state
+    // index outside the states.
+    static void SetColor(MeadowParticlesC* meadowParticles, int32_t to);
+    // States: appended and initialised, or built from an image (and a depth map, set after the build).
+    static void Add(MeadowParticlesC* meadowParticles, ParticleStateC* state);
+    static void Add(MeadowParticlesC* meadowParticles, VexilEngine::Texture2D* image, float scale,
+                    VexilEngine::Vector3 offset, Transil::String* stateName, VexilEngine::Transform* stateTransform);
+    static void Add(MeadowParticlesC* meadowParticles, VexilEngine::Texture2D* image, VexilEngine::Texture2D* depthmap,
+                    float depthmapStrength, float scale, VexilEngine::Vector3 offset, Transil::String* stateName,
+                    VexilEngine::Transform* stateTransform);
+    // A new collider of the system (on the transform), returned.
+    static MeadowColliderC* AddCollider(MeadowParticlesC* meadowParticles);
+    static MeadowColliderC* AddCollider(MeadowParticlesC* meadowParticles, VexilEngine::Transform* transform);
+    // Paint on the system's paint object or on the one given: -1, false and 0 without one.
+    static int32_t Paint(MeadowParticlesC* meadowParticles, VexilEngine::Vector3 position, VexilEngine::Vector3 normal,
+                         VexilEngine::Transform* parent, VexilEngine::Color32 color);
+    static int32_t Paint(PaintObjectC* paintObject, VexilEngine::Vector3 position, VexilEngine::Vector3 normal,
+                         VexilEngine::Transform* parent, VexilEngine::Color32 color);
+    static bool Erase(MeadowParticlesC* meadowParticles, VexilEngine::Vector3 position, float radius);
+    static bool Erase(PaintObjectC* paintObject, VexilEngine::Vector3 position, float radius);
+    static bool Erase(MeadowParticlesC* meadowParticles, int32_t index);
+    static void ClearPaint(MeadowParticlesC* meadowParticles);
+    static int32_t GetPaintPositionLength(MeadowParticlesC* meadowParticles);
+    // A new manipulator (a box of size on every axis, a new property), updated once and appended to the system's
+    // manipulators, or to the manager's global ones without a system.
+    static ManipulatorObjectC* NewManipulatorObject(MANIPULATORTYPEC type, int32_t affects,
+                                                    VexilEngine::Transform* manipulatorTransform, float size,
+                                                    float strength, MeadowParticlesC* meadowParticles);
+    // Copies of the event particles of the system's particles inside its manipulator, or of every system's
+    // inside a global manipulator; none for an index outside the manipulators.
+    static Transil::List<MeadowEventParticle*>* GetManipulatorParticles(int32_t manipulator,
+                                                                        MeadowParticlesC* meadowParticles);
+    static Transil::List<MeadowEventParticle*>* GetManipulatorParticles(int32_t manipulator);
+    // A new event with its defaults, or one appended to the system's events.
+    static MeadowEventC* CreateEvent();
+    static MeadowEventC* CreateEvent(MeadowParticlesC* meadowParticles);
+    // Removes event i (wrapped by the count), releasing its target from this system's control.
+    static void RemoveEvent(int32_t i, MeadowParticlesC* meadowParticles);
 
     // The calculation pass (any thread; the caller holds the system's claim).
     static void ThreadedCalculations(MeadowParticlesC* meadowParticles);
@@ -530,6 +600,19 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     static void SetLocalVelocityRandom(MeadowParticlesC* meadowParticles, VexilEngine::Vector3 velocityMinimum,
                                        VexilEngine::Vector3 velocityMaximum);
     static VexilEngine::Color32 GetColorAtLifetime(MeadowParticlesC* meadowParticles, float time);
+    // Every record takes the lifetime colour at `time`, or (after the lifetime sorting is applied again) at its own
+    // life; the records then go to the engine.
+    static void SetColorAtLifetime(MeadowParticlesC* meadowParticles, float time);
+    static void SetColorWithLifetimeSorting(MeadowParticlesC* meadowParticles);
+    // The world points of the world object's mesh vertices, the array made one entry per vertex first.
+    static void GetProceduralPosition(Transil::Array<VexilEngine::Vector3>*& positions,
+                                      WorldObject* particleStateWorldObject);
+    // The mesh readers of world objects. A skinned object reads its mesh and bones here and is skinned on the
+    // pool (its vertexPositions then hold the skinned vertices); a world object takes its filter's shared mesh
+    // and gives that mesh's vertices or normals through the array.
+    static void GetPosition(SkinnedWorldObject* skinnedWorldObject, bool updateNormals);
+    static void GetPosition(Transil::Array<VexilEngine::Vector3>*& positions, WorldObject* worldObject);
+    static void GetNormals(Transil::Array<VexilEngine::Vector3>*& normals, WorldObject* worldObject);
     static float SignedAngle(VexilEngine::Vector3 a, VexilEngine::Vector3 b, VexilEngine::Vector3 n);
     static VexilEngine::Vector3 Vector3Scale(VexilEngine::Vector3 a, VexilEngine::Vector3 b)
     {
@@ -540,6 +623,12 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
                                              int32_t currentVal, int32_t maxVal);
 
     void Position(int32_t p, VexilEngine::Vector3 position);
+    // Particle p at the point `position` of the transform's space, or at the point of the transform's space that
+    // the world point `position` is.
+    void PositionToTransformPoint(int32_t p, VexilEngine::Vector3 position, VexilEngine::Transform* targetTransform);
+    void PositionToInverseTransformPoint(int32_t p, VexilEngine::Vector3 position,
+                                         VexilEngine::Transform* targetTransform);
+    SimplexNoise* GetSimplex() { return turbulenceSimplex; }
     VexilEngine::Vector3 GetParticlePosition(int32_t p);
     void SetNoForce(int32_t p, bool noForce);
     bool NoForce(int32_t p);
@@ -599,6 +688,26 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
 
     // The game object's name, for messages.
     std::string Describe();
+};
+
+// Systems made of mesh states: the operations only, no fields of their own.
+struct MeshParticles : MeadowParticlesC {
+    TRANSIL_CLASS(MeshParticles);
+    // A created system with a state of mesh j and texture j (for each texture), named "State j"; the height maps
+    // are not read.
+    static MeadowParticlesC* CreateMeshParticles(Transil::Array<VexilEngine::Mesh*>* meshes,
+                                                 Transil::Array<VexilEngine::Texture2D*>* textures,
+                                                 Transil::Array<VexilEngine::Texture2D*>* heightMap,
+                                                 Transil::String* name, VexilEngine::Vector3 position,
+                                                 VexilEngine::Quaternion rotation, float particleScale,
+                                                 Transil::Array<VexilEngine::Vector3>* offsets,
+                                                 VexilEngine::Material* material);
+    // A state of the mesh's vertices (coloured by the texture) appended to the system's states.
+    static void Add(MeadowParticlesC* meadowParticles, VexilEngine::Mesh* mesh, float scale,
+                    VexilEngine::Vector3 offset, Transil::String* stateName, VexilEngine::Transform* stateTransform);
+    static void Add(MeadowParticlesC* meadowParticles, VexilEngine::Mesh* mesh, VexilEngine::Texture2D* texture,
+                    float scale, VexilEngine::Vector3 offset, Transil::String* stateName,
+                    VexilEngine::Transform* stateTransform);
 };
 
 // Test hooks (C++ only): a pass that throws once, and a pass slowed by the given microseconds.

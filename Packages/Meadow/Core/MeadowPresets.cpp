@@ -9,7 +9,9 @@
 
 #include "Platform/Transil/String.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 using VexilEngine::Color32;
 using VexilEngine::Vector3;
@@ -83,7 +85,9 @@ Transil::Enumerator MeadowPresetCircleShotC::Shoot()
     if (particles == nullptr || numberOfParticles <= 0)
         co_return;
     const float turn = 360.0f / float(numberOfParticles);
-    particles->particleCount = numberOfParticles * std::max(cycles, 0);
+    // In 64 bits: a stored ring and cycle count may multiply past the int range; the count's bound refuses it.
+    particles->particleCount = int32_t(std::min<int64_t>(int64_t(numberOfParticles) * std::max(cycles, 0),
+                                                         int64_t(MeadowParticlesC::kMaxParticleCount) + 1));
     if (yieldBeforeEmission > 0.0f) {
         const float until = Load(MeadowC::globalTime) + yieldBeforeEmission;
         while (Load(MeadowC::globalTime) < until)

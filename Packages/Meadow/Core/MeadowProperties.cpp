@@ -1,6 +1,10 @@
 // Property manipulators: the property record, its targets, and the change of one property on one particle.
+#include "Packages/Meadow/Core/Meadow.h"
 #include "Packages/Meadow/Core/MeadowManipulators.h"
 #include "Packages/Meadow/Core/MeadowParticles.h"
+#include "Packages/Meadow/Core/MeadowSources.h"
+#include "Packages/Meadow/Core/MeadowTurbulence.h"
+#include "Packages/Meadow/Core/MeadowValues.h"
 
 #include "Platform/Transil/Monitor.h"
 
@@ -10,6 +14,7 @@
 using VexilEngine::Color;
 using VexilEngine::Color32;
 using VexilEngine::Mathf;
+using VexilEngine::Matrix4x4;
 using VexilEngine::Quaternion;
 using VexilEngine::Vector3;
 
@@ -25,7 +30,10 @@ void ManipulatorPropertyC::Ctor()
     size = 1.0f;
     targets = Transil::New<Transil::List<MeadowTransformC*>>();
     targetPointer = 0;
+    meshTarget = Transil::New<WorldObject>();
+    skinnedMeshTarget = Transil::New<SkinnedWorldObject>();
     meshTargetIsProcedural = false;
+    meshTargetMatrix = Matrix4x4{};
     useLocalRotation = false;
     onlyColorInRange = true;
     keepColorAlphas = true;
@@ -35,16 +43,144 @@ void ManipulatorPropertyC::Ctor()
     strength = 1.0f;
     unfolded = true;
     targetSorting = previousTargetSorting = TARGETSORTINGC::Scrambled;
+    targetSortingList = nullptr;
+    turbulenceType = TURBULENCETYPE::Simplex;
+    turbulenceTimeScale = turbulenceScale = 1.0f;
+    turbulenceApplyLifetimeStrength = false;
+    turbulenceLifetimeStrength = nullptr;
+    turbulenceSimplex = nullptr;
 }
+
+namespace {
+
+// The vertex order is rebuilt when it is missing, when the target's vertex count changed or the sorting did.
+bool NeedsSorting(ManipulatorPropertyC* prop, Transil::Array<Vector3>* vertices)
+{
+    return prop->targetSortingList == nullptr || vertices == nullptr ||
+           prop->targetSortingList->Length() != vertices->Length() ||
+           prop->previousTargetSorting != prop->targetSorting;
+}
+
+// The record of a mesh target's game object, built again by `make` for an object other than the one it was built
+// for (a record built for its object that could not initialize, for want of a mesh, is not built again every
+// frame: its build logged why once). Null while the record has no live game object.
+template <class Record, class Make>
+Record* TargetRecord(Record*& record, Make make)
+{
+    if (record == nullptr)
+        record = Transil::New<Record>();
+    VexilEngine::GameObject* object = record->gameObject;
+    if (!IsLive(object))
+        return nullptr;
+    if (object->GetInstanceID() != record->cachedId)
+        record = make(object->get_transform());
+    return record;
+}
+
+}  // namespace
 
 void ManipulatorPropertyC::Update()
 {
-    if (type != MANIPULATORPROPERTYTYPEC::Target || targets == nullptr)
-        return;
-    for (int32_t i = 0; i < targets->get_Count(); ++i) {
-        if (MeadowTransformC* target = targets->get_Item(i))
-            target->Update();
+    switch (type) {
+    case MANIPULATORPROPERTYTYPEC::Target:
+        for (int32_t i = 0; targets != nullptr && i < targets->get_Count(); ++i) {
+            if (MeadowTransformC* target = targets->get_Item(i))
+                target->Update();
+        }
+        break;
+    case MANIPULATORPROPERTYTYPEC::MeshTarget: {
+        if (TargetRecord(meshTarget, [](VexilEngine::Transform* at) { return MeadowParticlesC::NewWorldObject(at); }) ==
+            nullptr)
+            break;
+        if (IsLive(meshTarget->mesh) && IsLive(meshTarget->transform)) {
+            VexilEngine::Transform* at = meshTarget->transform;
+            meshTargetMatrix.SetTRS(at->get_position(), at->get_rotation(), at->get_localScale());
+            if (meshTargetIsProcedural)
+                UpdateMeshTarget();
+        }
+        if (meshTarget->initialized && NeedsSorting(this, meshTarget->vertexPositions))
+            TargetSorting();
+        break;
     }
+    case MANIPULATORPROPERTYTYPEC::SkinnedMeshTarget: {
+        SkinnedWorldObject* target = TargetRecord(
+            skinnedMeshTarget, [](VexilEngine::Transform* at) { return MeadowParticlesC::NewSkinnedWorldObject(at); });
+        if (target == nullptr || !target->initialized)
+            break;
+        // A procedural mesh's vertices are read again before they are skinned.
+        if (meshTargetIsProcedural)
+            skinnedMeshTarget->MeshUpdate();
+        skinnedMeshTarget->BoneUpdate();
+        // The skinning runs here, on the main thread before the frame's passes are queued, so every pass of a
+        // frame reads the vertices of that frame's bones whatever the number of workers.
+        UpdateSkinnedMeshTarget();
+        if (NeedsSorting(this, skinnedMeshTarget->vertexPositions))
+            TargetSorting();
+        break;
+    }
+    case MANIPULATORPROPERTYTYPEC::Turbulence:
+        if (turbulenceSimplex == nullptr)
+            turbulenceSimplex = Transil::New<SimplexNoise>();
+        break;
+    default:
+        break;
+    }
+}
+
+Transil::Array<Vector3>* ManipulatorPropertyC::TargetVertices()
+{
+    if (type == MANIPULATORPROPERTYTYPEC::MeshTarget)
+        return meshTarget != nullptr && meshTarget->initialized ? meshTarget->vertexPositions : nullptr;
+    if (type == MANIPULATORPROPERTYTYPEC::SkinnedMeshTarget)
+        return skinnedMeshTarget != nullptr && skinnedMeshTarget->initialized ? skinnedMeshTarget->vertexPositions
+                                                                              : nullptr;
+    return nullptr;
+}
+
+void ManipulatorPropertyC::TargetSorting()
+{
+    if ((type == MANIPULATORPROPERTYTYPEC::MeshTarget && (meshTarget == nullptr || !meshTarget->initialized)) ||
+        (type == MANIPULATORPROPERTYTYPEC::SkinnedMeshTarget &&
+         (skinnedMeshTarget == nullptr || !skinnedMeshTarget->initialized)))
+        return;
+    targetPointer = 0;
+    WorldObjectBaseC* target = type == MANIPULATORPROPERTYTYPEC::MeshTarget
+                                   ? static_cast<WorldObjectBaseC*>(meshTarget)
+                                   : static_cast<WorldObjectBaseC*>(skinnedMeshTarget);
+    const int32_t n = target != nullptr && target->vertexPositions != nullptr ? target->vertexPositions->Length() : 0;
+    auto* list = Transil::Array<int32_t>::New(n);
+    for (int32_t i = 0; i < n; ++i)
+        (*list)[i] = targetSorting == TARGETSORTINGC::Reversed ? n - 1 - i : i;
+    if (targetSorting == TARGETSORTINGC::Scrambled)
+        MeadowC::ShuffleArray(list);
+    targetSortingList = list;
+    previousTargetSorting = targetSorting;
+}
+
+void ManipulatorPropertyC::SetMeshTarget(VexilEngine::GameObject* gameObject)
+{
+    if (meshTarget == nullptr)
+        meshTarget = Transil::New<WorldObject>();
+    meshTarget->gameObject = gameObject;
+}
+
+void ManipulatorPropertyC::SetSkinnedMeshTarget(VexilEngine::GameObject* gameObject)
+{
+    if (skinnedMeshTarget == nullptr)
+        skinnedMeshTarget = Transil::New<SkinnedWorldObject>();
+    skinnedMeshTarget->gameObject = gameObject;
+}
+
+void ManipulatorPropertyC::UpdateMeshTarget()
+{
+    if (meshTarget != nullptr)
+        meshTarget->Update();
+}
+
+void ManipulatorPropertyC::UpdateSkinnedMeshTarget()
+{
+    if (skinnedMeshTarget != nullptr)
+        skinnedMeshTarget->Update();
 }
 
 bool ManipulatorPropertyC::UpdateTarget(int32_t index)
@@ -76,7 +212,20 @@ int32_t ManipulatorPropertyC::NextTarget()
     Transil::Lock lock(this);
     const int32_t count = targets != nullptr ? targets->get_Count() : 0;
     const int32_t handed = targetPointer;
-    targetPointer = count > 0 ? ((targetPointer + 1) % count + count) % count : 0;
+    // In 64 bits: a stored pointer may be the largest int.
+    targetPointer = count > 0 ? int32_t(((int64_t(targetPointer) + 1) % count + count) % count) : 0;
+    return handed;
+}
+
+int32_t ManipulatorPropertyC::NextVertexTarget(int32_t vertexCount)
+{
+    Transil::Lock lock(this);
+    Transil::Array<int32_t>* list = targetSortingList;
+    if (list == nullptr || list->Length() == 0 || vertexCount <= 0)
+        return -1;
+    const int32_t length = list->Length();
+    const int32_t handed = (*list)[((targetPointer % length) + length) % length];
+    targetPointer = int32_t(((int64_t(targetPointer) + 1) % vertexCount + vertexCount) % vertexCount);
     return handed;
 }
 
@@ -102,6 +251,15 @@ ManipulatorPropertyC* ManipulatorPropertyC::Clone()
             copy->targets->Add(target != nullptr ? target->Clone() : Transil::New<MeadowTransformC>());
         }
     }
+    if (meshTarget != nullptr)
+        copy->meshTarget = meshTarget->Clone();
+    if (skinnedMeshTarget != nullptr)
+        copy->skinnedMeshTarget = skinnedMeshTarget->Clone();
+    copy->turbulenceType = turbulenceType;
+    copy->turbulenceApplyLifetimeStrength = turbulenceApplyLifetimeStrength;
+    copy->turbulenceScale = turbulenceScale;
+    copy->turbulenceTimeScale = turbulenceTimeScale;
+    copy->turbulenceLifetimeStrength = CopyCurve(turbulenceLifetimeStrength);
     return copy;
 }
 
@@ -119,6 +277,34 @@ void ZeroVelocityStep(Vector3& v, float strength, float t)
 {
     if (strength > 0.0f)
         v = Vector3::Lerp(v, Vector3::get_zero(), strength * t);
+}
+
+// A particle moved from `from` towards its goal by the property's transition (Lerp, or Linear at most `factor`),
+// its velocity then lowered by the zero-velocity step.
+void TravelTowards(ManipulatorPropertyC* prop, Vector3& position, Vector3& v, Vector3 from, Vector3 goal, float factor,
+                   float t)
+{
+    // A step that is not a number, or minus infinity (a stored strength's), moves nothing.
+    if (std::isnan(factor) || factor == -INFINITY)
+        factor = 0.0f;
+    position = prop->transition == MANIPULATORPROPERTYTRANSITIONC::Lerp ? Vector3::Lerp(from, goal, factor)
+                                                                        : Vector3::MoveTowards(from, goal, factor);
+    ZeroVelocityStep(v, prop->zeroVelocityStrength, t);
+}
+
+// The goal of a particle given vertex `vertex` of the property's mesh target (the index wraps by the vertex
+// count): the vertex through the target's matrix, or a skinned vertex as it is (skinned in world space). False
+// while the target is not initialized or has no vertices.
+bool VertexGoal(ManipulatorPropertyC* prop, int32_t vertex, Vector3& goal)
+{
+    Transil::Array<Vector3>* vertices = prop->TargetVertices();
+    const int32_t count = vertices != nullptr ? vertices->Length() : 0;
+    if (count == 0)
+        return false;
+    const Vector3 at = (*vertices)[((vertex % count) + count) % count];
+    goal = prop->type == MANIPULATORPROPERTYTYPEC::MeshTarget ? prop->meshTargetMatrix.MultiplyPoint3x4(at) : at;
+    // A damaged vertex or matrix gives no goal.
+    return std::isfinite(goal.x) && std::isfinite(goal.y) && std::isfinite(goal.z);
 }
 
 }  // namespace
@@ -170,10 +356,16 @@ void MeadowParticlesC::PropertyManipulator(MeadowParticlesC* ps, ManipulatorObje
             if (target != nullptr && (*c->changedByPropertyTarget)[p] && target->available && m->transform != nullptr &&
                 (*c->propertyId)[p] == m->transform->instanceID) {
                 const float g = Sane(s * S * t / k);
-                (*c->position)[p] = prop->transition == MANIPULATORPROPERTYTRANSITIONC::Lerp
-                                        ? Vector3::Lerp(P, goalOf(target), g)
-                                        : Vector3::MoveTowards(P, goalOf(target), g);
-                ZeroVelocityStep(v, prop->zeroVelocityStrength, t);
+                TravelTowards(prop, (*c->position)[p], v, P, goalOf(target), g, t);
+            }
+        }
+        // A particle given a vertex keeps travelling to it.
+        if ((prop->type == MANIPULATORPROPERTYTYPEC::MeshTarget ||
+             prop->type == MANIPULATORPROPERTYTYPEC::SkinnedMeshTarget) &&
+            (*c->propertyId)[p] == m->manipulatorId) {
+            Vector3 goal;
+            if (VertexGoal(prop, (*c->propertyTarget)[p], goal)) {
+                TravelTowards(prop, (*c->position)[p], v, P, goal, f, t);
             }
         }
         return;
@@ -239,10 +431,7 @@ void MeadowParticlesC::PropertyManipulator(MeadowParticlesC* ps, ManipulatorObje
         if (none) {
             (*c->position)[p] = goal;
         } else {
-            (*c->position)[p] = prop->transition == MANIPULATORPROPERTYTRANSITIONC::Lerp
-                                    ? Vector3::Lerp(P, goal, f)
-                                    : Vector3::MoveTowards(P, goal, f);
-            ZeroVelocityStep(v, prop->zeroVelocityStrength, t);
+            TravelTowards(prop, (*c->position)[p], v, P, goal, f, t);
         }
         (*c->changedByPropertyTarget)[p] = true;
         break;
@@ -300,8 +489,49 @@ void MeadowParticlesC::PropertyManipulator(MeadowParticlesC* ps, ManipulatorObje
             (*c->changedByPropertyColor)[p] = true;
         break;
     }
+    case MANIPULATORPROPERTYTYPEC::MeshTarget:
+    case MANIPULATORPROPERTYTYPEC::SkinnedMeshTarget: {
+        Transil::Array<Vector3>* vertices = prop->TargetVertices();
+        if (ps->onlySourcePositioning || vertices == nullptr || vertices->Length() == 0)
+            break;
+        if ((*c->propertyId)[p] != m->manipulatorId) {
+            // No vertex order yet (the property's Update builds it): the particle waits for one.
+            const int32_t handed = prop->NextVertexTarget(vertices->Length());
+            if (handed < 0)
+                break;
+            (*c->propertyTarget)[p] = handed;
+            (*c->propertyId)[p] = m->manipulatorId;
+        }
+        Vector3 goal;
+        if (!VertexGoal(prop, (*c->propertyTarget)[p], goal))
+            break;
+        if (none) {
+            (*c->position)[p] = goal;
+            v = Vector3::get_zero();
+        } else {
+            TravelTowards(prop, (*c->position)[p], v, P, goal, f, t);
+        }
+        (*c->changedByPropertyTarget)[p] = true;
+        break;
+    }
+    case MANIPULATORPROPERTYTYPEC::Turbulence: {
+        if (ps->onlySourcePositioning || prop->turbulenceType == TURBULENCETYPE::None)
+            break;
+        // At the centre, or with no smoothing, the strength or the step is not a number: nothing is added.
+        const float step = t / k;
+        const float strength = s * S / d;
+        if (!std::isfinite(step) || !std::isfinite(strength))
+            break;
+        const Vector3 before = v;
+        Turbulence(ps, prop->turbulenceSimplex, p, step, prop->turbulenceType, prop->turbulenceTimeScale,
+                   prop->turbulenceScale, strength, prop->turbulenceApplyLifetimeStrength,
+                   prop->turbulenceLifetimeStrength);
+        // A strength too large for a float leaves the velocity as it was.
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+            v = before;
+        break;
+    }
     default:
-        // Mesh and skinned-mesh targets and turbulence come with their sources and noise.
         break;
     }
     (*c->changedByProperty)[p] = true;

@@ -3,6 +3,7 @@
 #include "Packages/Meadow/Core/MeadowSnapshots.h"
 
 #include "Packages/Meadow/Core/Meadow.h"
+#include "Packages/Meadow/Core/MeadowValues.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <string>
 #include <thread>
 
 using Transil::String;
@@ -43,15 +45,6 @@ TRANSIL_DEFINE_RECORD(MeadowSave, "Meadow", "MeadowSave", "Packages", &Transil::
 namespace {
 
 std::atomic<bool> s_SnapshotCopyFault{false};
-
-VexilEngine::AnimationCurve* CopyCurve(VexilEngine::AnimationCurve* curve)
-{
-    if (curve == nullptr)
-        return nullptr;
-    auto* copy = Transil::New<VexilEngine::AnimationCurve>();
-    copy->SetKeys(curve->GetKeys());
-    return copy;
-}
 
 template <class T>
 Transil::List<T*>* CloneList(Transil::List<T*>* list)
@@ -225,7 +218,8 @@ int32_t MeadowSave::ConsistentCount()
     need(data->changedByPropertyColorKeepAlpha), need(data->changedByPropertySize), need(data->changedByPropertyTarget);
     need(data->changedByPropertyDeath), need(data->propertyTarget), need(data->propertyId), need(data->propertyColorId);
     need(data->lifetimeSubtraction), need(data->lifetimeOffset);
-    return missing ? 0 : std::max(n, 0);
+    // A count beyond the bound is refused whatever its arrays hold (the load logs it, HeldParticleCount).
+    return missing || settings->particleCount > MeadowParticlesC::kMaxParticleCount ? 0 : std::max(n, 0);
 }
 
 void MeadowSave::Save(MeadowParticlesC* meadowParticles)
@@ -597,14 +591,20 @@ Transil::Enumerator MeadowParticlesC::LoadRoutine(int32_t n)
     } release{this};
     const int32_t before = particleCount;
     const int32_t stored = save->ConsistentCount();
+    const std::string snapshot =
+        "The snapshot '" + std::string(save->name != nullptr ? save->name->ToUtf8() : std::string()) + "'";
+    if (hidden->particleCount > kMaxParticleCount) {
+        if (!(loggedDamage & (1 << 21))) {
+            loggedDamage |= 1 << 21;
+            HeldParticleCount(hidden->particleCount, snapshot, "the stored 'particleCount'");
+        }
+        co_return;
+    }
     if (save->loadMode != 1 && stored <= 0) {
         if (!(loggedDamage & (1 << 20))) {
             loggedDamage |= 1 << 20;
             VexilEngine::Debug::LogError(
-                String::New(("The snapshot '" +
-                             std::string(save->name != nullptr ? save->name->ToUtf8() : std::string()) +
-                             "' holds no consistent particles: nothing is loaded.")
-                                .c_str()),
+                String::New((snapshot + " holds no consistent particles: nothing is loaded.").c_str()),
                 particleSystemGameObject);
         }
         co_return;

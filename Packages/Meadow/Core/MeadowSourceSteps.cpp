@@ -17,11 +17,32 @@ using VexilEngine::Vector3;
 
 namespace Meadow {
 
+namespace {
+
+// What `read` gives of an image's pixels; none when the image cannot be read (logged once).
+template <class Read>
+Transil::Array<Color32>* ReadPixels(Read read)
+{
+    try {
+        return read();
+    } catch (Transil::ScriptException& e) {
+        static bool s_Logged = false;
+        if (!s_Logged) {
+            s_Logged = true;
+            Transil::LogError("The Meadow could not read the pixels of an image: %s",
+                              Transil::DescribeException(e.Get()).c_str());
+        }
+        return nullptr;
+    }
+}
+
+}  // namespace
+
 Transil::Array<Color32>* MeadowC::GetPixels(VexilEngine::Texture2D* image)
 {
     if (!IsLive(image))
         return nullptr;
-    try {
+    return ReadPixels([image]() -> Transil::Array<Color32>* {
         MeadowC* manager = Load(reference);
         if (manager != nullptr && manager->pixelFilterMode == PIXELMODEC::Bilinear) {
             const int32_t w = image->get_width(), h = image->get_height();
@@ -35,16 +56,71 @@ Transil::Array<Color32>* MeadowC::GetPixels(VexilEngine::Texture2D* image)
             return pixels;
         }
         return image->GetPixels32();
-    } catch (Transil::ScriptException& e) {
-        // An unreadable image has no pixels.
-        static bool s_Logged = false;
-        if (!s_Logged) {
-            s_Logged = true;
-            Transil::LogError("The Meadow could not read the pixels of an image: %s",
-                              Transil::DescribeException(e.Get()).c_str());
-        }
+    });
+}
+
+int32_t MeadowC::CountZeroAlphasInTexture(VexilEngine::Texture2D* image)
+{
+    Transil::Array<Color32>* pixels = IsLive(image) ? ReadPixels([image] { return image->GetPixels32(); }) : nullptr;
+    int32_t zeros = 0;
+    for (int32_t i = 0; pixels != nullptr && i < pixels->Length(); ++i)
+        zeros += (*pixels)[i].a == 0 ? 1 : 0;
+    return zeros;
+}
+
+namespace {
+
+// The world object's filter's shared mesh, kept as its mesh; none without a filter or a mesh.
+VexilEngine::Mesh* SharedMesh(WorldObject* object)
+{
+    if (object == nullptr || !IsLive(object->meshFilter))
         return nullptr;
-    }
+    VexilEngine::Mesh* shared = object->meshFilter->get_sharedMesh();
+    if (shared != object->mesh)
+        object->mesh = shared;
+    return IsLive(object->mesh) ? object->mesh : nullptr;
+}
+
+}  // namespace
+
+void MeadowParticlesC::GetProceduralPosition(Transil::Array<Vector3>*& positions, WorldObject* object)
+{
+    VexilEngine::Mesh* mesh = SharedMesh(object);
+    if (mesh == nullptr)
+        return;
+    Transil::Array<Vector3>* vertices = mesh->get_vertices();
+    const int32_t n = vertices != nullptr ? vertices->Length() : 0;
+    if (positions == nullptr || positions->Length() != n)
+        positions = Transil::Array<Vector3>::New(n);
+    for (int32_t i = 0; i < n; ++i)
+        (*positions)[i] =
+            IsLive(object->transform) ? object->transform->TransformPoint((*vertices)[i]) : (*vertices)[i];
+}
+
+void MeadowParticlesC::GetPosition(SkinnedWorldObject* object, bool updateNormals)
+{
+    if (object == nullptr || !object->initialized || !IsLive(object->mesh))
+        return;
+    if (updateNormals)
+        object->normals = object->mesh->get_normals();
+    object->weights = object->mesh->get_boneWeights();
+    object->bindPoses = object->mesh->get_bindposes();
+    object->MeshUpdate();
+    object->BoneUpdate();
+    Store(object->isDoneThread, false);
+    MeadowC::RunAsync(nullptr, [object] { object->Update(); });
+}
+
+void MeadowParticlesC::GetPosition(Transil::Array<Vector3>*& positions, WorldObject* object)
+{
+    if (VexilEngine::Mesh* mesh = SharedMesh(object))
+        positions = mesh->get_vertices();
+}
+
+void MeadowParticlesC::GetNormals(Transil::Array<Vector3>*& normals, WorldObject* object)
+{
+    if (VexilEngine::Mesh* mesh = SharedMesh(object))
+        normals = mesh->get_normals();
 }
 
 WorldObject* MeadowParticlesC::NewWorldObject(VexilEngine::Transform* meshTransform)

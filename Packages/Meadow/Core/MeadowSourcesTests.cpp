@@ -1,12 +1,18 @@
 // The point sources: image and mesh states (pixels kept, depth, scale and offset, wrapping, removal), projections
 // onto colliders, paint (limits, erasing, glued points), CPU skinning, and the source stage of the pass for each
 // source, with the empty and short arrays a damaged source can hold.
+#include "Packages/Meadow/Core/MeadowCollisions.h"
+#include "Packages/Meadow/Core/MeadowEvents.h"
+#include "Packages/Meadow/Core/MeadowManipulators.h"
 #include "Packages/Meadow/Core/MeadowSources.h"
 #include "Packages/Meadow/Core/TestSupport/MeadowTestSupport.h"
 
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
 
 #include "Platform/Transil/String.h"
+
+#include <functional>
+#include <vector>
 
 using Meadow::MeadowC;
 using Meadow::MeadowParticlesC;
@@ -23,19 +29,7 @@ using VexilEngine::Vector3;
 namespace MeadowTest {
 namespace {
 
-class MeadowSources : public MeadowEngineTest {
-protected:
-    VexilEngine::Texture2D* Image(int32_t w, int32_t h, std::vector<Color32> pixels)
-    {
-        auto* texture = Transil::New<VexilEngine::Texture2D>(w, h, VexilEngine::Texture2D::kFormatARGB32, false);
-        auto* colors = Transil::Array<Color32>::New(w * h);
-        for (int32_t i = 0; i < w * h; ++i)
-            (*colors)[i] = i < int32_t(pixels.size()) ? pixels[i] : Color32{255, 255, 255, 255};
-        texture->SetPixels32(colors);
-        texture->Apply();
-        return KeepAsset(texture);
-    }
-};
+class MeadowSources : public MeadowEngineTest {};
 
 TEST_F(MeadowSources, AnImageStateKeepsItsOpaquePixelsAsAGrid)
 {
@@ -271,6 +265,259 @@ TEST_F(MeadowSources, ThePassBirthsParticlesOnTheActiveStateAndOnPaintedPoints)
     EXPECT_EQ((*painted->meadowCache->targetPosition)[3], (Vector3{4, 5, 6}));
     EXPECT_EQ((*painted->particleCache)[3].m_Color.g, 255) << "the point's colour";
     EXPECT_EQ((*painted->particleCache)[3].m_Color.r, 0);
+}
+
+}  // namespace
+}  // namespace MeadowTest
+
+namespace MeadowTest {
+namespace {
+
+using Meadow::ManipulatorObjectC;
+using Meadow::MANIPULATORTYPEC;
+using Meadow::MeadowColliderC;
+using Meadow::MeadowEventC;
+
+template <class T>
+T* Last(Transil::List<T*>* list)
+{
+    return list != nullptr && list->get_Count() > 0 ? list->get_Item(list->get_Count() - 1) : nullptr;
+}
+
+// The helpers of images, meshes, single particles and lifetime colours, and the manager's own references.
+TEST_F(MeadowSources, TheSmallHelpersReadAndWriteWhatTheyName)
+{
+    MeadowC* manager = MakeManager();
+    EXPECT_EQ(manager->referenceTransform, manager->get_transform());
+    EXPECT_EQ(manager->referenceGameObject, manager->get_gameObject());
+    EXPECT_TRUE(manager->triggerSceneRepaint);
+    EXPECT_EQ(manager->specialVersion->ToUtf8(), "");
+    const Color32 clear{10, 20, 30, 0};
+    EXPECT_EQ(MeadowC::CountZeroAlphasInTexture(Image(4, 2, {clear, Color32{1, 1, 1, 1}, clear})), 2);
+    EXPECT_EQ(MeadowC::CountZeroAlphasInTexture(nullptr), 0);
+
+    auto* vertices = Transil::Array<Vector3>::New(24);
+    for (int32_t i = 0; i < 24; ++i)
+        (*vertices)[i] = Vector3{float(i), 1, 0};
+    auto* mesh = Transil::New<VexilEngine::Mesh>();
+    mesh->set_vertices(vertices);
+    VexilEngine::GameObject* meshObject = MakeObject("Mesh");
+    meshObject->AddComponent<VexilEngine::MeshFilter>()->set_sharedMesh(KeepAsset(mesh));
+    meshObject->get_transform()->set_position(Vector3{0, 0, 5});
+    meshObject->get_transform()->set_localScale(Vector3{2, 2, 2});
+    Meadow::WorldObject* object = MeadowParticlesC::NewWorldObject(meshObject->get_transform());
+    Transil::Array<Vector3>* points = Transil::Array<Vector3>::New(2);
+    MeadowParticlesC::GetProceduralPosition(points, object);
+    ASSERT_EQ(points->Length(), 24);
+    EXPECT_EQ((*points)[23], (Vector3{46, 2, 5}));
+
+    MeadowParticlesC* system = MakeSystem("Helpers", 3, [](MeadowParticlesC* s) {
+        s->lifetime = 4.0f;
+        s->lifetimeColor = Gradient(VexilEngine::Color{1, 0, 0, 1}, VexilEngine::Color{0, 0, 1, 1});
+    });
+    UntilInitialized();
+    system->PositionToTransformPoint(1, Vector3{1, 0, 0}, meshObject->get_transform());
+    EXPECT_EQ(system->GetParticlePosition(1), (Vector3{2, 0, 5}));
+    system->PositionToInverseTransformPoint(2, Vector3{2, 0, 5}, meshObject->get_transform());
+    EXPECT_EQ(system->GetParticlePosition(2), (Vector3{1, 0, 0}));
+    MeadowParticlesC::SetColorAtLifetime(system, 4.0f);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ((*system->particleCache)[i].m_Color.b, 255) << i;
+    MeadowParticlesC::SetColorWithLifetimeSorting(system);
+    for (int32_t i = 0; i < 3; ++i) {
+        const Color32 expected = MeadowParticlesC::GetColorAtLifetime(system, (*system->meadowCache->life)[i]);
+        EXPECT_EQ((*system->particleCache)[i].m_Color.r, expected.r) << i;
+        EXPECT_EQ((*system->particleCache)[i].m_Color.b, expected.b) << i;
+    }
+    EXPECT_EQ(system->GetSimplex(), system->turbulenceSimplex);
+}
+
+// Every form of the manager, called as a game's script calls it, reaches the object it names: the state, collider,
+// source, paint, manipulator or event it made or changed.
+TEST_F(MeadowSources, EachFormOfTheManagerReachesWhatItNames)
+{
+    MakeManager();
+    MeadowParticlesC* system = MakeSystem("Facade", 4);
+    MeadowParticlesC* other = MakeSystem("Other", 2);
+    UntilInitialized();
+    VexilEngine::Transform* anchor = MakeObject("Anchor")->get_transform();
+    VexilEngine::Texture2D* image = Image(2, 2, {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {9, 9, 9, 255}});
+    auto* mesh = Transil::New<VexilEngine::Mesh>();
+    mesh->set_vertices(Transil::Array<Vector3>::New(3));
+    VexilEngine::GameObject* meshObject = MakeObject("Mesh");
+    meshObject->AddComponent<VexilEngine::MeshFilter>()->set_sharedMesh(KeepAsset(mesh));
+    Transil::String* name = Transil::String::New("Image");
+    const auto stateIs = [&](VexilEngine::Texture2D* depthmap, float strength, VexilEngine::Transform* on) {
+        ParticleStateC* state = Last(system->states);
+        return state != nullptr && state->stateTexture == image && state->positionLength == 4 &&
+               state->stateDepthmap == depthmap && (depthmap == nullptr || state->stateDepthmapStrength == strength) &&
+               state->stateTransform == on && state->stateName == name;
+    };
+    ParticleStateC* given = Transil::New<ParticleStateC>();
+    given->stateTexture = image;
+    Meadow::PaintObjectC* paint = nullptr;
+    ManipulatorObjectC* global = nullptr;
+    MeadowEventC* event = nullptr;
+    struct Row {
+        const char* form;
+        std::function<bool()> reaches;
+    };
+    const Row rows[] = {
+        {"Add (state)",
+         [&] { return MeadowC::Add(system, given), Last(system->states) == given && given->initialized; }},
+        {"Add (image)",
+         [&] { return MeadowC::Add(system, image, 1.0f, Vector3{}, name), stateIs(nullptr, 0, nullptr); }},
+        {"Add (image, transform)",
+         [&] { return MeadowC::Add(system, image, 1.0f, Vector3{}, name, anchor), stateIs(nullptr, 0, anchor); }},
+        {"Add (image, depth map)",
+         [&] {
+             return MeadowC::Add(system, image, image, 0.5f, 1.0f, Vector3{}, name), stateIs(image, 0.5f, nullptr);
+         }},
+        {"Add (image, depth map, transform)",
+         [&] {
+             return MeadowC::Add(system, image, image, 0.25f, 1.0f, Vector3{}, name, anchor),
+                    stateIs(image, 0.25f, anchor);
+         }},
+        {"SetColor (state)",
+         [&] {
+             MeadowC::SetColor(system, 1);
+             const Color32 third = (*system->particleCache)[2].m_Color;
+             return third.r == 0 && third.g == 0 && third.b == 255 && (*system->particleCache)[0].m_Color.r == 255;
+         }},
+        {"AddCollider",
+         [&] {
+             MeadowColliderC* c = MeadowC::AddCollider(system);
+             return c != nullptr && Last(system->colliders) == c && c->transform == nullptr;
+         }},
+        {"AddCollider (transform)",
+         [&] {
+             MeadowColliderC* c = MeadowC::AddCollider(system, anchor);
+             return Last(system->colliders) == c && c->transform == anchor;
+         }},
+        {"WorldObject",
+         [&] {
+             Meadow::WorldObject* o = MeadowC::WorldObject(meshObject->get_transform());
+             return o->initialized && o->vertexPositions->Length() == 3;
+         }},
+        {"SkinnedWorldObject", [&] { return !MeadowC::SkinnedWorldObject(meshObject->get_transform())->initialized; }},
+        {"Add (mesh)",
+         [&] {
+             MeadowC::Add(system, mesh, 2.0f, Vector3{}, name);
+             ParticleStateC* state = Last(system->states);
+             return state->stateMesh == mesh && state->positionLength == 3 && state->stateTransform == nullptr;
+         }},
+        {"Add (mesh, transform)",
+         [&] {
+             MeadowC::Add(system, mesh, 1.0f, Vector3{}, name, anchor);
+             return Last(system->states)->stateTransform == anchor;
+         }},
+        {"Add (mesh, texture)",
+         [&] {
+             MeadowC::Add(system, mesh, image, 1.0f, Vector3{}, name);
+             return Last(system->states)->stateMesh == mesh && Last(system->states)->stateTransform == nullptr;
+         }},
+        {"Add (mesh, texture, transform)",
+         [&] {
+             MeadowC::Add(system, mesh, image, 1.0f, Vector3{}, name, anchor);
+             return Last(system->states)->stateTransform == anchor && Last(system->states)->positionLength == 3;
+         }},
+        {"GetPosition, GetNormals (world object)",
+         [&] {
+             Meadow::WorldObject* o = MeadowC::WorldObject(meshObject->get_transform());
+             Transil::Array<Vector3>* read = nullptr;
+             MeadowC::GetPosition(read, o);
+             Transil::Array<Vector3>* normals = nullptr;
+             MeadowC::GetNormals(normals, o);
+             return read != nullptr && read->Length() == 3 && normals != nullptr;
+         }},
+        {"GetPosition (skinned world object)",
+         [&] {
+             VexilEngine::GameObject* body = MakeObject("Body");
+             VexilEngine::GameObject* bone = MakeObject("Bone");
+             bone->get_transform()->set_position(Vector3{0, 3, 0});
+             auto* skin = body->AddComponent<VexilEngine::SkinnedMeshRenderer>();
+             skin->set_sharedMesh(KeepAsset(SkinnedMesh(8)));
+             auto* bones = Transil::Array<VexilEngine::Transform*>::New(1);
+             (*bones)[0] = bone->get_transform();
+             skin->set_bones(bones);
+             Meadow::SkinnedWorldObject* o = MeadowC::SkinnedWorldObject(body->get_transform());
+             bone->get_transform()->set_position(Vector3{0, 5, 0});
+             MeadowC::GetPosition(o, true);
+             MeadowC::WaitForJobs();
+             Matrix4x4 m = bone->get_transform()->get_localToWorldMatrix() * (*o->bindPoses)[0];
+             return (*o->vertexPositions)[5] == m.MultiplyPoint3x4(Vector3{5, 0, 0}) && Meadow::Load(o->isDoneThread);
+         }},
+        {"ParticleProjection", [&] { return MeadowC::ParticleProjection(system) == system->projection; }},
+        {"PaintObject", [&] { return (paint = MeadowC::PaintObject(system)) == system->paint; }},
+        {"Paint",
+         [&] {
+             return MeadowC::Paint(system, Vector3{1, 0, 0}, Vector3{0, 1, 0}, nullptr, Color32{}) == 0 &&
+                    MeadowC::Paint(paint, Vector3{2, 0, 0}, Vector3{0, 1, 0}, nullptr, Color32{}) == 1 &&
+                    MeadowC::GetPaintPositionLength(system) == 2;
+         }},
+        {"Erase",
+         [&] {
+             return MeadowC::Erase(system, Vector3{1, 0, 0}, 0.1f) && !MeadowC::Erase(paint, Vector3{9, 0, 0}, 0.1f) &&
+                    MeadowC::Erase(system, 0) && MeadowC::GetPaintPositionLength(system) == 0;
+         }},
+        {"ClearPaint",
+         [&] {
+             MeadowC::Paint(system, Vector3{}, Vector3{0, 1, 0}, nullptr, Color32{});
+             MeadowC::ClearPaint(system);
+             return paint->positionLength == 0;
+         }},
+        {"ManipulatorObject (global)",
+         [&] {
+             global = MeadowC::ManipulatorObject(MANIPULATORTYPEC::Vortex, 1, anchor, 2.0f, 3.0f);
+             return MeadowC::GetManipulator(0) == global && global->type == MANIPULATORTYPEC::Vortex &&
+                    global->affects == 1 && global->bounds.get_size() == Vector3{2, 2, 2} && global->strength == 3.0f &&
+                    global->property != nullptr;
+         }},
+        {"ManipulatorObject (system)",
+         [&] {
+             ManipulatorObjectC* m = MeadowC::ManipulatorObject(anchor, system);
+             return MeadowC::GetManipulator(0, system) == m && m->type == MANIPULATORTYPEC::Attractor &&
+                    m->affects == -1 && m->size == 1.0f && m->strength == 1.0f && m->transform->transform == anchor;
+         }},
+        {"CreateEvent", [&] { return MeadowC::CreateEvent() != nullptr && system->events->get_Count() == 0; }},
+        {"CreateEvent (system)",
+         [&] { return (event = MeadowC::CreateEvent(system)) == MeadowC::GetEvent(0, system); }},
+        {"RemoveEvent",
+         [&] {
+             event->target = other;
+             other->eventControlledBy->Add(system);
+             MeadowC::RemoveEvent(4, system);
+             return system->events->get_Count() == 0 && other->eventControlledBy->get_Count() == 0;
+         }},
+    };
+    for (const Row& row : rows)
+        EXPECT_TRUE(row.reaches()) << row.form;
+
+    // Three manipulators: an index wraps for the lookup, but names none past them for the particles inside; an
+    // empty list answers none.
+    MeadowC::ManipulatorObject(MANIPULATORTYPEC::Attractor, -1, anchor, 1.0f, 1.0f, system);
+    ManipulatorObjectC* third = MeadowC::ManipulatorObject(MANIPULATORTYPEC::Attractor, -1, anchor, 1.0f, 1.0f, system);
+    EXPECT_EQ(MeadowC::GetManipulator(5, system), third);
+    EXPECT_EQ(MeadowC::GetManipulatorParticles(3, system), nullptr);
+    EXPECT_EQ(MeadowC::GetManipulatorParticles(-1, system), nullptr);
+    EXPECT_EQ(MeadowC::GetManipulator(0, other), nullptr);
+    EXPECT_EQ(MeadowC::GetEvent(0, other), nullptr);
+    MeadowC::RemoveEvent(0, other);  // without events: nothing
+    const std::vector<Vector3> at{{0, 0, 0}, {5, 0, 0}, {0.5f, 0, 0}, {0, 0.9f, 0}};
+    for (int32_t p = 0; p < 4; ++p)
+        (*system->meadowCache->position)[p] = at[size_t(p)];
+    (*other->meadowCache->position)[0] = Vector3{0, 0, 0.2f};
+    (*other->meadowCache->position)[1] = Vector3{7, 0, 0};
+    Transil::List<Meadow::MeadowEventParticle*>* inside = MeadowC::GetManipulatorParticles(2, system);
+    ASSERT_NE(inside, nullptr);
+    std::vector<int32_t> ids;
+    for (int32_t i = 0; i < inside->get_Count(); ++i)
+        ids.push_back(inside->get_Item(i)->particleId);
+    EXPECT_EQ(ids, (std::vector<int32_t>{0, 2, 3}));
+    EXPECT_EQ(inside->get_Item(1)->position, (Vector3{0.5f, 0, 0}));
+    Transil::List<Meadow::MeadowEventParticle*>* all = MeadowC::GetManipulatorParticles(0);
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->get_Count(), 4) << "both systems' particles inside the global manipulator of radius 2";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // emission change; concurrent emissions take distinct slots; and the script math the passes call (curve and
 // gradient evaluation, Slerp) gives the main thread's answers on 8 workers at once. Run under the thread
 // sanitizer too (Tools/RunSanitizerTests.sh).
+#include "Packages/Meadow/Core/MeadowManipulators.h"
 #include "Packages/Meadow/Core/TestSupport/MeadowTestSupport.h"
 
 #include "Runtime/ScriptingAPI/ValueTypes.h"
@@ -34,8 +35,23 @@ protected:
         m_Workers = workers;
         SetUp();
     }
+    // A property manipulator of `type` around the origin, wide enough for every particle of the scene.
+    Meadow::ManipulatorObjectC* PropertyAround(Meadow::MANIPULATORPROPERTYTYPEC type)
+    {
+        auto* m = Transil::New<Meadow::ManipulatorObjectC>();
+        m->type = Meadow::MANIPULATORTYPEC::Property;
+        m->size = 50.0f;
+        m->strength = 2.0f;
+        m->transform->SetFromTransform(MakeObject("Manipulator")->get_transform());
+        m->property->type = type;
+        m->property->transition = Meadow::MANIPULATORPROPERTYTRANSITIONC::Linear;
+        m->property->onlyPositionInRange = false;
+        return m;
+    }
     // Eight systems, one of each thread method (and Inherit under the manager's Automatic), with gravity,
-    // damping, lifetime colours, overflow and scatter; counts and lifetimes change at frames 40 and 80.
+    // damping, lifetime colours, overflow and scatter; counts and lifetimes change at frames 40 and 80. System 1
+    // has a mesh-target property manipulator (a turned and scaled mesh of 16 vertices, in order), system 3 a
+    // turbulence property manipulator.
     uint64_t RunScene()
     {
         Transil::SeedScriptRandomSource(7);
@@ -65,6 +81,23 @@ protected:
                     s->lifetimeMin = 1.0f;
                 }));
         }
+        auto* vertices = Transil::Array<Vector3>::New(16);
+        for (int32_t v = 0; v < 16; ++v)
+            (*vertices)[v] = Vector3{float(v % 4), float(v / 4), 0.5f * float(v % 3)};
+        auto* mesh = Transil::New<VexilEngine::Mesh>();
+        mesh->set_vertices(vertices);
+        VexilEngine::GameObject* target = MakeObject("Mesh target");
+        target->AddComponent<VexilEngine::MeshFilter>()->set_sharedMesh(KeepAsset(mesh));
+        target->get_transform()->set_position(Vector3{1, 3, -2});
+        target->get_transform()->set_rotation(VexilEngine::Quaternion::Euler(20, 40, 0));
+        target->get_transform()->set_localScale(Vector3{2, 2, 1});
+        Meadow::ManipulatorObjectC* meshTarget = PropertyAround(Meadow::MANIPULATORPROPERTYTYPEC::MeshTarget);
+        meshTarget->property->targetSorting = Meadow::TARGETSORTINGC::Linear;
+        meshTarget->property->SetMeshTarget(target);
+        systems[1]->manipulators->Add(meshTarget);
+        Meadow::ManipulatorObjectC* turbulence = PropertyAround(Meadow::MANIPULATORPROPERTYTYPEC::Turbulence);
+        turbulence->property->strength = 3.0f;
+        systems[3]->manipulators->Add(turbulence);
         for (int frame = 0; frame < 300; ++frame) {
             if (frame == 40 || frame == 80) {
                 MeadowC::SetParticleCount(systems[frame == 40 ? 2 : 5], 30 + frame);
@@ -81,6 +114,11 @@ protected:
                 live += record.m_Size > 0.0f && record.m_Position.y > -1000.0f ? 1 : 0;
         }
         EXPECT_GT(live, 100) << "the scene's particles live";
+        int32_t onTargets = 0;
+        for (int32_t p = 0; p < systems[1]->particleCount; ++p)
+            onTargets += (*systems[1]->meadowCache->changedByPropertyTarget)[p] ? 1 : 0;
+        EXPECT_GT(onTargets, 0) << "the mesh target takes particles";
+        EXPECT_NE(turbulence->property->turbulenceSimplex, nullptr) << "the turbulence has its noise";
         Transil::UnseedScriptRandomSource();
         return sum;
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 using VexilEngine::Vector3;
 
@@ -56,7 +57,7 @@ void MeadowParticlesC::SetParticleCount(MeadowParticlesC* system, int32_t amount
     if (system == nullptr || Load(system->isSettingParticleCount))
         return;
     MeadowC::Settle();
-    amount = std::max(amount, 0);
+    amount = HeldParticleCount(amount, "Meadow particle system '" + system->Describe() + "'", "a particle count");
     {
         Transil::Lock lock(system);
         if (system->internalRandom01 == nullptr)
@@ -468,6 +469,47 @@ VexilEngine::Color32 MeadowParticlesC::GetColorAtLifetime(MeadowParticlesC* syst
                                ? system->lifetimeColor->Evaluate(time / system->lifetime)
                                : VexilEngine::Color::get_white();
     return VexilEngine::Color32::op_ImplicitFromColor(c);
+}
+
+namespace {
+
+// The records of the system, each coloured by `colour` of its index, then handed to the engine.
+template <class Colour>
+void ColourRecords(MeadowParticlesC* system, Colour colour)
+{
+    {
+        Transil::Lock lock(system);
+        if (system->particleCache == nullptr)
+            return;
+        const int32_t n = std::min(system->particleCount, system->particleCache->Length());
+        for (int32_t i = 0; i < n; ++i)
+            (*system->particleCache)[i].m_Color = colour(i);
+    }
+    if (system->quorvaneParticleSystem != nullptr)
+        system->quorvaneParticleSystem->SetParticles(system->particleCache, system->particleCache->Length());
+}
+
+}  // namespace
+
+void MeadowParticlesC::SetColorAtLifetime(MeadowParticlesC* system, float time)
+{
+    if (system == nullptr)
+        return;
+    const VexilEngine::Color32 c = GetColorAtLifetime(system, time);
+    ColourRecords(system, [c](int32_t) { return c; });
+}
+
+void MeadowParticlesC::SetColorWithLifetimeSorting(MeadowParticlesC* system)
+{
+    if (system == nullptr)
+        return;
+    SetLifetime(system, system->sorting, system->lifetime);
+    // The sorting runs here when the frames wait for the jobs; else the colours follow the lives it has set so far.
+    MeadowCache* c = system->meadowCache;
+    ColourRecords(system, [system, c](int32_t i) {
+        const float life = c != nullptr && c->life != nullptr && i < c->life->Length() ? (*c->life)[i] : 0.0f;
+        return GetColorAtLifetime(system, life);
+    });
 }
 
 }  // namespace Meadow

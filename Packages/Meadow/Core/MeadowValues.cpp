@@ -263,6 +263,15 @@ void MeadowGradientC::CopyTo(MeadowGradientC* copy)
     copy->gradient->SetKeys(gradient->get_colorKeys(), gradient->get_alphaKeys());
 }
 
+AnimationCurve* CopyCurve(AnimationCurve* curve)
+{
+    if (curve == nullptr)
+        return nullptr;
+    auto* copy = Transil::New<AnimationCurve>();
+    copy->SetKeys(curve->GetKeys());
+    return copy;
+}
+
 void AnimationCurveExtensions::Reset(AnimationCurve* animationCurve)
 {
     const float times[2] = {0.0f, 1.0f}, values[2] = {0.0f, 0.0f};

@@ -100,6 +100,9 @@ struct AnimationCurveExtensions : Transil::Object {
     static void Reset1(VexilEngine::AnimationCurve* animationCurve);
 };
 
+// A new curve with the keys of `curve` (null for null). Main thread: the engine fills curves there only.
+VexilEngine::AnimationCurve* CopyCurve(VexilEngine::AnimationCurve* curve);
+
 // A curve with keys of the given times and values, zero tangents.
 void SetFlatKeys(VexilEngine::AnimationCurve* curve, const float* times, const float* values, int32_t count);
 

@@ -6,12 +6,17 @@
 // rebuild, or the stored particles kept), the lifetime timing and five frames of the calculation pass run (the
 // caller sets 0 workers and a ready manager). False when a record handed to the engine holds a non-finite number.
 #include "Packages/Meadow/Core/Meadow.h"
+#include "Packages/Meadow/Core/MeadowManipulators.h"
+#include "Packages/Meadow/Core/MeadowSources.h"
+
+#include "Platform/Transil/String.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <type_traits>
 
 namespace Meadow::Fuzz {
@@ -96,8 +101,8 @@ inline bool RunStoredSettings(const uint8_t* data, size_t size)
     Bytes in{data, size};
     MeadowParticlesC* s = Transil::New<MeadowParticlesC>();
     s->thisInstance = s;
-    // A stored count is bounded by what a scene can hold; the fuzzer keeps it small to run many inputs.
-    s->particleCount = in.Next<int32_t>() % 512;
+    // The count as stored, large ones included: the checks hold it to the package's bound.
+    s->particleCount = in.Next<int32_t>();
     s->source = in.Enum<Meadow::SOURCEC>();
     s->sorting = in.Enum<Meadow::SORTINGC>();
     s->overflowMode = in.Enum<Meadow::OVERFLOWMODEC>();
@@ -120,11 +125,63 @@ inline bool RunStoredSettings(const uint8_t* data, size_t size)
                        &s->onlySourcePositioning, &s->onlyLifetimePositioning, &s->applyVelocityBending,
                        &s->applyRandomScatterOnRebirth, &s->applyLifetimeSize})
         *flag = in.Flag();
+    // The rest of the stored settings the checks read, each at a fixed place before the stored cache.
+    s->collisionType = in.Enum<Meadow::COLLISIONTYPEC>();
+    s->loadTransitionType = in.Enum<Meadow::TRANSITIONTYPEC>();
+    s->turbulenceType = in.Enum<Meadow::TURBULENCETYPE>();
+    for (float* number :
+         {&s->deltaMovementStrength, &s->lifetimePositioningScale, &s->lifetimeVelocityScale,
+          &s->initialVelocityShapeScale, &s->stretchSpeed, &s->mass, &s->collisionRadius, &s->lifetimeLoss,
+          &s->bounciness, &s->minCollisionDepth, &s->maxCollisionDepth, &s->loadTransitionTime, &s->timeOfSnapshot,
+          &s->turbulenceStrength, &s->turbulenceScale, &s->turbulenceTimeScale})
+        *number = in.Next<float>();
+    for (Vector3* vector :
+         {&s->rotationNormal, &s->initialLocalVelocityMin, &s->initialLocalVelocityMax, &s->lockPosition,
+          &s->lockRotation, &s->lockScale, &s->stretchStartDirection, &s->scriptedEmissionPosition,
+          &s->scriptedEmissionVelocity, &s->bounceRandomMin, &s->bounceRandomMax})
+        *vector = in.Vector();
+    // The manager's stored version suffix, repaint request and references (read by nothing at run time).
+    if (MeadowC* manager = Meadow::Load(MeadowC::reference)) {
+        std::string suffix(in.Next<uint8_t>(), '\0');
+        for (char& c : suffix)
+            c = char(in.Next<uint8_t>() % 95 + 32);
+        manager->specialVersion = Transil::String::New(suffix.c_str());
+        manager->triggerSceneRepaint = in.Flag();
+        if (in.Flag())
+            manager->referenceTransform = nullptr, manager->referenceGameObject = nullptr;
+    }
+    // A property manipulator of the system around the origin: its stored settings, then its mesh targets' stored
+    // vertices and vertex order.
+    auto* m = Transil::New<ManipulatorObjectC>();
+    m->type = MANIPULATORTYPEC::Property;
+    m->size = 1000.0f;
+    m->strength = 1.0f;
+    m->manipulatorId = 1;
+    m->transform->available = true;
+    ManipulatorPropertyC* prop = m->property;
+    prop->type = in.Enum<MANIPULATORPROPERTYTYPEC>();
+    prop->transition = in.Enum<MANIPULATORPROPERTYTRANSITIONC>();
+    prop->targetSorting = in.Enum<TARGETSORTINGC>();
+    prop->turbulenceType = in.Enum<TURBULENCETYPE>();
+    prop->targetPointer = in.Next<int32_t>();
+    for (float* number : {&prop->strength, &prop->turbulenceScale, &prop->turbulenceTimeScale})
+        *number = in.Next<float>();
+    float* matrix = &prop->meshTargetMatrix.m00;
+    for (int32_t e = 0; e < 16; ++e)
+        matrix[e] = in.Next<float>();
+    prop->meshTargetIsProcedural = in.Flag();
+    prop->meshTarget->initialized = in.Flag();
+    prop->skinnedMeshTarget->initialized = in.Flag();
+    prop->meshTarget->vertexPositions = StoredArray<VexilEngine::Vector3>(in, 4);
+    prop->skinnedMeshTarget->vertexPositions = StoredArray<VexilEngine::Vector3>(in, 4);
+    prop->targetSortingList = StoredArray<int32_t>(in, 4);
+    s->manipulators->Add(m);
     // A system stored with its particles: its cache comes from the input too.
     const bool stored = in.Flag();
     if (stored)
         StoredCache(in, s);
     s->CheckStoredSettings();
+    prop->Update();  // the noise object of a turbulence
     s->internalRandom01 = Transil::Random::New(in.Next<int32_t>());
     s->t = 1.0f / 60.0f;
     s->localDeltaTime = s->t;

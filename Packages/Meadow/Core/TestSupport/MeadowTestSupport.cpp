@@ -17,6 +17,7 @@
 #include "Runtime/Player/TestSupport/PlayerTestModule.h"
 #include "Runtime/Player/TimeManager.h"
 #include "Runtime/Rendering/TestSupport/RenderingTestModule.h"
+#include "Runtime/ScriptingAPI/TextureAPI.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/ScriptingBindings/TestSupport/ScriptingBindingsTestModule.h"
 #include "Runtime/TextureObjects/TestSupport/TextureObjectsTestModule.h"
@@ -138,6 +139,17 @@ MeadowParticlesC* MeadowEngineTest::MakeSystem(const char* name, int32_t count,
     object->SetActive(true);
     m_Systems.push_back(system);
     return system;
+}
+
+VexilEngine::Texture2D* MeadowEngineTest::Image(int32_t w, int32_t h, std::vector<VexilEngine::Color32> pixels)
+{
+    auto* texture = Transil::New<VexilEngine::Texture2D>(w, h, VexilEngine::Texture2D::kFormatARGB32, false);
+    auto* colors = Transil::Array<VexilEngine::Color32>::New(w * h);
+    for (int32_t i = 0; i < w * h; ++i)
+        (*colors)[i] = i < int32_t(pixels.size()) ? pixels[size_t(i)] : VexilEngine::Color32{255, 255, 255, 255};
+    texture->SetPixels32(colors);
+    texture->Apply();
+    return KeepAsset(texture);
 }
 
 VexilEngine::Gradient* MeadowEngineTest::Gradient(VexilEngine::Color from, VexilEngine::Color to)

@@ -60,6 +60,8 @@ protected:
         m_Assets.push_back(asset);
         return asset;
     }
+    // A readable w x h image of the pixels, row after row (white past them), kept as an asset.
+    VexilEngine::Texture2D* Image(int32_t w, int32_t h, std::vector<VexilEngine::Color32> pixels);
 
     EngineTestScope m_Engine;
     TimeManager* m_Time = nullptr;
