@@ -3,7 +3,7 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/BoatMob.h"
 #include "Game/Hub/Boat/NewRecruitEffect.h"

@@ -6,7 +6,7 @@
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/SimpleButton.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Screens/AppraiserGui.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"

@@ -7,7 +7,7 @@
 #include "Game/Framework/PlayerBar.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/SimpleButton.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Screens/DaviesGui.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/Screens/DungeonSelect.h"

@@ -3,8 +3,8 @@
 // another profile is loaded.
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Repository.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
-#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameEngineTest.h"
 #include "Game/Framework/UpgradeTemplates.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"

@@ -11,7 +11,7 @@
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/SimpleButton.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Boat/NavPoint.h"
 #include "Game/Hub/Boat/TrialActioner.h"
 #include "Game/Hub/Voyage/GoConfirmer.h"

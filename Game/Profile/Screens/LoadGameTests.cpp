@@ -4,7 +4,7 @@
 #include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/SceneStartup.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/Screens/LoadGame.h"
 #include "Game/Profile/TestSupport/ProfileTestSupport.h"

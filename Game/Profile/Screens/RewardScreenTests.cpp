@@ -11,7 +11,7 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/Repository.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Profile/Player/TreasureUnlockBar.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/Screens/RewardScreen.h"

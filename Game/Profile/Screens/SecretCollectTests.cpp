@@ -7,7 +7,7 @@
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Profile/ProfilePrefabs.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/Screens/SecretCollect.h"

@@ -1,5 +1,5 @@
 #include "Game/Framework/Quest.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Run/Controller/RunHud.h"
 #include "Game/Run/Controller/TestSupport/RunControllerTestSupport.h"
 #include "Game/Run/Foes/Mob.h"

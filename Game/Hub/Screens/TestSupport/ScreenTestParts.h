@@ -10,7 +10,7 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/SimpleButton.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Screens/TileUpgradeShop.h"
 #include "Game/Hub/Screens/UpgradePanels.h"

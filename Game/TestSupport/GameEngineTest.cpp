@@ -1,4 +1,4 @@
-#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/TestSupport/GameEngineTest.h"
 
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"
