@@ -91,7 +91,14 @@ OverworldElementLoader* OverworldElementLoader::instance = nullptr;
 bool ArkLoader::InMenu = false;
 bool ArkLoader::ForceMenu = true;
 
-ArkLoader* ArkLoader::Get() { return Object::FindObjectOfType<ArkLoader>(); }
+ArkLoader* ArkLoader::instance = nullptr;
+
+ArkLoader* ArkLoader::Get()
+{
+    if (!Alive(instance))
+        instance = Object::FindObjectOfType<ArkLoader>();
+    return instance;
+}
 
 namespace {
 

@@ -97,6 +97,7 @@ struct ArkLoader : VexilEngine::TransilBehaviour {
     OVERWORLD_FIELD(LoaderConfirmerPrefab, QuitConfirmer);
     static bool InMenu;
     static bool ForceMenu;
+    static ArkLoader* instance;
 
     // The scene's loader.
     static ArkLoader* Get();

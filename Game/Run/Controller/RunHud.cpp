@@ -158,7 +158,14 @@ Transil::Enumerator InfoTrackerBar::FadeCopy(SpriteToolkit::sk2dClippedSprite* c
 // ---- the meter ----
 
 // Not cached: a test's engine (and its meter) may go while a cached pointer would stay.
-InfoTracker* InfoTracker::Get() { return Object::FindObjectOfType<InfoTracker>(); }
+InfoTracker* InfoTracker::instance = nullptr;
+
+InfoTracker* InfoTracker::Get()
+{
+    if (!Alive(instance))
+        instance = Object::FindObjectOfType<InfoTracker>();
+    return instance;
+}
 
 void InfoTracker::Start()
 {

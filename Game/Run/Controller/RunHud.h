@@ -65,6 +65,8 @@ struct InfoTracker : VexilEngine::TransilBehaviour {
     // The silent boosts the board gave this run.
     TRANSIL_DECLARE_FIELD(float, silentBoosts, .Flags(Transil::kFieldPublic));
 
+    static InfoTracker* instance;
+
     static InfoTracker* Get();
     void Start();
     void NotifyPlayerWasHit(float shownDamage);
