@@ -65,6 +65,7 @@ TRANSIL_DEFINE_CLASS(ArkLoader, "", "ArkLoader", "Game", VexilEngine::TransilBeh
 {
     TRANSIL_METHOD(Get);
     TRANSIL_METHOD(Start);
+    TRANSIL_METHOD(OnDestroy);
     TRANSIL_METHOD(LoadArk);
     TRANSIL_METHOD(SetCameraPositioning);
     TRANSIL_METHOD(LoadToDungeon);
@@ -98,6 +99,14 @@ ArkLoader* ArkLoader::Get()
     if (!Alive(instance))
         instance = Object::FindObjectOfType<ArkLoader>();
     return instance;
+}
+
+// The cache is static data, which the collector reads as a root: kept past its scene it would hold the whole hub
+// that the loader reaches until the next Get.
+void ArkLoader::OnDestroy()
+{
+    if (instance == this)
+        instance = nullptr;
 }
 
 namespace {

@@ -102,6 +102,7 @@ struct ArkLoader : VexilEngine::TransilBehaviour {
     // The scene's loader.
     static ArkLoader* Get();
     void Start();
+    void OnDestroy();
     void LoadArk();
     void SetCameraPositioning();
     void LoadToDungeon(DungeonTemplate* d);

@@ -45,6 +45,7 @@ TRANSIL_DEFINE_CLASS(InfoTracker, "", "InfoTracker", "Game", VexilEngine::Transi
 {
     TRANSIL_METHOD(Get);
     TRANSIL_METHOD(Start);
+    TRANSIL_METHOD(OnDestroy);
     TRANSIL_METHOD(NotifyPlayerWasHit);
     TRANSIL_METHOD(SilentBoost);
 }
@@ -165,6 +166,14 @@ InfoTracker* InfoTracker::Get()
     if (!Alive(instance))
         instance = Object::FindObjectOfType<InfoTracker>();
     return instance;
+}
+
+// The cache is static data, which the collector reads as a root: kept past its run it would hold the run's meter and
+// what it reaches until the next Get.
+void InfoTracker::OnDestroy()
+{
+    if (instance == this)
+        instance = nullptr;
 }
 
 void InfoTracker::Start()

@@ -69,6 +69,7 @@ struct InfoTracker : VexilEngine::TransilBehaviour {
 
     static InfoTracker* Get();
     void Start();
+    void OnDestroy();
     void NotifyPlayerWasHit(float shownDamage);
     // Fills the meter without the rescue check; a locked horn keeps the stored meter as it is.
     void SilentBoost(float amount);

@@ -97,6 +97,20 @@ TEST_F(BackupHornTest, AFullMeterBlowsOnlyWhenThePartyIsInTrouble)
     }
 }
 
+// Get keeps the meter it found in static data, which the collector reads as a root: the meter must let go of it
+// when its object goes, else a finished run's meter and all it reaches stay on the heap until the next run asks.
+TEST_F(BackupHornTest, TheMeterFoundIsLetGoWithItsObject)
+{
+    MakeHorn(false, 0);
+    StartRunning();
+    EXPECT_EQ(Game::InfoTracker::Get(), m_Horn);
+    VexilEngine::Object::Destroy(m_Horn->get_gameObject());
+    Frame(1.0 / 60.0);
+    EXPECT_EQ(Game::InfoTracker::instance, nullptr);
+    MakeHorn(false, 0);
+    EXPECT_EQ(Game::InfoTracker::Get(), m_Horn);
+}
+
 TEST_F(RunControllerTest, ANoticeStaysOnScreenAndTheEngagedNameIsReported)
 {
     auto* notice = Object("Notice")->AddComponent<Game::TwoLineNotification>();
