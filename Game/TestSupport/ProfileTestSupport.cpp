@@ -1,4 +1,4 @@
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 
 #include "Game/Framework/FancyCounter.h"
 #include "Game/Framework/FingerTappable.h"

@@ -13,7 +13,7 @@
 #include "Game/Hub/HubPrefabs.h"
 #include "Game/Hub/Voyage/Progressor.h"
 #include "Game/Hub/Voyage/TheMap.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Packages/SpriteToolkit/ToolkitCamera.h"

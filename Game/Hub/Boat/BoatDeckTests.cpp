@@ -9,7 +9,7 @@
 #include "Game/Hub/Boat/NewRecruitEffect.h"
 #include "Game/Hub/HubPrefabs.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/ScriptingAPI/RenderingObjects.h"

@@ -16,7 +16,7 @@
 #include "Game/Hub/Screens/HattanGui.h"
 #include "Game/Hub/Screens/TileUpgradeShop.h"
 #include "Game/Hub/StationScreens.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Locator.h"
 

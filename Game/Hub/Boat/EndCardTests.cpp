@@ -4,7 +4,7 @@
 #include "Game/Framework/SimpleButton.h"
 #include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Boat/VeryEnder.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/ScriptingAPI/RenderingObjects.h"

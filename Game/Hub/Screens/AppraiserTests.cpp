@@ -9,7 +9,7 @@
 #include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Screens/AppraiserGui.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Board/SpecialTiles.h"
 

@@ -12,7 +12,7 @@
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/Screens/DungeonSelect.h"
 #include "Game/Profile/Screens/OfferingResult.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/Foundation/GlobalRandom.h"

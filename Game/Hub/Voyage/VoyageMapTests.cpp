@@ -4,7 +4,7 @@
 #include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/TestSupport/GameEngineTest.h"
 #include "Game/Hub/Voyage/TheMap.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/ScriptingAPI/RenderingObjects.h"

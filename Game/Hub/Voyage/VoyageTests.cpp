@@ -14,7 +14,7 @@
 #include "Game/Hub/Voyage/TheMap.h"
 #include "Game/Profile/ProfilePrefabs.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Profile/TutorialSeams.h"
 

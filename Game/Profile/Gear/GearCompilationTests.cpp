@@ -6,7 +6,7 @@
 #include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/TestSupport/GameEngineTest.h"
 #include "Game/Framework/UpgradeTemplates.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Platform/Transil/String.h"

@@ -2,7 +2,7 @@
 #include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Profile/Player/QuillmarkCounter.h"
 #include "Game/Profile/Saves/QuillmarkImportData.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/ScriptingAPI/RenderingObjects.h"

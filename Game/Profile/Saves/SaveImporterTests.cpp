@@ -4,7 +4,7 @@
 #include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Profile/Saves/QuillmarkImportData.h"
 #include "Game/Profile/Saves/SaveImporter.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 
 #include "Runtime/Foundation/ApplicationFolders.h"
 

@@ -4,7 +4,7 @@
 // write that fails.
 #include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Packages/SaveFiles/Coffer.h"

@@ -18,7 +18,7 @@
 #include "Game/Profile/ProfilePrefabs.h"
 #include "Game/Profile/Screens/DungeonSelect.h"
 #include "Game/Profile/Screens/QuestPanels.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "TestSupport/LogCapture.h"

@@ -7,7 +7,7 @@
 #include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/Screens/LoadGame.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Locator.h"
 

@@ -9,7 +9,7 @@
 #include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/TestSupport/GameEngineTest.h"
 #include "Game/Profile/Screens/QuestPanels.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 
 #include "TestSupport/LogCapture.h"
 

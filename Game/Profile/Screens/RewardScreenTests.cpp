@@ -15,7 +15,7 @@
 #include "Game/Profile/Player/TreasureUnlockBar.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/Screens/RewardScreen.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "TestSupport/LogCapture.h"

@@ -15,7 +15,7 @@
 #include "Game/Hub/Boat/TrialActioner.h"
 #include "Game/Profile/ProfilePrefabs.h"
 #include "Game/Profile/Screens/DungeonSelect.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Profile/Tutorial/HubLessons.h"
 #include "Game/Profile/Tutorial/TutorialLesson.h"

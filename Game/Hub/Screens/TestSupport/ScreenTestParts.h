@@ -14,7 +14,7 @@
 #include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Screens/TileUpgradeShop.h"
 #include "Game/Hub/Screens/UpgradePanels.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Locator.h"
 
