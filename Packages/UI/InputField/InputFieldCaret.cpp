@@ -24,6 +24,8 @@ bool IsFieldSeparator(char16_t c)
 }
 }  // namespace
 
+// The select position is the end that moves; the caret position stays behind as the anchor while shift is held,
+// and follows it otherwise, so the two differ only while there is a selection.
 void InputField::MoveLeft(bool shift, bool ctrl)
 {
     if (get_hasSelection() && !shift) {
@@ -52,6 +54,8 @@ void InputField::MoveRight(bool shift, bool ctrl)
     set_caretSelectPos(target);
 }
 
+// Up and down collapse a selection to the end they face and still move a line on, where left and right only collapse
+// it.
 void InputField::MoveUp(bool shift, bool goToFirstChar)
 {
     if (get_hasSelection() && !shift) {
