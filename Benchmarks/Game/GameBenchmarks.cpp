@@ -9,7 +9,7 @@
 //   of the cheapest, the same costs) over plain structs with the positions at hand. Goal: at most 5x.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Game/GameBenchmarkSetup.h"
-#include "Game/Framework/TestSupport/ContentRepositorySetup.h"
+#include "Game/TestSupport/ContentRepositorySetup.h"
 
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/RollChart.h"

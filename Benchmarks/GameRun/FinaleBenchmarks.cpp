@@ -16,7 +16,7 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/SimpleButton.h"
-#include "Game/Framework/TestSupport/ContentRepositorySetup.h"
+#include "Game/TestSupport/ContentRepositorySetup.h"
 #include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/ArkLoader.h"
 #include "Game/Hub/Boat/VeryEnder.h"

@@ -4,8 +4,10 @@
 // instead. Each area above the framework owns one table and installs it once, as the program starts (its
 // AreaHooks.cpp: Profile/ProfileHooks.cpp, Run/RunHooks.cpp, Hub/HubHooks.cpp); an area below calls the table's
 // entries. Every entry carries its default, the answer of a scene without that area, so a caller never meets a null
-// entry. A null entry given to a Set call keeps the one installed. An object of an area above is handed through these
-// tables as its engine base (a behaviour, or a script record); the area's own entries cast it back to its class.
+// entry. A table has one owner, the source file of its area's install: an entry given as null, left at its default
+// or already installed keeps what is installed, and an install from another file is refused (SetRunHooks below).
+// An object of an area above is handed through these tables as its engine base (a behaviour, or a script record);
+// the area's own entries cast it back to its class.
 #include "Game/Framework/GameEnums.h"
 
 #include "Runtime/ScriptingAPI/VectorMath.h"
@@ -167,8 +169,21 @@ struct HubHooks {
 const ProfileHooks& ProfileArea();
 const RunHooks& RunArea();
 const HubHooks& HubArea();
-void SetProfileHooks(const ProfileHooks& hooks);
-void SetRunHooks(const RunHooks& hooks);
-void SetHubHooks(const HubHooks& hooks);
+// Installs the entries given into the area's table. The owner is the calling source file (__builtin_FILE(), where the
+// call is written), compared by its text: once an install from one file has filled an entry the table is that
+// file's, and every entry another file gives is refused, logged one error per entry (Debug.LogError, so not before
+// the script runtime runs: the areas' own installs, at start-up, are never refused) and nothing of that install
+// taken. A second owner would otherwise silently undo the first one's entries.
+void SetProfileHooks(const ProfileHooks& hooks, const char* owner = __builtin_FILE());
+void SetRunHooks(const RunHooks& hooks, const char* owner = __builtin_FILE());
+void SetHubHooks(const HubHooks& hooks, const char* owner = __builtin_FILE());
+
+// For tests (ProfileHooks, RunHooks or HubHooks): the table back at its defaults with no owner, so that the next
+// install owns it; and its owner now (null: none). A test that changes a table resets it, installs, and puts the
+// area's table back the same way under the area's owner.
+template <class Table>
+void ResetAreaHooks();
+template <class Table>
+const char* AreaHooksOwner();
 
 }  // namespace Game

@@ -2,7 +2,7 @@
 // upgrade templates' shop lines and ratings.
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/Repository.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Framework/UpgradeTemplates.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Locator.h"

@@ -2,7 +2,7 @@
 // text's alternation and callback, and the full-screen flash's hold and end.
 #include "Game/Framework/Fades.h"
 
-#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/TestSupport/GameEngineTest.h"
 
 #include "Packages/SpriteToolkit/ShapedSprites.h"
 

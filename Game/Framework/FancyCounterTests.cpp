@@ -3,7 +3,7 @@
 #include "Game/Framework/FancyCounter.h"
 
 #include "Game/Framework/Jukebox.h"
-#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/TestSupport/GameEngineTest.h"
 
 #include "Runtime/ScriptingAPI/InputClasses.h"
 

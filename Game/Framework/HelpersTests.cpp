@@ -4,7 +4,7 @@
 #include "Game/Framework/Fades.h"
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Helpers.h"
-#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/TestSupport/GameEngineTest.h"
 #include "Game/Hub/Boat/BoatMob.h"
 
 #include "Runtime/ScriptingAPI/InputClasses.h"

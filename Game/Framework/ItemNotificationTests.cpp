@@ -4,7 +4,7 @@
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Helpers.h"
 #include "Game/Framework/ItemNotification.h"
-#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/TestSupport/GameEngineTest.h"
 
 #include "Packages/SpriteToolkit/SpriteCollectionData.h"
 

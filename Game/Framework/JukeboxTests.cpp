@@ -1,7 +1,7 @@
 // The pitch sources' rotation over the first N - 1 (and the one- and no-source cases that would divide by zero),
 // the clip table, the defaults, and the frame and real-time delays of the delayed plays.
 #include "Game/Framework/Jukebox.h"
-#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/TestSupport/GameEngineTest.h"
 #include "Game/Profile/SaveGameManager.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 

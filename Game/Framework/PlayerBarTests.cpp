@@ -2,7 +2,7 @@
 // never compounds, the fade, and the price block's visibility rules and row layout.
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/PlayerBar.h"
-#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/TestSupport/GameEngineTest.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"

@@ -3,7 +3,7 @@
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/PrefabManager.h"
-#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/TestSupport/GameEngineTest.h"
 #include "Game/Run/Board/Tile.h"
 #include "Game/Run/RunPrefabs.h"
 

@@ -2,7 +2,7 @@
 // chart, and the lazy shuffle's uniformity (a chi-square test over a seeded generator).
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/RollChart.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 
 #include "Runtime/Foundation/GlobalRandom.h"
 

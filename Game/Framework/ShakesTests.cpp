@@ -2,7 +2,7 @@
 // back, the shake controller's mob rule and the sticky friction's pause held on real time.
 #include "Game/Framework/Shakes.h"
 
-#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/TestSupport/GameEngineTest.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 

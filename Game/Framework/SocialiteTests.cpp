@@ -3,7 +3,7 @@
 #include "Game/Framework/Socialite.h"
 
 #include "Game/Framework/SmallComponents.h"
-#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/TestSupport/GameEngineTest.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Locator.h"
 

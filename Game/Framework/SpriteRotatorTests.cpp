@@ -3,7 +3,7 @@
 #include "Game/Framework/SpriteRotator.h"
 
 #include "Game/Framework/Fades.h"
-#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/TestSupport/GameEngineTest.h"
 
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"

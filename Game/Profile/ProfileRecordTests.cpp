@@ -2,7 +2,7 @@
 // missing from a stored profile, and a round trip of every key; and the profile's questions of the record.
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/GameEnums.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Profile/SaveGameManager.h"
 #include "Game/Profile/Saves/QuillmarkImportData.h"
 #include "Game/Profile/Saves/SaveGameManager.h"

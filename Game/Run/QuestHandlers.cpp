@@ -199,9 +199,10 @@ void QuestItem(Quest* q, bool (*test)(ItemUsedData*))
 
 bool QuestFrozenFireball(AttackEvents* attack) { return attack->source == AttackSource::Fireball && attack->WasFrozen; }
 
-// A flat table on purpose: one case per quest, the events it listens to and the test that completes it.
 }  // namespace
 
+// A flat dispatch on purpose, one case per quest: the events it listens to and the test that completes it. Each
+// case reads as the quest's own line of the quest list, so the cases stay side by side rather than in steps.
 void QuestHandlersOf(Quest* q)
 {
     switch (q->QuestIndex) {

@@ -5,7 +5,7 @@
 // reads it: the player gets the newest profile that reads, nothing that held a profile goes, and two saves after
 // it keep every damaged file aside. And a removal stopped at each of its steps stays a removal.
 #include "Game/Profile/Saves/SaveGameManager.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Packages/SaveFiles/Coffer.h"

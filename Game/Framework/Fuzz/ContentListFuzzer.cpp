@@ -5,7 +5,7 @@
 // lists can be made. Anything else stops the run. VEXIL_FUZZ_VERBOSE=1 shows the logged lines.
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/Repository.h"
-#include "Game/Framework/TestSupport/ContentRepositorySetup.h"
+#include "Game/TestSupport/ContentRepositorySetup.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/Foundation/ApplicationFolders.h"

@@ -65,6 +65,7 @@ TRANSIL_DEFINE_CLASS(ArkLoader, "", "ArkLoader", "Game", VexilEngine::TransilBeh
 {
     TRANSIL_METHOD(Get);
     TRANSIL_METHOD(Start);
+    TRANSIL_METHOD(OnDestroy);
     TRANSIL_METHOD(LoadArk);
     TRANSIL_METHOD(SetCameraPositioning);
     TRANSIL_METHOD(LoadToDungeon);
@@ -91,7 +92,22 @@ OverworldElementLoader* OverworldElementLoader::instance = nullptr;
 bool ArkLoader::InMenu = false;
 bool ArkLoader::ForceMenu = true;
 
-ArkLoader* ArkLoader::Get() { return Object::FindObjectOfType<ArkLoader>(); }
+ArkLoader* ArkLoader::instance = nullptr;
+
+ArkLoader* ArkLoader::Get()
+{
+    if (!Alive(instance))
+        instance = Object::FindObjectOfType<ArkLoader>();
+    return instance;
+}
+
+// The cache is static data, which the collector reads as a root: kept past its scene it would hold the whole hub
+// that the loader reaches until the next Get.
+void ArkLoader::OnDestroy()
+{
+    if (instance == this)
+        instance = nullptr;
+}
 
 namespace {
 

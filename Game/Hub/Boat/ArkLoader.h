@@ -97,10 +97,12 @@ struct ArkLoader : VexilEngine::TransilBehaviour {
     OVERWORLD_FIELD(LoaderConfirmerPrefab, QuitConfirmer);
     static bool InMenu;
     static bool ForceMenu;
+    static ArkLoader* instance;
 
     // The scene's loader.
     static ArkLoader* Get();
     void Start();
+    void OnDestroy();
     void LoadArk();
     void SetCameraPositioning();
     void LoadToDungeon(DungeonTemplate* d);

@@ -6,7 +6,7 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/SimpleButton.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/ArkLoader.h"
 #include "Game/Hub/Boat/NavPoint.h"
@@ -15,7 +15,7 @@
 #include "Game/Profile/ProfilePrefabs.h"
 #include "Game/Profile/Screens/LoadGame.h"
 #include "Game/Profile/Screens/SettingsScreen.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Profile/TutorialSeams.h"
 #include "Game/Run/Locator.h"
@@ -142,6 +142,18 @@ TEST_F(HubLoaderTest, ADockWithoutADungeonStillBuildsTheHub)
     EXPECT_NE(log.Stop().find("loading toGallery"), std::string::npos);
     EXPECT_EQ(Game::OverworldElementLoader::BankSpriteName(S("Clockwork Ruins"), "_Nearbank")->ToUtf8(),
               "ClockworkRuins_Nearbank");
+}
+
+// Get keeps the loader it found in static data, which the collector reads as a root: the loader must let go of it
+// when its object goes, else a left hub and all its loader reaches stay on the heap until the next hub asks.
+TEST_F(HubLoaderTest, TheLoaderFoundIsLetGoWithItsObject)
+{
+    ArkLoader* loader = MakeHub();
+    Start(loader);
+    EXPECT_EQ(ArkLoader::Get(), loader);
+    VexilEngine::Object::Destroy(loader->get_gameObject());
+    Frame();
+    EXPECT_EQ(ArkLoader::instance, nullptr);
 }
 
 TEST_F(HubLoaderTest, TheCrewStandsOnStartAndThePanLimitsFollowTheOrientation)

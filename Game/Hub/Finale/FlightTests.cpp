@@ -4,7 +4,7 @@
 // and a whole flight of thirteen credits to the end card.
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/PrefabManager.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/VeryEnder.h"
 #include "Game/Hub/Finale/CreditBaloon.h"

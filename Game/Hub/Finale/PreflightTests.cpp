@@ -2,8 +2,8 @@
 // near-zero time scale, one threshold a frame in order, the figure's boosts even lowering the bar, the last word
 // only above 0.999, a tap during the fade-in), and the whole sequence from the confirmation: the first stroke at
 // 11.1 s, nine dungeon switches before the wind, the take-off saved and the flight handed over.
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
-#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameEngineTest.h"
 #include "Game/Hub/Boat/Ark.h"
 #include "Game/Hub/Boat/ArkLoader.h"
 #include "Game/Hub/Finale/FlightRunner.h"

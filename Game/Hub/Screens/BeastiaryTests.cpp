@@ -3,7 +3,7 @@
 // none is met), and the recruit: one save holding the payment and the recruit, the set bonus passed only by the
 // recruit that completes the team.
 #include "Game/Framework/ContentTemplates.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Boat/NewRecruitEffect.h"
 #include "Game/Hub/Screens/Beastiary.h"
 #include "Game/Hub/Screens/TestSupport/ScreenTestParts.h"

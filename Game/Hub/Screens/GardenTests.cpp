@@ -2,7 +2,7 @@
 // the ninth tap), the merge written at once, one iron level offered at a time in the order 1 to 4, the
 // redemption's write and fade that re-skins the boat and closes the screen.
 #include "Game/Framework/FingerTappable.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Screens/GardenScreen.h"
 #include "Game/Hub/Screens/IronSwitcher.h"
 #include "Game/Hub/Screens/TestSupport/StallsTestSupport.h"

@@ -2,7 +2,7 @@
 // the buy button refuses, and a purchase that pays and owns in one write, then shows the next of the list.
 #include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/PlayerBar.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Screens/RaritiesShop.h"
 #include "Game/Hub/Screens/TestSupport/StallsTestSupport.h"
 #include "Game/Profile/Saves/SaveGameManager.h"

@@ -1,7 +1,7 @@
 // The tavern: the potions' taps and their lines, drinking and removing, the markers of the runs left as the runs
 // go by, several potions at once, and a stored negative count read as inactive.
 #include "Game/Framework/FingerTappable.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Screens/TavernScreen.h"
 #include "Game/Hub/Screens/TestSupport/StallsTestSupport.h"
 

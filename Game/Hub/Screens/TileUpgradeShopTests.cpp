@@ -3,7 +3,7 @@
 // discount, never on dust), unaffordable offers, the farewell and closing.
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/PlayerBar.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Framework/UpgradeTemplates.h"
 #include "Game/Hub/Screens/TestSupport/ScreenTestParts.h"
 #include "Game/Hub/Screens/TileUpgradeShop.h"

@@ -1,8 +1,8 @@
 // The shop's panels: an offer's lines fill the first lines and hide the rest and the greeting, the fades spare
 // the greeting, the item panel names the item and swells a changed name, and a spell's kind from its name.
 #include "Game/Framework/GameEnums.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
-#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameEngineTest.h"
 #include "Game/Framework/UpgradeTemplates.h"
 #include "Game/Hub/Boat/BoatMob.h"
 #include "Game/Hub/Screens/TestSupport/ScreenTestParts.h"

@@ -4,7 +4,7 @@
 // the way back to the reloaded offers (the farewell after the last one).
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Helpers.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Framework/UpgradeTemplates.h"
 #include "Game/Hub/Boat/BoatMob.h"
 #include "Game/Hub/Screens/TestSupport/ScreenTestParts.h"

@@ -6,7 +6,7 @@
 #include "Game/Framework/MainInputManager.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/SimpleButton.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Screens/TestSupport/StallsTestSupport.h"
 #include "Game/Hub/Voyage/LibraryGui.h"
 #include "Game/Profile/ProfilePrefabs.h"

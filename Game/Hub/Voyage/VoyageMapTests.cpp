@@ -1,10 +1,10 @@
 // The voyage's map: the routes sailed drawn and this one's beads lit one by one, the docks' times, and a touch
 // during the beads remembered until the last one lights.
 #include "Game/Framework/Repository.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
-#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameEngineTest.h"
 #include "Game/Hub/Voyage/TheMap.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/ScriptingAPI/RenderingObjects.h"

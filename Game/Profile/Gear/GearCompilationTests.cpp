@@ -3,10 +3,10 @@
 // another profile is loaded.
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Repository.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
-#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameEngineTest.h"
 #include "Game/Framework/UpgradeTemplates.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Platform/Transil/String.h"

@@ -1,8 +1,8 @@
 // The boat's displays of the profile: the imported score's counter.
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Profile/Player/QuillmarkCounter.h"
 #include "Game/Profile/Saves/QuillmarkImportData.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/ScriptingAPI/RenderingObjects.h"

@@ -3,7 +3,7 @@
 #include "Game/Framework/GameEvents.h"
 #include "Game/Profile/Player/Lock.h"
 #include "Game/Profile/Player/TreasureUnlockBar.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 

@@ -1,10 +1,10 @@
 // The import of the earlier game's results: the scrambling, the twelve tokens and their separators, the numbers of
 // an untrusted text (below 0 read as 0, past int32 a failure), the file in the earlier game's folder, the report,
 // and the merge of records.
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Profile/Saves/QuillmarkImportData.h"
 #include "Game/Profile/Saves/SaveImporter.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 
 #include "Runtime/Foundation/ApplicationFolders.h"
 

@@ -2,9 +2,9 @@
 // the latest (by instant, ties to the later listing, ".sav" only), the settings' first run and cache, and the
 // faults it survives: damaged profiles and settings, an id that would name a path, a scene without a store, a
 // write that fails.
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Packages/SaveFiles/Coffer.h"

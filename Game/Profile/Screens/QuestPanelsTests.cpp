@@ -6,10 +6,10 @@
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/Quest.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
-#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameEngineTest.h"
 #include "Game/Profile/Screens/QuestPanels.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 
 #include "TestSupport/LogCapture.h"
 

@@ -1,6 +1,6 @@
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/PrefabManager.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Finale/Internal/FinaleParts.h"
 #include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Controller/TestSupport/RunControllerTestSupport.h"

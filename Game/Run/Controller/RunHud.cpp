@@ -45,6 +45,7 @@ TRANSIL_DEFINE_CLASS(InfoTracker, "", "InfoTracker", "Game", VexilEngine::Transi
 {
     TRANSIL_METHOD(Get);
     TRANSIL_METHOD(Start);
+    TRANSIL_METHOD(OnDestroy);
     TRANSIL_METHOD(NotifyPlayerWasHit);
     TRANSIL_METHOD(SilentBoost);
 }
@@ -158,7 +159,22 @@ Transil::Enumerator InfoTrackerBar::FadeCopy(SpriteToolkit::sk2dClippedSprite* c
 // ---- the meter ----
 
 // Not cached: a test's engine (and its meter) may go while a cached pointer would stay.
-InfoTracker* InfoTracker::Get() { return Object::FindObjectOfType<InfoTracker>(); }
+InfoTracker* InfoTracker::instance = nullptr;
+
+InfoTracker* InfoTracker::Get()
+{
+    if (!Alive(instance))
+        instance = Object::FindObjectOfType<InfoTracker>();
+    return instance;
+}
+
+// The cache is static data, which the collector reads as a root: kept past its run it would hold the run's meter and
+// what it reaches until the next Get.
+void InfoTracker::OnDestroy()
+{
+    if (instance == this)
+        instance = nullptr;
+}
 
 void InfoTracker::Start()
 {

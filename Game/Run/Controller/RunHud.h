@@ -65,8 +65,11 @@ struct InfoTracker : VexilEngine::TransilBehaviour {
     // The silent boosts the board gave this run.
     TRANSIL_DECLARE_FIELD(float, silentBoosts, .Flags(Transil::kFieldPublic));
 
+    static InfoTracker* instance;
+
     static InfoTracker* Get();
     void Start();
+    void OnDestroy();
     void NotifyPlayerWasHit(float shownDamage);
     // Fills the meter without the rescue check; a locked horn keeps the stored meter as it is.
     void SilentBoost(float amount);

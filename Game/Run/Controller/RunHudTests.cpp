@@ -1,5 +1,5 @@
 #include "Game/Framework/Quest.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Run/Controller/RunHud.h"
 #include "Game/Run/Controller/TestSupport/RunControllerTestSupport.h"
 #include "Game/Run/Foes/Mob.h"
@@ -95,6 +95,20 @@ TEST_F(BackupHornTest, AFullMeterBlowsOnlyWhenThePartyIsInTrouble)
         m_Run->EngagedCollidable = nullptr;
         Frame(1.0 / 60.0);
     }
+}
+
+// Get keeps the meter it found in static data, which the collector reads as a root: the meter must let go of it
+// when its object goes, else a finished run's meter and all it reaches stay on the heap until the next run asks.
+TEST_F(BackupHornTest, TheMeterFoundIsLetGoWithItsObject)
+{
+    MakeHorn(false, 0);
+    StartRunning();
+    EXPECT_EQ(Game::InfoTracker::Get(), m_Horn);
+    VexilEngine::Object::Destroy(m_Horn->get_gameObject());
+    Frame(1.0 / 60.0);
+    EXPECT_EQ(Game::InfoTracker::instance, nullptr);
+    MakeHorn(false, 0);
+    EXPECT_EQ(Game::InfoTracker::Get(), m_Horn);
 }
 
 TEST_F(RunControllerTest, ANoticeStaysOnScreenAndTheEngagedNameIsReported)

@@ -1,7 +1,7 @@
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Quest.h"
-#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/TestSupport/GameEngineTest.h"
 #include "Game/Run/Controller/Filter.h"
 #include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Foes/Mob.h"

@@ -1,6 +1,6 @@
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Quest.h"
-#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/TestSupport/GameEngineTest.h"
 #include "Game/Profile/QuestEvents.h"
 #include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Controller/RunHud.h"

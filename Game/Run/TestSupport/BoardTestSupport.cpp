@@ -6,7 +6,7 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/RollChart.h"
-#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/TestSupport/GameEngineTest.h"
 #include "Game/Framework/UpgradeTemplates.h"
 #include "Game/Profile/Quests/QuestObserver.h"
 #include "Game/Profile/ThePlayer.h"

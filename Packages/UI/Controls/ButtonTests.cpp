@@ -1,5 +1,6 @@
 #include "Packages/UI/Controls/Button.h"
 #include "Packages/UI/Graphics/Image.h"
+#include "Packages/UI/Controls/TestSupport/ControlsTestSupport.h"
 #include "Packages/UI/Graphics/TestSupport/UIGraphicsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,16 +15,15 @@ using VexilEngine::UI::Selectable;
 namespace {
 
 // A button on an image that swaps to a pressed sprite (the swap is instant, so the pressed look shows at once).
-class ButtonTest : public UIGraphicsTest::UIGraphicsTest {
+class ButtonTest : public ControlsTest {
 protected:
+    ButtonTest() : ControlsTest(WithEventSystem::No) {}
     void SetUp() override
     {
-        Selectable::ResetForTests();
-        UIGraphicsTest::SetUp();
+        ControlsTest::SetUp();
         if (HasFatalFailure())
             return;
-        Canvas* canvas = MakeCanvas("Canvas");
-        m_Image = MakeGraphic<Image>("Button", canvas->get_gameObject(), 100, 100, 200, 100);
+        m_Image = MakeGraphic<Image>("Button", m_Canvas->get_gameObject(), 100, 100, 200, 100);
         Texture2D* texture = MakeTexture(4, 4, Color{1, 1, 1, 1});
         m_Own = MakeSprite(texture, Rect{0, 0, 4, 4});
         m_Pressed = MakeSprite(texture, Rect{0, 0, 2, 2});
@@ -35,11 +35,6 @@ protected:
         m_Button->set_transition(Selectable::Transition::SpriteSwap);
         m_Button->get_onClick()->AddListener(
             Transil::NewDelegateFromLambda<Events::VexilAction<>>([this]() { ++m_Clicks; }));
-    }
-    void TearDown() override
-    {
-        UIGraphicsTest::TearDown();
-        Selectable::ResetForTests();
     }
     void Click(PointerEventData::InputButton button)
     {

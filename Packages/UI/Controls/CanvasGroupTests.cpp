@@ -3,6 +3,7 @@
 // parent groups ends both walks.
 #include "Packages/UI/Controls/Selectable.h"
 #include "Packages/UI/Graphics/Image.h"
+#include "Packages/UI/Controls/TestSupport/ControlsTestSupport.h"
 #include "Packages/UI/Graphics/TestSupport/UIGraphicsTestSupport.h"
 
 #include "Runtime/Canvas/CanvasGroup.h"
@@ -17,28 +18,20 @@ using VexilEngine::UI::Selectable;
 namespace {
 
 // Outer (a group) > Inner (a group) > Control (an image and a selectable) on an overlay canvas.
-class CanvasGroupTest : public UIGraphicsTest::UIGraphicsTest {
+class CanvasGroupTest : public ControlsTest {
 protected:
     void SetUp() override
     {
-        Selectable::ResetForTests();
-        UIGraphicsTest::SetUp();
+        ControlsTest::SetUp();
         if (HasFatalFailure())
             return;
-        Canvas* canvas = MakeCanvas("Canvas");
-        MakeEventSystem();
-        GameObject* outer = MakeRect("Outer", canvas->get_gameObject(), 0, 0, 400, 400);
+        GameObject* outer = MakeRect("Outer", m_Canvas->get_gameObject(), 0, 0, 400, 400);
         GameObject* inner = MakeRect("Inner", outer, 0, 0, 400, 400);
         m_Image = MakeGraphic<Image>("Control", inner, 100, 100, 100, 100);
         m_Control = m_Image->get_gameObject()->AddComponent<Selectable>();
         m_Outer = Native(outer->AddComponent<CanvasGroup>());
         m_Inner = Native(inner->AddComponent<CanvasGroup>());
         Frame();
-    }
-    void TearDown() override
-    {
-        UIGraphicsTest::TearDown();
-        Selectable::ResetForTests();
     }
     static ::UI::CanvasGroup* Native(CanvasGroup* group)
     {

@@ -278,6 +278,9 @@ void ScrollRect::LateUpdateImpl()
         Vector2 position = current;
         for (int32_t axis = 0; axis < 2; ++axis) {
             const float axisOffset = ScrollAxisOf(offset, axis);
+            // Out of bounds an elastic content springs back over about m_Elasticity seconds; else, with inertia, a
+            // released content coasts, its speed multiplied by the deceleration rate each second, until it falls
+            // under one unit a second.
             if (m_MovementType == MovementType::Elastic && axisOffset != 0.0f) {
                 float speed = ScrollAxisOf(m_Velocity, axis);
                 const float from = ScrollAxisOf(current, axis);
@@ -305,6 +308,7 @@ void ScrollRect::LateUpdateImpl()
     // A paused frame has no motion to measure: dividing by its dt would make the velocity infinite.
     if (m_Dragging && m_Inertia && dt > 0.0f) {
         const Vector2 newVelocity = (m_Content->get_anchoredPosition() - m_PrevPosition) / dt;
+        // Smoothed over about a tenth of a second, so one uneven frame does not set the release's speed.
         m_Velocity = Vector2::Lerp(m_Velocity, newVelocity, dt * 10.0f);
     }
     if (Bounds::op_Inequality(m_ViewBounds, m_PrevViewBounds) ||
@@ -370,6 +374,8 @@ void ScrollRect::SetNormalizedPosition(float value, int32_t axis)
     }
 }
 
+// How far a drag past the edge shows: it grows with the overstretch but never reaches the view's size, so the
+// content follows the pointer less and less the further it is pulled out.
 float ScrollRect::RubberDelta(float overStretching, float viewSize)
 {
     return (1.0f - 1.0f / (std::fabs(overStretching) * 0.55f / viewSize + 1.0f)) * viewSize *
@@ -390,6 +396,8 @@ void ScrollRect::UpdateBounds()
     const Vector3 viewSize = m_ViewBounds.get_size();
     const Vector2 pivot = m_Content->get_pivot();
     for (int32_t axis = 0; axis < 2; ++axis) {
+        // A content smaller than its view counts as the view's size, grown about its pivot: it has no room to
+        // scroll, and the edges never pull it away from where its pivot places it.
         const float excess = ScrollAxisOf(viewSize, axis) - ScrollAxisOf(contentSize, axis);
         if (excess > 0.0f) {
             SetScrollAxis(contentPos, axis,

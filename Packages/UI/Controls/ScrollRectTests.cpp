@@ -1,5 +1,6 @@
 #include "Packages/UI/Controls/ScrollRect.h"
 #include "Packages/UI/Graphics/Image.h"
+#include "Packages/UI/Controls/TestSupport/ControlsTestSupport.h"
 #include "Packages/UI/Graphics/TestSupport/UIGraphicsTestSupport.h"
 
 #include "Runtime/ScriptingAPI/InputClasses.h"
@@ -20,19 +21,16 @@ namespace {
 
 // A 200 x 200 view at (100, 100) of the overlay canvas over a 200 x 400 content whose top meets the view's top
 // (content from y -200 to 200 of the view), with a vertical scrollbar beside it.
-class ScrollRectTest : public UIGraphicsTest::UIGraphicsTest {
+class ScrollRectTest : public ControlsTest {
 protected:
     void SetUp() override
     {
-        Selectable::ResetForTests();
-        UIGraphicsTest::SetUp();
+        ControlsTest::SetUp();
         if (HasFatalFailure())
             return;
-        Canvas* canvas = MakeCanvas("Canvas");
-        MakeEventSystem();
-        GameObject* view = MakeRect("View", canvas->get_gameObject(), 100, 100, 200, 200);
+        GameObject* view = MakeRect("View", m_Canvas->get_gameObject(), 100, 100, 200, 200);
         m_Content = MakeGraphic<Image>("Content", view, 0, -200, 200, 400);
-        auto* bar = MakeGraphic<Image>("Bar", canvas->get_gameObject(), 300, 100, 20, 200);
+        auto* bar = MakeGraphic<Image>("Bar", m_Canvas->get_gameObject(), 300, 100, 20, 200);
         GameObject* area = MakeRect("Area", bar->get_gameObject(), 0, 0, 20, 200);
         auto* handle = MakeGraphic<Image>("Handle", area, 0, 0, 0, 0);
         Transil::Cast<RectTransform>(handle->get_transform())->set_anchoredPosition(Vector2{0, 0});
@@ -44,11 +42,6 @@ protected:
         m_Scroll->set_verticalScrollbar(m_Bar);
         Frame();
         m_Start = Content()->get_anchoredPosition();
-    }
-    void TearDown() override
-    {
-        UIGraphicsTest::TearDown();
-        Selectable::ResetForTests();
     }
     RectTransform* Content() { return Transil::Cast<RectTransform>(m_Content->get_transform()); }
     float Moved() { return Content()->get_anchoredPosition().y - m_Start.y; }

@@ -286,6 +286,8 @@ void Selectable::OnDisableImpl()
     InstantClearState();
 }
 
+// The groups are read level by level up the parents, every group of one object counting: a level with a group that
+// is not interactable, or that ignores its parents' groups, is the last one read.
 void Selectable::OnCanvasGroupChangedImpl()
 {
     bool allowed = true;
@@ -319,6 +321,8 @@ bool Selectable::IsHighlighted(EventSystems::BaseEventData* eventData)
     if (!IsActive() || IsPressed())
         return false;
     bool selected = m_HasSelection;
+    // A press dragged off the control keeps it lit (it still owns the press), as does a pointer over it while the press
+    // is its own or nobody's; a pointer over it while another control holds the press does not light it.
     if (auto* pointer = Transil::As<EventSystems::PointerEventData>(eventData)) {
         GameObject* press = pointer->get_pointerPress();
         GameObject* own = get_gameObject();
@@ -365,6 +369,7 @@ void Selectable::DoStateTransitionImpl(SelectionState state, bool instant)
     AnimationTriggers* triggers = m_AnimationTriggers;
     switch (state) {
     case SelectionState::Normal:
+        // No sprite: the swap's null override shows the image's own sprite again.
         color = m_Colors.m_NormalColor;
         trigger = triggers != nullptr ? triggers->m_NormalTrigger : nullptr;
         break;
@@ -384,6 +389,7 @@ void Selectable::DoStateTransitionImpl(SelectionState state, bool instant)
         trigger = triggers != nullptr ? triggers->m_DisabledTrigger : nullptr;
         break;
     }
+    // An inactive object keeps its look: a tween or a trigger would never run, and its next enable transitions anew.
     if (!get_gameObject()->get_activeInHierarchy())
         return;
     switch (m_Transition) {
@@ -443,6 +449,8 @@ void Selectable::TriggerAnimation(Transil::String* triggerName)
         !IsLive(reinterpret_cast<VexilEngine::Object*>(animator->get_runtimeAnimatorController())) ||
         Transil::String::IsNullOrEmpty(triggerName))
         return;
+    // Every other state's trigger is cleared first, so a trigger set in a frame the animator has not yet run cannot
+    // win over the new one.
     AnimationTriggers* triggers = m_AnimationTriggers;
     animator->ResetTrigger(triggers->m_NormalTrigger);
     animator->ResetTrigger(triggers->m_PressedTrigger);
@@ -539,10 +547,14 @@ std::optional<float> Selectable::StepAlongAxis(EventSystems::AxisEventData* even
             return std::nullopt;
         }
     }
+    // A move the control does not take (a neighbour lies that way, it crosses the axis, or the control is off)
+    // navigates as any selectable's does.
     Selectable::OnMoveImpl(eventData);
     return std::nullopt;
 }
 
+// An axis control's own moves along its axis change its value, so automatic navigation finds no neighbour that way;
+// across its axis, and in explicit or fixed-axis modes, it navigates as a plain selectable.
 Selectable* Selectable::FindSelectableOffAxis(EventSystems::MoveDirection dir, bool horizontal)
 {
     const bool alongAxis =
@@ -579,6 +591,7 @@ void Selectable::Navigate(EventSystems::AxisEventData* eventData, Selectable* ta
 }
 
 namespace {
+// The modes as bits: Horizontal 1, Vertical 2, Automatic both; Explicit (4) has neither and names its neighbours.
 bool HasModeBit(Navigation::Mode mode, int32_t bit) { return (static_cast<int32_t>(mode) & bit) != 0; }
 }  // namespace
 
@@ -622,6 +635,7 @@ Vector3 Selectable::GetPointOnRectEdge(RectTransform* rect, Vector2 dir)
 {
     if (!IsLive(rect))
         return Vector3{0.0f, 0.0f, 0.0f};
+    // Scaled so that its larger component is 1: the point then lies on the rectangle's edge, not inside it.
     if (dir.x != 0.0f || dir.y != 0.0f) {
         const float larger = std::max(std::fabs(dir.x), std::fabs(dir.y));
         dir = Vector2{dir.x / larger, dir.y / larger};
@@ -659,6 +673,8 @@ Selectable* Selectable::FindSelectable(Vector3 dir)
         const float dot = Vector3::Dot(dir, v);
         if (dot <= 0.0f)
             continue;
+        // dot / |v|² is the cosine of the candidate's angle off the direction over its distance: the nearest one
+        // ahead wins unless it lies far to the side.
         const float score = dot / Vector3::Dot(v, v);
         if (score > bestScore) {
             bestScore = score;

@@ -1,5 +1,6 @@
 #include "Packages/UI/Controls/Selectable.h"
 #include "Packages/UI/Graphics/Image.h"
+#include "Packages/UI/Controls/TestSupport/ControlsTestSupport.h"
 #include "Packages/UI/Graphics/TestSupport/UIGraphicsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,21 +19,9 @@ using VexilEngine::UI::Selectable;
 
 namespace {
 
-class SelectableTest : public UIGraphicsTest::UIGraphicsTest {
+class SelectableTest : public ControlsTest {
 protected:
-    void SetUp() override
-    {
-        Selectable::ResetForTests();
-        UIGraphicsTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_Canvas = MakeCanvas("Canvas");
-    }
-    void TearDown() override
-    {
-        UIGraphicsTest::TearDown();
-        Selectable::ResetForTests();
-    }
+    SelectableTest() : ControlsTest(WithEventSystem::No) {}
     // A selectable tinting its own image, fades instant; the rectangle's lower left (x, y), size (w, h).
     Selectable* Make(const char* name, float x, float y, float w = 100.0f, float h = 100.0f)
     {
@@ -52,7 +41,6 @@ protected:
         data->set_pointerPress(pressed != nullptr ? pressed->get_gameObject() : nullptr);
         return data;
     }
-    Canvas* m_Canvas = nullptr;
 };
 
 void ExpectColor(Color actual, Color expected, const char* what)

@@ -66,6 +66,8 @@ void Toggle::SetToggleGroup(ToggleGroup* newGroup, bool setMemberValue)
     ToggleGroup* old = m_Group;
     if (IsLive(m_Group))
         m_Group->UnregisterToggle(this);
+    // Enable and disable pass false: they register and unregister with the group kept; only set_group stores the
+    // group given.
     if (setMemberValue)
         m_Group = newGroup;
     if (IsLive(m_Group) && IsActive())
@@ -80,6 +82,7 @@ void Toggle::Set(bool value, bool sendCallback)
         return;
     m_IsOn = value;
     if (IsLive(m_Group) && IsActive()) {
+        // Switching the group's last toggle off is undone when the group must keep one on.
         if (m_IsOn || (!m_Group->AnyTogglesOn() && !m_Group->get_allowSwitchOff())) {
             m_IsOn = true;
             m_Group->NotifyToggleOn(this);
@@ -189,6 +192,7 @@ ToggleList* ToggleGroup::ActiveToggles()
 
 void ToggleGroup::SetAllTogglesOff()
 {
+    // Allowed for the turn of the loop, else the last toggle switched off would turn itself back on.
     const bool oldAllowSwitchOff = m_AllowSwitchOff;
     m_AllowSwitchOff = true;
     for (int32_t i = 0; i < m_Toggles->Count(); ++i)

@@ -1,5 +1,6 @@
 #include "Packages/UI/Controls/Toggle.h"
 #include "Packages/UI/Graphics/Image.h"
+#include "Packages/UI/Controls/TestSupport/ControlsTestSupport.h"
 #include "Packages/UI/Graphics/TestSupport/UIGraphicsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,22 +17,8 @@ using VexilEngine::UI::ToggleGroup;
 
 namespace {
 
-class ToggleTest : public UIGraphicsTest::UIGraphicsTest {
+class ToggleTest : public ControlsTest {
 protected:
-    void SetUp() override
-    {
-        Selectable::ResetForTests();
-        UIGraphicsTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_Canvas = MakeCanvas("Canvas");
-        MakeEventSystem();
-    }
-    void TearDown() override
-    {
-        UIGraphicsTest::TearDown();
-        Selectable::ResetForTests();
-    }
     // A toggle on a background image with a check image below it; each value change logs "<name>:<value>".
     Toggle* Make(const char* name, bool on = false, ToggleGroup* group = nullptr)
     {
@@ -68,7 +55,6 @@ protected:
         m_Log.clear();
         return log;
     }
-    Canvas* m_Canvas = nullptr;
     std::string m_Log;
 };
 

@@ -72,6 +72,7 @@ bool IndexedSet::Remove(Transil::Object* item)
     return true;
 }
 
+// The last item fills the hole, so a removal costs the same wherever the item is; the order is not kept.
 void IndexedSet::RemoveAt(int32_t index)
 {
     Transil::Object* item = m_List->get_Item(index);
@@ -184,6 +185,7 @@ int32_t CanvasUpdateRegistry::ParentCount(Transform* child)
     return count;
 }
 
+// Parents before their children: a layout sizes its children from its own rectangle, so that must be settled first.
 int32_t CanvasUpdateRegistry::SortLayoutList(ICanvasElement* a, ICanvasElement* b)
 {
     return ParentCount(a->get_transform()) - ParentCount(b->get_transform());
@@ -196,6 +198,8 @@ void CanvasUpdateRegistry::RunStages(Collections::IndexedSet* queue, CanvasUpdat
             auto* element = queue->At<ICanvasElement>(i);
             if (!ObjectValidForUpdate(element))
                 continue;
+            // One element that throws is logged against its object and the rest still rebuild; the count is read
+            // anew each turn, as a rebuild may queue more elements behind it.
             try {
                 element->Rebuild(CanvasUpdate(stage));
             } catch (const Transil::ScriptException& e) {
@@ -213,6 +217,8 @@ void CanvasUpdateRegistry::RunStages(Collections::IndexedSet* queue, CanvasUpdat
 
 void CanvasUpdateRegistry::PerformUpdate()
 {
+    // A rebuild that forces the canvases' update (Canvas.ForceUpdateCanvases) comes back here: the outer pass
+    // finishes the queues.
     if (m_InUpdate)
         return;
     m_InUpdate = true;

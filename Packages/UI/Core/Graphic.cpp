@@ -321,6 +321,7 @@ bool Graphic::RaycastImpl(Vector2 sp, Camera* eventCamera)
         t->GetComponents<Component>(components);
         for (int32_t i = 0; i < components->Count(); ++i) {
             Component* component = components->get_Item(i);
+            // Groups above one that ignores its parents' have no say; the other raycast filters up the chain all do.
             if (auto* group = Transil::As<CanvasGroup>(component)) {
                 if (ignoreParentGroups)
                     continue;
@@ -446,6 +447,7 @@ void Graphic::OnRectTransformDimensionsChangeImpl()
 {
     if (!get_gameObject()->get_activeInHierarchy())
         return;
+    // A size the layout pass itself set must not queue the layout again, or the pass would feed itself.
     if (CanvasUpdateRegistry::IsRebuildingLayout()) {
         SetVerticesDirty();
     } else {
@@ -573,6 +575,7 @@ int32_t MaskableGraphic::GetStencilForGraphic(Transform* transform, Graphic* gra
         t->GetComponents<Component>(components);
         for (int32_t i = 0; i < components->Count(); ++i) {
             auto* mask = Transil::As<IMask>(components->get_Item(i));
+            // One level per masking parent, capped at the stencil buffer's 8 bits.
             if (mask != nullptr && mask->MaskEnabled()) {
                 depth = depth + 1 > 8 ? 8 : depth + 1;
                 break;
@@ -609,6 +612,7 @@ Material* MaskableGraphic::get_materialImpl()
     UpdateInternalState();
     if (m_IncludeForMasking) {
         if (m_MaskMaterial == nullptr)
+            // Drawn only where every mask above it has written its bit: the stencil must equal all the lower bits.
             m_MaskMaterial = StencilMaterial::Add(Graphic::get_materialImpl(), (1 << m_StencilValue) - 1);
         if (m_MaskMaterial != nullptr)
             return m_MaskMaterial;

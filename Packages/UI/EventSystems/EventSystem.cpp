@@ -76,6 +76,8 @@ void EventSystem::SetSelectedGameObject(GameObject* selected, BaseEventData* poi
         Debug::LogError(Transil::String::Concat(text, Transil::String::New("while already selecting an object.")));
         return;
     }
+    // A deselect or select handler that selects again would re-enter this half-way through the swap; the guard
+    // refuses it (logged) instead.
     m_SelectionGuard = true;
     if (SameObject(selected, m_CurrentSelected)) {
         m_SelectionGuard = false;
@@ -110,6 +112,9 @@ bool EventSystem::IsPointerOverGameObject(int32_t pointerId)
     return m_CurrentInputModule->IsPointerOverGameObject(pointerId);
 }
 
+// The nearest hit first: across raycasters the later-drawn camera (greater depth), then the raycasters' own
+// priorities; within one, the front sorting layer and order, the greater depth among a canvas's graphics, then the
+// shorter distance; the hit's place in its raycaster's results breaks a tie.
 int32_t EventSystem::RaycastComparer(RaycastResult lhs, RaycastResult rhs)
 {
     if (lhs.module != rhs.module) {
@@ -155,6 +160,8 @@ void EventSystem::Update()
     if (s_Current != this)
         return;
     TickModules();
+    // The first module that is supported and wants to run takes over; a frame that changes the module processes
+    // none, so the new one starts from its activation. With no module chosen the first supported one is.
     bool changedModule = false;
     for (int32_t i = 0; i < m_SystemInputModules->Count(); ++i) {
         BaseInputModule* module = m_SystemInputModules->get_Item(i);

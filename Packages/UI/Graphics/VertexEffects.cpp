@@ -96,6 +96,8 @@ void Shadow::set_useGraphicAlpha(bool value)
         g->SetVerticesDirty();
 }
 
+// Each vertex of the range is copied to the end of the list and its own slot becomes the shadow: the shadow's
+// triangles come first, so they are drawn beneath the graphic, and the graphic's vertices now sit past `end`.
 void Shadow::ApplyShadow(VertexList* verts, Color32 color, int32_t start, int32_t end, float x, float y)
 {
     EnsureVertexCapacity(verts, verts->Count() * 2);
@@ -136,6 +138,8 @@ void Outline::ModifyVerticesImpl(VertexList* verts)
 {
     if (!IsActive())
         return;
+    // Each pass shadows the copies the pass before moved to the end, so the four corners' shadows stack beneath the
+    // graphic, which ends the list once.
     const Color32 c = Color32::op_ImplicitFromColor(m_EffectColor);
     const Vector2 d = m_EffectDistance;
     int32_t start = 0;

@@ -161,6 +161,8 @@ void LayoutGroup::OnRectTransformDimensionsChangeImpl()
         SetDirty();
 }
 
+// A group under another group is sized by it: only the root marks the layout for a rebuild when its own rectangle
+// changes.
 bool LayoutGroup::get_isRootLayoutGroup()
 {
     Transform* parent = get_transform()->get_parent();
@@ -193,6 +195,7 @@ float LayoutGroup::GetStartOffset(int32_t axis, float requiredSpaceWithoutPaddin
     const float required = requiredSpaceWithoutPadding + PaddingAlong(axis);
     const float available = GroupAxisOf(get_rectTransform()->get_rect().get_size(), axis);
     const float surplus = available - required;
+    // The nine anchors run upper left to lower right, row by row: the column places along x, the row along y.
     const int32_t anchor = static_cast<int32_t>(m_ChildAlignment);
     const float alignment = axis == 0 ? float(anchor % 3) * 0.5f : float(anchor / 3) * 0.5f;
     return float(axis == 0 ? m_Padding->get_left() : m_Padding->get_top()) + surplus * alignment;
@@ -288,6 +291,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int32_t axis, bool is
     const float size = GroupAxisOf(get_rectTransform()->get_rect().get_size(), axis);
     const bool alongOtherAxis = isVertical ^ (axis == 1);
     const int32_t count = m_RectChildren->Count();
+    // The sizes the input pass just measured serve once, for the same axis and children; a later pass measures anew.
     const bool cached = m_SizesAxis == axis && m_ChildSizes->Count() == count;
     m_SizesAxis = -1;
     if (alongOtherAxis) {
@@ -305,6 +309,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int32_t axis, bool is
     float pos = float(axis == 0 ? m_Padding->get_left() : m_Padding->get_top());
     if (GetTotalFlexibleSize(axis) == 0.0f && GetTotalPreferredSize(axis) < size)
         pos = GetStartOffset(axis, GetTotalPreferredSize(axis) - PaddingAlong(axis));
+    // Between the total minimum and preferred sizes every child grows from its minimum towards its preferred size by
+    // the same share; space past the preferred total goes to the flexible children, by their flexible sizes.
     float minMaxLerp = 0.0f;
     if (GetTotalMinSize(axis) != GetTotalPreferredSize(axis))
         minMaxLerp =

@@ -6,7 +6,7 @@
 #include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/SimpleButton.h"
-#include "Game/Profile/TestSupport/ProfileTestSupport.h"
+#include "Game/TestSupport/ProfileTestSupport.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Packages/SpriteToolkit/SpriteCollectionData.h"

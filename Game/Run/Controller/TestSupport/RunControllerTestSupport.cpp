@@ -1,6 +1,6 @@
 #include "Game/Run/Controller/TestSupport/RunControllerTestSupport.h"
 #include "Game/Framework/ContentTemplates.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Finale/Internal/FinaleParts.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Controller/Filter.h"

@@ -3,7 +3,7 @@
 // room controller standing still (its rooms under "RoomParent", none generated), the party's root and the
 // controller with a linear place curve and flat lunge curves; frames at 60 a second; particle systems.
 #include "Game/Framework/Repository.h"
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Hub/Finale/Internal/FinaleParts.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Controller/Filter.h"

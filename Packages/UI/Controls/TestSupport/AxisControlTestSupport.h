@@ -3,6 +3,7 @@
 // (100, 100) of an overlay canvas with an event system, on which the test's Build makes the control and its parts.
 // The control's value changes log "<value>", blank-separated.
 #include "Packages/UI/Controls/Selectable.h"
+#include "Packages/UI/Controls/TestSupport/ControlsTestSupport.h"
 #include "Packages/UI/Graphics/Image.h"
 #include "Packages/UI/Graphics/TestSupport/UIGraphicsTestSupport.h"
 
@@ -12,7 +13,7 @@
 namespace UIControlsTest {
 
 template <class Control>
-class AxisControlTest : public UIGraphicsTest::UIGraphicsTest {
+class AxisControlTest : public ControlsTest {
 protected:
     explicit AxisControlTest(const char* name) : m_Name(name) {}
     // Makes the parts under the background and adds the control to it.
@@ -20,23 +21,15 @@ protected:
 
     void SetUp() override
     {
-        VexilEngine::UI::Selectable::ResetForTests();
-        UIGraphicsTest::SetUp();
+        ControlsTest::SetUp();
         if (HasFatalFailure())
             return;
-        VexilEngine::Canvas* canvas = MakeCanvas("Canvas");
-        MakeEventSystem();
-        auto* background = MakeGraphic<VexilEngine::UI::Image>(m_Name, canvas->get_gameObject(), 100, 100, 400, 40);
+        auto* background = MakeGraphic<VexilEngine::UI::Image>(m_Name, m_Canvas->get_gameObject(), 100, 100, 400, 40);
         m_Control = Build(background->get_gameObject());
         m_Control->get_onValueChanged()->AddListener(
             Transil::NewDelegateFromLambda<VexilEngine::Events::VexilAction<float>>(
                 [this](float value) { m_Log += (m_Log.empty() ? "" : " ") + Text(value); }));
         Frame();  // the canvas takes the screen's rectangle
-    }
-    void TearDown() override
-    {
-        UIGraphicsTest::TearDown();
-        VexilEngine::UI::Selectable::ResetForTests();
     }
     static VexilEngine::RectTransform* Rect(VexilEngine::UI::Image* image)
     {

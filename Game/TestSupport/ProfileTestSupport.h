@@ -2,7 +2,7 @@
 // The profile's fixture: the content fixture with the application's folders under a fresh temporary root (saves
 // land in <root>/Documents), the save library's handlers registered and its caches, the store and the clock hooks
 // reset. Helpers read and write the persistent folder's files.
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/Profile/Screens/DungeonSelect.h"
 #include "Game/Profile/Screens/QuestPanels.h"
 

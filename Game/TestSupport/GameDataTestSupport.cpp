@@ -1,9 +1,9 @@
-#include "Game/Framework/TestSupport/GameDataTestSupport.h"
+#include "Game/TestSupport/GameDataTestSupport.h"
 
 #include "Game/Framework/DungeonModel.h"
 #include "Game/Framework/Repository.h"
-#include "Game/Framework/TestSupport/ContentRepositorySetup.h"
-#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/TestSupport/ContentRepositorySetup.h"
+#include "Game/TestSupport/GameEngineTest.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Locator.h"

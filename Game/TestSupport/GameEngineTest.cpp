@@ -1,4 +1,4 @@
-#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/TestSupport/GameEngineTest.h"
 
 #include "Game/Framework/Jukebox.h"
 #include "Game/Framework/MainInputManager.h"
@@ -7,9 +7,11 @@
 #include "Game/Framework/Shakes.h"
 #include "Game/Framework/Socialite.h"
 #include "Game/Hub/Boat/Ark.h"
+#include "Game/Hub/Boat/ArkLoader.h"
 #include "Game/Hub/Boat/TrialCharacter.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Run/Controller/Filter.h"
+#include "Game/Run/Controller/RunHud.h"
 #include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Matching/MatchHandler.h"
 #include "Game/Run/Matching/MatchHelper.h"
@@ -53,10 +55,12 @@ void ForgetGameTestSingletons()
     Game::Socialite::instance = nullptr;
     Game::Shaker::instance = nullptr;
     Game::Ark::instance = nullptr;
+    Game::ArkLoader::instance = nullptr;
     Game::TrialCharacter::instance = nullptr;
     Game::MatchHandler::instance = nullptr;
     Game::InteractionController::instance = nullptr;
     Game::Filter::instance = nullptr;
+    Game::InfoTracker::instance = nullptr;
     Game::MatchHelper::instance = nullptr;
 }
 }  // namespace

@@ -6,7 +6,7 @@
 #include "Game/Framework/Repository.h"
 #include "Game/Profile/ThePlayer.h"
 
-#include "Game/Framework/TestSupport/GameEngineTest.h"
+#include "Game/TestSupport/GameEngineTest.h"
 
 #include <map>
 #include <string>
