@@ -5,6 +5,7 @@
 
 #include "Runtime/Canvas/Canvas.h"
 #include "Runtime/Canvas/CanvasGroup.h"
+#include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
 #include "TestSupport/LogCapture.h"
 
@@ -17,7 +18,8 @@ using VexilEngine::UI::GraphicRegistry;
 using VexilEngine::UI::Image;
 using VexilEngine::UI::CoroutineTween::ColorTween;
 using VexilEngine::UI::CoroutineTween::ColorTweenMode;
-using VexilEngine::UI::CoroutineTween::ColorTweenRunner;
+using VexilEngine::UI::CoroutineTween::TweenRunner;
+using ColorTweenRunner = TweenRunner<ColorTween>;
 
 namespace {
 
@@ -180,6 +182,52 @@ TEST_F(GraphicTest, TheTweenAppliesItsFractionsOnePerFrameAndItsModesKeepChannel
     ::LogCapture log;
     Transil::New<ColorTweenRunner>()->StartTween(tween);
     EXPECT_NE(log.Stop().find("Coroutine container not configured... did you forget to call Init?"), std::string::npos);
+}
+
+// The runner is the generic one over the tween value's contract: scripts find it by its generic name, the colour
+// tween implements the contract, and a tween set up through its accessors alone plays as one set field by field.
+TEST_F(GraphicTest, TheGenericRunnerPlaysAColourTweenSetUpThroughItsAccessors)
+{
+    using VexilEngine::UI::CoroutineTween::ITweenValue;
+    Transil::Class* runnerClass = Transil::ClassOf<ColorTweenRunner>();
+    EXPECT_EQ(runnerClass->FullName(),
+              "VexilEngine.UI.CoroutineTween.TweenRunner`1[VexilEngine.UI.CoroutineTween.ColorTween]");
+    EXPECT_EQ(runnerClass->GenericDefinition(), Transil::FindClass("VexilEngine.UI.CoroutineTween", "TweenRunner`1"));
+    EXPECT_TRUE(Transil::ClassOf<ColorTween>()->IsSubclassOf(Transil::ClassOf<ITweenValue>()));
+    for (const char* slot : {"TweenValue", "get_ignoreTimeScale", "get_duration", "ValidTarget"}) {
+        EXPECT_NE(Transil::ClassOf<ITweenValue>()->FindMethod(slot), nullptr) << slot;
+        EXPECT_NE(Transil::ClassOf<ColorTween>()->FindMethod(slot), nullptr) << slot;
+    }
+
+    Canvas* canvas = MakeCanvas("Canvas");
+    auto* image = MakeGraphic<Image>("Host", canvas->get_gameObject(), 0, 0, 10, 10);
+    Frame(0.0625);
+    auto* runner = Transil::New<ColorTweenRunner>();
+    runner->Init(image);
+    ColorTween tween{};
+    tween.set_startColor(Color{1, 0, 0, 0.5f});
+    tween.set_targetColor(Color{0, 0, 1, 1});
+    tween.set_tweenMode(ColorTweenMode::RGB);
+    tween.set_duration(0.125f);
+    tween.set_ignoreTimeScale(true);
+    EXPECT_EQ(tween.get_tweenMode(), ColorTweenMode::RGB);
+    EXPECT_EQ(tween.get_duration(), tween.GetDuration());
+    EXPECT_EQ(tween.get_ignoreTimeScale(), tween.GetIgnoreTimescale());
+    EXPECT_EQ(tween.get_targetColor().b, 1.0f);
+    EXPECT_FALSE(tween.ValidTarget());
+    tween.AddOnChangedCallback(Recording());
+    Time::set_timeScale(0.5f);  // in unscaled time: the fraction steps by a whole frame
+    runner->StartTween(tween);
+    for (int i = 0; i < 3; ++i)
+        Frame(0.0625);
+    Time::set_timeScale(1.0f);
+    ASSERT_EQ(g_Applied.size(), 3u);
+    const float expected[] = {0.5f, 1.0f, 1.0f};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(g_Applied[i].r, 1.0f - expected[i], 1e-5f) << i;
+        EXPECT_NEAR(g_Applied[i].b, expected[i], 1e-5f) << i;
+        EXPECT_FLOAT_EQ(g_Applied[i].a, 0.5f) << "RGB keeps the start's alpha";
+    }
 }
 
 TEST_F(GraphicTest, TheRegistryKeepsEnabledGraphicsPerCanvasAndOneEmptyListForOthers)
