@@ -9,6 +9,8 @@
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
 #include "TestSupport/LogCapture.h"
 
+#include "Platform/Transil/Heap.h"
+
 #include <gtest/gtest.h>
 
 namespace UIGraphicsTest {
@@ -272,6 +274,45 @@ TEST_F(GraphicTest, AnOverlayRaycastFindsTheFrontGraphicFirstAtDistanceZero)
     Prepare(canvas);
     EXPECT_EQ(Names(CastAt(caster, 1000, 500)), "Edge") << "viewport x 1.0 is still tested";
     EXPECT_EQ(Names(CastAt(caster, 1001, 500)), "") << "viewport x 1.001 is outside";
+}
+
+// Once warm, a frame that rebuilds images whose geometry did not change (marked dirty again) and a graphic
+// raycaster's cast into a kept result list allocate nothing on the script heap.
+TEST_F(GraphicTest, ARebuildOfUnchangedImagesAndARaycastFrameAllocateNothing)
+{
+    Canvas* canvas = MakeCanvas("Canvas");
+    auto* caster = canvas->get_gameObject()->AddComponent<GraphicRaycaster>();
+    std::vector<Image*> images;
+    for (int i = 0; i < 6; ++i)
+        images.push_back(MakeGraphic<Image>("Image", canvas->get_gameObject(), 100.0f + 60 * i, 100, 80, 80));
+    Frame();
+    Prepare(canvas);
+    auto* results = EventSystems::RaycastResultList::New();
+    EventSystems::PointerEventData* data = NewPointerData();
+    const auto frame = [&] {
+        for (Image* image : images)
+            image->SetAllDirty();
+        Canvas::SendWillRenderCanvases();
+        for (float x : {150.0f, 170.0f, 450.0f, 900.0f}) {
+            results->Clear();
+            data->position = Vector2{x, 140};
+            static_cast<EventSystems::BaseRaycaster*>(caster)->Raycast(data, results);
+        }
+    };
+    for (int warm = 0; warm < 3; ++warm)
+        frame();
+    // The heap counts what its free lists take, a block at a time: a few small allocations a frame show only over
+    // enough frames.
+    const uint64_t before = Transil::Heap::TotalBytesAllocated();
+    for (int i = 0; i < 100; ++i)
+        frame();
+    EXPECT_EQ(Transil::Heap::TotalBytesAllocated() - before, 0u);
+    EXPECT_EQ(results->Count(), 0) << "x 900 is past the last image";
+    results->Clear();
+    data->position = Vector2{170, 140};
+    static_cast<EventSystems::BaseRaycaster*>(caster)->Raycast(data, results);
+    EXPECT_EQ(Names(results), "Image Image") << "the overlapping pair, as cast in every frame";
+    EXPECT_FALSE(images[0]->m_VertsDirty) << "the rebuilds ran";
 }
 
 TEST_F(GraphicTest, ACameraCanvasIsBlockedInFrontOnlyByTheKindsAsked)
