@@ -77,28 +77,23 @@ protected:
             CreateObjectFromClassID(AnimationClip::GetClassIDStatic(), 0, kMemAnimation, kCreateObjectDefault));
         m_Made.push_back(clip->GetInstanceID());
         kinetra::ClipDescription description;
+        // A straight curve over the second.
+        const auto line = [&description](float start, float end, UInt32 id, UInt32 typeID, bool keepStreamed) {
+            ::Keyframe a(0.0f, start), b(1.0f, end);
+            a.outSlope = b.inSlope = end - start;
+            kinetra::ClipCurveDescription curve;
+            const ::Keyframe keys[] = {a, b};
+            curve.curve.Assign(keys, keys + 2);
+            curve.id = id;
+            curve.typeID = typeID;
+            curve.keepStreamed = keepStreamed;
+            description.curves.push_back(curve);
+        };
         const float values[3][2] = {{from, to}, {0, 0}, {0, 0}};
-        for (const auto& value : values) {
-            ::Keyframe a(0.0f, value[0]), b(1.0f, value[1]);
-            a.outSlope = b.inSlope = value[1] - value[0];
-            kinetra::ClipCurveDescription curve;
-            const ::Keyframe keys[] = {a, b};
-            curve.curve.Assign(keys, keys + 2);
-            curve.id = HashBindingText("child");
-            curve.typeID = 1;
-            curve.keepStreamed = true;
-            description.curves.push_back(curve);
-        }
-        if (speed != nullptr) {
-            ::Keyframe a(0.0f, speed[0]), b(1.0f, speed[1]);
-            a.outSlope = b.inSlope = speed[1] - speed[0];
-            kinetra::ClipCurveDescription curve;
-            const ::Keyframe keys[] = {a, b};
-            curve.curve.Assign(keys, keys + 2);
-            curve.id = HashBindingText("");
-            curve.typeID = NameHash("Speed");
-            description.curves.push_back(curve);
-        }
+        for (const auto& value : values)
+            line(value[0], value[1], HashBindingText("child"), 1, true);
+        if (speed != nullptr)
+            line(speed[0], speed[1], HashBindingText(""), NameHash("Speed"), false);
         std::string error;
         const kinetra::BuiltClip built =
             kinetra::BuildClipMuscleConstant(description, clip->GetMuscleClipAllocator(), &error);
