@@ -315,7 +315,14 @@ void PreparePresentGLES(VexilDisplaySurfaceGLES* surface)
             const GLenum depthStencil[] = {GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT};
             Invalidate(GL_READ_FRAMEBUFFER, 2, depthStencil);
             GLint w = GLint(surface->targetW), h = GLint(surface->targetH);
+            // The whole frame, whatever scissor the engine's last pass left on (GL scissors a blit as it does
+            // a draw); the engine's state is put back for its next frame.
+            const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+            if (scissored)
+                GLES_CHK(glDisable(GL_SCISSOR_TEST));
             GLES_CHK(glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST));
+            if (scissored)
+                GLES_CHK(glEnable(GL_SCISSOR_TEST));
         }
         if (screenshot) {
             GLES_CHK(glBindFramebuffer(GL_FRAMEBUFFER, resolved));

@@ -211,6 +211,25 @@ TEST_F(SurfaceGLESTest, PresentShowsWhatTheEngineDrewWithOrWithoutATarget)
     EXPECT_FALSE(console.Contains("OpenGLES error"));
 }
 
+// The engine may present with GL's scissor test still on (a light pass's rectangle): the resolve is of the
+// whole frame all the same, and the test is left as the engine set it.
+TEST_F(SurfaceGLESTest, TheMultisampleResolveIsNotCutByTheEnginesScissor)
+{
+    ConsoleCapture console;
+    Recreate(-1, -1, 4);
+    SetCurrentEAGLContext(GetMainDisplayContextGLES());
+    ClearEngineTarget(0.2f, 0.4f, 0.6f);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 4, 4);
+    DisplayManager::Instance().Present();
+    SetCurrentEAGLContext(GetMainDisplayContextGLES());
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    glDisable(GL_SCISSOR_TEST);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{63, 47}, std::pair{31, 20}})
+        EXPECT_EQ(PixelOf(Surface().systemFB, x, y), (Pixel{51, 102, 153, 255})) << x << "," << y;
+    EXPECT_FALSE(console.Contains("OpenGLES error"));
+}
+
 TEST_F(SurfaceGLESTest, UnseenFramesAreResolvedOnlyForAScreenshotAndNotDrawnOverTheDrawable)
 {
     struct Unseen {

@@ -2,6 +2,7 @@
 // OnAnimatorMove), every layer with an IK pass hears OnAnimatorIK with its index, in layer order; layers without
 // one are skipped and a generic animator hears none.
 #include "Runtime/Animator/TestSupport/AnimatorObjectsTest.h"
+#include "Runtime/Animator/TestSupport/AnimatorMessageRecorder.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
@@ -17,14 +18,9 @@
 #include "Runtime/Kinetra/HumanBuilder.h"
 #include "Runtime/Kinetra/HumanNames.h"
 #include "Runtime/Kinetra/Skeleton.h"
-#include "Runtime/Objects/Component.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/InstanceIDMap.h"
-#include "Runtime/Objects/MessageHandler.h"
-#include "Runtime/Objects/MessageIdentifiers.h"
-#include "Runtime/Objects/ObjectClassImplementation.h"
-#include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Objects/Transform.h"
 
 #include <gtest/gtest.h>
@@ -35,45 +31,13 @@
 
 namespace AnimatorIKTest {
 
-constexpr int kIKRecorderClassID = 1293;
-
-// Records "IK <layer>" and "Move" as its game object hears them.
-class IKRecorder : public Vexil::Component {
-    VEXIL_DECLARE_OBJECT_CLASS(IKRecorder, Vexil::Component)
-public:
-    IKRecorder(MemoryLabel label, ObjectCreationMode mode) : Vexil::Component(label, mode) {}
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
-    static void InitializeClass();
-    // As a script answering OnAnimatorMove (0x40) and OnAnimatorIK (0x80).
-    UInt32 GetMessageMask() override { return 0x40 | 0x80; }
-};
-VEXIL_IMPLEMENT_OBJECT_CLASS(IKRecorder, kIKRecorderClassID, false)
-
-std::vector<std::string> g_Calls;
-
-void RecordIK(Object*, int, MessageData& data) { g_Calls.push_back("IK " + std::to_string(data.GetInt())); }
-
-void RecordMove(Object*, int, MessageData&) { g_Calls.push_back("Move"); }
-
-void IKRecorder::InitializeClass()
-{
-    RegisterMessageHandler(kIKRecorderClassID, kOnAnimatorIK, &RecordIK, kMessageParameterInt);
-    RegisterMessageHandler(kIKRecorderClassID, kOnAnimatorMove, &RecordMove, kMessageParameterNone);
-}
-
 UInt32 PathCrc(const std::string& path) { return Crc32End(Crc32Update(Crc32Begin(), path.data(), path.size())); }
 
 class AnimatorIKCallbackTest : public AnimatorObjectsTest {
 protected:
     void SetUp() override
     {
-        g_Calls.clear();
-        SetClassLifecycleCallbacks(kIKRecorderClassID, &IKRecorder::RegisterClass, &IKRecorder::InitializeClass,
-                                   nullptr, nullptr);
+        RegisterAnimatorMessageRecorder();
         m_Engine.Start({Module::Objects, Module::Animation, Module::Animator});
     }
     // One clip taking the spine's front-back muscle from 0 to 1 over a second, looping, played by every layer;
@@ -195,11 +159,7 @@ protected:
         Vexil::GameObject& character = root.GetGameObject();
         auto* animator =
             static_cast<Animator*>(AddComponent(character, Animator::GetClassIDStatic(), nullptr, nullptr));
-        auto* recorder = static_cast<IKRecorder*>(
-            CreateObjectFromClassID(kIKRecorderClassID, 0, kMemBaseObject, kCreateObjectDefault));
-        recorder->Reset();
-        character.AddComponentInternal(recorder);
-        character.UpdateMessageMask();
+        AddAnimatorMessageRecorder(character);
         animator->m_Controller = &controller;
         animator->m_Avatar = avatar;
         animator->AwakeFromLoad(kDefaultAwakeFromLoad);
@@ -218,7 +178,7 @@ using AnimatorIKTest::AnimatorIKCallbackTest;
 
 TEST_F(AnimatorIKCallbackTest, EachIKLayerHearsItsCallbackInLayerOrderAfterTheFirstPass)
 {
-    using AnimatorIKTest::g_Calls;
+    std::vector<std::string>& heard = AnimatorMessagesHeard();
     struct Case {
         const char* what;
         std::vector<bool> ikPasses;
@@ -234,14 +194,14 @@ TEST_F(AnimatorIKCallbackTest, EachIKLayerHearsItsCallbackInLayerOrderAfterTheFi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        g_Calls.clear();
+        heard.clear();
         Animator& animator = MakeAnimator(MakeController(c.ikPasses), c.human);
         std::vector<std::string> expected;
         for (int frame = 0; frame < 3; ++frame) {
             Step(animator, 0.1f);
             expected.insert(expected.end(), c.frame.begin(), c.frame.end());
         }
-        EXPECT_EQ(g_Calls, expected);
+        EXPECT_EQ(heard, expected);
     }
 }
 

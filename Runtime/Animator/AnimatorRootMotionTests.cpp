@@ -1,8 +1,10 @@
 // Root motion through the animator: a clip's motion curves move the animator's transform when it applies root
 // motion (its avatar transform following), leave it in place when it does not, and a clip holding a zero rotation
 // keeps the transform finite however long it plays; a generic avatar's root-motion bone has the motion taken out of
-// its curves while the transform moves.
+// its curves while the transform moves; a script answering OnAnimatorMove takes the motion over, and the animator
+// moves nothing itself.
 #include "Runtime/Animator/TestSupport/AnimatorObjectsTest.h"
+#include "Runtime/Animator/TestSupport/AnimatorMessageRecorder.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animator/Animator.h"
 #include "Runtime/Animator/AnimatorController.h"
@@ -21,12 +23,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
 
 class AnimatorRootMotionTest : public AnimatorObjectsTest {
 protected:
+    void SetUp() override
+    {
+        RegisterAnimatorMessageRecorder();
+        AnimatorObjectsTest::SetUp();
+    }
     // Motion curves over one second: translation from (0,0,0) to `to`, the rotation `rotation` throughout.
     PPtr<AnimationClip> MakeMotionClip(const float to[3], const float rotation[4], const char* bone = nullptr,
                                        const float boneFrom[3] = nullptr, const float boneTo[3] = nullptr)
@@ -126,22 +134,33 @@ protected:
 
 }  // namespace
 
+// A script answering OnAnimatorMove takes the root motion over: with root motion applied the transform then stays
+// where it is, the frame's motion still measured for the script to read, and the script hears every frame.
 TEST_F(AnimatorRootMotionTest, MotionCurvesMoveTheTransformOnlyWhenRootMotionIsApplied)
 {
     const float to[3] = {2, 0, 0};
     const float identity[4] = {0, 0, 0, 1};
     AnimatorController& controller = MakeController(MakeMotionClip(to, identity));
-    for (bool apply : {true, false}) {
-        SCOPED_TRACE(apply);
-        Animator& animator = MakeAnimator(controller, apply);
+    struct Case {
+        bool apply;
+        bool script;  // a script answers OnAnimatorMove
+        float x;
+    };
+    for (const Case& c : {Case{true, false, 2.0f}, Case{false, false, 1.0f}, Case{true, true, 1.0f}}) {
+        SCOPED_TRACE(testing::Message() << "apply " << c.apply << ", script " << c.script);
+        AnimatorMessagesHeard().clear();
+        Animator& animator = MakeAnimator(controller, c.apply);
+        if (c.script)
+            AddAnimatorMessageRecorder(animator.GetGameObject());
         ASSERT_TRUE(animator.IsInitialized());
         TransformOf(animator).SetPosition(Vector3f(1, 0, 0));
         for (int i = 0; i < 4; ++i)
             Step(animator, 0.125f);
-        EXPECT_NEAR(TransformOf(animator).GetPosition().x, apply ? 2.0f : 1.0f, 1e-4f);
+        EXPECT_NEAR(TransformOf(animator).GetPosition().x, c.x, 1e-4f);
         EXPECT_NEAR(animator.GetDeltaPosition().x, 0.25f, 1e-4f) << "the frame's displacement either way";
         // The avatar transform follows the transform.
         EXPECT_NEAR(animator.GetAvatarMemory()->m_AvatarX.t.x, TransformOf(animator).GetPosition().x, 1e-5f);
+        EXPECT_EQ(AnimatorMessagesHeard().size(), c.script ? 4u : 0u);
     }
 }
 

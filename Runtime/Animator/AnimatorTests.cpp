@@ -69,25 +69,31 @@ protected:
         return object;
     }
 
-    // A clip moving the child's x from `from` to `to` over one second.
-    PPtr<AnimationClip> MakeClip(float from, float to)
+    // A clip moving the child's x from `from` to `to` over one second; with `speed`, also a curve of the animator's own
+    // parameter "Speed" from speed[0] to speed[1].
+    PPtr<AnimationClip> MakeClip(float from, float to, const float* speed = nullptr)
     {
         auto* clip = static_cast<AnimationClip*>(
             CreateObjectFromClassID(AnimationClip::GetClassIDStatic(), 0, kMemAnimation, kCreateObjectDefault));
         m_Made.push_back(clip->GetInstanceID());
         kinetra::ClipDescription description;
-        const float values[3][2] = {{from, to}, {0, 0}, {0, 0}};
-        for (const auto& value : values) {
-            ::Keyframe a(0.0f, value[0]), b(1.0f, value[1]);
-            a.outSlope = b.inSlope = value[1] - value[0];
+        // A straight curve over the second.
+        const auto line = [&description](float start, float end, UInt32 id, UInt32 typeID, bool keepStreamed) {
+            ::Keyframe a(0.0f, start), b(1.0f, end);
+            a.outSlope = b.inSlope = end - start;
             kinetra::ClipCurveDescription curve;
             const ::Keyframe keys[] = {a, b};
             curve.curve.Assign(keys, keys + 2);
-            curve.id = HashBindingText("child");
-            curve.typeID = 1;
-            curve.keepStreamed = true;
+            curve.id = id;
+            curve.typeID = typeID;
+            curve.keepStreamed = keepStreamed;
             description.curves.push_back(curve);
-        }
+        };
+        const float values[3][2] = {{from, to}, {0, 0}, {0, 0}};
+        for (const auto& value : values)
+            line(value[0], value[1], HashBindingText("child"), 1, true);
+        if (speed != nullptr)
+            line(speed[0], speed[1], HashBindingText(""), NameHash("Speed"), false);
         std::string error;
         const kinetra::BuiltClip built =
             kinetra::BuildClipMuscleConstant(description, clip->GetMuscleClipAllocator(), &error);
@@ -97,13 +103,21 @@ protected:
         binding.attribute = 1;  // the position
         binding.classID = 4;
         clip->m_ClipBindingConstant.genericBindings.push_back(binding);
+        if (speed != nullptr) {
+            StoredGenericBinding parameter;
+            parameter.path = HashBindingText("");
+            parameter.attribute = NameHash("Speed");
+            parameter.classID = UInt16(Animator::GetClassIDStatic());
+            clip->m_ClipBindingConstant.genericBindings.push_back(parameter);
+        }
         clip->SetMuscleClip(built.constant, 1);
         return PPtr<AnimationClip>(clip);
     }
 
     // States Slide (the child's x 0 to 1) and Hold (x at 5), an any-state transition to Hold on trigger "Go";
-    // the parameters "Speed" (float), "Go" (trigger) and "Count" (int).
-    AnimatorController& MakeController()
+    // the parameters "Speed" (float), "Go" (trigger) and "Count" (int). With `slideSpeed`, Slide's clip also
+    // drives "Speed" between those two values.
+    AnimatorController& MakeController(const float* slideSpeed = nullptr)
     {
         auto* controller = static_cast<AnimatorController*>(
             CreateObjectFromClassID(AnimatorController::GetClassIDStatic(), 0, kMemAnimation, kCreateObjectDefault));
@@ -130,7 +144,7 @@ protected:
         const kinetra::BuiltController built =
             kinetra::BuildControllerConstant(description, controller->GetBlobAllocator(), &error);
         EXPECT_NE(built.constant, nullptr) << error;
-        const PPtr<AnimationClip> clips[] = {MakeClip(0, 1), MakeClip(5, 5)};
+        const PPtr<AnimationClip> clips[] = {MakeClip(0, 1, slideSpeed), MakeClip(5, 5)};
         for (SInt32 leaf : built.leafClips)
             controller->m_AnimationClips.push_back(clips[leaf]);
         controller->SetConstant(built.constant, 4096);
@@ -455,6 +469,28 @@ TEST_F(AnimatorTest, ParameterSettersAnswerTheirCodesAndChangeNothingOnFailure)
 
     animator.Unbind();
     EXPECT_EQ(animator.SetTrigger(SInt32(NameHash("Go"))), kAnimatorSetNotInitialized) << "the setter does not bind";
+}
+
+// A parameter a clip's curve drives (a curve of the animator itself on the parameter's name) takes its value from
+// the curve: its setter answers 4 and changes nothing, while the parameters no curve drives still take theirs.
+TEST_F(AnimatorTest, AParameterDrivenByAClipCurveRefusesItsSetter)
+{
+    const float speed[2] = {0.0f, 2.0f};
+    AnimatorController& controller = MakeController(speed);
+    Animator& animator = MakeAnimator(&controller);
+    ASSERT_TRUE(animator.IsInitialized());
+    Step(animator, 0.25f);
+    const SInt32 id = SInt32(NameHash("Speed"));
+    EXPECT_EQ(animator.SetFloat(id, 9.0f), kAnimatorSetDrivenByCurve);
+    float value = -1;
+    EXPECT_EQ(animator.GetFloat(id, value), kAnimatorSetOK);
+    EXPECT_NEAR(value, 0.5f, 1e-5f) << "the curve's value a quarter in";
+    Step(animator, 0.25f);
+    EXPECT_EQ(animator.GetFloat(id, value), kAnimatorSetOK);
+    EXPECT_NEAR(value, 1.0f, 1e-5f) << "still the curve's, half way";
+    EXPECT_EQ(animator.SetTrigger(SInt32(NameHash("Go"))), kAnimatorSetOK) << "no curve drives the trigger";
+    EXPECT_EQ(Animator::ParameterErrorText(kAnimatorSetDrivenByCurve, "Speed"),
+              "Parameter 'Speed' is controlled by a curve.");
 }
 
 TEST_F(AnimatorTest, AControllerChangeUnbindsAndTheNextPassRebinds)

@@ -176,8 +176,11 @@ void CanvasRenderer::CreateMaskMaterials()
         RendererSetFloat(*mask, "_StencilOp", 2.0f);
     if (hasStencil && RendererMaterialHas(*source, "_StencilReadMask"))
         RendererSetFloat(*mask, "_StencilReadMask", RendererMaterialFloat(*source, "_Stencil"));
+    // An outermost mask (stencil 0) owns the whole stencil inside its shape: it replaces every bit there, so that
+    // what an earlier pass left in the buffer (a deferred path's marks of its geometry and lights) can neither cut
+    // its content nor pass for a mask's bit. A nested mask adds its own bit where its parents' are set.
     if (hasStencil && RendererMaterialHas(*source, "_StencilWriteMask"))
-        RendererSetFloat(*mask, "_StencilWriteMask", bit);
+        RendererSetFloat(*mask, "_StencilWriteMask", s == 0 ? 255.0f : bit);
     if (hasStencil)
         RendererSetFloat(*mask, "_Stencil", both);
     m_MaskMaterial = mask->GetInstanceID();

@@ -11,6 +11,9 @@
 #include "Runtime/Renderers/SceneCulling.h"
 #include "Runtime/Rendering/SkyboxHooks.h"
 #include "Runtime/Rendering/TestSupport/CameraSceneGLESTestSupport.h"
+#include "Runtime/TextureObjects/BuiltinTextures.h"
+#include "Runtime/TextureObjects/Cubemap.h"
+#include "Runtime/TextureObjects/Texture2D.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +76,7 @@ protected:
             const SInt32 indices[6] = {0, 1, 2, 0, 2, 3};
             mesh->SetVertices(corners, 4);
             mesh->SetIndexData(indices, 6, 0, kPrimitiveTriangles, 0);
+            m_Walls[face] = mesh;
             m_Quads.push_back(std::make_unique<QuadRenderer>(mesh, MakeColour(wall, kProbeWallColours[face]),
                                                              MakeRendererSortKey(0, 0), 1.0f));
         }
@@ -132,6 +136,7 @@ protected:
             static_cast<Texture*>(PPtr<Texture>::FromInstanceID(probe.realtimeTexture)));
     }
 
+    Mesh* m_Walls[6] = {};
     QualitySettings* m_Quality = nullptr;
     std::unique_ptr<ReflectionProbes> m_Probes;
     std::vector<std::unique_ptr<ReflectionProbe>> m_Records;
@@ -229,6 +234,70 @@ TEST_F(ReflectionProbeUpdateGLESTest, ARequestAgainMidUpdateGivesTheBorrowedPair
         m_Probes->ExecutePending();  // the earlier request's steps, their pair gone
     EXPECT_EQ(m_Probes->GetQueuedCount(), 0u);
     EXPECT_EQ(m_Probes->GetTexturePoolSize(), 1u);
+}
+
+// A wall that notes, as the probe camera draws it, the textures the packed probes show at that moment.
+class PackedTexturesProbe : public QuadRenderer {
+public:
+    PackedTexturesProbe(Mesh* quad, Vexil::Material* colour, const ReflectionProbes& probes)
+        : QuadRenderer(quad, colour, MakeRendererSortKey(0, 0), 1.0f), m_Probes(probes)
+    {
+    }
+    void Render(int subset, const ShaderChannelAssignment& channels) override
+    {
+        for (const PlanarProbeShaderData& data : m_Probes.GetPlanarData())
+            planar.push_back(data.texture);
+        for (const ReflectionProbeShaderData& data : m_Probes.GetCubeData())
+            cubes.push_back(data.texture);
+        QuadRenderer::Render(subset, channels);
+    }
+    std::vector<TextureID> planar, cubes;
+
+private:
+    const ReflectionProbes& m_Probes;
+};
+
+// With one bounce no probe shows up in another while a probe renders: every packed slot holds black of its own
+// dimension (the cube for cube probes, the 2D texture for planar ones) during the faces, and the real textures
+// are back once they are drawn.
+TEST_F(ReflectionProbeUpdateGLESTest, DuringAOneBounceRenderEveryOtherProbeShowsBlackOfItsOwnDimension)
+{
+    auto* mirror = Make<Texture2D>(Texture2D::GetClassIDStatic());
+    mirror->Reset();
+    ASSERT_TRUE(mirror->InitTexture(8, 8, kTexFormatRGBA32, 0));
+    mirror->UpdateImageData();
+    auto* room = Make<Cubemap>(Cubemap::GetClassIDStatic());
+    room->Reset();
+    ASSERT_TRUE(room->InitTexture(8, 8, kTexFormatRGBA32, 0));
+    room->UpdateImageData();
+    ASSERT_NE(mirror->GetTextureID(), GetBlackTextureID());
+    ASSERT_NE(room->GetTextureID(), GetBlackCubeTextureID());
+    m_Records.push_back(std::make_unique<ReflectionProbe>());
+    ReflectionProbe& planar = *m_Records.back();
+    planar.type = kReflectionProbePlanar;
+    planar.bakedTexture = mirror->GetInstanceID();
+    m_Probes->AddProbe(planar);
+    m_Records.push_back(std::make_unique<ReflectionProbe>());
+    ReflectionProbe& baked = *m_Records.back();
+    baked.bakedTexture = room->GetInstanceID();
+    m_Probes->AddProbe(baked);
+    ReflectionProbe& rendered = AddRealtimeProbe();
+    ASSERT_EQ(m_Probes->GetPlanarData().at(0).texture, mirror->GetTextureID());
+
+    Shader* wall = MaterialTest::MakeShader(kProbeWallShader);
+    auto noting = std::make_unique<PackedTexturesProbe>(m_Walls[0], MakeColour(wall, {1, 1, 1, 1}), *m_Probes);
+    PackedTexturesProbe& seen = *noting;
+    m_Quads.push_back(std::move(noting));
+    m_Probes->RequestRender(rendered, kReflectionProbeNoTimeSlicing, 0, 0);
+    m_Probes->ExecutePending();
+    ASSERT_TRUE(rendered.realtimeTextureValid);
+    ASSERT_FALSE(seen.planar.empty()) << "the probe camera never drew the wall";
+    for (TextureID texture : seen.planar)
+        EXPECT_EQ(texture, GetBlackTextureID());
+    for (TextureID texture : seen.cubes)
+        EXPECT_EQ(texture, GetBlackCubeTextureID());
+    EXPECT_EQ(m_Probes->GetPlanarData()[0].texture, mirror->GetTextureID());
+    EXPECT_EQ(m_Probes->GetCubeData()[size_t(baked.index)].texture, room->GetTextureID());
 }
 
 // One pass of the sky's flat colour; the sky's shader has six of it, one a face.

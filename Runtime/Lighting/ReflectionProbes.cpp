@@ -139,7 +139,10 @@ Texture* ReflectionProbe::GetTexture() const
         return PPtr<Texture>::FromInstanceID(customTexture);
     case kReflectionProbeRealtime: {
         Texture* realtime = realtimeTextureValid ? PPtr<Texture>::FromInstanceID(realtimeTexture) : nullptr;
-        return realtime != nullptr ? realtime : GetBlackCubeTexture();
+        if (realtime != nullptr)
+            return realtime;
+        // Not rendered yet: black of the probe's own dimension (a planar probe's is a 2D texture).
+        return type == kReflectionProbePlanar ? static_cast<Texture*>(GetBlackTexture()) : GetBlackCubeTexture();
     }
     default: {
         char message[64];
@@ -229,9 +232,12 @@ void ReflectionProbes::RebuildProbeData()
 {
     m_CubeBounds.clear();
     m_CubeData.clear();
+    m_PlanarPlanes.clear();
+    m_PlanarData.clear();
     m_CubeBounds.reserve(m_Probes.size());
     m_CubeData.reserve(m_Probes.size());
-    m_PlanarCount = 0;
+    m_PlanarPlanes.reserve(m_Probes.size());
+    m_PlanarData.reserve(m_Probes.size());
 
     const Texture* defaultTexture = PPtr<Texture>::FromInstanceID(m_DefaultReflection);
     const float inf = std::numeric_limits<float>::infinity();
@@ -250,7 +256,9 @@ void ReflectionProbes::RebuildProbeData()
             m_CubeBounds.emplace_back();
             m_CubeData.emplace_back();
         } else if (probe->type == kReflectionProbePlanar) {
-            probe->index = SInt32(m_PlanarCount++);
+            probe->index = SInt32(m_PlanarData.size());
+            m_PlanarPlanes.emplace_back();
+            m_PlanarData.emplace_back();
         } else {
             probe->index = 0;
             continue;
@@ -261,6 +269,10 @@ void ReflectionProbes::RebuildProbeData()
 
 void ReflectionProbes::UpdateProbeData(ReflectionProbe& probe)
 {
+    if (probe.type == kReflectionProbePlanar) {
+        UpdatePlanarProbeData(probe);
+        return;
+    }
     if (probe.type != kReflectionProbeCube || probe.index < 0 || size_t(probe.index) >= m_CubeData.size())
         return;
     const Vector3f position = probe.GetPosition();
@@ -273,6 +285,33 @@ void ReflectionProbes::UpdateProbeData(ReflectionProbe& probe)
     data.position = position;
     data.boxProjection = probe.boxProjection ? 1.0f : 0.0f;
     data.importance = probe.importance;
+}
+
+void ReflectionProbes::UpdatePlanarProbeData(ReflectionProbe& probe)
+{
+    if (probe.index < 0 || size_t(probe.index) >= m_PlanarData.size())
+        return;
+    // The probe's axes and position without its scale, as its own space sits in the world: the plane goes through
+    // the probe along its first two axes, facing along its third. (The inverse, world to local, would give the
+    // rows of the rotation and the position turned back through them: no point of the plane, no axis of it.)
+    Vector3f position(0, 0, 0), scale(1, 1, 1);
+    Matrix4x4f axes;
+    axes.SetIdentity();
+    if (probe.transform != nullptr) {
+        position = probe.transform->GetPosition();
+        scale = probe.transform->GetLossyScale();
+        axes = QuaternionToMatrix4x4(probe.transform->GetRotation());
+    }
+    const auto column = [&axes](int c) { return Vector3f(axes.Get(0, c), axes.Get(1, c), axes.Get(2, c)); };
+    ReflectionProbePlane& plane = m_PlanarPlanes[size_t(probe.index)];
+    plane.point = position;
+    plane.normal = column(2);
+    const Texture* texture = probe.GetTexture();
+    PlanarProbeShaderData& data = m_PlanarData[size_t(probe.index)];
+    data.axisX = column(0) / std::max(scale.x, 0.01f);
+    data.axisY = column(1) / std::max(scale.y, 0.01f);
+    data.texture = ProbeTextureHandle(texture, false);
+    data.hdrDecode = GetReflectionTextureDecodeValues(texture, probe.intensity);
 }
 
 void ReflectionProbes::FindProbesForRenderer(const AABB& rendererBounds, const Transform* anchor, int usage,
@@ -451,6 +490,10 @@ void ReflectionProbes::RenderFaces(ReflectionProbe& probe, int faceMask)
         const Vector4f noTexture = GetReflectionTextureDecodeValues(nullptr, 1.0f);
         for (ReflectionProbeShaderData& data : m_CubeData) {
             data.texture = GetBlackCubeTextureID();
+            data.hdrDecode = noTexture;
+        }
+        for (PlanarProbeShaderData& data : m_PlanarData) {
+            data.texture = GetBlackTextureID();
             data.hdrDecode = noTexture;
         }
     }

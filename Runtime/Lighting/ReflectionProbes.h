@@ -92,8 +92,8 @@ struct ReflectionProbe {
     ProbeRenderTextures* currentTextures = nullptr;  // borrowed from the manager's pool while an update runs
 
     Vector3f GetPosition() const;
-    // The texture the probe shows by its mode (the black cube for a realtime one not rendered yet); 0, logged, for
-    // an unknown mode.
+    // The texture the probe shows by its mode (for a realtime one not rendered yet, black: the cube, a planar
+    // probe's the 2D texture); 0, logged, for an unknown mode.
     Texture* GetTexture() const;
 };
 
@@ -112,6 +112,22 @@ struct ReflectionProbeShaderData {
     Vector3f position = Vector3f(0, 0, 0);
     float boxProjection = 0.0f;
     SInt32 importance = 0;
+};
+
+// A planar probe's plane: a point of it and its normal, in world space.
+struct ReflectionProbePlane {
+    Vector3f point = Vector3f(0, 0, 0);
+    Vector3f normal = Vector3f(0, 0, 1);
+};
+
+// A planar probe's packed shader data: its first two axes, each divided by the probe's scale along it (so that a
+// world offset from the plane's point, dotted with them, gives the probe's -1..1 across its rectangle), its
+// texture and decode values.
+struct PlanarProbeShaderData {
+    Vector3f axisX = Vector3f(1, 0, 0);
+    Vector3f axisY = Vector3f(0, 1, 0);
+    TextureID texture = 0;
+    Vector4f hdrDecode = Vector4f(0, 0, 0, 0);
 };
 
 class ReflectionProbes {
@@ -140,7 +156,9 @@ public:
     void UpdateProbeData(ReflectionProbe& probe);
     const std::vector<AABB>& GetCubeBounds() const { return m_CubeBounds; }
     const std::vector<ReflectionProbeShaderData>& GetCubeData() const { return m_CubeData; }
-    size_t GetPlanarCount() const { return m_PlanarCount; }
+    const std::vector<ReflectionProbePlane>& GetPlanarPlanes() const { return m_PlanarPlanes; }
+    const std::vector<PlanarProbeShaderData>& GetPlanarData() const { return m_PlanarData; }
+    size_t GetPlanarCount() const { return m_PlanarData.size(); }
 
     // The renderer's two probes and the weight of the first for usage 1 (blend probes), 2 (probes and the
     // default reflection) or 3 (one probe): the cube probes whose boxes meet the bounds (or the anchor's own
@@ -175,6 +193,7 @@ public:
 
 private:
     void ExecuteCommand(const ProbeUpdateCommand& command);
+    void UpdatePlanarProbeData(ReflectionProbe& probe);
     void RenderFaces(ReflectionProbe& probe, int faceMask);
     void Convolve(ReflectionProbe& probe, int faceMask);
     void Finish(ReflectionProbe& probe);
@@ -188,7 +207,8 @@ private:
     std::deque<ProbeUpdateCommand> m_TimeSliced;
     std::vector<AABB> m_CubeBounds;
     std::vector<ReflectionProbeShaderData> m_CubeData;
-    size_t m_PlanarCount = 0;
+    std::vector<ReflectionProbePlane> m_PlanarPlanes;
+    std::vector<PlanarProbeShaderData> m_PlanarData;
     ReflectionProbeBlendResult m_DefaultData;
     std::vector<ProbeUpdateCommand> m_Executed;
     std::vector<ProbeRenderTextures*> m_TexturePool;

@@ -12,6 +12,7 @@
 #include "Runtime/TextureObjects/Cubemap.h"
 #include "Runtime/TextureObjects/RenderTexture.h"
 #include "Runtime/TextureObjects/TemporaryRenderTexturePool.h"
+#include "Runtime/TextureObjects/Texture2D.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,73 @@ TEST_F(ReflectionProbesTest, AnAnchorTakesItsOwnProbeOrMovesTheRenderer)
     const ReflectionProbeBlendResult moved = Find(renderer, 2, anchorObject.GetTransformPtr());
     EXPECT_EQ(moved.probes[0].boxCenter, near.GetPosition());
     EXPECT_FLOAT_EQ(moved.weight, 0.75f);
+}
+
+// Planar probes take slots of their own, in list order between the cube probes: the plane through the probe
+// facing along its third axis, its first two axes scaled so that the rectangle's edge is at 1 (a scale near 0
+// kept at 0.01), the texture of its mode (a realtime one not yet rendered: the black 2D texture, not the cube) and
+// its decode values with its intensity. A cube probe's slot is unchanged by the planar ones around it.
+TEST_F(ReflectionProbesTest, PlanarProbesPackTheirPlaneAxesAndTextureBesideTheCubes)
+{
+    auto* baked = ObjectTest::MakeObject<Texture2D>();
+    baked->Reset();
+    ASSERT_TRUE(baked->InitTexture(8, 8, kTexFormatRGBA32, 0));
+    struct Case {
+        Vector3f position;
+        Quaternionf rotation;
+        Vector3f scale;
+        SInt32 mode;
+        Vector3f normal, axisX, axisY;  // expected
+    };
+    const float h = std::sqrt(0.5f);
+    const Case cases[] = {
+        // Upright: the plane faces +z; 4 x 2 units, so the axes are a quarter and a half long.
+        {Vector3f(1, 2, 3), Quaternionf(0, 0, 0, 1), Vector3f(4, 2, 1), kReflectionProbeBaked, Vector3f(0, 0, 1),
+         Vector3f(0.25f, 0, 0), Vector3f(0, 0.5f, 0)},
+        // Turned 90 degrees about x: it faces down, its second axis along +z; a scale of 0.001 is taken as 0.01.
+        {Vector3f(0, -1, 0), Quaternionf(h, 0, 0, h), Vector3f(2, 0.001f, 1), kReflectionProbeRealtime,
+         Vector3f(0, -1, 0), Vector3f(0.5f, 0, 0), Vector3f(0, 0, 100)},
+    };
+    ReflectionProbe& cube = AddProbe(Vector3f(5, 0, 0), 2);
+    std::vector<ReflectionProbe*> planar;
+    for (const Case& c : cases) {
+        Vexil::GameObject& gameObject = RenderingTest::MakeTransformObject(m_Made);
+        Transform* transform = gameObject.GetTransformPtr();
+        transform->SetPositionAndRotation(c.position, c.rotation);
+        transform->SetLocalScale(c.scale);
+        m_Records.push_back(std::make_unique<ReflectionProbe>());
+        ReflectionProbe& probe = *m_Records.back();
+        probe.transform = transform;
+        probe.type = kReflectionProbePlanar;
+        probe.mode = c.mode;
+        probe.bakedTexture = baked->GetInstanceID();
+        probe.intensity = 2.0f;
+        m_Probes->AddProbe(probe);
+        planar.push_back(&probe);
+    }
+    AddProbe(Vector3f(-5, 0, 0), 2);
+    ASSERT_EQ(m_Probes->GetCubeData().size(), 2u);
+    EXPECT_EQ(m_Probes->GetCubeBounds()[size_t(cube.index)].m_Center, Vector3f(5, 0, 0));
+    ASSERT_EQ(m_Probes->GetPlanarCount(), 2u);
+    ASSERT_EQ(m_Probes->GetPlanarPlanes().size(), 2u);
+    const auto near = [](const Vector3f& a, const Vector3f& b) {
+        return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f && std::fabs(a.z - b.z) < 1e-4f;
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const Case& c = cases[i];
+        ASSERT_EQ(planar[i]->index, SInt32(i));
+        const ReflectionProbePlane& plane = m_Probes->GetPlanarPlanes()[i];
+        const PlanarProbeShaderData& data = m_Probes->GetPlanarData()[i];
+        EXPECT_TRUE(near(plane.point, c.position));
+        EXPECT_TRUE(near(plane.normal, c.normal));
+        EXPECT_TRUE(near(data.axisX, c.axisX));
+        EXPECT_TRUE(near(data.axisY, c.axisY));
+        const Texture* shown = c.mode == kReflectionProbeBaked ? static_cast<Texture*>(baked) : GetBlackTexture();
+        EXPECT_EQ(data.texture, shown->GetTextureID());
+        EXPECT_EQ(data.hdrDecode, GetReflectionTextureDecodeValues(shown, 2.0f));
+    }
+    DeleteObject(baked);
 }
 
 // A box-projected probe smaller than the renderer grows to hold it; a renderer of no volume divides by 1e-5, so

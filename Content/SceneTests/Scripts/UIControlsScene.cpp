@@ -39,15 +39,21 @@ void UIControlsLog::Line(const std::string& what)
     using namespace VexilEngine;
     using VexilEngine::UI::Image;
     const int32_t frame = Time::get_frameCount();
-    if (frame > kLastLoggedFrame)
+    // Until a camera has drawn the canvas (never, without a graphics device) no element is placed, and the
+    // touches after the keys reach nothing: such a run's record ends with the keys'.
+    if (frame > kLastLoggedFrame && !s_ControlsPlaced)
         return;
     Debug::Log(Transil::String::New(("UIControlsLog: " + std::to_string(frame) + " " + what).c_str()));
 }
+
+bool UIControlsLog::s_ControlsPlaced = false;
 
 void UIControlsLog::Update()
 {
     using namespace VexilEngine;
     using VexilEngine::UI::Image;
+    if (auto* scene = get_gameObject()->GetComponent<UIControlsScene>(); scene != nullptr && scene->m_Button != nullptr)
+        s_ControlsPlaced = scene->m_Button->get_targetGraphic()->get_canvasRenderer()->get_absoluteDepth() >= 0;
     EventSystems::EventSystem* system = EventSystems::EventSystem::get_current();
     GameObject* selected = system != nullptr ? system->get_currentSelectedGameObject() : nullptr;
     if (selected == m_LastSelected)
@@ -216,6 +222,15 @@ void UIControlsScene::Awake()
     auto* scroll = view->get_gameObject()->AddComponent<UI::ScrollRect>();
     scroll->set_content(content);
     scroll->set_horizontal(false);
+    scroll->get_onValueChanged()->AddListener(
+        Transil::NewDelegateFromLambda<Events::VexilAction<Vector2>>([](Vector2 position) {
+            // One line a change of the shown value: a glide's last steps below a thousandth say nothing more.
+            static std::string s_Last;
+            const std::string line = "ScrollView " + Number(position.y);
+            if (line != s_Last)
+                UIControlsLog::Line(line);
+            s_Last = line;
+        }));
 
     // The grid: six images in 70 x 70 cells, three to a row.
     RectTransform* grid = ControlRect("Grid", root, 300, 60, 240, 160);

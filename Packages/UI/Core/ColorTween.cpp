@@ -17,8 +17,27 @@ TRANSIL_DEFINE_ENUM(VexilEngine::UI::CoroutineTween::ColorTweenMode, "VexilEngin
 
 namespace VexilEngine::UI::CoroutineTween {
 
+TRANSIL_DEFINE_INTERFACE(ITweenValue, "VexilEngine.UI.CoroutineTween", "ITweenValue", "Packages")
+{
+    b.Declaration("TweenValue", {Transil::TypeOf<float>()}, Transil::TypeOf<void>(), Transil::kMethodPublic);
+    b.Declaration("get_ignoreTimeScale", {}, Transil::TypeOf<bool>(), Transil::kMethodPublic);
+    b.Declaration("get_duration", {}, Transil::TypeOf<float>(), Transil::kMethodPublic);
+    b.Declaration("ValidTarget", {}, Transil::TypeOf<bool>(), Transil::kMethodPublic);
+}
+
 TRANSIL_DEFINE_STRUCT(ColorTween, "VexilEngine.UI.CoroutineTween", "ColorTween", "Packages")
 {
+    b.Interface<ITweenValue>();
+    TRANSIL_METHOD(get_startColor);
+    TRANSIL_METHOD(set_startColor);
+    TRANSIL_METHOD(get_targetColor);
+    TRANSIL_METHOD(set_targetColor);
+    TRANSIL_METHOD(get_tweenMode);
+    TRANSIL_METHOD(set_tweenMode);
+    TRANSIL_METHOD(get_duration);
+    TRANSIL_METHOD(set_duration);
+    TRANSIL_METHOD(get_ignoreTimeScale);
+    TRANSIL_METHOD(set_ignoreTimeScale);
     TRANSIL_METHOD(ValidTarget);
     TRANSIL_METHOD(GetIgnoreTimescale);
     TRANSIL_METHOD(GetDuration);
@@ -48,45 +67,47 @@ void ColorTween::TweenValue(float floatPercentage)
     m_Target->Invoke(c);
 }
 
-TRANSIL_DEFINE_CLASS(ColorTweenRunner, "VexilEngine.UI.CoroutineTween", "TweenRunner`1[ColorTween]", "Packages",
-                     Transil::Object)
+Transil::Class* TweenRunnerDefinition() noexcept
 {
-    TRANSIL_METHOD(Init);
-    TRANSIL_METHOD(StartTween);
-    TRANSIL_METHOD(Start);
+    static Transil::Class* s_Class = Transil::Class::Register(Transil::ClassDesc{
+        "VexilEngine.UI.CoroutineTween", "TweenRunner`1", "Packages", &Transil::ParentClassOf<Transil::Object>,
+        static_cast<int32_t>(sizeof(Transil::Object)), Transil::kClassPublic | Transil::kClassGenericDefinition,
+        Transil::ClassDesc::Kind::Reference, nullptr});
+    return s_Class;
 }
 
-Transil::Enumerator ColorTweenRunner::Start(ColorTween tweenInfo)
+// The instantiation the library uses, found by name from the start.
+static const Transil::ClassRegistrar s_ColorTweenRunner{&TweenRunner<ColorTween>::StaticClass};
+
+Transil::Enumerator RunTween(Transil::Object* boxedValue, const TweenValueCalls* calls)
 {
-    if (!tweenInfo.ValidTarget())
+    void* tweenInfo = Transil::UnboxAddress(boxedValue);
+    if (!calls->validTarget(tweenInfo))
         co_return;
     float elapsedTime = 0.0f;
-    while (elapsedTime < tweenInfo.GetDuration()) {
-        elapsedTime += tweenInfo.GetIgnoreTimescale() ? Time::get_unscaledDeltaTime() : Time::get_deltaTime();
-        float percentage = elapsedTime / tweenInfo.GetDuration();
+    while (elapsedTime < calls->duration(tweenInfo)) {
+        elapsedTime += calls->ignoreTimeScale(tweenInfo) ? Time::get_unscaledDeltaTime() : Time::get_deltaTime();
+        float percentage = elapsedTime / calls->duration(tweenInfo);
         percentage = percentage < 0.0f ? 0.0f : (percentage > 1.0f ? 1.0f : percentage);
-        tweenInfo.TweenValue(percentage);
+        calls->tweenValue(tweenInfo, percentage);
         co_yield nullptr;
     }
-    tweenInfo.TweenValue(1.0f);
+    calls->tweenValue(tweenInfo, 1.0f);
 }
 
-void ColorTweenRunner::StartTween(ColorTween info)
+bool StopRunningTween(TransilBehaviour* host, Transil::IEnumerator*& running)
 {
-    if (!EventSystems::IsLive(m_CoroutineContainer)) {
+    if (!EventSystems::IsLive(host)) {
         Debug::LogWarning(Transil::String::New("Coroutine container not configured... did you forget to call Init?"));
-        return;
+        return false;
     }
-    if (m_Tween != nullptr) {
-        m_CoroutineContainer->StopCoroutine(m_Tween);
-        m_Tween = nullptr;
+    if (running != nullptr) {
+        host->StopCoroutine(running);
+        running = nullptr;
     }
-    if (!m_CoroutineContainer->get_gameObject()->get_activeInHierarchy()) {
-        info.TweenValue(1.0f);
-        return;
-    }
-    m_Tween = Start(info);
-    m_CoroutineContainer->StartCoroutine(m_Tween);
+    return true;
 }
+
+bool HostActiveInHierarchy(TransilBehaviour* host) { return host->get_gameObject()->get_activeInHierarchy(); }
 
 }  // namespace VexilEngine::UI::CoroutineTween

@@ -110,7 +110,7 @@ void Graphic::Ctor()
 {
     m_Color = Color{1.0f, 1.0f, 1.0f, 1.0f};
     if (m_ColorTweenRunner == nullptr)
-        m_ColorTweenRunner = Transil::New<CoroutineTween::ColorTweenRunner>();
+        m_ColorTweenRunner = Transil::New<CoroutineTween::TweenRunner<CoroutineTween::ColorTween>>();
     m_ColorTweenRunner->Init(this);
 }
 

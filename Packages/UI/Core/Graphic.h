@@ -124,7 +124,7 @@ struct Graphic : EventSystems::UIBehaviour {
                           .Flags(Transil::kFieldFamily | Transil::kFieldNotSerialized));
     TRANSIL_DECLARE_FIELD(Events::VexilAction<>*, m_OnDirtyMaterialCallback,
                           .Flags(Transil::kFieldFamily | Transil::kFieldNotSerialized));
-    TRANSIL_DECLARE_FIELD(CoroutineTween::ColorTweenRunner*, m_ColorTweenRunner,
+    TRANSIL_DECLARE_FIELD(CoroutineTween::TweenRunner<CoroutineTween::ColorTween>*, m_ColorTweenRunner,
                           .Flags(Transil::kFieldPrivate | Transil::kFieldNotSerialized));
 
     static Material* s_DefaultUI;

@@ -5,8 +5,11 @@
 
 #include "Runtime/Canvas/Canvas.h"
 #include "Runtime/Canvas/CanvasGroup.h"
+#include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
 #include "TestSupport/LogCapture.h"
+
+#include "Platform/Transil/Heap.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +20,8 @@ using VexilEngine::UI::GraphicRegistry;
 using VexilEngine::UI::Image;
 using VexilEngine::UI::CoroutineTween::ColorTween;
 using VexilEngine::UI::CoroutineTween::ColorTweenMode;
-using VexilEngine::UI::CoroutineTween::ColorTweenRunner;
+using VexilEngine::UI::CoroutineTween::TweenRunner;
+using ColorTweenRunner = TweenRunner<ColorTween>;
 
 namespace {
 
@@ -182,6 +186,52 @@ TEST_F(GraphicTest, TheTweenAppliesItsFractionsOnePerFrameAndItsModesKeepChannel
     EXPECT_NE(log.Stop().find("Coroutine container not configured... did you forget to call Init?"), std::string::npos);
 }
 
+// The runner is the generic one over the tween value's contract: scripts find it by its generic name, the colour
+// tween implements the contract, and a tween set up through its accessors alone plays as one set field by field.
+TEST_F(GraphicTest, TheGenericRunnerPlaysAColourTweenSetUpThroughItsAccessors)
+{
+    using VexilEngine::UI::CoroutineTween::ITweenValue;
+    Transil::Class* runnerClass = Transil::ClassOf<ColorTweenRunner>();
+    EXPECT_EQ(runnerClass->FullName(),
+              "VexilEngine.UI.CoroutineTween.TweenRunner`1[VexilEngine.UI.CoroutineTween.ColorTween]");
+    EXPECT_EQ(runnerClass->GenericDefinition(), Transil::FindClass("VexilEngine.UI.CoroutineTween", "TweenRunner`1"));
+    EXPECT_TRUE(Transil::ClassOf<ColorTween>()->IsSubclassOf(Transil::ClassOf<ITweenValue>()));
+    for (const char* slot : {"TweenValue", "get_ignoreTimeScale", "get_duration", "ValidTarget"}) {
+        EXPECT_NE(Transil::ClassOf<ITweenValue>()->FindMethod(slot), nullptr) << slot;
+        EXPECT_NE(Transil::ClassOf<ColorTween>()->FindMethod(slot), nullptr) << slot;
+    }
+
+    Canvas* canvas = MakeCanvas("Canvas");
+    auto* image = MakeGraphic<Image>("Host", canvas->get_gameObject(), 0, 0, 10, 10);
+    Frame(0.0625);
+    auto* runner = Transil::New<ColorTweenRunner>();
+    runner->Init(image);
+    ColorTween tween{};
+    tween.set_startColor(Color{1, 0, 0, 0.5f});
+    tween.set_targetColor(Color{0, 0, 1, 1});
+    tween.set_tweenMode(ColorTweenMode::RGB);
+    tween.set_duration(0.125f);
+    tween.set_ignoreTimeScale(true);
+    EXPECT_EQ(tween.get_tweenMode(), ColorTweenMode::RGB);
+    EXPECT_EQ(tween.get_duration(), tween.GetDuration());
+    EXPECT_EQ(tween.get_ignoreTimeScale(), tween.GetIgnoreTimescale());
+    EXPECT_EQ(tween.get_targetColor().b, 1.0f);
+    EXPECT_FALSE(tween.ValidTarget());
+    tween.AddOnChangedCallback(Recording());
+    Time::set_timeScale(0.5f);  // in unscaled time: the fraction steps by a whole frame
+    runner->StartTween(tween);
+    for (int i = 0; i < 3; ++i)
+        Frame(0.0625);
+    Time::set_timeScale(1.0f);
+    ASSERT_EQ(g_Applied.size(), 3u);
+    const float expected[] = {0.5f, 1.0f, 1.0f};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(g_Applied[i].r, 1.0f - expected[i], 1e-5f) << i;
+        EXPECT_NEAR(g_Applied[i].b, expected[i], 1e-5f) << i;
+        EXPECT_FLOAT_EQ(g_Applied[i].a, 0.5f) << "RGB keeps the start's alpha";
+    }
+}
+
 TEST_F(GraphicTest, TheRegistryKeepsEnabledGraphicsPerCanvasAndOneEmptyListForOthers)
 {
     Canvas* canvas = MakeCanvas("Canvas");
@@ -224,6 +274,45 @@ TEST_F(GraphicTest, AnOverlayRaycastFindsTheFrontGraphicFirstAtDistanceZero)
     Prepare(canvas);
     EXPECT_EQ(Names(CastAt(caster, 1000, 500)), "Edge") << "viewport x 1.0 is still tested";
     EXPECT_EQ(Names(CastAt(caster, 1001, 500)), "") << "viewport x 1.001 is outside";
+}
+
+// Once warm, a frame that rebuilds images whose geometry did not change (marked dirty again) and a graphic
+// raycaster's cast into a kept result list allocate nothing on the script heap.
+TEST_F(GraphicTest, ARebuildOfUnchangedImagesAndARaycastFrameAllocateNothing)
+{
+    Canvas* canvas = MakeCanvas("Canvas");
+    auto* caster = canvas->get_gameObject()->AddComponent<GraphicRaycaster>();
+    std::vector<Image*> images;
+    for (int i = 0; i < 6; ++i)
+        images.push_back(MakeGraphic<Image>("Image", canvas->get_gameObject(), 100.0f + 60 * i, 100, 80, 80));
+    Frame();
+    Prepare(canvas);
+    auto* results = EventSystems::RaycastResultList::New();
+    EventSystems::PointerEventData* data = NewPointerData();
+    const auto frame = [&] {
+        for (Image* image : images)
+            image->SetAllDirty();
+        Canvas::SendWillRenderCanvases();
+        for (float x : {150.0f, 170.0f, 450.0f, 900.0f}) {
+            results->Clear();
+            data->position = Vector2{x, 140};
+            static_cast<EventSystems::BaseRaycaster*>(caster)->Raycast(data, results);
+        }
+    };
+    for (int warm = 0; warm < 3; ++warm)
+        frame();
+    // The heap counts what its free lists take, a block at a time: a few small allocations a frame show only over
+    // enough frames.
+    const uint64_t before = Transil::Heap::TotalBytesAllocated();
+    for (int i = 0; i < 100; ++i)
+        frame();
+    EXPECT_EQ(Transil::Heap::TotalBytesAllocated() - before, 0u);
+    EXPECT_EQ(results->Count(), 0) << "x 900 is past the last image";
+    results->Clear();
+    data->position = Vector2{170, 140};
+    static_cast<EventSystems::BaseRaycaster*>(caster)->Raycast(data, results);
+    EXPECT_EQ(Names(results), "Image Image") << "the overlapping pair, as cast in every frame";
+    EXPECT_FALSE(images[0]->m_VertsDirty) << "the rebuilds ran";
 }
 
 TEST_F(GraphicTest, ACameraCanvasIsBlockedInFrontOnlyByTheKindsAsked)

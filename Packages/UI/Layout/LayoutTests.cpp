@@ -4,6 +4,8 @@
 #include "Packages/UI/Layout/LayoutGroup.h"
 #include "Packages/UI/Layout/LayoutRebuilder.h"
 
+#include "Platform/Transil/Heap.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -267,6 +269,40 @@ TEST_F(LayoutTest, IgnoredAndInactiveChildrenAreLeftAlone)
     EXPECT_FLOAT_EQ(LeftOf(b), 100.0f);
     EXPECT_FLOAT_EQ(WidthOf(a), 100.0f);
     EXPECT_FLOAT_EQ(WidthOf(ignored), 10.0f) << "its own size";
+}
+
+// A layout rebuilt with nothing changed (a vertical group of rows, each a horizontal group of sized children, marked
+// again and again) allocates nothing on the script heap: the rebuilders, the child lists and the component lists
+// are pooled and kept.
+TEST_F(LayoutTest, ARebuildOfUnchangedChildrenAllocatesNothing)
+{
+    GameObject* column = MakeRect("Column", m_Canvas->get_gameObject(), 0, 0, 300, 300);
+    column->AddComponent<VerticalLayoutGroup>();
+    std::vector<LayoutElement*> leaves;
+    for (int r = 0; r < 3; ++r) {
+        GameObject* row = MakeRect("Row", column, 0, 0, 300, 50);
+        row->AddComponent<HorizontalLayoutGroup>();
+        for (int c = 0; c < 3; ++c)
+            leaves.push_back(Child(row, 20, 50 + 10 * c, 1));
+        row->AddComponent<LayoutElement>()->set_preferredHeight(60);
+    }
+    for (int warm = 0; warm < 3; ++warm) {
+        for (LayoutElement* leaf : leaves)
+            LayoutRebuilder::MarkLayoutForRebuild(R(leaf));
+        Layout();
+    }
+    const float left = LeftOf(leaves[4]);
+    // The heap counts what its free lists take, a block at a time: a few small allocations a pass show only over
+    // enough passes.
+    const uint64_t before = Transil::Heap::TotalBytesAllocated();
+    for (int pass = 0; pass < 100; ++pass) {
+        for (LayoutElement* leaf : leaves)
+            LayoutRebuilder::MarkLayoutForRebuild(R(leaf));
+        Layout();
+    }
+    EXPECT_EQ(Transil::Heap::TotalBytesAllocated() - before, 0u);
+    EXPECT_FLOAT_EQ(LeftOf(leaves[4]), left) << "the rebuilds did run and placed the same";
+    EXPECT_TRUE(QueuedRoots().empty());
 }
 
 }  // namespace UILayoutTest

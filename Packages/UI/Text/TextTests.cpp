@@ -1,3 +1,6 @@
+#include "Packages/UI/Layout/Fitters.h"
+#include "Packages/UI/Layout/LayoutElement.h"
+#include "Packages/UI/Layout/LayoutRebuilder.h"
 #include "Packages/UI/Text/FontData.h"
 #include "Packages/UI/Text/TestSupport/UITextTestSupport.h"
 #include "Packages/UI/Text/Text.h"
@@ -285,6 +288,43 @@ TEST_F(TextTest, PreferredSizesMeasureUnboundedWidthAndHeightWrappedAtTheRect)
     // As the layout reads it, through the interface.
     auto* element = reinterpret_cast<UI::ILayoutElement*>(text);
     EXPECT_EQ(element->get_preferredWidth(), width);
+}
+
+// A layout element beside a text: its preferred width, where set, wins over the text's measure (its priority 1
+// against the text's 0), even below it; unset, the text's measure stands. A content size fitter on a text sizes the
+// rectangle to the text's preferred size, and follows a new text.
+TEST_F(TextTest, ALayoutElementOverridesTheMeasuredWidthAndAFitterSizesTheRectangleToTheText)
+{
+    Text* text = MakeText(m_Canvas->get_gameObject(), 0, 0, 60, 40, m_Font, "one two three four");
+    const float measured = text->get_preferredWidth();
+    auto* rect = text->get_rectTransform();
+    auto* element = text->get_gameObject()->AddComponent<UI::LayoutElement>();
+    EXPECT_EQ(element->get_layoutPriority(), 1);
+    struct Case {
+        float preferredWidth;
+        float expected;  // < 0: the text's measure
+    };
+    for (const Case& c : {Case{250, 250}, Case{-1, -1}, Case{30, 30}}) {
+        element->set_preferredWidth(c.preferredWidth);
+        const float expected = c.expected < 0 ? measured : c.expected;
+        EXPECT_FLOAT_EQ(UI::LayoutUtility::GetPreferredWidth(rect), expected) << c.preferredWidth;
+    }
+    VexilEngine::Object::DestroyImmediate(element);
+
+    auto* fitter = text->get_gameObject()->AddComponent<UI::ContentSizeFitter>();
+    fitter->set_horizontalFit(UI::ContentSizeFitter::FitMode::PreferredSize);
+    fitter->set_verticalFit(UI::ContentSizeFitter::FitMode::PreferredSize);
+    Canvas::ForceUpdateCanvases();
+    EXPECT_FLOAT_EQ(rect->get_rect().get_width(), measured);
+    const float oneLine = text->get_preferredHeight();
+    EXPECT_FLOAT_EQ(rect->get_rect().get_height(), oneLine);
+    EXPECT_LT(oneLine, 1.5f * 20.0f) << "as wide as its measure: one line";
+
+    text->set_text(Transil::String::New("one two three four five six"));
+    Canvas::ForceUpdateCanvases();
+    EXPECT_GT(rect->get_rect().get_width(), measured) << "the new text is longer";
+    EXPECT_FLOAT_EQ(rect->get_rect().get_width(), text->get_preferredWidth());
+    EXPECT_FLOAT_EQ(rect->get_rect().get_height(), oneLine);
 }
 
 TEST_F(TextTest, WithoutAFontNothingIsDrawnAndTheRendererKeepsItsVertices)

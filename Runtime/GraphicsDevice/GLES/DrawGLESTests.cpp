@@ -1364,6 +1364,41 @@ TEST_F(RenderTargetsGLESTest, AMultisampledTargetResolvesAndGrabsIntoATexture)
     Destroy(grabbed);
 }
 
+// A resolve or copy is of the whole surface: a scissor still set (a light pass's rectangle) cuts a draw, never
+// the blit that copies the target.
+TEST_F(RenderTargetsGLESTest, AResolveAndACopyOfATargetAreNotCutByTheScissor)
+{
+    ASSERT_GE(GetGraphicsCaps().gles.maxSamples, 4);
+    Target msaa = MakeTarget(32, 4, false);
+    Target resolved = MakeTarget(32, 1, false);
+    SetTarget(msaa);
+    const float blue[4] = {0, 0, 1, 1}, green[4] = {0, 1, 0, 1};
+    Device().Clear(kGfxClearColor, blue, 1.0f, 0);
+    Device().SetScissorRect(0, 0, 4, 4);
+    Device().Clear(kGfxClearColor, green, 1.0f, 0);  // the scissor's test reaches GL here
+    Device().ResolveColorSurface(msaa.color, resolved.color);
+    std::vector<UInt8> read(size_t(32) * 32 * 4, 0);
+    PixelImageView image(32, 32, 32 * 4, kTexFormatRGBA32, read.data());
+    ASSERT_TRUE(Device().ReadbackImage(image, 0, 0, 32, 32, 0, 0));  // through a single-sample copy
+    Device().DisableScissor();
+    const auto at = [&read](int x, int y) {
+        const UInt8* p = &read[(size_t(y) * 32 + size_t(x)) * 4];
+        return Pixel{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_EQ(at(1, 1), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(at(31, 31), (Pixel{0, 0, 255, 255})) << "the copy read back was cut by the scissor";
+    SetTarget(resolved);
+    std::vector<UInt8> shown(size_t(32) * 32 * 4, 0);
+    ASSERT_TRUE(Device().CaptureScreenshot(0, 0, 32, 32, shown.data()));
+    EXPECT_EQ((Pixel{shown[0], shown[1], shown[2], shown[3]}), (Pixel{0, 255, 0, 255}));
+    const size_t last = (size_t(31) * 32 + 31) * 4;
+    EXPECT_EQ((Pixel{shown[last], shown[last + 1], shown[last + 2], shown[last + 3]}), (Pixel{0, 0, 255, 255}))
+        << "the resolve was cut by the scissor";
+    SetBackBuffer();
+    Destroy(msaa);
+    Destroy(resolved);
+}
+
 // Where the multisampled texture attachment went (a stand-in for the extension llvmpipe lacks: it attaches the
 // texture as a single-sample one).
 struct MultisampleAttach {

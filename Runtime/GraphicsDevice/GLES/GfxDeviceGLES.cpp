@@ -559,6 +559,9 @@ void GfxDeviceGLES::DiscardBound(UInt32 colorMask, bool depth)
 void GfxDeviceGLES::PresentFrame()
 {
     ClearDeferredDepthStencil();
+    // A scissor the frame's last pass turned off is still only the flag: GL's test follows now, or the shell's
+    // resolve and screenshot (GL scissors a blit as it does a draw) would keep only the last light's rectangle.
+    ApplyScissorTest();
     m_DepthAtFar = false;  // the shell's resolve and present bind framebuffers of their own
     PresentFrameGLES();
     // The frame, the shell's resolve and present included, goes to the GPU now. A present that swaps does

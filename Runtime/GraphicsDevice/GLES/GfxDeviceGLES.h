@@ -277,7 +277,7 @@ private:
     float m_AlphaRef = -1.0f;
     SInt32 m_StencilRef = -1;
     bool m_OddNegativeScale = false;
-    bool m_ScissorEnabled = false;  // as set; GL's test follows before the next draw, clear or blit
+    bool m_ScissorEnabled = false;  // as set; GL's test follows before the next draw, clear, blit or present
     bool m_GLScissorTest = false;   // GL's scissor test
     SInt32 m_Scissor[4] = {};
     const DeviceDepthState* m_DefaultDepthState = nullptr;       // no write, no test

@@ -97,33 +97,64 @@ TEST_F(GraphicsDeviceTest, BeginFrameBindsTheShellsFramebufferAndClearsItToOpaqu
     EXPECT_EQ(GetTestPresentCount(), presents + 1);
 }
 
+// A shell's anti-aliased back buffer as the device sees it: a multisampled colour and depth framebuffer the engine
+// draws into, and a single-sample one the shell resolves it into and shows (cleared to the colour given).
+struct AntiAliasedBackBuffer {
+    static constexpr int kW = 8, kH = 4, kSamples = 4;
+    GLuint renderbuffers[3] = {}, framebuffers[2] = {};
+    RenderSurfaceBase* color = nullptr;
+    RenderSurfaceBase* depth = nullptr;
+
+    explicit AntiAliasedBackBuffer(const float (&shownBefore)[4])
+    {
+        glGenRenderbuffers(3, renderbuffers);
+        glGenFramebuffers(2, framebuffers);
+        const GLenum formats[3] = {GL_RGBA8, GL_DEPTH24_STENCIL8, GL_RGBA8};
+        for (int i = 0; i < 3; ++i) {
+            glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[i]);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, i < 2 ? kSamples : 0, formats[i], kW, kH);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[0]);  // multisampled: what the engine draws into
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[1]);  // resolved: what is shown
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[2]);
+        glClearColor(shownBefore[0], shownBefore[1], shownBefore[2], shownBefore[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        const RenderSurfaceDesc desc{kW, kH, kSamples, 1};
+        color = InitRenderSurfaceGLES(nullptr, true, 2, 0, renderbuffers[0], GL_RGBA8, 0, desc);
+        depth = InitRenderSurfaceGLES(nullptr, false, 2, 0, renderbuffers[1], GL_DEPTH24_STENCIL8, 0, desc);
+        CacheFramebufferForSurfacesGLES(color, depth, framebuffers[0]);
+        SetBackBufferSurfacesGLES(color, depth);
+    }
+    ~AntiAliasedBackBuffer()
+    {
+        FreeRenderSurfaceGLES(color);
+        FreeRenderSurfaceGLES(depth);
+        glDeleteFramebuffers(2, framebuffers);
+        glDeleteRenderbuffers(3, renderbuffers);
+    }
+    AntiAliasedBackBuffer(const AntiAliasedBackBuffer&) = delete;
+    AntiAliasedBackBuffer& operator=(const AntiAliasedBackBuffer&) = delete;
+    // The shell's resolve, leaving the shown framebuffer bound.
+    void Resolve() const
+    {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[0]);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers[1]);
+        glBlitFramebuffer(0, 0, kW, kH, 0, 0, kW, kH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[1]);
+    }
+};
+
 // The shell resolves its anti-aliased back buffer into a framebuffer of its own at every present and leaves
 // that one bound, behind the device's back. Each frame must draw into the back buffer again: a frame drawing
 // into what the shell left bound is overwritten by the next resolve, and shows the frame before.
 TEST_F(GraphicsDeviceTest, EveryFrameDrawsIntoTheAntiAliasedBackBufferAfterTheShellsResolve)
 {
-    constexpr int kW = 8, kH = 4, kSamples = 4;
-    GLuint renderbuffers[3] = {}, framebuffers[2] = {};
-    glGenRenderbuffers(3, renderbuffers);
-    glGenFramebuffers(2, framebuffers);
-    const GLenum formats[3] = {GL_RGBA8, GL_DEPTH24_STENCIL8, GL_RGBA8};
-    for (int i = 0; i < 3; ++i) {
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[i]);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, i < 2 ? kSamples : 0, formats[i], kW, kH);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[0]);  // multisampled: what the engine draws into
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[1]);  // resolved: what is shown
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[2]);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    const RenderSurfaceDesc desc{kW, kH, kSamples, 1};
-    RenderSurfaceBase* color = InitRenderSurfaceGLES(nullptr, true, 2, 0, renderbuffers[0], GL_RGBA8, 0, desc);
-    RenderSurfaceBase* depth =
-        InitRenderSurfaceGLES(nullptr, false, 2, 0, renderbuffers[1], GL_DEPTH24_STENCIL8, 0, desc);
-    CacheFramebufferForSurfacesGLES(color, depth, framebuffers[0]);
-    SetBackBufferSurfacesGLES(color, depth);
-
+    const float black[4] = {0, 0, 0, 1};
+    const AntiAliasedBackBuffer buffer(black);
+    constexpr int kW = AntiAliasedBackBuffer::kW, kH = AntiAliasedBackBuffer::kH;
     const PlayerGfxDeviceHooks& hooks = GetPlayerGfxDeviceHooks();
     const float colours[3][4] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
     const Pixel shown[3] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
@@ -132,18 +163,36 @@ TEST_F(GraphicsDeviceTest, EveryFrameDrawsIntoTheAntiAliasedBackBufferAfterTheSh
         hooks.beginFrame();
         Device().Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, colours[frame], 1.0f, 0);
         hooks.endFrame();
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[0]);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers[1]);
-        glBlitFramebuffer(0, 0, kW, kH, 0, 0, kW, kH, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffers[1]);
+        buffer.Resolve();
         hooks.presentFrame();
         EXPECT_EQ(PixelAt(0, 0), shown[frame]);
         EXPECT_EQ(PixelAt(kW - 1, kH - 1), shown[frame]);
     }
-    FreeRenderSurfaceGLES(color);
-    FreeRenderSurfaceGLES(depth);
-    glDeleteFramebuffers(2, framebuffers);
-    glDeleteRenderbuffers(3, renderbuffers);
+}
+
+// A pass that scissors to a light's rectangle and turns the scissor off again leaves only the device's flag
+// off: GL's test must follow before the present, or the shell's resolve (a blit, which GL scissors as it does a
+// draw) keeps only that rectangle of the frame. The shell resolves inside the present's callback, after which
+// the device only flushes: the test's resolve after the present sees the GL state the shell's would.
+TEST_F(GraphicsDeviceTest, AScissorTurnedOffBeforeThePresentDoesNotCutTheShellsResolve)
+{
+    const float magenta[4] = {1, 0, 1, 1};  // what the shown buffer held before: a cut resolve leaves it
+    const AntiAliasedBackBuffer buffer(magenta);
+    const PlayerGfxDeviceHooks& hooks = GetPlayerGfxDeviceHooks();
+    const float red[4] = {1, 0, 0, 1}, green[4] = {0, 1, 0, 1};
+    hooks.beginFrame();
+    Device().Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, red, 1.0f, 0);
+    Device().SetScissorRect(0, 0, 2, 2);
+    Device().Clear(kGfxClearColor, green, 1.0f, 0);  // the light's rectangle, drawn scissored
+    Device().DisableScissor();
+    hooks.endFrame();
+    hooks.presentFrame();
+    const bool scissored = glIsEnabled(GL_SCISSOR_TEST);
+    buffer.Resolve();
+    EXPECT_FALSE(scissored);
+    EXPECT_EQ(PixelAt(0, 0), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(PixelAt(AntiAliasedBackBuffer::kW - 1, AntiAliasedBackBuffer::kH - 1), (Pixel{255, 0, 0, 255}))
+        << "the resolve kept only the scissor's rectangle";
 }
 
 // Resident pages of the process, in bytes.

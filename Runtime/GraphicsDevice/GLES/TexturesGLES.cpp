@@ -673,10 +673,15 @@ void GfxDeviceGLES::DestroyRenderSurface(RenderSurfaceBase*& surface)
 void GfxDeviceGLES::BlitBetween(UInt32 source, UInt32 destination, SInt32 width, SInt32 height, UInt32 mask)
 {
     ClearDeferredDepthStencil();
-    ApplyScissorTest();
+    // A resolve or copy is of the whole surface: the caller's scissor (GL scissors a blit as it does a draw)
+    // must not cut it, and GL's test is put back as the device last sent it.
+    if (m_GLScissorTest)
+        g_GL.glDisable(GL_SCISSOR_TEST);
     g_GL.glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     g_GL.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
     g_GL.glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, mask, GL_NEAREST);
+    if (m_GLScissorTest)
+        g_GL.glEnable(GL_SCISSOR_TEST);
     if (destination == m_BoundFramebuffer)
         m_DepthAtFar = false;
     g_GL.glBindFramebuffer(GL_FRAMEBUFFER, m_BoundFramebuffer);

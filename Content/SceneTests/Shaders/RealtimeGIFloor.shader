@@ -1,7 +1,7 @@
-// The realtime GI scene's floor: the albedo _Color times the flat _Ambient plus the renderer's realtime lightmap
-// texel ("DYNAMICLIGHTMAP_ON": vexil_DynamicLightmap at the mesh's second UVs through vexil_DynamicLightmapST,
-// decoded from the GI kit's RGBM as colour x alpha x 8), and its "Meta" pass (the albedo at those UVs in the
-// system's atlas space), for OpenGL ES 2 and 3.
+// The realtime GI scenes' surfaces (RealtimeGI's floor, RealtimeGILoad's cubes): the albedo _Color times the flat
+// _Ambient plus the renderer's realtime lightmap texel ("DYNAMICLIGHTMAP_ON": vexil_DynamicLightmap at the mesh's
+// second UVs through vexil_DynamicLightmapST, decoded from the GI kit's RGBM as colour x alpha x 8), and its "Meta"
+// pass (the albedo at those UVs in the system's atlas space), for OpenGL ES 2 and 3.
 Shader "Vexil Tests/RealtimeGI Floor" {
 Properties {
     _Color ("Albedo", Color) = (1,1,1,1)
