@@ -8,7 +8,6 @@
 
 #include "Platform/Transil/String.h"
 
-#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -42,29 +41,6 @@ protected:
         bloom->hollywoodFlaresShader = EffectShader("MultiPassHollywoodFlares.shader");
         bloom->brightPassFilterShader = EffectShader("BrightPassFilter.shader");
         return bloom;
-    }
-
-    static RenderTexture* HalfFloatTarget(Color fill)
-    {
-        auto* target = static_cast<RenderTexture*>(Transil::NewObject(RenderTexture::StaticClass()));
-        target->Ctor(8, 8, 0, CameraFx::kFormatARGBHalf);
-        VexilEngine::Graphics::SetRenderTarget(target);
-        VexilEngine::GL::Clear(false, true, fill);
-        return target;
-    }
-
-    // The first pixel of the target, as floats.
-    static std::array<float, 4> FloatPixel(RenderTexture* target)
-    {
-        RenderTexture::set_active(target);
-        std::array<float, 4> pixel{};
-        GLint previous = 0, draw = 0;
-        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(draw));
-        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_FLOAT, pixel.data());
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
-        return pixel;
     }
 };
 
@@ -126,8 +102,8 @@ TEST_F(BloomAndLensFlaresTest, TheBrightPassInAHalfFloatTargetHoldsNoNaN)
                           Case{false, 0.5f, {3.0f, 0.0f, 0.0f}}, Case{true, 0.5f, {1.5f, 0.0f, 0.0f}}}) {
         SCOPED_TRACE(testing::Message() << "hdr " << c.hdr << ", threshold " << c.threshold);
         const float at = c.threshold;
-        RenderTexture* from = HalfFloatTarget(Color{2.0f, at, at * 0.5f, 1.0f});
-        RenderTexture* to = HalfFloatTarget(Color{-1.0f, -1.0f, -1.0f, -1.0f});
+        RenderTexture* from = FilledTarget(8, 8, CameraFx::kFormatARGBHalf, Color{2.0f, at, at * 0.5f, 1.0f});
+        RenderTexture* to = FilledTarget(8, 8, CameraFx::kFormatARGBHalf, Color{-1.0f, -1.0f, -1.0f, -1.0f});
         bloom->doHdr = c.hdr;
         bloom->BrightFilter(c.threshold, 0.0f, from, to);
         const std::array<float, 4> pixel = FloatPixel(to);

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <GLES3/gl3.h>
-
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -52,35 +50,12 @@ class TonemappingTest : public EffectsRig {
 protected:
     TonemappingTest() : EffectsRig(3) {}
 
-    static RenderTexture* Target(int format, Color fill)
-    {
-        auto* target = static_cast<RenderTexture*>(Transil::NewObject(RenderTexture::StaticClass()));
-        target->Ctor(4, 4, 0, format);
-        VexilEngine::Graphics::SetRenderTarget(target);
-        VexilEngine::GL::Clear(false, true, fill);
-        return target;
-    }
-
-    // The red of the target's first pixel, as a float.
-    static float Red(RenderTexture* target)
-    {
-        RenderTexture::set_active(target);
-        std::array<float, 4> pixel{};
-        GLint previous = 0, draw = 0;
-        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(draw));
-        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_FLOAT, pixel.data());
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
-        return pixel[0];
-    }
-
     // The red of the adapted luminance texture (two half-float channels), through a copy into four.
     static float Luminance(RenderTexture* luminance)
     {
-        RenderTexture* copy = Target(CameraFx::kFormatARGBHalf, Color{0, 0, 0, 0});
+        RenderTexture* copy = FilledTarget(4, 4, CameraFx::kFormatARGBHalf, Color{0, 0, 0, 0});
         VexilEngine::Graphics::Blit(luminance, copy);
-        return Red(copy);
+        return FloatPixel(copy)[0];
     }
 };
 
@@ -92,17 +67,17 @@ TEST_F(TonemappingTest, SimpleReinhardMapsAnHdrRampToXOverOnePlusX)
     tonemapping->type = TonemapperType::SimpleReinhard;
     tonemapping->exposureAdjustment = 1.0f;
     RunFrames(1);
-    RenderTexture* out = Target(CameraFx::kFormatARGBHalf, Color{0, 0, 0, 0});
+    RenderTexture* out = FilledTarget(4, 4, CameraFx::kFormatARGBHalf, Color{0, 0, 0, 0});
     for (float x = 0.0f; x <= 4.0f; x += 0.5f) {
         SCOPED_TRACE(x);
-        RenderTexture* in = Target(CameraFx::kFormatARGBHalf, Color{x, x, x, 1.0f});
+        RenderTexture* in = FilledTarget(4, 4, CameraFx::kFormatARGBHalf, Color{x, x, x, 1.0f});
         tonemapping->OnRenderImage(in, out);
-        EXPECT_NEAR(Red(out), x / (1.0f + x), 1e-3f);
+        EXPECT_NEAR(FloatPixel(out)[0], x / (1.0f + x), 1e-3f);
     }
     // The exposure scales the colour before the curve: 2 at exposure 1.5 is 3 / 4.
     tonemapping->exposureAdjustment = 1.5f;
-    tonemapping->OnRenderImage(Target(CameraFx::kFormatARGBHalf, Color{2.0f, 2.0f, 2.0f, 1.0f}), out);
-    EXPECT_NEAR(Red(out), 0.75f, 1e-3f);
+    tonemapping->OnRenderImage(FilledTarget(4, 4, CameraFx::kFormatARGBHalf, Color{2.0f, 2.0f, 2.0f, 1.0f}), out);
+    EXPECT_NEAR(FloatPixel(out)[0], 0.75f, 1e-3f);
 }
 
 TEST_F(TonemappingTest, EachOperatorDrawsWithItsPassAndTheAdaptiveOnesAdaptTheirLuminance)
