@@ -235,7 +235,7 @@ void BloomAndLensFlares::Vignette(float amount, RenderTexture* from, RenderTextu
 TRANSIL_DEFINE_CLASS(BloomAndLensFlares, "CameraFx", "BloomAndLensFlares", "Packages", PostEffectsBase)
 {
     b.Attribute<ExecuteInEditMode>();
-    b.Attribute<AddComponentMenu>("Image Effects/Bloom and Glow/Bloom and Lens Flares");
+    b.Attribute<AddComponentMenu>("Image Effects/Bloom and Glow/Bloom and Lens Flares (Deprecated)");
     TRANSIL_CONSTRUCTOR(Ctor);
     TRANSIL_METHOD_AS(CheckResourcesSlot, "CheckResources").Virtual();
     TRANSIL_METHOD(OnRenderImage);
