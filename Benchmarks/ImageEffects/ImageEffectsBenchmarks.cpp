@@ -18,6 +18,8 @@
 // The depth effects read the same fixed depth texture, set as the global "_CameraDepthTexture", and a camera's
 // depth values (near 0.3, far 1000) in the device's built-ins; the values an effect computes from its camera
 // (curves, matrices) are read from the effect once it has run, and handed to the bare chain.
+// Every candidate reports bytes_allocated, the script heap's bytes per warm frame, and fails unless it is 0.
+#include "Benchmarks/Common/AllocationCounter.h"
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/GLESBenchmarkDevice.h"
 #include "Benchmarks/Common/ObjectSystemSetup.h"
@@ -332,11 +334,17 @@ void RunEffect(benchmark::State& state, VE::TransilBehaviour* effect,
     glFinish();
     if (!SamePicture(state, rig.DestinationPixels(), BarePicture(name), tolerance))
         return;
+    // The warm frame above made the effect's materials, interned its names and filled the pool: from here a
+    // frame allocates nothing on the script heap, or the effect builds something per frame it should keep.
+    const AllocationCounter allocations;
     for (auto _ : state) {
         render(effect, source, rig.destination);
         glFinish();
     }
+    allocations.Report(state);
     GetGfxDevice().InvalidateState();
+    if (state.counters["bytes_allocated"] != 0.0)
+        state.SkipWithError("the effect allocated on the script heap in a warm frame");
 }
 
 // ---- Sepia ----

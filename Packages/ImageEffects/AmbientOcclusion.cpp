@@ -19,6 +19,31 @@ using namespace VexilEngine;
 using Transil::Ref;
 using Transil::String;
 
+namespace {
+
+// The shader properties these effects set, looked up once: a frame passes the IDs.
+struct PropertyIds {
+    int32_t aOTex = PropertyId("_AOTex");
+    int32_t axis = PropertyId("_Axis");
+    int32_t blurFilterDistance = PropertyId("_BlurFilterDistance");
+    int32_t farCorner = PropertyId("_FarCorner");
+    int32_t intensity = PropertyId("_Intensity");
+    int32_t noiseScale = PropertyId("_NoiseScale");
+    int32_t params = PropertyId("_Params");
+    int32_t projInfo = PropertyId("_ProjInfo");
+    int32_t projectionInv = PropertyId("_ProjectionInv");
+    int32_t radius = PropertyId("_Radius");
+    int32_t radius2 = PropertyId("_Radius2");
+    int32_t rand = PropertyId("_Rand");
+    int32_t randomTexture = PropertyId("_RandomTexture");
+    int32_t sSAO = PropertyId("_SSAO");
+    int32_t texelOffsetScale = PropertyId("_TexelOffsetScale");
+};
+
+const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+
+}  // namespace
+
 // ---- SSAOEffect ----
 
 void SSAOEffect::Ctor()
@@ -75,7 +100,7 @@ void SSAOEffect::CreateMaterials()
 {
     if (!Present(m_SSAOMaterial) && Ref<Shader>(m_SSAOShader)->get_isSupported()) {
         m_SSAOMaterial = CreateMaterial(m_SSAOShader);
-        Ref<Material>(m_SSAOMaterial)->SetTexture(String::New("_RandomTexture"), m_RandomTexture);
+        Ref<Material>(m_SSAOMaterial)->SetTexture(Ids().randomTexture, m_RandomTexture);
     }
 }
 
@@ -102,37 +127,39 @@ void SSAOEffect::OnRenderImage(RenderTexture* source, RenderTexture* destination
     const float far = camera->get_farClipPlane();
     const float y = std::tan(fovY * 0.017453292f * 0.5f) * far;
     const float x = y * camera->get_aspect();
-    mat->SetVector(String::New("_FarCorner"), Vector4{x, y, far, 0.0f});
+    mat->SetColor(Ids().farCorner, AsColor(Vector4{x, y, far, 0.0f}));
     int32_t noiseWidth = 1, noiseHeight = 1;
     if (Present(m_RandomTexture)) {
         noiseWidth = m_RandomTexture->get_width();
         noiseHeight = m_RandomTexture->get_height();
     }
-    mat->SetVector(String::New("_NoiseScale"),
-                   Vector4{static_cast<float>(rtAO->get_width()) / static_cast<float>(noiseWidth),
-                           static_cast<float>(rtAO->get_height()) / static_cast<float>(noiseHeight), 0.0f, 0.0f});
-    mat->SetVector(String::New("_Params"),
-                   Vector4{m_Radius, m_MinZ, 1.0f / m_OcclusionAttenuation, m_OcclusionIntensity});
+    mat->SetColor(
+        Ids().noiseScale,
+        AsColor(Vector4{static_cast<float>(rtAO->get_width()) / static_cast<float>(noiseWidth),
+                        static_cast<float>(rtAO->get_height()) / static_cast<float>(noiseHeight), 0.0f, 0.0f}));
+    mat->SetColor(Ids().params,
+                  AsColor(Vector4{m_Radius, m_MinZ, 1.0f / m_OcclusionAttenuation, m_OcclusionIntensity}));
     const bool doBlur = m_Blur > 0;
     Graphics::Blit(doBlur ? nullptr : source, rtAO, mat, static_cast<int32_t>(m_SampleCount));
     if (doBlur) {
-        String* offsetScale = String::New("_TexelOffsetScale");
-        String* ssao = String::New("_SSAO");
+        const int32_t offsetScale = Ids().texelOffsetScale;
+        const int32_t ssao = Ids().sSAO;
         RenderTexture* rtBlurX = temporaries.Get(src->get_width(), src->get_height(), 0);
-        mat->SetVector(offsetScale,
-                       Vector4{static_cast<float>(m_Blur) / static_cast<float>(src->get_width()), 0.0f, 0.0f, 0.0f});
+        mat->SetColor(offsetScale, AsColor(Vector4{static_cast<float>(m_Blur) / static_cast<float>(src->get_width()),
+                                                   0.0f, 0.0f, 0.0f}));
         mat->SetTexture(ssao, rtAO);
         Graphics::Blit(nullptr, rtBlurX, mat, 3);
         temporaries.Release(rtAO);
         RenderTexture* rtBlurY = temporaries.Get(src->get_width(), src->get_height(), 0);
-        mat->SetVector(offsetScale,
-                       Vector4{0.0f, static_cast<float>(m_Blur) / static_cast<float>(src->get_height()), 0.0f, 0.0f});
+        mat->SetColor(
+            offsetScale,
+            AsColor(Vector4{0.0f, static_cast<float>(m_Blur) / static_cast<float>(src->get_height()), 0.0f, 0.0f}));
         mat->SetTexture(ssao, rtBlurX);
         Graphics::Blit(source, rtBlurY, mat, 3);
         temporaries.Release(rtBlurX);
         rtAO = rtBlurY;
     }
-    mat->SetTexture(String::New("_SSAO"), rtAO);
+    mat->SetTexture(Ids().sSAO, rtAO);
     Graphics::Blit(source, destination, mat, 4);
     temporaries.Release(rtAO);
 }
@@ -153,9 +180,7 @@ bool AmbientObscurance::CheckResourcesSlot()
 {
     CheckSupport(true);
     aoMaterial = CheckShaderAndCreateMaterial(aoShader, aoMaterial);
-    if (!isSupported)
-        ReportAutoDisable();
-    return isSupported;
+    return EndResourceCheck();
 }
 
 void AmbientObscurance::OnDisable()
@@ -167,22 +192,20 @@ void AmbientObscurance::OnDisable()
 
 void AmbientObscurance::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 {
-    if (!CheckResources()) {
-        Graphics::Blit(source, destination);
+    if (!ResourcesOrCopy(source, destination))
         return;
-    }
     Ref<Material> mat = aoMaterial;
     const Matrix4x4 p = Ref<Camera>(GetComponent<Camera>())->get_projectionMatrix();
     const Matrix4x4 invP = Matrix4x4::Inverse(p);
-    mat->SetVector(String::New("_ProjInfo"), Vector4{-2.0f / (static_cast<float>(Screen::get_width()) * p.m00),
-                                                     -2.0f / (static_cast<float>(Screen::get_height()) * p.m11),
-                                                     (1.0f - p.m20) / p.m00, (1.0f + p.m21) / p.m11});
-    mat->SetMatrix(String::New("_ProjectionInv"), invP);
-    mat->SetTexture(String::New("_Rand"), rand);
-    mat->SetFloat(String::New("_Radius"), radius);
-    mat->SetFloat(String::New("_Radius2"), radius * radius);
-    mat->SetFloat(String::New("_Intensity"), intensity);
-    mat->SetFloat(String::New("_BlurFilterDistance"), blurFilterDistance);
+    mat->SetColor(Ids().projInfo, AsColor(Vector4{-2.0f / (static_cast<float>(Screen::get_width()) * p.m00),
+                                                  -2.0f / (static_cast<float>(Screen::get_height()) * p.m11),
+                                                  (1.0f - p.m20) / p.m00, (1.0f + p.m21) / p.m11}));
+    mat->SetMatrix(Ids().projectionInv, invP);
+    mat->SetTexture(Ids().rand, rand);
+    mat->SetFloat(Ids().radius, radius);
+    mat->SetFloat(Ids().radius2, radius * radius);
+    mat->SetFloat(Ids().intensity, intensity);
+    mat->SetFloat(Ids().blurFilterDistance, blurFilterDistance);
     Ref<RenderTexture> src = source;
     const int32_t rtW = src->get_width(), rtH = src->get_height();
     FrameTemporaries temporaries;
@@ -194,18 +217,18 @@ void AmbientObscurance::OnRenderImage(RenderTexture* source, RenderTexture* dest
         temporaries.Release(tmpRt);
         tmpRt = tmpRt2;
     }
-    String* axis = String::New("_Axis");
+    const int32_t axis = Ids().axis;
     for (int32_t i = 0; i < blurIterations; ++i) {
-        mat->SetVector(axis, Vector4{1.0f, 0.0f, 0.0f, 0.0f});
+        mat->SetColor(axis, AsColor(Vector4{1.0f, 0.0f, 0.0f, 0.0f}));
         RenderTexture* tmpRt2 = temporaries.Get(rtW, rtH);
         Graphics::Blit(tmpRt, tmpRt2, mat, 1);
         temporaries.Release(tmpRt);
-        mat->SetVector(axis, Vector4{0.0f, 1.0f, 0.0f, 0.0f});
+        mat->SetColor(axis, AsColor(Vector4{0.0f, 1.0f, 0.0f, 0.0f}));
         tmpRt = temporaries.Get(rtW, rtH);
         Graphics::Blit(tmpRt2, tmpRt, mat, 1);
         temporaries.Release(tmpRt2);
     }
-    mat->SetTexture(String::New("_AOTex"), tmpRt);
+    mat->SetTexture(Ids().aOTex, tmpRt);
     Graphics::Blit(source, destination, mat, 2);
     temporaries.Release(tmpRt);
 }

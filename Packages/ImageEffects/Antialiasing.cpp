@@ -11,6 +11,21 @@ using namespace VexilEngine;
 using Transil::Ref;
 using Transil::String;
 
+namespace {
+
+// The shader properties these effects set, looked up once: a frame passes the IDs.
+struct PropertyIds {
+    int32_t blurRadius = PropertyId("_BlurRadius");
+    int32_t edgeSharpness = PropertyId("_EdgeSharpness");
+    int32_t edgeThreshold = PropertyId("_EdgeThreshold");
+    int32_t edgeThresholdMin = PropertyId("_EdgeThresholdMin");
+    int32_t offsetScale = PropertyId("_OffsetScale");
+};
+
+const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+
+}  // namespace
+
 void AntialiasingAsPostEffect::Ctor()
 {
     PostEffectsBase::Ctor();
@@ -65,16 +80,14 @@ bool AntialiasingAsPostEffect::CheckResourcesSlot()
 
 void AntialiasingAsPostEffect::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 {
-    if (!CheckResources()) {
-        Graphics::Blit(source, destination);
+    if (!ResourcesOrCopy(source, destination))
         return;
-    }
     Ref<RenderTexture> src = source;
     if (mode == AAMode::FXAA3Console && Present(materialFXAAIII)) {
         Ref<Material> mat = materialFXAAIII;
-        mat->SetFloat(String::New("_EdgeThresholdMin"), edgeThresholdMin);
-        mat->SetFloat(String::New("_EdgeThreshold"), edgeThreshold);
-        mat->SetFloat(String::New("_EdgeSharpness"), edgeSharpness);
+        mat->SetFloat(Ids().edgeThresholdMin, edgeThresholdMin);
+        mat->SetFloat(Ids().edgeThreshold, edgeThreshold);
+        mat->SetFloat(Ids().edgeSharpness, edgeSharpness);
         Graphics::Blit(source, destination, mat);
     } else if (mode == AAMode::FXAA1PresetB && Present(materialFXAAPreset3)) {
         Graphics::Blit(source, destination, materialFXAAPreset3);
@@ -96,8 +109,8 @@ void AntialiasingAsPostEffect::OnRenderImage(RenderTexture* source, RenderTextur
     } else if (mode == AAMode::NFAA && Present(nfaa)) {
         src->set_anisoLevel(0);
         Ref<Material> mat = nfaa;
-        mat->SetFloat(String::New("_OffsetScale"), offsetScale);
-        mat->SetFloat(String::New("_BlurRadius"), blurRadius);
+        mat->SetFloat(Ids().offsetScale, offsetScale);
+        mat->SetFloat(Ids().blurRadius, blurRadius);
         Graphics::Blit(source, destination, mat, showGeneratedNormals ? 1 : 0);
     } else {
         Graphics::Blit(source, destination);

@@ -16,6 +16,27 @@ using Transil::String;
 
 namespace {
 
+// The shader properties these effects set, looked up once: a frame passes the IDs.
+struct PropertyIds {
+    int32_t colorA = PropertyId("colorA");
+    int32_t colorB = PropertyId("colorB");
+    int32_t colorBuffer = PropertyId("_ColorBuffer");
+    int32_t colorC = PropertyId("colorC");
+    int32_t colorD = PropertyId("colorD");
+    int32_t intensity = PropertyId("_Intensity");
+    int32_t offsets = PropertyId("_Offsets");
+    int32_t saturation = PropertyId("_Saturation");
+    int32_t stretchWidth = PropertyId("_StretchWidth");
+    int32_t threshhold = PropertyId("_Threshhold");
+    int32_t tintColor = PropertyId("_TintColor");
+};
+
+const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+
+}  // namespace
+
+namespace {
+
 Vector4 AsVector(Color c) { return Vector4{c.r, c.g, c.b, c.a}; }
 Vector4 Scaled(Vector4 v, float s) { return Vector4{v.x * s, v.y * s, v.z * s, v.w * s}; }
 
@@ -26,6 +47,34 @@ void ClearToBlack(RenderTexture* target)
 }
 
 }  // namespace
+
+bool BloomFrameIsHdr(HDRBloomMode mode, RenderTexture* source, Camera* camera, bool supportHdr)
+{
+    bool hdr = mode == HDRBloomMode::On;
+    if (mode == HDRBloomMode::Auto)
+        hdr = Ref<RenderTexture>(source)->get_format() == kFormatARGBHalf && Ref<Camera>(camera)->get_hdr();
+    return hdr && supportHdr;
+}
+
+int32_t BloomCompositePass(bool doHdr, BloomScreenBlendMode blendMode)
+{
+    return doHdr ? static_cast<int32_t>(BloomScreenBlendMode::Add) : static_cast<int32_t>(blendMode);
+}
+
+FlareColors DefaultFlareColors()
+{
+    return {Color{0.4f, 0.4f, 0.8f, 0.75f}, Color{0.4f, 0.8f, 0.8f, 0.75f}, Color{0.8f, 0.4f, 0.8f, 0.75f},
+            Color{0.8f, 0.4f, 0.0f, 0.75f}};
+}
+
+void SetGhostColors(Material* flares, const FlareColors& colors, float intensity)
+{
+    Ref<Material> material = flares;
+    material->SetColor(Ids().colorA, AsColor(Scaled(AsVector(colors.a), intensity)));
+    material->SetColor(Ids().colorB, AsColor(Scaled(AsVector(colors.b), intensity)));
+    material->SetColor(Ids().colorC, AsColor(Scaled(AsVector(colors.c), intensity)));
+    material->SetColor(Ids().colorD, AsColor(Scaled(AsVector(colors.d), intensity)));
+}
 
 void Bloom::Ctor()
 {
@@ -47,10 +96,11 @@ void Bloom::Ctor()
     lensflareIntensity = 0.0f;
     lensflareThreshhold = 0.3f;
     lensFlareSaturation = 0.75f;
-    flareColorA = Color{0.4f, 0.4f, 0.8f, 0.75f};
-    flareColorB = Color{0.4f, 0.8f, 0.8f, 0.75f};
-    flareColorC = Color{0.8f, 0.4f, 0.8f, 0.75f};
-    flareColorD = Color{0.8f, 0.4f, 0.0f, 0.75f};
+    const FlareColors flares = DefaultFlareColors();
+    flareColorA = flares.a;
+    flareColorB = flares.b;
+    flareColorC = flares.c;
+    flareColorD = flares.d;
     blurWidth = 1.0f;
 }
 
@@ -61,30 +111,20 @@ bool Bloom::CheckResourcesSlot()
     lensFlareMaterial = CheckShaderAndCreateMaterial(lensFlareShader, lensFlareMaterial);
     blurAndFlaresMaterial = CheckShaderAndCreateMaterial(blurAndFlaresShader, blurAndFlaresMaterial);
     brightPassFilterMaterial = CheckShaderAndCreateMaterial(brightPassFilterShader, brightPassFilterMaterial);
-    if (!isSupported)
-        ReportAutoDisable();
-    return isSupported;
+    return EndResourceCheck();
 }
 
 void Bloom::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 {
-    if (!CheckResources()) {
-        Graphics::Blit(source, destination);
+    if (!ResourcesOrCopy(source, destination))
         return;
-    }
     Ref<RenderTexture> src = source;
     Ref<Material> blend = screenBlend;
     Ref<Material> blurAndFlares = blurAndFlaresMaterial;
-    String* offsets = String::New("_Offsets");
+    const int32_t offsets = Ids().offsets;
 
-    doHdr = false;
-    if (hdr == HDRBloomMode::Auto)
-        doHdr = src->get_format() == kFormatARGBHalf && Ref<Camera>(GetComponent<Camera>())->get_hdr();
-    else
-        doHdr = hdr == HDRBloomMode::On;
-    doHdr = doHdr && supportHDRTextures;
-    const int32_t realBlendMode =
-        doHdr ? static_cast<int32_t>(BloomScreenBlendMode::Add) : static_cast<int32_t>(screenBlendMode);
+    doHdr = BloomFrameIsHdr(hdr, source, GetComponent<Camera>(), supportHDRTextures);
+    const int32_t realBlendMode = BloomCompositePass(doHdr, screenBlendMode);
     const int32_t format = doHdr ? kFormatARGBHalf : kFormatDefault;
     const int32_t w = src->get_width(), h = src->get_height();
     const int32_t rtW2 = w / 2, rtH2 = h / 2, rtW4 = w / 4, rtH4 = h / 4;
@@ -116,13 +156,14 @@ void Bloom::OnRenderImage(RenderTexture* source, RenderTexture* destination)
     for (int32_t iter = 0; iter < bloomBlurIterations; ++iter) {
         const float spreadForPass = (1.0f + static_cast<float>(iter) * 0.25f) * sepBlurSpread;
         RenderTexture* blur4 = temporaries.Get(rtW4, rtH4, 0, format);
-        blurAndFlares->SetVector(offsets, Vector4{0.0f, spreadForPass * oneOverBaseSize, 0.0f, 0.0f});
+        blurAndFlares->SetColor(offsets, AsColor(Vector4{0.0f, spreadForPass * oneOverBaseSize, 0.0f, 0.0f}));
         Graphics::Blit(secondQuarterRezColor, blur4, blurAndFlares, 4);
         temporaries.Release(secondQuarterRezColor);
         secondQuarterRezColor = blur4;
 
         blur4 = temporaries.Get(rtW4, rtH4, 0, format);
-        blurAndFlares->SetVector(offsets, Vector4{spreadForPass / widthOverHeight * oneOverBaseSize, 0.0f, 0.0f, 0.0f});
+        blurAndFlares->SetColor(offsets,
+                                AsColor(Vector4{spreadForPass / widthOverHeight * oneOverBaseSize, 0.0f, 0.0f, 0.0f}));
         Graphics::Blit(secondQuarterRezColor, blur4, blurAndFlares, 4);
         temporaries.Release(secondQuarterRezColor);
         secondQuarterRezColor = blur4;
@@ -147,12 +188,14 @@ void Bloom::OnRenderImage(RenderTexture* source, RenderTexture* destination)
         if (lensflareMode == LensFlareStyle::Ghosting) {
             BrightFilter(lensflareThreshhold, secondQuarterRezColor, rtFlares4);
             if (quality > BloomQuality::Cheap) {
-                blurAndFlares->SetVector(
-                    offsets, Vector4{0.0f, 1.5f / static_cast<float>(quarterRezColor->get_height()), 0.0f, 0.0f});
+                blurAndFlares->SetColor(
+                    offsets,
+                    AsColor(Vector4{0.0f, 1.5f / static_cast<float>(quarterRezColor->get_height()), 0.0f, 0.0f}));
                 ClearToBlack(quarterRezColor);
                 Graphics::Blit(rtFlares4, quarterRezColor, blurAndFlares, 4);
-                blurAndFlares->SetVector(
-                    offsets, Vector4{1.5f / static_cast<float>(quarterRezColor->get_width()), 0.0f, 0.0f, 0.0f});
+                blurAndFlares->SetColor(
+                    offsets,
+                    AsColor(Vector4{1.5f / static_cast<float>(quarterRezColor->get_width()), 0.0f, 0.0f, 0.0f}));
                 ClearToBlack(rtFlares4);
                 Graphics::Blit(quarterRezColor, rtFlares4, blurAndFlares, 4);
             }
@@ -162,19 +205,20 @@ void Bloom::OnRenderImage(RenderTexture* source, RenderTexture* destination)
             const float flareXRot = std::cos(flareRotation);
             const float flareyRot = std::sin(flareRotation);
             const float stretchWidth = hollyStretchWidth / widthOverHeight * oneOverBaseSize;
-            blurAndFlares->SetVector(offsets, Vector4{flareXRot, flareyRot, 0.0f, 0.0f});
-            blurAndFlares->SetVector(String::New("_Threshhold"), Vector4{lensflareThreshhold, 1.0f, 0.0f, 0.0f});
-            blurAndFlares->SetVector(String::New("_TintColor"),
-                                     Scaled(AsVector(flareColorA), flareColorA.a * lensflareIntensity));
-            blurAndFlares->SetFloat(String::New("_Saturation"), lensFlareSaturation);
+            blurAndFlares->SetColor(offsets, AsColor(Vector4{flareXRot, flareyRot, 0.0f, 0.0f}));
+            blurAndFlares->SetColor(Ids().threshhold, AsColor(Vector4{lensflareThreshhold, 1.0f, 0.0f, 0.0f}));
+            blurAndFlares->SetColor(Ids().tintColor,
+                                    AsColor(Scaled(AsVector(flareColorA), flareColorA.a * lensflareIntensity)));
+            blurAndFlares->SetFloat(Ids().saturation, lensFlareSaturation);
             // The cut and tint read this frame's bright-passed quarter image (the flare texture just taken holds
             // nothing drawn this frame).
             quarterRezColor->DiscardContents();
             Graphics::Blit(secondQuarterRezColor, quarterRezColor, blurAndFlares, 2);
             rtFlares4->DiscardContents();
             Graphics::Blit(quarterRezColor, rtFlares4, blurAndFlares, 3);
-            blurAndFlares->SetVector(offsets, Vector4{flareXRot * stretchWidth, flareyRot * stretchWidth, 0.0f, 0.0f});
-            String* stretch = String::New("_StretchWidth");
+            blurAndFlares->SetColor(offsets,
+                                    AsColor(Vector4{flareXRot * stretchWidth, flareyRot * stretchWidth, 0.0f, 0.0f}));
+            const int32_t stretch = Ids().stretchWidth;
             blurAndFlares->SetFloat(stretch, hollyStretchWidth);
             quarterRezColor->DiscardContents();
             Graphics::Blit(rtFlares4, quarterRezColor, blurAndFlares, 1);
@@ -186,10 +230,10 @@ void Bloom::OnRenderImage(RenderTexture* source, RenderTexture* destination)
             Graphics::Blit(rtFlares4, quarterRezColor, blurAndFlares, 1);
             for (int32_t iter = 0; iter < hollywoodFlareBlurIterations; ++iter) {
                 const float s = hollyStretchWidth * 2.0f / widthOverHeight * oneOverBaseSize;
-                blurAndFlares->SetVector(offsets, Vector4{s * flareXRot, s * flareyRot, 0.0f, 0.0f});
+                blurAndFlares->SetColor(offsets, AsColor(Vector4{s * flareXRot, s * flareyRot, 0.0f, 0.0f}));
                 rtFlares4->DiscardContents();
                 Graphics::Blit(quarterRezColor, rtFlares4, blurAndFlares, 4);
-                blurAndFlares->SetVector(offsets, Vector4{s * flareXRot, s * flareyRot, 0.0f, 0.0f});
+                blurAndFlares->SetColor(offsets, AsColor(Vector4{s * flareXRot, s * flareyRot, 0.0f, 0.0f}));
                 quarterRezColor->DiscardContents();
                 Graphics::Blit(rtFlares4, quarterRezColor, blurAndFlares, 4);
             }
@@ -202,8 +246,8 @@ void Bloom::OnRenderImage(RenderTexture* source, RenderTexture* destination)
         temporaries.Release(rtFlares4);
     }
 
-    blend->SetFloat(String::New("_Intensity"), bloomIntensity);
-    blend->SetTexture(String::New("_ColorBuffer"), source);
+    blend->SetFloat(Ids().intensity, bloomIntensity);
+    blend->SetTexture(Ids().colorBuffer, source);
     if (quality > BloomQuality::Cheap) {
         RenderTexture* halfRezColorUp = temporaries.Get(rtW2, rtH2, 0, format);
         Graphics::Blit(secondQuarterRezColor, halfRezColorUp);
@@ -219,33 +263,29 @@ void Bloom::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 void Bloom::AddTo(float intensity_, RenderTexture* from, RenderTexture* to)
 {
     Ref<Material> blend = screenBlend;
-    blend->SetFloat(String::New("_Intensity"), intensity_);
+    blend->SetFloat(Ids().intensity, intensity_);
     Ref<RenderTexture>(to)->MarkRestoreExpected();
     Graphics::Blit(from, to, blend, 9);
 }
 
 void Bloom::BlendFlares(RenderTexture* from, RenderTexture* to)
 {
-    Ref<Material> flares = lensFlareMaterial;
-    flares->SetVector(String::New("colorA"), Scaled(AsVector(flareColorA), lensflareIntensity));
-    flares->SetVector(String::New("colorB"), Scaled(AsVector(flareColorB), lensflareIntensity));
-    flares->SetVector(String::New("colorC"), Scaled(AsVector(flareColorC), lensflareIntensity));
-    flares->SetVector(String::New("colorD"), Scaled(AsVector(flareColorD), lensflareIntensity));
+    SetGhostColors(lensFlareMaterial, {flareColorA, flareColorB, flareColorC, flareColorD}, lensflareIntensity);
     Ref<RenderTexture>(to)->MarkRestoreExpected();
-    Graphics::Blit(from, to, flares);
+    Graphics::Blit(from, to, lensFlareMaterial);
 }
 
 void Bloom::BrightFilter(float thresh, RenderTexture* from, RenderTexture* to)
 {
     Ref<Material> bright = brightPassFilterMaterial;
-    bright->SetVector(String::New("_Threshhold"), Vector4{thresh, thresh, thresh, thresh});
+    bright->SetColor(Ids().threshhold, AsColor(Vector4{thresh, thresh, thresh, thresh}));
     Graphics::Blit(from, to, bright, 0);
 }
 
 void Bloom::BrightFilterColor(Color threshColor, RenderTexture* from, RenderTexture* to)
 {
     Ref<Material> bright = brightPassFilterMaterial;
-    bright->SetVector(String::New("_Threshhold"), AsVector(threshColor));
+    bright->SetColor(Ids().threshhold, AsColor(AsVector(threshColor)));
     Graphics::Blit(from, to, bright, 1);
 }
 
@@ -253,7 +293,7 @@ void Bloom::Vignette(float, RenderTexture* from, RenderTexture* to)
 {
     if (Present(lensFlareVignetteMask)) {
         Ref<Material> blend = screenBlend;
-        blend->SetTexture(String::New("_ColorBuffer"), lensFlareVignetteMask);
+        blend->SetTexture(Ids().colorBuffer, lensFlareVignetteMask);
         Ref<RenderTexture>(to)->MarkRestoreExpected();
         if (from == to)
             Graphics::Blit(nullptr, to, blend, 7);

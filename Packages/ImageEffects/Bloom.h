@@ -14,6 +14,20 @@ enum class BloomQuality : int32_t { Cheap = 0, High = 1 };
 enum class LensFlareStyle : int32_t { Ghosting = 0, Anamorphic = 1, Combined = 2 };
 enum class TweakMode : int32_t { Basic = 0, Complex = 1 };
 
+// What both blooms share. Whether a frame works in HDR: with Auto, a half-float source from an HDR camera; and
+// only where the device has half-float textures.
+bool BloomFrameIsHdr(HDRBloomMode mode, VexilEngine::RenderTexture* source, VexilEngine::Camera* camera,
+                     bool supportHdr);
+// The composite pass: additive in HDR (a screen blend needs the 0..1 range), else the blend mode's.
+int32_t BloomCompositePass(bool doHdr, BloomScreenBlendMode blendMode);
+// The ghosts' four colours, as the settings start.
+struct FlareColors {
+    VexilEngine::Color a, b, c, d;
+};
+FlareColors DefaultFlareColors();
+// The ghosts' colours on the flare material, each times intensity.
+void SetGhostColors(VexilEngine::Material* flares, const FlareColors& colors, float intensity);
+
 struct Bloom : PostEffectsBase {
     TRANSIL_CLASS(Bloom);
     TRANSIL_DECLARE_FIELD(TweakMode, tweakMode, .Flags(Transil::kFieldPublic));

@@ -16,6 +16,17 @@ using namespace VexilEngine;
 using Transil::Ref;
 using Transil::String;
 
+namespace {
+
+// The shader properties these effects set, looked up once: a frame passes the IDs.
+struct PropertyIds {
+    int32_t parameter = PropertyId("_Parameter");
+};
+
+const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+
+}  // namespace
+
 Material* BlurEffect::m_Material = nullptr;
 
 int32_t ShiftedSize(int32_t size, int32_t shift)
@@ -194,9 +205,7 @@ bool Blur::CheckResourcesSlot()
 {
     CheckSupport(false);
     blurMaterial = CheckShaderAndCreateMaterial(blurShader, blurMaterial);
-    if (!isSupported)
-        ReportAutoDisable();
-    return isSupported;
+    return EndResourceCheck();
 }
 
 void Blur::OnDisable()
@@ -207,17 +216,15 @@ void Blur::OnDisable()
 
 void Blur::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 {
-    if (!CheckResources()) {
-        Graphics::Blit(source, destination);
+    if (!ResourcesOrCopy(source, destination))
         return;
-    }
     FrameTemporaries temporaries;
     Ref<RenderTexture> src = source;
     Ref<Material> mat = blurMaterial;
     const int32_t shift = Mathf::ClampInt(downsample, 0, 31);
     const float widthMod = 1.0f / std::ldexp(1.0f, shift);
-    String* parameter = String::New("_Parameter");
-    mat->SetVector(parameter, Vector4{blurSize * widthMod, -blurSize * widthMod, 0.0f, 0.0f});
+    const int32_t parameter = Ids().parameter;
+    mat->SetColor(parameter, AsColor(Vector4{blurSize * widthMod, -blurSize * widthMod, 0.0f, 0.0f}));
     src->set_filterMode(1);
     const int32_t rtW = ShiftedSize(src->get_width(), downsample);
     const int32_t rtH = ShiftedSize(src->get_height(), downsample);
@@ -228,8 +235,8 @@ void Blur::OnRenderImage(RenderTexture* source, RenderTexture* destination)
     const int32_t passOffs = blurType == BlurType::StandardGauss ? 0 : 2;
     for (int32_t i = 0; i < blurIterations; ++i) {
         const float iterationOffs = static_cast<float>(i);
-        mat->SetVector(parameter,
-                       Vector4{blurSize * widthMod + iterationOffs, -blurSize * widthMod - iterationOffs, 0.0f, 0.0f});
+        mat->SetColor(parameter, AsColor(Vector4{blurSize * widthMod + iterationOffs,
+                                                 -blurSize * widthMod - iterationOffs, 0.0f, 0.0f}));
         RenderTexture* rt2 = temporaries.Get(rtW, rtH, 0, format);
         rt2->set_filterMode(1);
         Graphics::Blit(rt, rt2, mat, 1 + passOffs);

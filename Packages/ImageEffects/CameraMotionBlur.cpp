@@ -20,6 +20,31 @@ using Transil::String;
 
 namespace {
 
+// The shader properties these effects set, looked up once: a frame passes the IDs.
+struct PropertyIds {
+    int32_t blurDirectionPacked = PropertyId("_BlurDirectionPacked");
+    int32_t displayVelocityScale = PropertyId("_DisplayVelocityScale");
+    int32_t invViewProj = PropertyId("_InvViewProj");
+    int32_t jitter = PropertyId("_Jitter");
+    int32_t maxRadiusOrKInPaper = PropertyId("_MaxRadiusOrKInPaper");
+    int32_t maxVelocity = PropertyId("_MaxVelocity");
+    int32_t minVelocity = PropertyId("_MinVelocity");
+    int32_t neighbourMaxTex = PropertyId("_NeighbourMaxTex");
+    int32_t noiseTex = PropertyId("_NoiseTex");
+    int32_t prevViewProj = PropertyId("_PrevViewProj");
+    int32_t softZDistance = PropertyId("_SoftZDistance");
+    int32_t tileTexDebug = PropertyId("_TileTexDebug");
+    int32_t toPrevViewProjCombined = PropertyId("_ToPrevViewProjCombined");
+    int32_t velTex = PropertyId("_VelTex");
+    int32_t velocityScale = PropertyId("_VelocityScale");
+};
+
+const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+
+}  // namespace
+
+namespace {
+
 // A float setting as a tile size: truncated, saturating at the ends of int32 (NaN: the lower bound 2).
 int32_t MotionBlurTileSize(float value)
 {
@@ -103,9 +128,7 @@ bool CameraMotionBlur::CheckResourcesSlot()
     motionBlurMaterial = CheckShaderAndCreateMaterial(shader, motionBlurMaterial);
     if (supportDX11 && filterType == MotionBlurFilter::ReconstructionDX11)
         dx11MotionBlurMaterial = CheckShaderAndCreateMaterial(dx11MotionBlurShader, dx11MotionBlurMaterial);
-    if (!isSupported)
-        ReportAutoDisable();
-    return isSupported;
+    return EndResourceCheck();
 }
 
 void CameraMotionBlur::Remember()
@@ -159,10 +182,8 @@ int32_t CameraMotionBlur::divRoundUp(int32_t x, int32_t d)
 
 void CameraMotionBlur::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 {
-    if (!CheckResources()) {
-        Graphics::Blit(source, destination);
+    if (!ResourcesOrCopy(source, destination))
         return;
-    }
     if (filterType == MotionBlurFilter::CameraMotion)
         StartFrame();
     const int32_t format = SystemInfo::SupportsRenderTextureFormat(kFormatRGHalf) ? kFormatRGHalf : kFormatARGBHalf;
@@ -205,18 +226,18 @@ void CameraMotionBlur::OnRenderImage(RenderTexture* source, RenderTexture* desti
     Ref<Camera> camera = GetComponent<Camera>();
     const Matrix4x4 invViewProj = Matrix4x4::Inverse(currentViewProjMat);
     Ref<Material> mat = motionBlurMaterial;
-    mat->SetMatrix(String::New("_InvViewProj"), invViewProj);
-    mat->SetMatrix(String::New("_PrevViewProj"), prevViewProjMat);
-    mat->SetMatrix(String::New("_ToPrevViewProjCombined"), Matrix4x4::op_Multiply(prevViewProjMat, invViewProj));
-    mat->SetFloat(String::New("_MaxVelocity"), v);
-    mat->SetFloat(String::New("_MaxRadiusOrKInPaper"), v);
-    mat->SetFloat(String::New("_MinVelocity"), minVelocity);
-    mat->SetFloat(String::New("_VelocityScale"), velocityScale);
-    mat->SetFloat(String::New("_Jitter"), jitter);
-    mat->SetTexture(String::New("_NoiseTex"), noiseTexture);
-    mat->SetTexture(String::New("_VelTex"), velBuffer);
-    mat->SetTexture(String::New("_NeighbourMaxTex"), neighbourMax);
-    mat->SetTexture(String::New("_TileTexDebug"), tileMax);
+    mat->SetMatrix(Ids().invViewProj, invViewProj);
+    mat->SetMatrix(Ids().prevViewProj, prevViewProjMat);
+    mat->SetMatrix(Ids().toPrevViewProjCombined, Matrix4x4::op_Multiply(prevViewProjMat, invViewProj));
+    mat->SetFloat(Ids().maxVelocity, v);
+    mat->SetFloat(Ids().maxRadiusOrKInPaper, v);
+    mat->SetFloat(Ids().minVelocity, minVelocity);
+    mat->SetFloat(Ids().velocityScale, velocityScale);
+    mat->SetFloat(Ids().jitter, jitter);
+    mat->SetTexture(Ids().noiseTex, noiseTexture);
+    mat->SetTexture(Ids().velTex, velBuffer);
+    mat->SetTexture(Ids().neighbourMaxTex, neighbourMax);
+    mat->SetTexture(Ids().tileTexDebug, tileMax);
 
     if (preview) {
         Matrix4x4 offset = Matrix4x4::get_identity();
@@ -225,8 +246,8 @@ void CameraMotionBlur::OnRenderImage(RenderTexture* source, RenderTexture* desti
         prevViewProjMat = Matrix4x4::op_Multiply(
             Matrix4x4::op_Multiply(GL::GetGPUProjectionMatrix(camera->get_projectionMatrix(), true), offset),
             camera->get_worldToCameraMatrix());
-        mat->SetMatrix(String::New("_PrevViewProj"), prevViewProjMat);
-        mat->SetMatrix(String::New("_ToPrevViewProjCombined"), Matrix4x4::op_Multiply(prevViewProjMat, invViewProj));
+        mat->SetMatrix(Ids().prevViewProj, prevViewProjMat);
+        mat->SetMatrix(Ids().toPrevViewProjCombined, Matrix4x4::op_Multiply(prevViewProjMat, invViewProj));
     }
 
     if (filterType == MotionBlurFilter::CameraMotion) {
@@ -253,7 +274,7 @@ void CameraMotionBlur::OnRenderImage(RenderTexture* source, RenderTexture* desti
             const Vector3 scale = previewScale;
             blurVector = Vector4{scale.y, scale.x, 0.0f, scale.z} * (0.5f * fov);
         }
-        mat->SetVector(String::New("_BlurDirectionPacked"), blurVector);
+        mat->SetColor(Ids().blurDirectionPacked, AsColor(blurVector));
     } else {
         Graphics::Blit(source, velBuffer, mat, 0);
         Camera* cam = excludeLayers != 0 ? GetTmpCam() : nullptr;
@@ -272,24 +293,24 @@ void CameraMotionBlur::OnRenderImage(RenderTexture* source, RenderTexture* desti
     src->set_filterMode(1);
 
     if (showVelocity) {
-        mat->SetFloat(String::New("_DisplayVelocityScale"), showVelocityScale);
+        mat->SetFloat(Ids().displayVelocityScale, showVelocityScale);
         Graphics::Blit(velBuffer, destination, mat, 1);
     } else if (filterType == MotionBlurFilter::ReconstructionDX11 && !fallbackFromDX11) {
         Ref<Material> dx11 = dx11MotionBlurMaterial;
-        dx11->SetFloat(String::New("_MinVelocity"), minVelocity);
-        dx11->SetFloat(String::New("_VelocityScale"), velocityScale);
-        dx11->SetFloat(String::New("_Jitter"), jitter);
-        dx11->SetTexture(String::New("_NoiseTex"), noiseTexture);
-        dx11->SetTexture(String::New("_VelTex"), velBuffer);
-        dx11->SetTexture(String::New("_NeighbourMaxTex"), neighbourMax);
-        dx11->SetFloat(String::New("_SoftZDistance"), std::max(0.00025f, static_cast<float>(softZDistance)));
-        dx11->SetFloat(String::New("_MaxRadiusOrKInPaper"), v);
+        dx11->SetFloat(Ids().minVelocity, minVelocity);
+        dx11->SetFloat(Ids().velocityScale, velocityScale);
+        dx11->SetFloat(Ids().jitter, jitter);
+        dx11->SetTexture(Ids().noiseTex, noiseTexture);
+        dx11->SetTexture(Ids().velTex, velBuffer);
+        dx11->SetTexture(Ids().neighbourMaxTex, neighbourMax);
+        dx11->SetFloat(Ids().softZDistance, std::max(0.00025f, static_cast<float>(softZDistance)));
+        dx11->SetFloat(Ids().maxRadiusOrKInPaper, v);
         Graphics::Blit(velBuffer, tileMax, dx11, 0);
         Graphics::Blit(tileMax, neighbourMax, dx11, 1);
         Graphics::Blit(source, destination, dx11, 2);
     } else if (filterType == MotionBlurFilter::Reconstruction || fallbackFromDX11 ||
                filterType == MotionBlurFilter::ReconstructionDisc) {
-        mat->SetFloat(String::New("_SoftZDistance"), std::max(0.00025f, static_cast<float>(softZDistance)));
+        mat->SetFloat(Ids().softZDistance, std::max(0.00025f, static_cast<float>(softZDistance)));
         Graphics::Blit(velBuffer, tileMax, mat, 2);
         Graphics::Blit(tileMax, neighbourMax, mat, 3);
         Graphics::Blit(source, destination, mat, filterType == MotionBlurFilter::ReconstructionDisc ? 7 : 4);

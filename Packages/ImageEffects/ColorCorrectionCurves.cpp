@@ -18,6 +18,22 @@ using Transil::String;
 
 namespace {
 
+// The shader properties these effects set, looked up once: a frame passes the IDs.
+struct PropertyIds {
+    int32_t rgbDepthTex = PropertyId("_RgbDepthTex");
+    int32_t rgbTex = PropertyId("_RgbTex");
+    int32_t saturation = PropertyId("_Saturation");
+    int32_t selColor = PropertyId("selColor");
+    int32_t targetColor = PropertyId("targetColor");
+    int32_t zCurve = PropertyId("_ZCurve");
+};
+
+const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+
+}  // namespace
+
+namespace {
+
 // The straight curve from (0, 0) to (1, 1): a fresh effect's curves.
 AnimationCurve* CurvesIdentity()
 {
@@ -86,9 +102,7 @@ bool ColorCorrectionCurves::CheckResourcesSlot()
         lookup->set_hideFlags(kDontSave);
         lookup->set_wrapMode(1);
     }
-    if (!isSupported)
-        ReportAutoDisable();
-    return isSupported;
+    return EndResourceCheck();
 }
 
 void ColorCorrectionCurves::UpdateParameters()
@@ -121,10 +135,8 @@ void ColorCorrectionCurves::UpdateParameters()
 
 void ColorCorrectionCurves::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 {
-    if (!CheckResources()) {
-        Graphics::Blit(source, destination);
+    if (!ResourcesOrCopy(source, destination))
         return;
-    }
     if (updateTexturesOnStartup) {
         UpdateParameters();
         updateTexturesOnStartup = false;
@@ -142,21 +154,21 @@ void ColorCorrectionCurves::OnRenderImage(RenderTexture* source, RenderTexture* 
     }
     if (useDepthCorrection) {
         Ref<Material> mat = ccDepthMaterial;
-        mat->SetTexture(String::New("_RgbTex"), rgbChannelTex);
-        mat->SetTexture(String::New("_ZCurve"), zCurveTex);
-        mat->SetTexture(String::New("_RgbDepthTex"), rgbDepthChannelTex);
-        mat->SetFloat(String::New("_Saturation"), saturation);
+        mat->SetTexture(Ids().rgbTex, rgbChannelTex);
+        mat->SetTexture(Ids().zCurve, zCurveTex);
+        mat->SetTexture(Ids().rgbDepthTex, rgbDepthChannelTex);
+        mat->SetFloat(Ids().saturation, saturation);
         Graphics::Blit(source, target, mat);
     } else {
         Ref<Material> mat = ccMaterial;
-        mat->SetTexture(String::New("_RgbTex"), rgbChannelTex);
-        mat->SetFloat(String::New("_Saturation"), saturation);
+        mat->SetTexture(Ids().rgbTex, rgbChannelTex);
+        mat->SetFloat(Ids().saturation, saturation);
         Graphics::Blit(source, target, mat);
     }
     if (selectiveCc) {
         Ref<Material> mat = selectiveCcMaterial;
-        mat->SetColor(String::New("selColor"), selectiveFromColor);
-        mat->SetColor(String::New("targetColor"), selectiveToColor);
+        mat->SetColor(Ids().selColor, selectiveFromColor);
+        mat->SetColor(Ids().targetColor, selectiveToColor);
         Graphics::Blit(target, destination, mat);
         temporaries.Release(target);
     }

@@ -15,6 +15,19 @@ using namespace VexilEngine;
 using Transil::Ref;
 using Transil::String;
 
+namespace {
+
+// The shader properties these effects set, looked up once: a frame passes the IDs.
+struct PropertyIds {
+    int32_t clutTex = PropertyId("_ClutTex");
+    int32_t offset = PropertyId("_Offset");
+    int32_t scale = PropertyId("_Scale");
+};
+
+const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+
+}  // namespace
+
 void ColorCorrectionLut::Ctor()
 {
     PostEffectsBase::Ctor();
@@ -118,9 +131,9 @@ void ColorCorrectionLut::OnRenderImage(RenderTexture* source, RenderTexture* des
     const float s = static_cast<float>(lut->get_width());
     lut->set_wrapMode(1);
     Ref<Material> mat = material;
-    mat->SetFloat(String::New("_Scale"), (s - 1.0f) / s);
-    mat->SetFloat(String::New("_Offset"), 1.0f / (2.0f * s));
-    mat->SetTexture(String::New("_ClutTex"), lut);
+    mat->SetFloat(Ids().scale, (s - 1.0f) / s);
+    mat->SetFloat(Ids().offset, 1.0f / (2.0f * s));
+    mat->SetTexture(Ids().clutTex, lut);
     Graphics::Blit(source, destination, mat, QualitySettings::get_activeColorSpace() == 1 ? 1 : 0);
 }
 

@@ -13,18 +13,30 @@ using namespace VexilEngine;
 using Transil::Ref;
 using Transil::String;
 
+namespace {
+
+// The shader properties these effects set, looked up once: a frame passes the IDs.
+struct PropertyIds {
+    int32_t rampOffset = PropertyId("_RampOffset");
+    int32_t rampTex = PropertyId("_RampTex");
+};
+
+const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+
+}  // namespace
+
 void ColorCorrectionEffect::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 {
     Ref<Material> mat = get_material();
-    mat->SetTexture(String::New("_RampTex"), textureRamp);
+    mat->SetTexture(Ids().rampTex, textureRamp);
     Graphics::Blit(source, destination, mat);
 }
 
 void GrayscaleEffect::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 {
     Ref<Material> mat = get_material();
-    mat->SetTexture(String::New("_RampTex"), textureRamp);
-    mat->SetFloat(String::New("_RampOffset"), rampOffset);
+    mat->SetTexture(Ids().rampTex, textureRamp);
+    mat->SetFloat(Ids().rampOffset, rampOffset);
     Graphics::Blit(source, destination, mat);
 }
 

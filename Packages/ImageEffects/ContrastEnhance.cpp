@@ -12,6 +12,22 @@ using namespace VexilEngine;
 using Transil::Ref;
 using Transil::String;
 
+namespace {
+
+// The shader properties these effects set, looked up once: a frame passes the IDs.
+struct PropertyIds {
+    int32_t hrDepthTex = PropertyId("_HrDepthTex");
+    int32_t intensity = PropertyId("intensity");
+    int32_t lrDepthTex = PropertyId("_LrDepthTex");
+    int32_t mainTexBlurred = PropertyId("_MainTexBlurred");
+    int32_t offsets = PropertyId("offsets");
+    int32_t threshhold = PropertyId("threshhold");
+};
+
+const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+
+}  // namespace
+
 void ContrastEnhance::Ctor()
 {
     PostEffectsBase::Ctor();
@@ -25,17 +41,13 @@ bool ContrastEnhance::CheckResourcesSlot()
     CheckSupport(false);
     contrastCompositeMaterial = CheckShaderAndCreateMaterial(contrastCompositeShader, contrastCompositeMaterial);
     separableBlurMaterial = CheckShaderAndCreateMaterial(separableBlurShader, separableBlurMaterial);
-    if (!isSupported)
-        ReportAutoDisable();
-    return isSupported;
+    return EndResourceCheck();
 }
 
 void ContrastEnhance::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 {
-    if (!CheckResources()) {
-        Graphics::Blit(source, destination);
+    if (!ResourcesOrCopy(source, destination))
         return;
-    }
     Ref<RenderTexture> src = source;
     const int32_t w = src->get_width();
     const int32_t h = src->get_height();
@@ -47,20 +59,21 @@ void ContrastEnhance::OnRenderImage(RenderTexture* source, RenderTexture* destin
     Graphics::Blit(c2, c4a);
     temporaries.Release(c2);
 
-    blur->SetVector(String::New("offsets"),
-                    Vector4{0.0f, blurSpread / static_cast<float>(Ref<RenderTexture>(c4a)->get_height()), 0.0f, 0.0f});
+    blur->SetColor(
+        Ids().offsets,
+        AsColor(Vector4{0.0f, blurSpread / static_cast<float>(Ref<RenderTexture>(c4a)->get_height()), 0.0f, 0.0f}));
     RenderTexture* c4b = temporaries.Get(w / 4, h / 4, 0);
     Graphics::Blit(c4a, c4b, blur);
     temporaries.Release(c4a);
-    blur->SetVector(String::New("offsets"), Vector4{blurSpread / static_cast<float>(w / 4), 0.0f, 0.0f, 0.0f});
+    blur->SetColor(Ids().offsets, AsColor(Vector4{blurSpread / static_cast<float>(w / 4), 0.0f, 0.0f, 0.0f}));
     c4a = temporaries.Get(w / 4, h / 4, 0);
     Graphics::Blit(c4b, c4a, blur);
     temporaries.Release(c4b);
 
     Ref<Material> composite = contrastCompositeMaterial;
-    composite->SetTexture(String::New("_MainTexBlurred"), c4a);
-    composite->SetFloat(String::New("intensity"), intensity);
-    composite->SetFloat(String::New("threshhold"), threshhold);
+    composite->SetTexture(Ids().mainTexBlurred, c4a);
+    composite->SetFloat(Ids().intensity, intensity);
+    composite->SetFloat(Ids().threshhold, threshhold);
     Graphics::Blit(source, destination, composite);
     temporaries.Release(c4a);
 }
@@ -79,17 +92,13 @@ bool Crease::CheckResourcesSlot()
     blurMaterial = CheckShaderAndCreateMaterial(blurShader, blurMaterial);
     depthFetchMaterial = CheckShaderAndCreateMaterial(depthFetchShader, depthFetchMaterial);
     creaseApplyMaterial = CheckShaderAndCreateMaterial(creaseApplyShader, creaseApplyMaterial);
-    if (!isSupported)
-        ReportAutoDisable();
-    return isSupported;
+    return EndResourceCheck();
 }
 
 void Crease::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 {
-    if (!CheckResources()) {
-        Graphics::Blit(source, destination);
+    if (!ResourcesOrCopy(source, destination))
         return;
-    }
     Ref<RenderTexture> src = source;
     const int32_t w = src->get_width();
     const int32_t h = src->get_height();
@@ -103,18 +112,18 @@ void Crease::OnRenderImage(RenderTexture* source, RenderTexture* destination)
     Graphics::Blit(hr, lr);
     for (int32_t i = 0; i < softness; ++i) {
         RenderTexture* lr2 = temporaries.Get(w / 2, h / 2, 0);
-        blur->SetVector(String::New("offsets"), Vector4{0.0f, spread * unit, 0.0f, 0.0f});
+        blur->SetColor(Ids().offsets, AsColor(Vector4{0.0f, spread * unit, 0.0f, 0.0f}));
         Graphics::Blit(lr, lr2, blur);
         temporaries.Release(lr);
         lr = temporaries.Get(w / 2, h / 2, 0);
-        blur->SetVector(String::New("offsets"), Vector4{spread * unit / aspect, 0.0f, 0.0f, 0.0f});
+        blur->SetColor(Ids().offsets, AsColor(Vector4{spread * unit / aspect, 0.0f, 0.0f, 0.0f}));
         Graphics::Blit(lr2, lr, blur);
         temporaries.Release(lr2);
     }
     Ref<Material> apply = creaseApplyMaterial;
-    apply->SetTexture(String::New("_HrDepthTex"), hr);
-    apply->SetTexture(String::New("_LrDepthTex"), lr);
-    apply->SetFloat(String::New("intensity"), intensity);
+    apply->SetTexture(Ids().hrDepthTex, hr);
+    apply->SetTexture(Ids().lrDepthTex, lr);
+    apply->SetFloat(Ids().intensity, intensity);
     Graphics::Blit(source, destination, apply);
     temporaries.Release(hr);
     temporaries.Release(lr);

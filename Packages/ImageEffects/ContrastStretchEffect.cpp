@@ -16,6 +16,19 @@ using namespace VexilEngine;
 using Transil::Ref;
 using Transil::String;
 
+namespace {
+
+// The shader properties these effects set, looked up once: a frame passes the IDs.
+struct PropertyIds {
+    int32_t adaptParams = PropertyId("_AdaptParams");
+    int32_t adaptTex = PropertyId("_AdaptTex");
+    int32_t curTex = PropertyId("_CurTex");
+};
+
+const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+
+}  // namespace
+
 void ContrastStretchEffect::Ctor()
 {
     adaptationSpeed = 0.02f;
@@ -86,8 +99,7 @@ void ContrastStretchEffect::OnRenderImage(RenderTexture* source, RenderTexture* 
     }
     CalculateAdaptation(rtTempSrc);
     Ref<Material> apply = get_materialApply();
-    apply->SetTexture(String::New("_AdaptTex"),
-                      Ref<Transil::Array<RenderTexture*>>(adaptRenderTex)->Get(curAdaptIndex));
+    apply->SetTexture(Ids().adaptTex, Ref<Transil::Array<RenderTexture*>>(adaptRenderTex)->Get(curAdaptIndex));
     Graphics::Blit(source, destination, apply);
     temporaries.Release(rtTempSrc);
 }
@@ -99,8 +111,8 @@ void ContrastStretchEffect::CalculateAdaptation(Texture* curTexture)
     float adaptLerp = 1.0f - Mathf::Pow(1.0f - adaptationSpeed, 30.0f * Time::get_deltaTime());
     adaptLerp = Mathf::Clamp(adaptLerp, 0.01f, 1.0f);
     Ref<Material> adapt = get_materialAdapt();
-    adapt->SetTexture(String::New("_CurTex"), curTexture);
-    adapt->SetVector(String::New("_AdaptParams"), Vector4{adaptLerp, limitMinimum, limitMaximum, 0.0f});
+    adapt->SetTexture(Ids().curTex, curTexture);
+    adapt->SetColor(Ids().adaptParams, AsColor(Vector4{adaptLerp, limitMinimum, limitMaximum, 0.0f}));
     Ref<Transil::Array<RenderTexture*>> textures = adaptRenderTex;
     Graphics::SetRenderTarget(textures->Get(curAdaptIndex));
     GL::Clear(false, true, Color{0.0f, 0.0f, 0.0f, 0.0f});

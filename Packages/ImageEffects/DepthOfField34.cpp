@@ -19,6 +19,30 @@ using Transil::String;
 
 namespace {
 
+// The shader properties these effects set, looked up once: a frame passes the IDs.
+struct PropertyIds {
+    int32_t arScale = PropertyId("_ArScale");
+    int32_t curveParams = PropertyId("_CurveParams");
+    int32_t foregroundBlurExtrude = PropertyId("_ForegroundBlurExtrude");
+    int32_t intensity = PropertyId("_Intensity");
+    int32_t invRenderTargetSize = PropertyId("_InvRenderTargetSize");
+    int32_t mainTex = PropertyId("_MainTex");
+    int32_t offsets = PropertyId("offsets");
+    int32_t source = PropertyId("_Source");
+    int32_t tapHigh = PropertyId("_TapHigh");
+    int32_t tapLow = PropertyId("_TapLow");
+    int32_t tapLowBackground = PropertyId("_TapLowBackground");
+    int32_t tapLowForeground = PropertyId("_TapLowForeground");
+    int32_t tapMedium = PropertyId("_TapMedium");
+    int32_t threshhold = PropertyId("_Threshhold");
+};
+
+const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+
+}  // namespace
+
+namespace {
+
 // Gives the frame's work textures back however the frame ends, an exception in a blit included.
 struct Dof34FrameScope {
     DepthOfField34* effect;
@@ -27,7 +51,7 @@ struct Dof34FrameScope {
 
 void SetOffsets(Material* material, float x, float y)
 {
-    Ref<Material>(material)->SetVector(String::New("offsets"), Vector4{x, y, 0.0f, 0.0f});
+    Ref<Material>(material)->SetColor(Ids().offsets, AsColor(Vector4{x, y, 0.0f, 0.0f}));
 }
 
 // A temporary of at least 1 x 1.
@@ -80,9 +104,7 @@ bool DepthOfField34::CheckResourcesSlot()
 {
     CheckSupport(true);
     CreateMaterials();
-    if (!isSupported)
-        ReportAutoDisable();
-    return isSupported;
+    return EndResourceCheck();
 }
 
 void DepthOfField34::CreateMaterials()
@@ -118,10 +140,8 @@ int32_t DepthOfField34::GetLowResolutionDividerBasedOnQuality(int32_t baseDivide
 
 void DepthOfField34::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 {
-    if (!CheckResources()) {
-        Graphics::Blit(source, destination);
+    if (!ResourcesOrCopy(source, destination))
         return;
-    }
     // NaN from a scene takes the lower bound.
     if (!(smoothness >= 0.1f))
         smoothness = 0.1f;
@@ -156,13 +176,13 @@ void DepthOfField34::OnRenderImage(RenderTexture* source, RenderTexture* destina
 
     Ref<Material> dof = dofMaterial;
     Ref<Material> dofBlur = dofBlurMaterial;
-    dof->SetFloat(String::New("_ForegroundBlurExtrude"), foregroundBlurExtrude);
-    dof->SetVector(String::New("_CurveParams"), Vector4{simpleTweakMode ? 1.0f / focalStartCurve : focalStartCurve,
-                                                        simpleTweakMode ? 1.0f / focalEndCurve : focalEndCurve,
-                                                        focal01Size * 0.5f, focalDistance01});
-    dof->SetVector(
-        String::New("_InvRenderTargetSize"),
-        Vector4{1.0f / static_cast<float>(src->get_width()), 1.0f / static_cast<float>(src->get_height()), 0.0f, 0.0f});
+    dof->SetFloat(Ids().foregroundBlurExtrude, foregroundBlurExtrude);
+    dof->SetColor(Ids().curveParams, AsColor(Vector4{simpleTweakMode ? 1.0f / focalStartCurve : focalStartCurve,
+                                                     simpleTweakMode ? 1.0f / focalEndCurve : focalEndCurve,
+                                                     focal01Size * 0.5f, focalDistance01}));
+    dof->SetColor(Ids().invRenderTargetSize,
+                  AsColor(Vector4{1.0f / static_cast<float>(src->get_width()),
+                                  1.0f / static_cast<float>(src->get_height()), 0.0f, 0.0f}));
 
     const int32_t divider = GetDividerBasedOnQuality();
     const int32_t lowTexDivider = GetLowResolutionDividerBasedOnQuality(divider);
@@ -184,8 +204,8 @@ void DepthOfField34::OnRenderImage(RenderTexture* source, RenderTexture* destina
     const bool bokehBackground = bokeh && (static_cast<int32_t>(bokehDestination) & 1) != 0;
     const bool bokehForeground = bokeh && (static_cast<int32_t>(bokehDestination) & 2) != 0;
     if (bokehBackground) {
-        dof->SetVector(String::New("_Threshhold"),
-                       Vector4{bokehThreshholdContrast, bokehThreshholdLuminance, 0.95f, 0.0f});
+        dof->SetColor(Ids().threshhold,
+                      AsColor(Vector4{bokehThreshholdContrast, bokehThreshholdLuminance, 0.95f, 0.0f}));
         Graphics::Blit(mediumRezWorkTexture, bokehSource2, dof, 11);
         Graphics::Blit(mediumRezWorkTexture, lowRezWorkTexture);
         Blur(lowRezWorkTexture, lowRezWorkTexture, bluriness, 0, maxBlurSpread * bokehBlurAmplifier);
@@ -193,14 +213,14 @@ void DepthOfField34::OnRenderImage(RenderTexture* source, RenderTexture* destina
         Downsample(mediumRezWorkTexture, lowRezWorkTexture);
         Blur(lowRezWorkTexture, lowRezWorkTexture, bluriness, 0, maxBlurSpread);
     }
-    dofBlur->SetTexture(String::New("_TapLow"), lowRezWorkTexture);
-    dofBlur->SetTexture(String::New("_TapMedium"), mediumRezWorkTexture);
+    dofBlur->SetTexture(Ids().tapLow, lowRezWorkTexture);
+    dofBlur->SetTexture(Ids().tapMedium, mediumRezWorkTexture);
     Graphics::Blit(nullptr, finalDefocus, dofBlur, 3);
     if (bokehBackground)
         AddBokeh(bokehSource2, bokehSource, finalDefocus);
 
-    dof->SetTexture(String::New("_TapLowBackground"), finalDefocus);
-    dof->SetTexture(String::New("_TapMedium"), mediumRezWorkTexture);
+    dof->SetTexture(Ids().tapLowBackground, finalDefocus);
+    dof->SetTexture(Ids().tapMedium, mediumRezWorkTexture);
     Graphics::Blit(source, blurForeground ? foregroundTexture : destination, dof, visualize ? 2 : 0);
 
     if (blurForeground) {
@@ -209,8 +229,8 @@ void DepthOfField34::OnRenderImage(RenderTexture* source, RenderTexture* destina
         Downsample(source, mediumRezWorkTexture);
         BlurFg(mediumRezWorkTexture, mediumRezWorkTexture, DofBlurriness::Low, 2, maxBlurSpread);
         if (bokehForeground) {
-            dof->SetVector(String::New("_Threshhold"),
-                           Vector4{bokehThreshholdContrast * 0.5f, bokehThreshholdLuminance, 0.0f, 0.0f});
+            dof->SetColor(Ids().threshhold,
+                          AsColor(Vector4{bokehThreshholdContrast * 0.5f, bokehThreshholdLuminance, 0.0f, 0.0f}));
             Graphics::Blit(mediumRezWorkTexture, bokehSource2, dof, 11);
             Graphics::Blit(mediumRezWorkTexture, lowRezWorkTexture);
             BlurFg(lowRezWorkTexture, lowRezWorkTexture, bluriness, 1, maxBlurSpread * bokehBlurAmplifier);
@@ -218,7 +238,7 @@ void DepthOfField34::OnRenderImage(RenderTexture* source, RenderTexture* destina
             BlurFg(mediumRezWorkTexture, lowRezWorkTexture, bluriness, 1, maxBlurSpread);
         }
         Graphics::Blit(lowRezWorkTexture, finalDefocus);
-        dof->SetTexture(String::New("_TapLowForeground"), finalDefocus);
+        dof->SetTexture(Ids().tapLowForeground, finalDefocus);
         Graphics::Blit(source, destination, dof, visualize ? 1 : 4);
         if (bokehForeground)
             AddBokeh(bokehSource2, bokehSource, destination);
@@ -253,7 +273,7 @@ void DepthOfField34::Blur(RenderTexture* from, RenderTexture* to, DofBlurriness 
 void DepthOfField34::BlurFg(RenderTexture* from, RenderTexture* to, DofBlurriness iterations, int32_t blurPass,
                             float spread)
 {
-    Ref<Material>(dofBlurMaterial)->SetTexture(String::New("_TapHigh"), from);
+    Ref<Material>(dofBlurMaterial)->SetTexture(Ids().tapHigh, from);
     Blur(from, to, iterations, blurPass, spread);
 }
 
@@ -275,9 +295,9 @@ void DepthOfField34::Downsample(RenderTexture* from, RenderTexture* to)
 {
     Ref<RenderTexture> target = to;
     Ref<Material>(dofMaterial)
-        ->SetVector(String::New("_InvRenderTargetSize"),
-                    Vector4{1.0f / static_cast<float>(target->get_width()),
-                            1.0f / static_cast<float>(target->get_height()), 0.0f, 0.0f});
+        ->SetColor(Ids().invRenderTargetSize,
+                   AsColor(Vector4{1.0f / static_cast<float>(target->get_width()),
+                                   1.0f / static_cast<float>(target->get_height()), 0.0f, 0.0f}));
     Graphics::Blit(from, to, dofMaterial, SMOOTH_DOWNSAMPLE_PASS);
 }
 
@@ -297,10 +317,10 @@ void DepthOfField34::AddBokeh(RenderTexture* bokehInfo, RenderTexture* tempTex, 
     const float sc =
         2.0f / static_cast<float>(info->get_width()) + bokehScale * maxBlurSpread * BOKEH_EXTRA_BLUR * oneOverBaseSize;
     Ref<Material> mat = bokehMaterial;
-    mat->SetTexture(String::New("_Source"), bokehInfo);
-    mat->SetTexture(String::New("_MainTex"), bokehTexture);
-    mat->SetVector(String::New("_ArScale"), Vector4{sc, sc * arW, 0.5f, 0.5f * arW});
-    mat->SetFloat(String::New("_Intensity"), bokehIntensity);
+    mat->SetTexture(Ids().source, bokehInfo);
+    mat->SetTexture(Ids().mainTex, bokehTexture);
+    mat->SetColor(Ids().arScale, AsColor(Vector4{sc, sc * arW, 0.5f, 0.5f * arW}));
+    mat->SetFloat(Ids().intensity, bokehIntensity);
     mat->SetPass(0);
     for (int32_t i = 0; meshes != nullptr && i < meshes->Length(); ++i)
         if (Present((*meshes)[i]))

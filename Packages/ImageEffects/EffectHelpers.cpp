@@ -15,6 +15,20 @@ namespace CameraFx {
 
 using namespace VexilEngine;
 
+namespace {
+
+// The shader properties these effects set, looked up once: a frame passes the IDs.
+struct PropertyIds {
+    int32_t angle = PropertyId("_Angle");
+    int32_t centerRadius = PropertyId("_CenterRadius");
+    int32_t mainTex = PropertyId("_MainTex");
+    int32_t rotationMatrix = PropertyId("_RotationMatrix");
+};
+
+const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+
+}  // namespace
+
 Transil::Array<Mesh*>* Quads::meshes = nullptr;
 int32_t Quads::currentQuads = 0;
 Transil::Array<Mesh*>* Triangles::meshes = nullptr;
@@ -60,6 +74,43 @@ Vector2 Cell(int32_t q, int32_t totalWidth, int32_t totalHeight)
     return Vector2{x, y};
 }
 
+// The shape each cell of a grid mesh gets: its corners (uv) and the triangle list over them.
+struct CellShape {
+    const Vector2* corners;
+    int32_t cornerCount;
+    const int32_t* order;
+    int32_t orderCount;
+};
+
+// count cells from cell offset of a totalWidth x totalHeight grid, each the shape's vertices all at the cell's
+// point (uv2 the cell, uv the corner), for the vertex program to spread.
+Mesh* CellGridMesh(const CellShape& shape, int32_t count, int32_t offset, int32_t totalWidth, int32_t totalHeight)
+{
+    auto* mesh = Transil::New<Mesh>();
+    mesh->set_hideFlags(kDontSave);
+    const int32_t vertices = count * shape.cornerCount;
+    auto* verts = Transil::Array<Vector3>::New(vertices);
+    auto* uvs = Transil::Array<Vector2>::New(vertices);
+    auto* uvs2 = Transil::Array<Vector2>::New(vertices);
+    auto* tris = Transil::Array<int32_t>::New(count * shape.orderCount);
+    for (int32_t i = 0; i < count; ++i) {
+        const Vector2 cell = Cell(offset + i, totalWidth, totalHeight);
+        const Vector3 position{cell.x * 2.0f - 1.0f, cell.y * 2.0f - 1.0f, 1.0f};
+        for (int32_t v = 0; v < shape.cornerCount; ++v) {
+            (*verts)[i * shape.cornerCount + v] = position;
+            (*uvs)[i * shape.cornerCount + v] = shape.corners[v];
+            (*uvs2)[i * shape.cornerCount + v] = cell;
+        }
+        for (int32_t k = 0; k < shape.orderCount; ++k)
+            (*tris)[i * shape.orderCount + k] = i * shape.cornerCount + shape.order[k];
+    }
+    mesh->set_vertices(verts);
+    mesh->set_triangles(tris);
+    mesh->set_uv(uvs);
+    mesh->set_uv2(uvs2);
+    return mesh;
+}
+
 // Builds the array for total items, perMesh a mesh, each mesh from make (count, offset); the replaced meshes go.
 template <class Make>
 Transil::Array<Mesh*>* BuildGrid(Transil::Array<Mesh*>*& cache, int32_t total, int32_t perMesh, Make make)
@@ -75,6 +126,20 @@ Transil::Array<Mesh*>* BuildGrid(Transil::Array<Mesh*>*& cache, int32_t total, i
     return built;
 }
 
+// The cached grid of totalWidth x totalHeight cells, rebuilt by make (count, offset, width, height) when its size
+// changed or one of its meshes was destroyed.
+Transil::Array<Mesh*>* CachedGrid(Transil::Array<Mesh*>*& cache, int32_t& current, int32_t totalWidth,
+                                  int32_t totalHeight, int32_t perMesh,
+                                  Mesh* (*make)(int32_t, int32_t, int32_t, int32_t))
+{
+    const int32_t total = totalWidth * totalHeight;
+    if (AllPresent(cache) && current == total)
+        return cache;
+    current = total;
+    return BuildGrid(cache, total, perMesh,
+                     [&](int32_t count, int32_t offset) { return make(count, offset, totalWidth, totalHeight); });
+}
+
 }  // namespace
 
 void ImageEffects::RenderDistortion(Material* material, RenderTexture* source, RenderTexture* destination, float angle,
@@ -86,9 +151,9 @@ void ImageEffects::RenderDistortion(Material* material, RenderTexture* source, R
         angle = -angle;
     }
     const Matrix4x4 rotation = Matrix4x4::TRS(Vector3{0, 0, 0}, Quaternion::Euler(0.0f, 0.0f, angle), Vector3{1, 1, 1});
-    mat->SetMatrix(Transil::String::New("_RotationMatrix"), rotation);
-    mat->SetVector(Transil::String::New("_CenterRadius"), Vector4{center.x, center.y, radius.x, radius.y});
-    mat->SetFloat(Transil::String::New("_Angle"), angle * kDegreesToRadians);
+    mat->SetMatrix(Ids().rotationMatrix, rotation);
+    mat->SetColor(Ids().centerRadius, AsColor(Vector4{center.x, center.y, radius.x, radius.y}));
+    mat->SetFloat(Ids().angle, angle * kDegreesToRadians);
     Graphics::Blit(source, destination, material);
 }
 
@@ -110,7 +175,7 @@ void PostEffectsHelper::DrawLowLevelPlaneAlignedWithCamera(float dist, RenderTex
     Transil::Ref<Material> mat = material;
     Transil::Ref<Camera> camera = cameraForProjectionMatrix;
     RenderTexture::set_active(dest);
-    mat->SetTexture(Transil::String::New("_MainTex"), source);
+    mat->SetTexture(Ids().mainTex, source);
     GL::PushMatrix();
     GL::LoadIdentity();
     GL::LoadProjectionMatrix(camera->get_projectionMatrix());
@@ -143,7 +208,7 @@ void PostEffectsHelper::DrawLowLevelQuad(float x1, float x2, float y1, float y2,
 {
     Transil::Ref<Material> mat = material;
     RenderTexture::set_active(dest);
-    mat->SetTexture(Transil::String::New("_MainTex"), source);
+    mat->SetTexture(Ids().mainTex, source);
     GL::PushMatrix();
     GL::LoadOrtho();
     for (int32_t pass = 0; pass < mat->get_passCount(); ++pass) {
@@ -164,40 +229,15 @@ void Quads::Cleanup() { DestroyAll(meshes); }
 
 Transil::Array<Mesh*>* Quads::GetMeshes(int32_t totalWidth, int32_t totalHeight)
 {
-    const int32_t total = totalWidth * totalHeight;
-    if (HasMeshes() && currentQuads == total)
-        return meshes;
-    currentQuads = total;
-    return BuildGrid(meshes, total, kPerMesh,
-                     [&](int32_t count, int32_t offset) { return GetMesh(count, offset, totalWidth, totalHeight); });
+    return CachedGrid(meshes, currentQuads, totalWidth, totalHeight, kPerMesh, &GetMesh);
 }
 
 Mesh* Quads::GetMesh(int32_t triCount, int32_t triOffset, int32_t totalWidth, int32_t totalHeight)
 {
-    auto* mesh = Transil::New<Mesh>();
-    mesh->set_hideFlags(kDontSave);
-    auto* verts = Transil::Array<Vector3>::New(triCount * 4);
-    auto* uvs = Transil::Array<Vector2>::New(triCount * 4);
-    auto* uvs2 = Transil::Array<Vector2>::New(triCount * 4);
-    auto* tris = Transil::Array<int32_t>::New(triCount * 6);
-    for (int32_t i = 0; i < triCount; ++i) {
-        const Vector2 cell = Cell(triOffset + i, totalWidth, totalHeight);
-        const Vector3 position{cell.x * 2.0f - 1.0f, cell.y * 2.0f - 1.0f, 1.0f};
-        const Vector2 corners[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-        for (int32_t v = 0; v < 4; ++v) {
-            (*verts)[i * 4 + v] = position;
-            (*uvs)[i * 4 + v] = corners[v];
-            (*uvs2)[i * 4 + v] = cell;
-        }
-        const int32_t order[6] = {0, 1, 2, 1, 2, 3};
-        for (int32_t k = 0; k < 6; ++k)
-            (*tris)[i * 6 + k] = i * 4 + order[k];
-    }
-    mesh->set_vertices(verts);
-    mesh->set_triangles(tris);
-    mesh->set_uv(uvs);
-    mesh->set_uv2(uvs2);
-    return mesh;
+    // Two triangles a cell over its four corners.
+    static constexpr Vector2 kCorners[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    static constexpr int32_t kOrder[6] = {0, 1, 2, 1, 2, 3};
+    return CellGridMesh({kCorners, 4, kOrder, 6}, triCount, triOffset, totalWidth, totalHeight);
 }
 
 bool Triangles::HasMeshes() { return AllPresent(meshes); }
@@ -206,38 +246,14 @@ void Triangles::Cleanup() { DestroyAll(meshes); }
 
 Transil::Array<Mesh*>* Triangles::GetMeshes(int32_t totalWidth, int32_t totalHeight)
 {
-    const int32_t total = totalWidth * totalHeight;
-    if (HasMeshes() && currentTris == total)
-        return meshes;
-    currentTris = total;
-    return BuildGrid(meshes, total, kPerMesh,
-                     [&](int32_t count, int32_t offset) { return GetMesh(count, offset, totalWidth, totalHeight); });
+    return CachedGrid(meshes, currentTris, totalWidth, totalHeight, kPerMesh, &GetMesh);
 }
 
 Mesh* Triangles::GetMesh(int32_t triCount, int32_t triOffset, int32_t totalWidth, int32_t totalHeight)
 {
-    auto* mesh = Transil::New<Mesh>();
-    mesh->set_hideFlags(kDontSave);
-    auto* verts = Transil::Array<Vector3>::New(triCount * 3);
-    auto* uvs = Transil::Array<Vector2>::New(triCount * 3);
-    auto* uvs2 = Transil::Array<Vector2>::New(triCount * 3);
-    auto* tris = Transil::Array<int32_t>::New(triCount * 3);
-    for (int32_t i = 0; i < triCount; ++i) {
-        const Vector2 cell = Cell(triOffset + i, totalWidth, totalHeight);
-        const Vector3 position{cell.x * 2.0f - 1.0f, cell.y * 2.0f - 1.0f, 1.0f};
-        const Vector2 corners[3] = {{0, 0}, {1, 0}, {0, 1}};
-        for (int32_t v = 0; v < 3; ++v) {
-            (*verts)[i * 3 + v] = position;
-            (*uvs)[i * 3 + v] = corners[v];
-            (*uvs2)[i * 3 + v] = cell;
-            (*tris)[i * 3 + v] = i * 3 + v;
-        }
-    }
-    mesh->set_vertices(verts);
-    mesh->set_triangles(tris);
-    mesh->set_uv(uvs);
-    mesh->set_uv2(uvs2);
-    return mesh;
+    static constexpr Vector2 kCorners[3] = {{0, 0}, {1, 0}, {0, 1}};
+    static constexpr int32_t kOrder[3] = {0, 1, 2};
+    return CellGridMesh({kCorners, 3, kOrder, 3}, triCount, triOffset, totalWidth, totalHeight);
 }
 
 TRANSIL_DEFINE_CLASS(ImageEffects, "CameraFx", "ImageEffects", "Packages", Transil::Object)

@@ -12,6 +12,18 @@ using namespace VexilEngine;
 using Transil::Ref;
 using Transil::String;
 
+namespace {
+
+// The shader properties these effects set, looked up once: a frame passes the IDs.
+struct PropertyIds {
+    int32_t bloom = PropertyId("_Bloom");
+    int32_t parameter = PropertyId("_Parameter");
+};
+
+const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+
+}  // namespace
+
 void FastBloom::Ctor()
 {
     PostEffectsBase::Ctor();
@@ -27,9 +39,7 @@ bool FastBloom::CheckResourcesSlot()
 {
     CheckSupport(false);
     fastBloomMaterial = CheckShaderAndCreateMaterial(fastBloomShader, fastBloomMaterial);
-    if (!isSupported)
-        ReportAutoDisable();
-    return isSupported;
+    return EndResourceCheck();
 }
 
 void FastBloom::OnDisable()
@@ -41,15 +51,13 @@ void FastBloom::OnDisable()
 
 void FastBloom::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 {
-    if (!CheckResources()) {
-        Graphics::Blit(source, destination);
+    if (!ResourcesOrCopy(source, destination))
         return;
-    }
     const bool low = resolution == FastBloomResolution::Low;
     const int32_t divider = low ? 4 : 2;
     const float widthMod = low ? 0.5f : 1.0f;
     Ref<Material> mat = fastBloomMaterial;
-    mat->SetVector(String::New("_Parameter"), Vector4{blurSize * widthMod, 0.0f, threshhold, intensity});
+    mat->SetColor(Ids().parameter, AsColor(Vector4{blurSize * widthMod, 0.0f, threshhold, intensity}));
     Ref<RenderTexture> src = source;
     src->set_filterMode(1);
     const int32_t w = src->get_width() / divider;
@@ -61,8 +69,8 @@ void FastBloom::OnRenderImage(RenderTexture* source, RenderTexture* destination)
     Graphics::Blit(source, rt, mat, 1);
     const bool sgx = blurType == FastBloomBlurType::Sgx;
     for (int32_t i = 0; i < blurIterations; ++i) {
-        mat->SetVector(String::New("_Parameter"),
-                       Vector4{static_cast<float>(i) + widthMod * blurSize, 0.0f, threshhold, intensity});
+        mat->SetColor(Ids().parameter,
+                      AsColor(Vector4{static_cast<float>(i) + widthMod * blurSize, 0.0f, threshhold, intensity}));
         RenderTexture* rt2 = temporaries.Get(w, h, 0, format);
         Ref<RenderTexture>(rt2)->set_filterMode(1);
         Graphics::Blit(rt, rt2, mat, sgx ? 4 : 2);
@@ -74,7 +82,7 @@ void FastBloom::OnRenderImage(RenderTexture* source, RenderTexture* destination)
         temporaries.Release(rt);
         rt = rt2;
     }
-    mat->SetTexture(String::New("_Bloom"), rt);
+    mat->SetTexture(Ids().bloom, rt);
     Graphics::Blit(source, destination, mat, 0);
     temporaries.Release(rt);
 }

@@ -12,6 +12,23 @@ using namespace VexilEngine;
 using Transil::Ref;
 using Transil::String;
 
+namespace {
+
+// The shader properties these effects set, looked up once: a frame passes the IDs.
+struct PropertyIds {
+    int32_t bgColor = PropertyId("_BgColor");
+    int32_t bgFade = PropertyId("_BgFade");
+    int32_t exponent = PropertyId("_Exponent");
+    int32_t intensity = PropertyId("intensity");
+    int32_t sampleDistance = PropertyId("_SampleDistance");
+    int32_t sensitivity = PropertyId("_Sensitivity");
+    int32_t threshold = PropertyId("_Threshold");
+};
+
+const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+
+}  // namespace
+
 void Fisheye::Ctor()
 {
     PostEffectsBase::Ctor();
@@ -23,23 +40,19 @@ bool Fisheye::CheckResourcesSlot()
 {
     CheckSupport(false);
     fisheyeMaterial = CheckShaderAndCreateMaterial(fishEyeShader, fisheyeMaterial);
-    if (!isSupported)
-        ReportAutoDisable();
-    return isSupported;
+    return EndResourceCheck();
 }
 
 void Fisheye::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 {
-    if (!CheckResources()) {
-        Graphics::Blit(source, destination);
+    if (!ResourcesOrCopy(source, destination))
         return;
-    }
     Ref<RenderTexture> src = source;
     const float ar = static_cast<float>(src->get_width()) / static_cast<float>(src->get_height());
     const float k = 0.15625f;
     Ref<Material>(fisheyeMaterial)
-        ->SetVector(String::New("intensity"),
-                    Vector4{strengthX * ar * k, strengthY * k, strengthX * ar * k, strengthY * k});
+        ->SetColor(Ids().intensity,
+                   AsColor(Vector4{strengthX * ar * k, strengthY * k, strengthX * ar * k, strengthY * k}));
     Graphics::Blit(source, destination, fisheyeMaterial);
 }
 
@@ -78,26 +91,21 @@ bool EdgeDetectEffectNormals::CheckResourcesSlot()
     if (mode != oldMode)
         SetCameraFlag();
     oldMode = mode;
-    if (!isSupported)
-        ReportAutoDisable();
-    return isSupported;
+    return EndResourceCheck();
 }
 
 void EdgeDetectEffectNormals::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 {
-    if (!CheckResources()) {
-        Graphics::Blit(source, destination);
+    if (!ResourcesOrCopy(source, destination))
         return;
-    }
     Ref<Material> mat = edgeDetectMaterial;
-    mat->SetVector(String::New("_Sensitivity"),
-                   Vector4{sensitivityDepth, sensitivityNormals, 1.0f, sensitivityNormals});
-    mat->SetFloat(String::New("_BgFade"), edgesOnly);
-    mat->SetFloat(String::New("_SampleDistance"), sampleDist);
+    mat->SetColor(Ids().sensitivity, AsColor(Vector4{sensitivityDepth, sensitivityNormals, 1.0f, sensitivityNormals}));
+    mat->SetFloat(Ids().bgFade, edgesOnly);
+    mat->SetFloat(Ids().sampleDistance, sampleDist);
     const Color bg = edgesOnlyBgColor;
-    mat->SetVector(String::New("_BgColor"), Vector4{bg.r, bg.g, bg.b, bg.a});
-    mat->SetFloat(String::New("_Exponent"), edgeExp);
-    mat->SetFloat(String::New("_Threshold"), lumThreshhold);
+    mat->SetColor(Ids().bgColor, AsColor(Vector4{bg.r, bg.g, bg.b, bg.a}));
+    mat->SetFloat(Ids().exponent, edgeExp);
+    mat->SetFloat(Ids().threshold, lumThreshhold);
     Graphics::Blit(source, destination, mat, static_cast<int32_t>(mode));
 }
 

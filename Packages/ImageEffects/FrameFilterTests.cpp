@@ -12,9 +12,11 @@
 #include "Packages/ImageEffects/NoiseAndGrain.h"
 #include "Packages/ImageEffects/TestSupport/EffectsTestRig.h"
 
+#include "Runtime/Foundation/GlobalRandom.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/ScriptingAPI/GeometryMath.h"
+#include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/TextureAPI.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/ScriptingAPI/VectorMath.h"
@@ -25,10 +27,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <vector>
 
 namespace FrameFilterTestsFile {
 
@@ -468,6 +473,80 @@ TEST_P(FrameFilterTest, TheScatterDepthOfFieldClampsItsSettingsAndKeepsTheFocalP
     EXPECT_GT(MiddleDifference(Frame(), bare), 10);
     dof->set_enabled(false);
     EXPECT_EQ(dof->dofHdrMaterial, nullptr);
+}
+
+TEST_P(FrameFilterTest, TheGrainGridDrawsACellPerTileEachOverOneNoiseTexel)
+{
+    using VexilEngine::RenderTexture;
+    auto* grain = AddEffect<CameraFx::NoiseAndGrain>();
+    grain->noiseShader = EffectShader("NoiseAndGrain.shader");
+    // An 8 x 8 noise texture, texel i of value 4 i, point-filtered, at a tiling of 1; the grain is the noise.
+    auto* noise = Transil::New<VexilEngine::Texture2D>(8, 8, VexilEngine::Texture2D::kFormatARGB32, false);
+    std::vector<VexilEngine::Color32> texels(64);
+    for (size_t i = 0; i < texels.size(); ++i)
+        texels[i] = VexilEngine::Color32{uint8_t(4 * i), uint8_t(4 * i), uint8_t(4 * i), 255};
+    noise->SetPixels32(ArrayOf(texels));
+    noise->Apply();
+    grain->noiseTexture = noise;
+    grain->filterMode = 0;
+    grain->monochrome = true;
+    grain->monochromeTiling = 1.0f;
+    grain->intensityMultiplier = 1.0f;
+    grain->generalIntensity = 1.0f;
+    grain->blackIntensity = 0.0f;
+    grain->whiteIntensity = 0.0f;
+    RunFrames(1);
+    auto target = [](int width, int height) {
+        auto* texture = static_cast<RenderTexture*>(Transil::NewObject(RenderTexture::StaticClass()));
+        texture->Ctor(width, height, 0);
+        return texture;
+    };
+    auto sameGenerator = [](const GlobalRandom& a, const GlobalRandom& b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+    };
+
+    // Two draws a cell of 64 x 64 source pixels, the steps added up in single precision: 768 / 64 is 12 rows,
+    // but twelve steps of 1 / 12 stay below 1 and a thirteenth row is drawn past the top.
+    struct Case {
+        int width, height, cells;
+    };
+    for (const Case& c : {Case{1136, 640, 18 * 10}, Case{1920, 1024, 30 * 16}, Case{1024, 768, 16 * 13},
+                          Case{640, 1136, 10 * 18}, Case{100, 100, 2 * 2}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        RenderTexture* source = target(c.width, c.height);
+        RenderTexture* dest = target(c.width, c.height);
+        GetGlobalRandom()->Seed(99);
+        CameraFx::NoiseAndGrain::DrawNoiseQuadGrid(source, dest, grain->noiseMaterial, noise, 2);
+        const GlobalRandom drawn = *GetGlobalRandom();
+        GetGlobalRandom()->Seed(99);
+        for (int i = 0; i < 2 * c.cells; ++i)
+            VexilEngine::Random::Range(0.0f, 1.0f);
+        EXPECT_TRUE(sameGenerator(drawn, *GetGlobalRandom()));
+        VexilEngine::Random::Range(0.0f, 1.0f);
+        EXPECT_FALSE(sameGenerator(drawn, *GetGlobalRandom()));
+    }
+
+    // Pass 2 writes the grain plus 0.5, here the noise itself: each cell of a 256 x 256 frame is one texel, the one
+    // its two draws pick (columns outside, rows inside), and no cell straddles two.
+    RenderTexture* source = target(256, 256);
+    RenderTexture* dest = target(256, 256);
+    GetGlobalRandom()->Seed(7);
+    CameraFx::NoiseAndGrain::DrawNoiseQuadGrid(source, dest, grain->noiseMaterial, noise, 2);
+    const Picture drawn = ActiveTargetPixels(256, 256);
+    RenderTexture::set_active(nullptr);
+    GetGlobalRandom()->Seed(7);
+    for (int cellX = 0; cellX < 4; ++cellX) {
+        for (int cellY = 0; cellY < 4; ++cellY) {
+            const int tx = int(std::floor(VexilEngine::Random::Range(0.0f, 1.0f) * 8.0f));
+            const int ty = int(std::floor(VexilEngine::Random::Range(0.0f, 1.0f) * 8.0f));
+            const int expected = 4 * (tx + 8 * ty);
+            int worst = 0;
+            for (int y = cellY * 64; y < cellY * 64 + 64; ++y)
+                for (int x = cellX * 64; x < cellX * 64 + 64; ++x)
+                    worst = std::max(worst, std::abs(int(drawn.At(x, y)[0]) - expected));
+            EXPECT_LE(worst, 1) << "cell " << cellX << ", " << cellY << ": texel " << tx << ", " << ty;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FrameFilterTest, ::testing::Values(2, 3),

@@ -15,6 +15,23 @@ using namespace VexilEngine;
 using Transil::Ref;
 using Transil::String;
 
+namespace {
+
+// The shader properties these effects set, looked up once: a frame passes the IDs.
+struct PropertyIds {
+    int32_t cameraWS = PropertyId("_CameraWS");
+    int32_t fogColor = PropertyId("_FogColor");
+    int32_t frustumCornersWS = PropertyId("_FrustumCornersWS");
+    int32_t globalDensity = PropertyId("_GlobalDensity");
+    int32_t mainTex = PropertyId("_MainTex");
+    int32_t startDistance = PropertyId("_StartDistance");
+    int32_t y = PropertyId("_Y");
+};
+
+const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+
+}  // namespace
+
 void GlobalFog::Ctor()
 {
     PostEffectsBase::Ctor();
@@ -34,17 +51,13 @@ bool GlobalFog::CheckResourcesSlot()
 {
     CheckSupport(true);
     fogMaterial = CheckShaderAndCreateMaterial(fogShader, fogMaterial);
-    if (!isSupported)
-        ReportAutoDisable();
-    return isSupported;
+    return EndResourceCheck();
 }
 
 void GlobalFog::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 {
-    if (!CheckResources()) {
-        Graphics::Blit(source, destination);
+    if (!ResourcesOrCopy(source, destination))
         return;
-    }
     Ref<Camera> camera = GetComponent<Camera>();
     CAMERA_NEAR = camera->get_nearClipPlane();
     CAMERA_FAR = camera->get_farClipPlane();
@@ -57,13 +70,13 @@ void GlobalFog::OnRenderImage(RenderTexture* source, RenderTexture* destination)
     Ref<Transform> transform = camera->get_transform();
 
     Ref<Material> mat = fogMaterial;
-    mat->SetMatrix(String::New("_FrustumCornersWS"), corners);
+    mat->SetMatrix(Ids().frustumCornersWS, corners);
     const Vector3 position = transform->get_position();
-    mat->SetVector(String::New("_CameraWS"), Vector4{position.x, position.y, position.z, 0.0f});
-    mat->SetVector(String::New("_StartDistance"), Vector4{1.0f / startDistance, scale - startDistance, 0.0f, 0.0f});
-    mat->SetVector(String::New("_Y"), Vector4{height, 1.0f / heightScale, 0.0f, 0.0f});
-    mat->SetFloat(String::New("_GlobalDensity"), globalDensity * 0.01f);
-    mat->SetColor(String::New("_FogColor"), globalFogColor);
+    mat->SetColor(Ids().cameraWS, AsColor(Vector4{position.x, position.y, position.z, 0.0f}));
+    mat->SetColor(Ids().startDistance, AsColor(Vector4{1.0f / startDistance, scale - startDistance, 0.0f, 0.0f}));
+    mat->SetColor(Ids().y, AsColor(Vector4{height, 1.0f / heightScale, 0.0f, 0.0f}));
+    mat->SetFloat(Ids().globalDensity, globalDensity * 0.01f);
+    mat->SetColor(Ids().fogColor, globalFogColor);
     CustomGraphicsBlit(source, destination, mat, static_cast<int32_t>(fogMode));
 }
 
@@ -94,7 +107,7 @@ void GlobalFog::CustomGraphicsBlit(RenderTexture* source, RenderTexture* dest, M
 {
     Ref<Material> mat = fxMaterial;
     RenderTexture::set_active(dest);
-    mat->SetTexture(String::New("_MainTex"), source);
+    mat->SetTexture(Ids().mainTex, source);
     GL::PushMatrix();
     GL::LoadOrtho();
     mat->SetPass(passNr);

@@ -14,6 +14,22 @@ using namespace VexilEngine;
 using Transil::Ref;
 using Transil::String;
 
+namespace {
+
+// The shader properties these effects set, looked up once: a frame passes the IDs.
+struct PropertyIds {
+    int32_t blurArea = PropertyId("_BlurArea");
+    int32_t blurSize = PropertyId("_BlurSize");
+    int32_t blurred = PropertyId("_Blurred");
+    int32_t intensity = PropertyId("_Intensity");
+    int32_t overlay = PropertyId("_Overlay");
+    int32_t uV_Transform = PropertyId("_UV_Transform");
+};
+
+const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+
+}  // namespace
+
 void ScreenOverlay::Ctor()
 {
     PostEffectsBase::Ctor();
@@ -25,21 +41,17 @@ bool ScreenOverlay::CheckResourcesSlot()
 {
     CheckSupport(false);
     overlayMaterial = CheckShaderAndCreateMaterial(overlayShader, overlayMaterial);
-    if (!isSupported)
-        ReportAutoDisable();
-    return isSupported;
+    return EndResourceCheck();
 }
 
 void ScreenOverlay::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 {
-    if (!CheckResources()) {
-        Graphics::Blit(source, destination);
+    if (!ResourcesOrCopy(source, destination))
         return;
-    }
     Ref<Material> mat = overlayMaterial;
-    mat->SetVector(String::New("_UV_Transform"), Vector4{1.0f, 0.0f, 0.0f, 1.0f});
-    mat->SetFloat(String::New("_Intensity"), intensity);
-    mat->SetTexture(String::New("_Overlay"), texture);
+    mat->SetColor(Ids().uV_Transform, AsColor(Vector4{1.0f, 0.0f, 0.0f, 1.0f}));
+    mat->SetFloat(Ids().intensity, intensity);
+    mat->SetTexture(Ids().overlay, texture);
     Graphics::Blit(source, destination, mat, static_cast<int32_t>(blendMode));
 }
 
@@ -57,21 +69,17 @@ bool TiltShiftHdr::CheckResourcesSlot()
 {
     CheckSupport(true);
     tiltShiftMaterial = CheckShaderAndCreateMaterial(tiltShiftShader, tiltShiftMaterial);
-    if (!isSupported)
-        ReportAutoDisable();
-    return isSupported;
+    return EndResourceCheck();
 }
 
 void TiltShiftHdr::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 {
-    if (!CheckResources()) {
-        Graphics::Blit(source, destination);
+    if (!ResourcesOrCopy(source, destination))
         return;
-    }
     Ref<Material> mat = tiltShiftMaterial;
     Ref<RenderTexture> src = source;
-    mat->SetFloat(String::New("_BlurSize"), maxBlurSize < 0.0f ? 0.0f : maxBlurSize);
-    mat->SetFloat(String::New("_BlurArea"), blurArea);
+    mat->SetFloat(Ids().blurSize, maxBlurSize < 0.0f ? 0.0f : maxBlurSize);
+    mat->SetFloat(Ids().blurArea, blurArea);
     src->set_filterMode(1);
     FrameTemporaries temporaries;
     RenderTexture* rt = destination;
@@ -83,7 +91,7 @@ void TiltShiftHdr::OnRenderImage(RenderTexture* source, RenderTexture* destinati
     const int32_t basePassNr = static_cast<int32_t>(quality) * 2;
     Graphics::Blit(source, rt, mat, basePassNr + (mode == TiltShiftMode::TiltShiftMode ? 0 : 1));
     if (downsample != 0) {
-        mat->SetTexture(String::New("_Blurred"), rt);
+        mat->SetTexture(Ids().blurred, rt);
         Graphics::Blit(source, destination, mat, 6);
     }
     if (rt != destination)

@@ -66,6 +66,10 @@ Material* EffectMaterialOnce(Material*& field, Shader* shader)
     return field;
 }
 
+int32_t PropertyId(const char* name) { return Shader::PropertyToID(String::New(name)); }
+
+Color AsColor(Vector4 v) { return Color{v.x, v.y, v.z, v.w}; }
+
 void DrawOnePixelBorder(RenderTexture* dest, Material* material)
 {
     Transil::Ref<RenderTexture> target = dest;
@@ -190,6 +194,21 @@ bool PostEffectsBase::CheckSupportDepthHdrSlot(bool needDepth, bool needHdr)
         return false;
     }
     return true;
+}
+
+bool PostEffectsBase::EndResourceCheck()
+{
+    if (!isSupported)
+        ReportAutoDisable();
+    return isSupported;
+}
+
+bool PostEffectsBase::ResourcesOrCopy(RenderTexture* source, RenderTexture* destination)
+{
+    if (CheckResources())
+        return true;
+    Graphics::Blit(source, destination);
+    return false;
 }
 
 void PostEffectsBase::ReportAutoDisableSlot()

@@ -9,7 +9,9 @@
 // ReportAutoDisable, CheckShader, NotSupported, DrawBorder); an effect overrides CheckResources by declaring its
 // own CheckResourcesSlot and recording it under "CheckResources".
 #include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/ColorTypes.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
+#include "Runtime/ScriptingAPI/VectorMath.h"
 
 #include <cstdint>
 
@@ -30,6 +32,18 @@ inline constexpr int32_t kFormatRGHalf = 13;
 Transil::String* TextOf(VexilEngine::Object* object);
 // Whether a script reference to an engine object holds a live object (null and destroyed are absent).
 bool Present(VexilEngine::Object* object);
+// The ID of a shader property name. Each effect's file looks its names up once, into a table of IDs named by what
+// they are for, and a frame passes the IDs: a name passed per frame would build a script string every time.
+int32_t PropertyId(const char* name);
+// The table T of a file's property IDs, made on the first frame that asks for it.
+template <class T>
+const T& IdsOnce()
+{
+    static const T ids;
+    return ids;
+}
+// A vector as Material.SetColor takes it by ID (a vector set by name takes the same colour path).
+VexilEngine::Color AsColor(VexilEngine::Vector4 v);
 // A new material of the shader given the hide flags; null when the engine could not make one.
 VexilEngine::Material* NewEffectMaterial(VexilEngine::Shader* shader, int32_t hideFlags);
 // The material in field, made of the shader (hidden, not saved) on first use or after it was destroyed.
@@ -110,6 +124,13 @@ struct PostEffectsBase : VexilEngine::TransilBehaviour {
     bool CheckShaderSlot(VexilEngine::Shader* s);
     void NotSupportedSlot();
     void DrawBorderSlot(VexilEngine::RenderTexture* dest, VexilEngine::Material* material);
+
+    // The end each effect's CheckResources shares, once its materials are made: an effect that cannot run
+    // reports it and turns itself off. Answers isSupported.
+    bool EndResourceCheck();
+    // The start each effect's OnRenderImage shares: false, with the frame copied through unchanged, when the
+    // resource check fails.
+    bool ResourcesOrCopy(VexilEngine::RenderTexture* source, VexilEngine::RenderTexture* destination);
 };
 
 struct ImageEffectBase : VexilEngine::TransilBehaviour {

@@ -5,6 +5,7 @@
 #include "Packages/ImageEffects/NoiseAndMotionBlur.h"
 #include "Packages/ImageEffects/TestSupport/EffectsTestRig.h"
 
+#include "Runtime/Foundation/GlobalRandom.h"
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/TextureAPI.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace StatefulEffectsTestsFile {
 
@@ -70,6 +72,63 @@ TEST_F(StatefulEffectsTest, NoiseClampsItsSettingsBeforeUseAndFallsBackToMonochr
     EXPECT_TRUE(mono->rgbFallback);
     EXPECT_EQ(mono->get_material(), mono->m_MaterialRGB);
     EXPECT_FALSE(CameraFx::Present(mono->m_MaterialYUV));
+}
+
+TEST_F(StatefulEffectsTest, NoiseDrawsItsRandomValuesInItsOrderFromASeed)
+{
+    // Five frames from a fixed seed, replayed against the same generator in the effect's order of draws: the
+    // scratch timer and offset (only when the timer has run out), the grain offset, the scratch jitter, then the
+    // two intensities. The timer runs out before frame 3; the other frames keep the scratch offset. A swapped
+    // draw, a timer not kept across frames or a missing jitter changes the sequence.
+    using VexilEngine::Random;
+    using VexilEngine::Vector4;
+    auto* noise = AddNoise();
+    noise->scratchFPS = 30.0f;
+    noise->scratchJitter = 0.5f;
+    constexpr int kTimerOut = 3;
+    struct Seen {
+        Vector4 grain, scratch, intensity;
+        float timeLeft;
+    };
+    std::vector<Seen> seen;
+    GetGlobalRandom()->Seed(4321);
+    for (int frame = 0; frame < 5; ++frame) {
+        if (frame == kTimerOut)
+            noise->scratchTimeLeft = 0.0f;
+        RunFrames(1);
+        VexilEngine::Material* material = noise->get_material();
+        seen.push_back({material->GetVector(Id("_GrainOffsetScale")), material->GetVector(Id("_ScratchOffsetScale")),
+                        material->GetVector(Id("_Intensity")), noise->scratchTimeLeft});
+    }
+    GetGlobalRandom()->Seed(4321);
+    float timeLeft = 0.0f, scratchX = 0.0f, scratchY = 0.0f, frameTime = 0.0f;
+    int scratchMoves = 0;
+    for (int frame = 0; frame < static_cast<int>(seen.size()); ++frame) {
+        SCOPED_TRACE(frame);
+        const Seen& s = seen[size_t(frame)];
+        if (frame == kTimerOut)
+            timeLeft = 0.0f;
+        if (timeLeft <= 0.0f) {
+            timeLeft = Random::get_value() * 2.0f / 30.0f;
+            scratchX = Random::get_value();
+            scratchY = Random::get_value();
+            ++scratchMoves;
+        }
+        // The frame time, whatever the loop's clock gives, is the first frame's drop of the timer.
+        if (frame == 0)
+            frameTime = timeLeft - s.timeLeft;
+        timeLeft -= frameTime;
+        EXPECT_NEAR(s.timeLeft, timeLeft, 1e-6f);
+        EXPECT_FLOAT_EQ(s.grain.x, Random::get_value());
+        EXPECT_FLOAT_EQ(s.grain.y, Random::get_value());
+        EXPECT_FLOAT_EQ(s.scratch.x, scratchX + Random::get_value() * 0.5f);
+        EXPECT_FLOAT_EQ(s.scratch.y, scratchY + Random::get_value() * 0.5f);
+        EXPECT_FLOAT_EQ(s.intensity.x, Random::Range(0.1f, 0.2f));
+        EXPECT_FLOAT_EQ(s.intensity.y, Random::Range(0.05f, 0.25f));
+    }
+    EXPECT_GE(frameTime, 0.0f);
+    EXPECT_EQ(scratchMoves, 2);
+    EXPECT_NE(seen[1].grain.x, seen[2].grain.x);
 }
 
 TEST_F(StatefulEffectsTest, NoiseWithoutItsTexturesRaisesOnceAFrameAndKeepsNothing)

@@ -12,6 +12,22 @@ using namespace VexilEngine;
 using Transil::Ref;
 using Transil::String;
 
+namespace {
+
+// The shader properties these effects set, looked up once: a frame passes the IDs.
+struct PropertyIds {
+    int32_t blurRadius4 = PropertyId("_BlurRadius4");
+    int32_t colorBuffer = PropertyId("_ColorBuffer");
+    int32_t noSkyBoxMask = PropertyId("_NoSkyBoxMask");
+    int32_t skybox = PropertyId("_Skybox");
+    int32_t sunColor = PropertyId("_SunColor");
+    int32_t sunPosition = PropertyId("_SunPosition");
+};
+
+const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+
+}  // namespace
+
 void SunShafts::Ctor()
 {
     PostEffectsBase::Ctor();
@@ -31,17 +47,13 @@ bool SunShafts::CheckResourcesSlot()
     CheckSupport(useDepthTexture);
     sunShaftsMaterial = CheckShaderAndCreateMaterial(sunShaftsShader, sunShaftsMaterial);
     simpleClearMaterial = CheckShaderAndCreateMaterial(simpleClearShader, simpleClearMaterial);
-    if (!isSupported)
-        ReportAutoDisable();
-    return isSupported;
+    return EndResourceCheck();
 }
 
 void SunShafts::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 {
-    if (!CheckResources()) {
-        Graphics::Blit(source, destination);
+    if (!ResourcesOrCopy(source, destination))
         return;
-    }
     Ref<Camera> camera = GetComponent<Camera>();
     if (useDepthTexture)
         camera->set_depthTextureMode(static_cast<DepthTextureMode>(
@@ -61,18 +73,18 @@ void SunShafts::OnRenderImage(RenderTexture* source, RenderTexture* destination)
     const int32_t rtH = src->get_height() / divider;
     FrameTemporaries temporaries;
     RenderTexture* lrColorB = temporaries.Get(rtW, rtH, 0);
-    String* blurRadius = String::New("_BlurRadius4");
-    String* sunPosition = String::New("_SunPosition");
-    mat->SetVector(blurRadius, Vector4{sunShaftBlurRadius, sunShaftBlurRadius, 0.0f, 0.0f});
-    mat->SetVector(sunPosition, Vector4{v.x, v.y, v.z, maxRadius});
-    mat->SetFloat(String::New("_NoSkyBoxMask"), 1.0f - useSkyBoxAlpha);
+    const int32_t blurRadius = Ids().blurRadius4;
+    const int32_t sunPosition = Ids().sunPosition;
+    mat->SetColor(blurRadius, AsColor(Vector4{sunShaftBlurRadius, sunShaftBlurRadius, 0.0f, 0.0f}));
+    mat->SetColor(sunPosition, AsColor(Vector4{v.x, v.y, v.z, maxRadius}));
+    mat->SetFloat(Ids().noSkyBoxMask, 1.0f - useSkyBoxAlpha);
     if (useDepthTexture) {
         Graphics::Blit(source, lrColorB, mat, 2);
     } else {
         RenderTexture* tmpBuffer = temporaries.Get(src->get_width(), src->get_height(), 0);
         RenderTexture::set_active(tmpBuffer);
         GL::ClearWithSkybox(false, camera);
-        mat->SetTexture(String::New("_Skybox"), tmpBuffer);
+        mat->SetTexture(Ids().skybox, tmpBuffer);
         Graphics::Blit(source, lrColorB, mat, 3);
         temporaries.Release(tmpBuffer);
     }
@@ -80,27 +92,26 @@ void SunShafts::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 
     radialBlurIterations = Mathf::ClampInt(radialBlurIterations, 1, 4);
     float ofs = sunShaftBlurRadius * (1.0f / 768.0f);
-    mat->SetVector(blurRadius, Vector4{ofs, ofs, 0.0f, 0.0f});
-    mat->SetVector(sunPosition, Vector4{v.x, v.y, v.z, maxRadius});
+    mat->SetColor(blurRadius, AsColor(Vector4{ofs, ofs, 0.0f, 0.0f}));
+    mat->SetColor(sunPosition, AsColor(Vector4{v.x, v.y, v.z, maxRadius}));
     for (int32_t it2 = 0; it2 < radialBlurIterations; ++it2) {
         RenderTexture* lrColorA = temporaries.Get(rtW, rtH, 0);
         Graphics::Blit(lrColorB, lrColorA, mat, 1);
         temporaries.Release(lrColorB);
         ofs = sunShaftBlurRadius * ((static_cast<float>(it2) * 2.0f + 1.0f) * 6.0f) / 768.0f;
-        mat->SetVector(blurRadius, Vector4{ofs, ofs, 0.0f, 0.0f});
+        mat->SetColor(blurRadius, AsColor(Vector4{ofs, ofs, 0.0f, 0.0f}));
         lrColorB = temporaries.Get(rtW, rtH, 0);
         Graphics::Blit(lrColorA, lrColorB, mat, 1);
         temporaries.Release(lrColorA);
         ofs = sunShaftBlurRadius * ((static_cast<float>(it2) * 2.0f + 2.0f) * 6.0f) / 768.0f;
-        mat->SetVector(blurRadius, Vector4{ofs, ofs, 0.0f, 0.0f});
+        mat->SetColor(blurRadius, AsColor(Vector4{ofs, ofs, 0.0f, 0.0f}));
     }
     if (v.z >= 0.0f)
-        mat->SetVector(String::New("_SunColor"),
-                       Vector4{sunColor.r * sunShaftIntensity, sunColor.g * sunShaftIntensity,
-                               sunColor.b * sunShaftIntensity, sunColor.a * sunShaftIntensity});
+        mat->SetColor(Ids().sunColor, AsColor(Vector4{sunColor.r * sunShaftIntensity, sunColor.g * sunShaftIntensity,
+                                                      sunColor.b * sunShaftIntensity, sunColor.a * sunShaftIntensity}));
     else
-        mat->SetVector(String::New("_SunColor"), Vector4{0.0f, 0.0f, 0.0f, 0.0f});
-    mat->SetTexture(String::New("_ColorBuffer"), lrColorB);
+        mat->SetColor(Ids().sunColor, AsColor(Vector4{0.0f, 0.0f, 0.0f, 0.0f}));
+    mat->SetTexture(Ids().colorBuffer, lrColorB);
     Graphics::Blit(source, destination, mat, screenBlendMode == ShaftsScreenBlendMode::Screen ? 0 : 4);
     temporaries.Release(lrColorB);
 }

@@ -17,6 +17,22 @@ using namespace VexilEngine;
 using Transil::Ref;
 using Transil::String;
 
+namespace {
+
+// The shader properties these effects set, looked up once: a frame passes the IDs.
+struct PropertyIds {
+    int32_t adaptionSpeed = PropertyId("_AdaptionSpeed");
+    int32_t curve = PropertyId("_Curve");
+    int32_t exposureAdjustment = PropertyId("_ExposureAdjustment");
+    int32_t hdrParams = PropertyId("_HdrParams");
+    int32_t rangeScale = PropertyId("_RangeScale");
+    int32_t smallTex = PropertyId("_SmallTex");
+};
+
+const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+
+}  // namespace
+
 int32_t PyramidSize(int32_t setting) { return Mathf::ClampInt(setting, 16, 1024); }
 
 void Tonemapping::Ctor()
@@ -42,9 +58,7 @@ bool Tonemapping::CheckResourcesSlot()
         curveTex->set_wrapMode(1);
         curveTex->set_hideFlags(kDontSave);
     }
-    if (!isSupported)
-        ReportAutoDisable();
-    return isSupported;
+    return EndResourceCheck();
 }
 
 float Tonemapping::UpdateCurve()
@@ -94,17 +108,15 @@ bool Tonemapping::CreateInternalRenderTexture()
 
 void Tonemapping::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 {
-    if (!CheckResources()) {
-        Graphics::Blit(source, destination);
+    if (!ResourcesOrCopy(source, destination))
         return;
-    }
     Ref<Material> mat = tonemapMaterial;
     exposureAdjustment = Mathf::Max(exposureAdjustment, 0.001f);
-    String* exposure = String::New("_ExposureAdjustment");
+    const int32_t exposure = Ids().exposureAdjustment;
     switch (type) {
     case TonemapperType::UserCurve:
-        mat->SetFloat(String::New("_RangeScale"), UpdateCurve());
-        mat->SetTexture(String::New("_Curve"), curveTex);
+        mat->SetFloat(Ids().rangeScale, UpdateCurve());
+        mat->SetTexture(Ids().curve, curveTex);
         Graphics::Blit(source, destination, mat, 4);
         return;
     case TonemapperType::SimpleReinhard:
@@ -153,12 +165,12 @@ void Tonemapping::OnRenderImage(RenderTexture* source, RenderTexture* destinatio
         }
     }
     adaptionSpeed = Mathf::Max(adaptionSpeed, 0.001f);
-    mat->SetFloat(String::New("_AdaptionSpeed"), adaptionSpeed);
+    mat->SetFloat(Ids().adaptionSpeed, adaptionSpeed);
     rt->MarkRestoreExpected();
     Graphics::Blit(lumRt, rt, mat, freshlyBrewedInternalRt ? 3 : 2);
     middleGrey = Mathf::Max(middleGrey, 0.001f);
-    mat->SetVector(String::New("_HdrParams"), Vector4{middleGrey, middleGrey, middleGrey, white * white});
-    mat->SetTexture(String::New("_SmallTex"), rt);
+    mat->SetColor(Ids().hdrParams, AsColor(Vector4{middleGrey, middleGrey, middleGrey, white * white}));
+    mat->SetTexture(Ids().smallTex, rt);
     if (type == TonemapperType::AdaptiveReinhard) {
         Graphics::Blit(source, destination, mat, 0);
     } else if (type == TonemapperType::AdaptiveReinhardAutoWhite) {

@@ -14,6 +14,24 @@ using namespace VexilEngine;
 using Transil::Ref;
 using Transil::String;
 
+namespace {
+
+// The shader properties these effects set, looked up once: a frame passes the IDs.
+struct PropertyIds {
+    int32_t axialAberration = PropertyId("_AxialAberration");
+    int32_t blur = PropertyId("_Blur");
+    int32_t blurDistance = PropertyId("_BlurDistance");
+    int32_t chromaticAberration = PropertyId("_ChromaticAberration");
+    int32_t intensity = PropertyId("_Intensity");
+    int32_t luminance = PropertyId("_Luminance");
+    int32_t offsets = PropertyId("offsets");
+    int32_t vignetteTex = PropertyId("_VignetteTex");
+};
+
+const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+
+}  // namespace
+
 void Vignetting::Ctor()
 {
     PostEffectsBase::Ctor();
@@ -33,17 +51,13 @@ bool Vignetting::CheckResourcesSlot()
     vignetteMaterial = CheckShaderAndCreateMaterial(vignetteShader, vignetteMaterial);
     separableBlurMaterial = CheckShaderAndCreateMaterial(separableBlurShader, separableBlurMaterial);
     chromAberrationMaterial = CheckShaderAndCreateMaterial(chromAberrationShader, chromAberrationMaterial);
-    if (!isSupported)
-        ReportAutoDisable();
-    return isSupported;
+    return EndResourceCheck();
 }
 
 void Vignetting::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 {
-    if (!CheckResources()) {
-        Graphics::Blit(source, destination);
+    if (!ResourcesOrCopy(source, destination))
         return;
-    }
     Ref<RenderTexture> src = source;
     const int32_t w = src->get_width();
     const int32_t h = src->get_height();
@@ -61,28 +75,28 @@ void Vignetting::OnRenderImage(RenderTexture* source, RenderTexture* destination
             color2A = temporaries.Get(w / 2, h / 2, 0, format);
             Graphics::Blit(source, color2A, chromAberrationMaterial, 0);
             for (int32_t i = 0; i < 2; ++i) {
-                blurMat->SetVector(String::New("offsets"), Vector4{0.0f, blurSpread * oneOverBaseSize, 0.0f, 0.0f});
+                blurMat->SetColor(Ids().offsets, AsColor(Vector4{0.0f, blurSpread * oneOverBaseSize, 0.0f, 0.0f}));
                 RenderTexture* color2B = temporaries.Get(w / 2, h / 2, 0, format);
                 Graphics::Blit(color2A, color2B, blurMat);
                 temporaries.Release(color2A);
-                blurMat->SetVector(String::New("offsets"),
-                                   Vector4{blurSpread * oneOverBaseSize / widthOverHeight, 0.0f, 0.0f, 0.0f});
+                blurMat->SetColor(Ids().offsets,
+                                  AsColor(Vector4{blurSpread * oneOverBaseSize / widthOverHeight, 0.0f, 0.0f, 0.0f}));
                 color2A = temporaries.Get(w / 2, h / 2, 0, format);
                 Graphics::Blit(color2B, color2A, blurMat);
                 temporaries.Release(color2B);
             }
         }
         Ref<Material> vignette = vignetteMaterial;
-        vignette->SetFloat(String::New("_Intensity"), intensity);
-        vignette->SetFloat(String::New("_Blur"), blur);
-        vignette->SetTexture(String::New("_VignetteTex"), color2A);
+        vignette->SetFloat(Ids().intensity, intensity);
+        vignette->SetFloat(Ids().blur, blur);
+        vignette->SetTexture(Ids().vignetteTex, color2A);
         Graphics::Blit(source, color, vignette, 0);
     }
     Ref<Material> aberration = chromAberrationMaterial;
-    aberration->SetFloat(String::New("_ChromaticAberration"), chromaticAberration);
-    aberration->SetFloat(String::New("_AxialAberration"), axialAberration);
-    aberration->SetVector(String::New("_BlurDistance"), Vector4{-blurDistance, blurDistance, 0.0f, 0.0f});
-    aberration->SetFloat(String::New("_Luminance"), 1.0f / Mathf::Max(Mathf::Epsilon, luminanceDependency));
+    aberration->SetFloat(Ids().chromaticAberration, chromaticAberration);
+    aberration->SetFloat(Ids().axialAberration, axialAberration);
+    aberration->SetColor(Ids().blurDistance, AsColor(Vector4{-blurDistance, blurDistance, 0.0f, 0.0f}));
+    aberration->SetFloat(Ids().luminance, 1.0f / Mathf::Max(Mathf::Epsilon, luminanceDependency));
     RenderTexture* input = prepass ? color : source;
     Ref<RenderTexture>(input)->set_wrapMode(1);
     Graphics::Blit(input, destination, aberration, mode == AberrationMode::Advanced ? 2 : 1);

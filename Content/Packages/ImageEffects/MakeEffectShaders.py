@@ -399,6 +399,57 @@ vec4 sum = TEX2D(_MainTex, 0.5 - m * 0.85) * colorA + TEX2D(_MainTex, 0.5 - m * 
 FRAG = vec4(sum.rgb, 0.0);'''}])
 
 
+# What lies above a threshold x, scaled by y: the older bloom stretches it to the full range, y = 1 / (1 - x), which
+# is +infinity at a threshold of 1. A channel at or below the threshold is 0 without the product (0 times infinity
+# is NaN), and the rest is held to the largest half float, so that no later pass meets an infinity either.
+SCALED_ABOVE = """vec3 scaledAbove(vec3 c, float x, float y)
+{
+    vec3 over = max(c - x, 0.0);
+    return vec3(over.r > 0.0 ? min(over.r * y, 65504.0) : 0.0, over.g > 0.0 ? min(over.g * y, 65504.0) : 0.0,
+                over.b > 0.0 ? min(over.b * y, 65504.0) : 0.0);
+}
+"""
+shader('BrightPassFilter.shader', 'Hidden/BrightPassFilterForBloom',
+       'The older bloom\'s bright pass: what each channel holds above threshhold.x, times threshhold.y, masked by\n'
+       'the image\'s alpha as far as useSrcAlphaAsMask (0 no mask, 1 the alpha); alpha kept.',
+       ['threshhold ("Threshold", Vector) = (0.5, 2, 0, 0)', 'useSrcAlphaAsMask ("Alpha mask", Float) = 0.5'],
+       [{'uniforms': ['highp vec4 threshhold', 'highp float useSrcAlphaAsMask'], 'prelude': SCALED_ABOVE, 'body': """
+vec4 c = TEX2D(_MainTex, uv);
+float mask = mix(1.0, c.a, useSrcAlphaAsMask);
+FRAG = vec4(scaledAbove(c.rgb * mask, threshhold.x, threshhold.y), c.a);"""}])
+
+shader('VignetteShader.shader', 'Hidden/VignetteShader',
+       'The flares\' fade towards the edges: the image times 1 - 2 d^2 vignetteIntensity (d from the centre in\n'
+       'texture coordinates), clamped to 0..1.', ['vignetteIntensity ("Intensity", Float) = 0.975'],
+       [{'uniforms': ['highp float vignetteIntensity'], 'body': """
+vec2 d = uv - 0.5;
+FRAG = TEX2D(_MainTex, uv) * clamp(1.0 - dot(d, d) * 2.0 * vignetteIntensity, 0.0, 1.0);"""}])
+
+shader('BlendOneOne.shader', 'Hidden/BlendOneOne',
+       'The image times _Intensity added over the target.', ['_Intensity ("Intensity", Float) = 1'],
+       [{'state': 'Blend One One', 'uniforms': ['highp float _Intensity'],
+         'body': 'FRAG = TEX2D(_MainTex, uv) * _Intensity;'}])
+
+shader('MultiPassHollywoodFlares.shader', 'Hidden/MultipassHollywoodFlares',
+       'The older bloom\'s streaks: 2 the cut (the luminance of what lies above _Threshhold.x, times _Threshhold.y,\n'
+       'tinted by tintColor), 3 a three-texel horizontal smoothing, 1 the stretch (the brightest of seven taps along\n'
+       'offsets times stretchWidth); 0 a copy.',
+       ['_Threshhold ("Threshold", Vector) = (0.3, 1.43, 0, 0)', 'tintColor ("Tint", Color) = (1, 1, 1, 1)',
+        'offsets ("Offsets", Vector) = (0, 0, 0, 0)', 'stretchWidth ("Stretch", Float) = 3.5'],
+       [{'body': COPY},
+        {'uniforms': ['highp vec4 offsets', 'highp float stretchWidth'], 'body': """
+vec4 brightest = vec4(0.0);
+for (int i = -3; i <= 3; ++i)
+    brightest = max(brightest, TEX2D(_MainTex, uv + offsets.xy * stretchWidth * float(i)));
+FRAG = brightest;"""},
+        {'uniforms': ['highp vec4 _Threshhold', 'highp vec4 tintColor'], 'prelude': SCALED_ABOVE, 'body': """
+float y = min(dot(scaledAbove(TEX2D(_MainTex, uv).rgb, _Threshhold.x, _Threshhold.y), %s), 65504.0);
+FRAG = vec4(y * tintColor.rgb, 1.0);""" % LUMA},
+        {'uniforms': ['highp vec4 _MainTex_TexelSize'], 'body': """
+vec2 d = vec2(_MainTex_TexelSize.x, 0.0);
+FRAG = (TEX2D(_MainTex, uv - d) + TEX2D(_MainTex, uv) + TEX2D(_MainTex, uv + d)) / 3.0;"""}])
+
+
 def write_asset_list():
     # BuiltinAssets.json: every shader beside this file, by its declared name.
     import glob

@@ -10,6 +10,7 @@
 #include "Runtime/Player/PlayerRenderHooks.h"
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/ScriptingAPI/GeometryMath.h"
+#include "Runtime/ScriptingAPI/GraphicsAPI.h"
 #include "Runtime/ScriptingAPI/MeshAPI.h"
 #include "Runtime/ScriptingAPI/TextureAPI.h"
 #include "Runtime/ScriptingBindings/TestSupport/ScriptArray.h"
@@ -190,6 +191,29 @@ Picture EffectsRig::ActiveTargetPixels(int width, int height)
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
     return picture;
+}
+
+VexilEngine::RenderTexture* EffectsRig::FilledTarget(int width, int height, int32_t format, VexilEngine::Color fill)
+{
+    auto* target =
+        static_cast<VexilEngine::RenderTexture*>(Transil::NewObject(VexilEngine::RenderTexture::StaticClass()));
+    target->Ctor(width, height, 0, format);
+    VexilEngine::Graphics::SetRenderTarget(target);
+    VexilEngine::GL::Clear(false, true, fill);
+    return target;
+}
+
+std::array<float, 4> EffectsRig::FloatPixel(VexilEngine::RenderTexture* target)
+{
+    VexilEngine::RenderTexture::set_active(target);
+    std::array<float, 4> pixel{};
+    GLint previous = 0, draw = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(draw));
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_FLOAT, pixel.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
+    return pixel;
 }
 
 VexilEngine::TransilBehaviour* EffectsRig::AddEffectOfClass(Transil::Class* klass)

@@ -10,6 +10,7 @@
 //     EXPECT_EQ(Frame(), ...);
 #include "Runtime/ScriptingBindings/TestSupport/ScriptGLESRenderTest.h"
 
+#include "Runtime/ScriptingAPI/ColorTypes.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
 
@@ -63,6 +64,10 @@ protected:
     VexilEngine::Texture* WhiteTexture();
     // The pixels of the bound draw framebuffer (the active render texture after drawing into it).
     Picture ActiveTargetPixels(int width = kSize, int height = kSize);
+    // A render texture of the size and format filled with the colour (a half-float one keeps values above 1).
+    static VexilEngine::RenderTexture* FilledTarget(int width, int height, int32_t format, VexilEngine::Color fill);
+    // The first pixel of a render texture of four float or half-float channels, as floats.
+    static std::array<float, 4> FloatPixel(VexilEngine::RenderTexture* target);
     // A script component of the class on the camera's game object.
     template <class T>
     T* AddEffect()

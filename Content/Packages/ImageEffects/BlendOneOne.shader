@@ -1,0 +1,82 @@
+// The image times _Intensity added over the target.
+Shader "Hidden/BlendOneOne" {
+Properties {
+    _MainTex ("Base", 2D) = "white" {}
+    _Intensity ("Intensity", Float) = 1
+}
+SubShader {
+    Pass {
+        ZTest Always ZWrite Off Cull Off Blend One One
+        Program "vp" {
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "texcoord" TexCoord0
+                SetTexture 0 [_MainTex] 2D 0
+"!!GLES
+#define IN_V attribute
+#define OUT_V varying
+#define IN_F varying
+#define FRAG gl_FragColor
+#define TEX2D texture2D
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec4 _glesMultiTexCoord0;
+OUT_V highp vec2 uv;
+uniform highp mat4 glstate_matrix_mvp;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    uv = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+IN_F highp vec2 uv;
+uniform sampler2D _MainTex;
+uniform highp float _Intensity;
+void main()
+{
+    FRAG = TEX2D(_MainTex, uv) * _Intensity;
+}
+#endif
+"
+            }
+            SubProgram "gles " {
+                Bind "vertex" Vertex
+                Bind "texcoord" TexCoord0
+                SetTexture 0 [_MainTex] 2D 0
+"!!GLES3#version 300 es
+#define IN_V in
+#define OUT_V out
+#define IN_F in
+#define TEX2D texture
+#ifdef VERTEX
+IN_V highp vec4 _glesVertex;
+IN_V highp vec4 _glesMultiTexCoord0;
+OUT_V highp vec2 uv;
+uniform highp mat4 glstate_matrix_mvp;
+void main()
+{
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+    uv = _glesMultiTexCoord0.xy;
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+IN_F highp vec2 uv;
+uniform sampler2D _MainTex;
+uniform highp float _Intensity;
+out highp vec4 fragColor;
+#define FRAG fragColor
+void main()
+{
+    FRAG = TEX2D(_MainTex, uv) * _Intensity;
+}
+#endif
+"
+            }
+        }
+    }
+}
+Fallback Off
+}
