@@ -312,6 +312,12 @@ seed_target() {
     MeadowSystemFieldsFuzzer) cp "$root"/Packages/Meadow/Fuzz/Seeds/* "$corpus"/ ;;
     # Snapshots stored whole, short, absent or not-a-number, loaded into a system born on a state.
     MeadowSnapshotFuzzer) cp "$root"/Packages/Meadow/Fuzz/SnapshotSeeds/* "$corpus"/ ;;
+    # A plain input of the three runs, and a copy of it per field and extreme (0, -1, the ends of its range, a
+    # float's not-a-number, infinities and largest values), written by the target itself.
+    UIFieldsFuzzer)
+      ASAN_OPTIONS=detect_leaks=0:intercept_tls_get_addr=0 VEXIL_UI_FUZZ_SEEDS="$corpus" "$executable" >/dev/null 2>&1 ||
+        echo "RunFuzzer.sh: UIFieldsFuzzer could not write its seeds" >&2
+      ;;
     BitmapTextFuzzer) cp "$root"/Packages/SpriteToolkit/Fuzz/BitmapTextSeeds/* "$corpus"/ ;;
     # Touches, keys and keyboard entries (typed text with escapes, done, cancel with none shown, a refused text).
     TouchScriptFuzzer) cp "$root"/Runtime/Platform/iOS/Fuzz/TouchScriptSeeds/* "$corpus"/ ;;

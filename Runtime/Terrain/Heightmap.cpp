@@ -111,8 +111,19 @@ bool Heightmap::Validate(const char* assetName, SInt32 instanceID)
             fault = FormatString("it holds %zu patch height bounds where its levels need %zu",
                                  m_MinMaxPatchHeights.size(), 2 * patches);
     }
-    if (fault.empty())
+    if (fault.empty()) {
+        // A scale that is not finite over the grid makes every height and size non-finite.
+        const Vector3f size = GetSize();
+        if (std::isfinite(size.x) && std::isfinite(size.y) && std::isfinite(size.z))
+            return true;
+        VEXIL_ERROR_OBJECT(FormatString("Terrain data '%s' has a damaged heightmap: its scale (%g, %g, %g) is not "
+                                        "finite over its grid; it reads as (1, 1, 1)",
+                                        assetName, double(m_Scale.x), double(m_Scale.y), double(m_Scale.z))
+                               .c_str(),
+                           instanceID);
+        m_Scale = Vector3f(1, 1, 1);
         return true;
+    }
     // An empty heightmap in a fresh asset is not damage.
     if (!(m_Width == 0 && m_Height == 0 && m_Heights.empty() && m_PrecomputedError.empty() &&
           m_MinMaxPatchHeights.empty()))

@@ -31,8 +31,9 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
-    // After a load: a grid whose sizes or tables do not match its levels is logged (naming the asset) and
-    // emptied. Answers whether the heightmap holds a usable grid.
+    // After a load (on the loading thread first, again on the main thread): a grid whose sizes or tables do not
+    // match its levels is logged (naming the asset) and emptied; a scale that is not finite over the grid is
+    // logged and reads as (1, 1, 1). Answers whether the heightmap holds a usable grid.
     bool Validate(const char* assetName, SInt32 instanceID);
     bool IsEmpty() const { return m_Heights.empty(); }
 

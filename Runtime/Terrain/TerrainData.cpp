@@ -71,6 +71,8 @@ void TerrainData::NotifyUsers(SInt32 flags)
 void TerrainData::AwakeFromLoadThreaded()
 {
     Super::AwakeFromLoadThreaded();
+    // The base maps read the grid's size: a grid that does not validate is emptied before they do.
+    m_Heightmap.Validate(GetName(), GetInstanceID());
     m_SplatDatabase.ThreadedAwakeFromLoad();
     m_DetailDatabase.ThreadedPrepare();
 }

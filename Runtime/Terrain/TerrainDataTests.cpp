@@ -10,10 +10,14 @@
 #include "Runtime/Terrain/TestSupport/TerrainTestModule.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,6 +47,20 @@ protected:
         data.SetName("Fixture Terrain");
         TerrainTest::FillTerrainData(data, TerrainTest::TerrainDataShape());
         return data;
+    }
+    // Reads the fixture's bytes as the loader does (the loading thread's step, then the main thread's); the log
+    // they wrote must hold one line about the fixture's heightmap, and is returned.
+    Vexil::TerrainData& LoadDamaged(const std::vector<UInt8>& bytes, std::string& text)
+    {
+        Vexil::TerrainData& read = MakeData();
+        LogCapture log;
+        ObjectTest::ReadObject(read, bytes, false);
+        read.AwakeFromLoadThreaded();
+        read.AwakeFromLoad(kDidLoadFromDisk);
+        text = log.Stop();
+        EXPECT_EQ(LogCapture::CountOccurrences(text, "has a damaged heightmap"), 1) << text;
+        EXPECT_NE(text.find("'Fixture Terrain'"), std::string::npos) << text;
+        return read;
     }
     Vexil::TerrainData& ReadThroughEditedTree(Vexil::TerrainData& written, const std::function<void(TypeTree&)>& edit)
     {
@@ -220,6 +238,9 @@ TEST_F(TerrainDataTest, ADamagedHeightmapIsRefusedWithOneLoggedErrorAndLeftEmpty
     auto setInt = [](std::vector<UInt8>& bytes, size_t at, SInt32 value) { std::memcpy(&bytes[at], &value, 4); };
     const Case kCases[] = {
         {"width 500", [&](std::vector<UInt8>& b, size_t h) { setInt(b, h + kWidthAt, 500); }, "grid is 500 x 17"},
+        // The loading thread's base maps read the size: the check must come before them.
+        {"width -2^31", [&](std::vector<UInt8>& b, size_t h) { setInt(b, h + kWidthAt, INT32_MIN); },
+         "grid is -2147483648 x 17"},
         {"levels 13", [&](std::vector<UInt8>& b, size_t h) { setInt(b, h + kWidthAt + 12, 13); },
          "level count 13 is outside 0..12"},
         // The arrays lose their tail, the rest of the record follows unchanged.
@@ -243,13 +264,8 @@ TEST_F(TerrainDataTest, ADamagedHeightmapIsRefusedWithOneLoggedErrorAndLeftEmpty
         SCOPED_TRACE(c.name);
         std::vector<UInt8> damaged = bytes;
         c.damage(damaged, heightmapAt);
-        Vexil::TerrainData& read = MakeData();
-        LogCapture log;
-        ObjectTest::ReadObject(read, damaged, false);
-        read.AwakeFromLoad(kDidLoadFromDisk);
-        const std::string text = log.Stop();
-        EXPECT_EQ(LogCapture::CountOccurrences(text, "has a damaged heightmap"), 1) << text;
-        EXPECT_NE(text.find("'Fixture Terrain'"), std::string::npos) << text;
+        std::string text;
+        Vexil::TerrainData& read = LoadDamaged(damaged, text);
         EXPECT_NE(text.find(c.message), std::string::npos) << text;
         const Vexil::Heightmap& heightmap = read.GetHeightmap();
         EXPECT_TRUE(heightmap.IsEmpty());
@@ -262,6 +278,41 @@ TEST_F(TerrainDataTest, ADamagedHeightmapIsRefusedWithOneLoggedErrorAndLeftEmpty
     LogCapture quiet;
     MakeData().AwakeFromLoad(kDidLoadFromDisk);
     EXPECT_EQ(quiet.Stop(), "");
+}
+
+// A stored scale that is not finite over the grid would make every height and size non-finite: it reads as the
+// default with one logged line, and the grid stays.
+TEST_F(TerrainDataTest, AScaleThatIsNotFiniteReadsAsTheDefaultAndTheGridStays)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        Vector3f scale;
+    };
+    const Case kCases[] = {
+        {"not a number", Vector3f(std::numeric_limits<float>::quiet_NaN(), 1, 1)},
+        {"infinite height", Vector3f(1, inf, 1)},
+        {"negative infinity", Vector3f(1, 1, -inf)},
+        {"finite, but its size overflows", Vector3f(3e38f, 1, 1)},
+    };
+    Vexil::TerrainData& written = MakeFixture();
+    const std::vector<UInt8> bytes = ObjectTest::WriteObject(written);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<UInt8> damaged = bytes;
+        std::memcpy(&damaged[damaged.size() - sizeof(Vector3f)], &c.scale, sizeof(Vector3f));  // the last field
+        std::string text;
+        Vexil::TerrainData& read = LoadDamaged(damaged, text);
+        EXPECT_NE(text.find("it reads as (1, 1, 1)"), std::string::npos) << text;
+        const Vexil::Heightmap& heightmap = read.GetHeightmap();
+        EXPECT_FALSE(heightmap.IsEmpty());
+        EXPECT_EQ(heightmap.GetScale(), Vector3f(1, 1, 1));
+        const dynamic_array<SInt16>& heights = written.GetHeightmap().GetHeights();
+        EXPECT_TRUE(
+            std::equal(heightmap.GetHeights().begin(), heightmap.GetHeights().end(), heights.begin(), heights.end()));
+        EXPECT_EQ(heightmap.GetSize(), Vector3f(16, 1, 16));
+        EXPECT_TRUE(std::isfinite(heightmap.GetInterpolatedHeight(0.3f, 0.7f)));
+    }
 }
 
 TEST_F(TerrainDataTest, TreesAndDetailLayersNamingMissingPrototypesAreDropped)

@@ -515,7 +515,7 @@ void PopulateTextGenerator(TextGeneratorResult& result, std::u16string_view text
             result.characters.push_back({Vector2f(positions[i].x + d.x, -(positions[i].y + d.y)), advances[i]});
         result.lines.clear();
         for (const TextMeshGenerator::Line& line : generator.GetLines())
-            result.lines.push_back({line.start, int32_t(line.height)});
+            result.lines.push_back({line.start, SaturatingRound(double(line.height))});
         result.extents = Vector2f(width, height);
         result.vertexCount = written;
         result.populated = true;

@@ -340,13 +340,33 @@ ColorRGBAf GetImagePixel(const uint8_t* data, int32_t width, int32_t height, Tex
     return GetUncompressedImagePixel(view, x, y);
 }
 
+namespace {
+
+// A sample position (a coordinate times the image's size) that an int may not hold, brought to one that reads the
+// same pixels: wrapped into the image, or clamped to a texel beyond its edge. Below 2^24 a float position is used
+// as it is.
+float BilinearPosition(float coordinate, int32_t size, bool clamp)
+{
+    const float position = coordinate * float(size);
+    if (std::fabs(position) < 16777216.0f)
+        return position;
+    const double exact = double(coordinate) * double(size);
+    if (clamp)
+        return float(std::clamp(exact, -1.0, double(size)));
+    const double wrapped = std::fmod(exact, double(size));
+    return float(wrapped < 0.0 ? wrapped + double(size) : wrapped);
+}
+
+}  // namespace
+
 ColorRGBAf GetImagePixelBilinear(const uint8_t* data, int32_t width, int32_t height, TextureFormat format, bool clamp,
                                  float u, float v)
 {
     if (data == nullptr || width < 1 || height < 1)
         return kWhite;
-    const float px = u * float(width);
-    const float py = v * float(height);
+    // A coordinate that is not a finite number reads as 0.
+    const float px = BilinearPosition(std::isfinite(u) ? u : 0.0f, width, clamp);
+    const float py = BilinearPosition(std::isfinite(v) ? v : 0.0f, height, clamp);
     const int32_t x0 = int32_t(px < 0.0f ? px - 0.99999994f : px);
     const int32_t y0 = int32_t(py < 0.0f ? py - 0.99999994f : py);
     const float fx = px - float(x0);

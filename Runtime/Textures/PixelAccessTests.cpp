@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -134,6 +135,32 @@ TEST(PixelAccess, BilinearReadsAtTexelCornersWithoutHalfTexelOffset)
     EXPECT_NEAR(red(0.25f, 0.5f, false), (128 + 255) / 2.0f, 1e-3);
     // Below zero the sample rounds down: (-0.5, 0) mixes the wrapped column 1 with column 0.
     EXPECT_NEAR(red(-0.25f, 0.0f, false), (64 + 0) / 2.0f, 1e-3);
+}
+
+// The sample's int casts never see what they cannot hold: a coordinate that is not finite reads as 0, and one that
+// is finite but far out reads the pixels it would wrap or clamp to.
+TEST(PixelAccess, BilinearReadsACoordinateThatIsNotFiniteAsZeroAndAFarOneWithinTheImage)
+{
+    PixelImage image(2, 2, kTexFormatRGBA32);
+    const uint8_t reds[4] = {0, 64, 128, 255};
+    for (int i = 0; i < 4; ++i)
+        image.GetData()[i * 4] = reds[i];
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float u, v;
+        bool clamp;
+        float red;
+    };
+    const Case kCases[] = {
+        {nan, nan, false, 0}, {nan, 0.5f, false, 128}, {inf, 0, true, 0},         {-inf, 0.5f, false, 128},
+        {1e30f, 0, true, 64}, {-1e30f, 0, true, 0},    {1e30f, 0, false, 0},      {1.5e9f, 0.5f, false, 128},
+        {3e38f, 0, true, 64}, {3e38f, 0, false, 0},    {-3e38f, 0.5f, true, 128}, {0.5f, 1e20f, true, 255},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "u " << c.u << ", v " << c.v << (c.clamp ? ", clamped" : ", repeated"));
+        const ColorRGBAf colour = GetImagePixelBilinear(image.GetData(), 2, 2, kTexFormatRGBA32, c.clamp, c.u, c.v);
+        EXPECT_FLOAT_EQ(colour.r * 255.0f, c.red);
+    }
 }
 
 TEST(PixelAccess, RectangleChecksAndMessages)

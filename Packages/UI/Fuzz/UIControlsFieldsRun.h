@@ -44,10 +44,9 @@ inline Navigation FuzzNavigation(FieldBytes& in)
     return nav;
 }
 
-// The canvas's root; every object made is destroyed before returning.
-inline bool RunControlFields(Transform* canvasRoot, const uint8_t* data, size_t size)
+// The canvas's root; the fields are read from `in` onwards; every object made is destroyed before returning.
+inline bool RunControlFields(Transform* canvasRoot, FieldBytes& in)
 {
-    FieldBytes in{data, size};
     std::vector<RectTransform*> rects;
     auto track = [&rects](GameObject* go) {
         rects.push_back(Transil::Cast<RectTransform>(go->get_transform()));
@@ -182,6 +181,12 @@ inline bool RunControlFields(Transform* canvasRoot, const uint8_t* data, size_t 
     VexilEngine::Object::DestroyImmediate(scaled);
     VexilEngine::Object::DestroyImmediate(controls);
     return ok;
+}
+
+inline bool RunControlFields(Transform* canvasRoot, const uint8_t* data, size_t size)
+{
+    FieldBytes in{data, size};
+    return RunControlFields(canvasRoot, in);
 }
 
 }  // namespace VexilEngine::UI::Fuzz

@@ -19,23 +19,61 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+#include <vector>
 
 namespace VexilEngine::UI::Fuzz {
 
-// The input read in order; past its end every value is 0.
+// Where one field lies in an input, and what kind of number it is (the seed writer sets it to its extremes).
+struct FieldSpot {
+    size_t at;
+    size_t size;
+    bool floating;
+    bool isSigned;
+};
+
+// The input read in order; past its end every value is 0. With `fields` set, every value read is recorded there;
+// with `made` set too, the input is made as it is read: each value is a plain one of its kind (PlainFieldValue),
+// appended to `made`.
 struct FieldBytes {
     const uint8_t* data;
     size_t size;
     size_t at = 0;
+    std::vector<FieldSpot>* fields = nullptr;
+    std::vector<uint8_t>* made = nullptr;
     template <class T>
     T Next()
     {
         T value{};
-        const size_t take = at < size ? std::min(sizeof(T), size - at) : 0;
-        if (take > 0)
-            std::memcpy(&value, data + at, take);
+        if (made != nullptr) {
+            value = PlainFieldValue<T>();
+            const auto* bytes = reinterpret_cast<const uint8_t*>(&value);
+            made->insert(made->end(), bytes, bytes + sizeof(T));
+        } else {
+            const size_t take = at < size ? std::min(sizeof(T), size - at) : 0;
+            if (take > 0)
+                std::memcpy(&value, data + at, take);
+        }
+        if (fields != nullptr)
+            fields->push_back({at, sizeof(T), std::is_floating_point_v<T>, std::is_signed_v<T>});
         at += sizeof(T);
         return value;
+    }
+    // A value that makes the runs do their plain work: rectangles of 64 units, texts of 12 wide letters (they
+    // wrap), enumerations at their first value, flags set.
+    template <class T>
+    static T PlainFieldValue()
+    {
+        if constexpr (std::is_floating_point_v<T>)
+            return T(64);
+        else if constexpr (std::is_same_v<T, char16_t>)
+            return u'W';
+        else if constexpr (std::is_same_v<T, uint16_t>)
+            return 12;
+        else if constexpr (std::is_same_v<T, uint8_t>)
+            return 1;
+        else
+            return T(0);
     }
     bool Flag() { return (Next<uint8_t>() & 1) != 0; }
     Vector2 Pair() { return Vector2{Next<float>(), Next<float>()}; }
@@ -52,11 +90,10 @@ inline GameObject* MakeFuzzRect(const char* name, Transform* parent, Vector2 siz
     return go;
 }
 
-// The canvas's root and a readable texture of at least 1 x 1 pixels.
-inline bool RunStoredFields(Transform* canvasRoot, Texture2D* texture, const uint8_t* data, size_t size)
+// The canvas's root and a readable texture of at least 1 x 1 pixels; the fields are read from `in` onwards.
+inline bool RunStoredFields(Transform* canvasRoot, Texture2D* texture, FieldBytes& in)
 {
     constexpr int32_t kLimit = CanvasRenderer::kMaxVertices;
-    FieldBytes in{data, size};
     bool ok = true;
 
     // The sprite: a rectangle inside the texture, borders and pixels per unit as stored.
@@ -111,6 +148,12 @@ inline bool RunStoredFields(Transform* canvasRoot, Texture2D* texture, const uin
     if (sprite != nullptr)
         VexilEngine::Object::DestroyImmediate(sprite);
     return ok;
+}
+
+inline bool RunStoredFields(Transform* canvasRoot, Texture2D* texture, const uint8_t* data, size_t size)
+{
+    FieldBytes in{data, size};
+    return RunStoredFields(canvasRoot, texture, in);
 }
 
 }  // namespace VexilEngine::UI::Fuzz

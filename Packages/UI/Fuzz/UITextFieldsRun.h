@@ -41,11 +41,10 @@ inline void LoadFontData(FieldBytes& in, FontData* data, Font* font)
     data->OnAfterDeserialize();
 }
 
-// The canvas's root and a font (null: the texts have none).
-inline bool RunTextFields(Transform* canvasRoot, Font* font, const uint8_t* data, size_t size)
+// The canvas's root and a font (null: the texts have none); the fields are read from `in` onwards.
+inline bool RunTextFields(Transform* canvasRoot, Font* font, FieldBytes& in)
 {
     constexpr int32_t kLimit = CanvasRenderer::kMaxVertices;
-    FieldBytes in{data, size};
     bool ok = true;
 
     GameObject* textObject = MakeFuzzRect("Text", canvasRoot, in.Pair(), in.Pair());
@@ -107,6 +106,12 @@ inline bool RunTextFields(Transform* canvasRoot, Font* font, const uint8_t* data
     VexilEngine::Object::DestroyImmediate(textObject);
     VexilEngine::Object::DestroyImmediate(fieldObject);
     return ok;
+}
+
+inline bool RunTextFields(Transform* canvasRoot, Font* font, const uint8_t* data, size_t size)
+{
+    FieldBytes in{data, size};
+    return RunTextFields(canvasRoot, font, in);
 }
 
 }  // namespace VexilEngine::UI::Fuzz

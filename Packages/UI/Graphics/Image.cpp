@@ -709,6 +709,9 @@ bool Image::IsRaycastLocationValid(Vector2 screenPoint, Camera* eventCamera)
     Sprite* active = get_overrideSprite();
     if (!IsLive(active))
         return true;
+    // A point that is not a finite number, or one that maps to none (a stored pivot of NaN), is on no pixel.
+    if (!std::isfinite(screenPoint.x) || !std::isfinite(screenPoint.y))
+        return false;
     Vector2 local{};
     RectTransformUtility::ScreenPointToLocalPointInRectangle(get_rectTransform(), screenPoint, eventCamera, local);
     const Rect rect = GetPixelAdjustedRect();
@@ -716,6 +719,8 @@ bool Image::IsRaycastLocationValid(Vector2 screenPoint, Camera* eventCamera)
     local.x += pivot.x * rect.m_Width;
     local.y += pivot.y * rect.m_Height;
     local = MapCoordinate(local, rect);
+    if (!std::isfinite(local.x) || !std::isfinite(local.y))
+        return false;
     try {
         const Rect spriteRect = active->get_textureRect();
         Texture2D* texture = active->get_texture();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace UIGraphicsTest {
@@ -189,6 +190,21 @@ TEST_F(ImageTest, TheAlphaTestReadsTheSpritePixelUnderThePoint)
     image->set_type(Image::Type::Tiled);
     EXPECT_TRUE(image->IsRaycastLocationValid(Vector2{150, 150}, nullptr));
     image->set_eventAlphaThreshold(0.65f);
+    EXPECT_FALSE(image->IsRaycastLocationValid(Vector2{150, 150}, nullptr));
+}
+
+// A stored pivot of NaN, or a point that is not a number, maps to no pixel: outside the image, and no texture read
+// at NaN.
+TEST_F(ImageTest, APointThatMapsToNoNumberIsOutsideTheImage)
+{
+    Texture2D* opaque = MakeTexture(10, 10, Color{1, 1, 1, 1});
+    Image* image = MakeImage(100, 100, MakeSprite(opaque, Rect{0, 0, 10, 10}));
+    Frame();
+    image->set_eventAlphaThreshold(0.5f);
+    EXPECT_TRUE(image->IsRaycastLocationValid(Vector2{150, 150}, nullptr));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(image->IsRaycastLocationValid(Vector2{nan, 150}, nullptr));
+    image->get_rectTransform()->set_pivot(Vector2{nan, 0.5f});
     EXPECT_FALSE(image->IsRaycastLocationValid(Vector2{150, 150}, nullptr));
 }
 

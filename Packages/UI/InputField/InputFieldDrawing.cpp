@@ -185,8 +185,8 @@ void InputField::UpdateGeometry()
     if (!get_shouldHideMobileInput())
         return;
     if (!IsLive(m_CachedInputRenderer) && IsLive(m_TextComponent)) {
-        auto* go = Transil::New<GameObject>();
-        go->Ctor(Transil::String::Concat(get_gameObject()->get_name(), Transil::String::New(" Input Caret")));
+        auto* go = Transil::New<GameObject>(
+            Transil::String::Concat(get_gameObject()->get_name(), Transil::String::New(" Input Caret")));
         go->set_hideFlags(52);
         go->get_transform()->SetParent(m_TextComponent->get_transform()->get_parent());
         go->get_transform()->SetAsFirstSibling();

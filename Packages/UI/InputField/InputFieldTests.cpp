@@ -197,6 +197,19 @@ TEST_F(InputFieldTest, TheKeyboardsReturnsBecomeNewlinesAndAPlainTextIsTakenAsTy
     }
 }
 
+// The in-place field draws its caret through one object of its own beside the text, made once: no other object is
+// left in the scene.
+TEST_F(InputFieldKeysTest, TheCaretIsOneObjectBesideTheTextAndNoneIsLeftInTheScene)
+{
+    VexilEngine::Transform* parent = m_Field->m_TextComponent->get_transform()->get_parent();
+    const int32_t children = parent->get_childCount();
+    ASSERT_EQ(VexilEngine::GameObject::Find(Transil::String::New("New Game Object")), nullptr);
+    m_Field->UpdateGeometry();
+    m_Field->UpdateGeometry();
+    EXPECT_EQ(parent->get_childCount(), children + 1);
+    EXPECT_EQ(VexilEngine::GameObject::Find(Transil::String::New("New Game Object")), nullptr);
+}
+
 TEST_F(InputFieldKeysTest, ValidationByCharacterValidation)
 {
     struct Case {

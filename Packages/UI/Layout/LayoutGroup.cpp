@@ -443,12 +443,14 @@ void GridLayoutGroup::SetCellsAlongAxis(int32_t axis)
     const Vector2 size = get_rectTransform()->get_rect().get_size();
     int32_t cellCountX;
     int32_t cellCountY;
+    // A fixed count beyond the children leaves the other axis at one cell, never none (the children are
+    // placed by dividing by it).
     if (m_Constraint == Constraint::FixedColumnCount) {
         cellCountX = ConstraintCount();
-        cellCountY = int32_t(std::ceil(float(childCount) / float(cellCountX) - 0.001f));
+        cellCountY = std::max(1, int32_t(std::ceil(float(childCount) / float(cellCountX) - 0.001f)));
     } else if (m_Constraint == Constraint::FixedRowCount) {
         cellCountY = ConstraintCount();
-        cellCountX = int32_t(std::ceil(float(childCount) / float(cellCountY) - 0.001f));
+        cellCountX = std::max(1, int32_t(std::ceil(float(childCount) / float(cellCountY) - 0.001f)));
     } else {
         cellCountX = CellsThatFit(size.x - PaddingAlong(0) + m_Spacing.x + 0.001f, m_CellSize.x + m_Spacing.x);
         cellCountY = CellsThatFit(size.y - PaddingAlong(1) + m_Spacing.y + 0.001f, m_CellSize.y + m_Spacing.y);

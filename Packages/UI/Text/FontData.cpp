@@ -4,6 +4,7 @@
 #include "Packages/UI/Text/Text.h"
 
 #include <algorithm>
+#include <cmath>
 
 TRANSIL_PUBLISH_TYPE(VexilEngine::UI::TrackedTexts*);
 
@@ -61,6 +62,8 @@ void FontData::OnAfterDeserialize()
     m_FontSize = std::clamp(m_FontSize, 0, 300);
     m_MinSize = std::clamp(m_MinSize, 0, 300);
     m_MaxSize = std::clamp(m_MaxSize, 0, 300);
+    if (!std::isfinite(m_LineSpacing))
+        m_LineSpacing = 1.0f;
 }
 
 TrackedFontMap* FontUpdateTracker::m_Tracked = nullptr;

@@ -166,7 +166,8 @@ TextGenerationSettings Text::GetGenerationSettings(Vector2 extents)
     settings.font = font;
     settings.pivot = get_rectTransform()->get_pivot();
     settings.richText = m_FontData->m_RichText;
-    settings.lineSpacing = m_FontData->m_LineSpacing;
+    // A spacing that is not a finite number lays out as single spacing.
+    settings.lineSpacing = std::isfinite(m_FontData->m_LineSpacing) ? m_FontData->m_LineSpacing : 1.0f;
     settings.fontStyle = m_FontData->m_FontStyle;
     settings.resizeTextForBestFit = m_FontData->m_BestFit;
     settings.updateBounds = false;

@@ -6,11 +6,17 @@
 #include "Packages/UI/Text/Text.h"
 
 #include "Runtime/Canvas/Canvas.h"
+#include "Runtime/ScriptingAPI/TextAPI.h"
+
+#include "Platform/Transil/Array.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 namespace UITextTest {
 using VexilEngine::Canvas;
@@ -236,6 +242,61 @@ TEST_F(TextTest, AlignmentPlacesTheBlockAtItsCornerAndPositionsScaleByThePixelsP
     const Bounds two = BoundsOf(Filled(text));
     EXPECT_NEAR(two.xMin, one.xMin, 1.0f);
     EXPECT_NEAR(two.xMax, one.xMax, 1.5f);
+}
+
+// A spacing that is not finite, stored or set by a script, lays out as 1; a finite one so large that the line height
+// overflows still reports line heights within the int range.
+TEST_F(TextTest, ALineSpacingThatIsNotFiniteLaysOutAsOne)
+{
+    auto lineHeights = [](Text* text) {
+        std::vector<int32_t> heights;
+        auto* lines = text->get_cachedTextGenerator()->GetLinesArray();
+        for (int32_t i = 0; i < lines->Length(); ++i)
+            heights.push_back(lines->Data()[i].height);
+        return heights;
+    };
+    Text* reference = MakeText(m_Canvas->get_gameObject(), 0, 0, 200, 200, m_Font, "ab\ncd");
+    reference->set_lineSpacing(1.0f);
+    const Verts expected = Filled(reference);
+    const std::vector<int32_t> expectedLines = lineHeights(reference);
+    ASSERT_EQ(expectedLines.size(), 2u);
+
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float spacing;
+        bool stored;  // else set by a script
+    };
+    const Case kCases[] = {{"not a number, set", std::numeric_limits<float>::quiet_NaN(), false},
+                           {"infinity, set", inf, false},
+                           {"not a number, stored", std::numeric_limits<float>::quiet_NaN(), true},
+                           {"negative infinity, stored", -inf, true}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Text* text = MakeText(m_Canvas->get_gameObject(), 0, 0, 200, 200, m_Font, "ab\ncd");
+        if (c.stored) {
+            text->m_FontData->m_LineSpacing = c.spacing;
+            text->m_FontData->OnAfterDeserialize();
+            EXPECT_EQ(text->get_lineSpacing(), 1.0f);
+        } else {
+            text->set_lineSpacing(c.spacing);
+        }
+        const Verts verts = Filled(text);
+        ASSERT_EQ(verts.size(), expected.size());
+        for (size_t i = 0; i < verts.size(); ++i) {
+            EXPECT_EQ(verts[i].position.x, expected[i].position.x) << i;
+            EXPECT_EQ(verts[i].position.y, expected[i].position.y) << i;
+        }
+        EXPECT_EQ(lineHeights(text), expectedLines);
+    }
+
+    // -1e38 times the font's line height is -infinity: the second line's height saturates.
+    Text* far = MakeText(m_Canvas->get_gameObject(), 0, 0, 200, 200, m_Font, "ab\ncd");
+    far->set_lineSpacing(-1e38f);
+    Filled(far);
+    const std::vector<int32_t> farLines = lineHeights(far);
+    ASSERT_EQ(farLines.size(), 2u);
+    EXPECT_EQ(farLines[1], std::numeric_limits<int32_t>::min());
 }
 
 TEST_F(TextTest, GeneratedSizesAreCappedAndAFixedSizeFontScalesByItsOwnSize)

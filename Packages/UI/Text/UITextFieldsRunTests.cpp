@@ -1,5 +1,6 @@
 // The fuzz target's text run (Fuzz/UITextFieldsRun.h) on stored fields a damaged file could hold: each returns,
 // within the vertex limit.
+#include "Packages/UI/Fuzz/UIFieldsSeeds.h"
 #include "Packages/UI/Fuzz/UITextFieldsRun.h"
 #include "Packages/UI/Text/TestSupport/UITextTestSupport.h"
 
@@ -83,6 +84,35 @@ TEST_F(UITextFieldsRunTest, DamagedTextAndFieldStoresReturnWithinTheVertexLimit)
     const uint8_t few[3] = {1, 2, 3};
     EXPECT_TRUE(VexilEngine::UI::Fuzz::RunTextFields(canvas->get_transform(), font, few, sizeof(few)));
     EXPECT_TRUE(VexilEngine::UI::Fuzz::RunTextFields(canvas->get_transform(), nullptr, few, sizeof(few)));
+}
+
+// The fuzz target's seeds: the plain input is read whole by the runs, each field where it was made, and every seed
+// (each field at each of its extremes) runs within the runs' checks.
+TEST_F(UITextFieldsRunTest, TheFuzzSeedsReadEveryFieldWhereItWasMadeAndRunWithinTheChecks)
+{
+    VexilEngine::Canvas* canvas = MakeCanvas("Canvas");
+    VexilEngine::Font* font = MakeDynamicFont();
+    VexilEngine::Texture2D* texture = MakeTexture(16, 16, VexilEngine::Color{1, 1, 1, 0.5f});
+    using namespace VexilEngine::UI::Fuzz;
+    const auto seeds = MakeUIFieldSeeds(canvas->get_transform(), texture, font);
+    ASSERT_GT(seeds.size(), 1u);
+    const std::vector<uint8_t>& plain = seeds[0].second;
+    std::vector<FieldSpot> fields;
+    FieldBytes in{plain.data(), plain.size()};
+    in.fields = &fields;
+    EXPECT_TRUE(RunUIFields(canvas->get_transform(), texture, font, in));
+    EXPECT_EQ(in.at, plain.size());
+    size_t extremes = 0;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        extremes += FieldExtremes(fields[i]).size();
+        if (i > 0)
+            EXPECT_EQ(fields[i].at, fields[i - 1].at + fields[i - 1].size) << i;
+    }
+    EXPECT_EQ(seeds.size(), 1 + extremes);
+    for (const auto& [name, bytes] : seeds) {
+        FieldBytes seed{bytes.data(), bytes.size()};
+        EXPECT_TRUE(RunUIFields(canvas->get_transform(), texture, font, seed)) << name;
+    }
 }
 
 }  // namespace
