@@ -589,7 +589,7 @@ TEST_F(AnimatorBindingsTest, ChangedFieldsOfOneObjectMakeOneAfterLoadCallAndUnch
 {
     Vexil::GameObject& root = MakeObject("root");
     Vexil::GameObject& dial = MakeObject("dial", &root);
-    auto& gauge = *static_cast<Gauge*>(AddComponent(dial, kGaugeClassID, nullptr, nullptr));
+    auto& gauge = *static_cast<Gauge*>(AddComponent(dial, Gauge::GetClassIDStatic(), nullptr, nullptr));
     const PPtr<AnimationClip> clip = MakeClip({
         {FloatBinding("dial", kGaugeClassID, "m_Low"), {Ramp(0, 1)}},
         {FloatBinding("dial", kGaugeClassID, "m_High"), {Ramp(0, 1)}},
