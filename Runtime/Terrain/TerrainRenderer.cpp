@@ -182,6 +182,8 @@ void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
             renderer->Initialize(matrix, local,
                                  PPtr<::Material>::FromInstanceID(material != nullptr ? material->GetInstanceID() : 0),
                                  submission.layer, submission.castShadows ? 2 : 0, true);
+            renderer->SetReflectionProbeUsage(submission.reflectionProbeUsage);
+            renderer->SetProbeAnchor(submission.probeAnchor);
             renderer->SetLightmapIndexInt(m_LightmapIndex, 0);
             renderer->SetLightmapIndexInt(m_LightmapIndexDynamic, 1);
             renderer->SetLightmapST(m_LightmapScaleOffset, 0);
@@ -395,10 +397,13 @@ void TerrainRenderer::SelectPatch(TerrainPatch& patch)
 void TerrainRenderer::SetNeighbours(TerrainRenderer* left, TerrainRenderer* right, TerrainRenderer* bottom,
                                     TerrainRenderer* top)
 {
-    m_Neighbours[0] = left;
-    m_Neighbours[1] = right;
-    m_Neighbours[2] = top;
-    m_Neighbours[3] = bottom;
+    TerrainRenderer* const neighbours[4] = {left, right, top, bottom};
+    if (std::equal(neighbours, neighbours + 4, m_Neighbours))
+        return;
+    std::copy(neighbours, neighbours + 4, m_Neighbours);
+    // The normals on the edges read the neighbours' heights: a new neighbour refills the patches' vertices.
+    for (TerrainPatch& patch : m_Patches)
+        patch.flags |= kTerrainPatchVerticesDirty;
 }
 
 void TerrainRenderer::ApplyStitching()
@@ -493,22 +498,26 @@ void TerrainRenderer::FillPatchVertices(const TerrainPatch& patch, TerrainPatchV
     const int width = heightmap.GetWidth(), height = heightmap.GetHeight();
     const dynamic_array<SInt16>& heights = heightmap.GetHeights();
     if (width >= 2 && height >= 2 && heights.size() == size_t(width) * size_t(height)) {
-        // The heights and their Sobel normals read straight from the grid, the neighbours clamped to its edges
-        // (the heightmap's queries, without a call and a clamp per sample).
+        // The heights and their Sobel normals read straight from the grid (the heightmap's queries, without a call
+        // and a clamp per sample). A tap beyond the grid's edge reads the neighbouring terrain there, so that two
+        // terrains that meet have one normal on their shared row; without a neighbour it is clamped.
         const float scaleY = heightmap.GetScale().y;
         const auto at = [&](int x, int y) {
             return float(heights[size_t(y) + size_t(x) * size_t(height)]) * scaleY / Heightmap::kMaxHeight;
         };
+        const auto tap = [&](int x, int y) {
+            return x >= 0 && x < width && y >= 0 && y < height ? at(x, y) : HeightAcrossNeighbours(x, y);
+        };
         for (int i = 0; i < kPatchSamples; ++i) {
             const int sx = std::min((patch.x * Heightmap::kPatchSize + i) * step, width - 1);
-            const int xm = std::max(sx - 1, 0), xp = std::min(sx + 1, width - 1);
+            const int xm = sx - 1, xp = sx + 1;
             for (int j = 0; j < kPatchSamples; ++j) {
                 const int sy = std::min((patch.y * Heightmap::kPatchSize + j) * step, height - 1);
-                const int ym = std::max(sy - 1, 0), yp = std::min(sy + 1, height - 1);
+                const int ym = sy - 1, yp = sy + 1;
                 const float gx =
-                    (at(xp, ym) + 2 * at(xp, sy) + at(xp, yp)) - (at(xm, ym) + 2 * at(xm, sy) + at(xm, yp));
+                    (tap(xp, ym) + 2 * tap(xp, sy) + tap(xp, yp)) - (tap(xm, ym) + 2 * tap(xm, sy) + tap(xm, yp));
                 const float gz =
-                    (at(xm, yp) + 2 * at(sx, yp) + at(xp, yp)) - (at(xm, ym) + 2 * at(sx, ym) + at(xp, ym));
+                    (tap(xm, yp) + 2 * tap(sx, yp) + tap(xp, yp)) - (tap(xm, ym) + 2 * tap(sx, ym) + tap(xp, ym));
                 TerrainPatchVertex& vertex = vertices[i * kPatchSamples + j];
                 const int ux = (patch.x * Heightmap::kPatchSize + i) * step;
                 const int uy = (patch.y * Heightmap::kPatchSize + j) * step;
@@ -528,6 +537,33 @@ void TerrainRenderer::FillPatchVertices(const TerrainPatch& patch, TerrainPatchV
             vertex.normal = heightmap.GetNormal(sx, sy);
             vertex.uv = Vector2f(float(sx) * du, float(sy) * dv);
         }
+}
+
+float TerrainRenderer::HeightAcrossNeighbours(int x, int y) const
+{
+    // Across x first, then across y from whichever terrain x led to, so a corner tap reaches the diagonal one.
+    const TerrainRenderer* owner = this;
+    const Heightmap* map = &m_Data->GetHeightmap();
+    const auto step = [&](int direction, int& coordinate, bool below) {
+        const TerrainRenderer* next = owner->m_Neighbours[direction];
+        if (next == nullptr || next->m_Data == nullptr)
+            return;
+        const Heightmap& other = next->m_Data->GetHeightmap();
+        const int side = direction < 2 ? (below ? other.GetWidth() : map->GetWidth())
+                                       : (below ? other.GetHeight() : map->GetHeight());
+        coordinate += below ? side - 1 : 1 - side;
+        owner = next;
+        map = &other;
+    };
+    if (x < 0)
+        step(0, x, true);
+    else if (x >= map->GetWidth())
+        step(1, x, false);
+    if (y < 0)
+        step(3, y, true);
+    else if (y >= map->GetHeight())
+        step(2, y, false);
+    return map->GetHeight(x, y);  // clamped where no neighbour took the tap
 }
 
 void TerrainRenderer::ReloadPrecomputedError()

@@ -9,12 +9,14 @@
 #include "Runtime/Foundation/Vector2.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Foundation/Vector4.h"
+#include "Runtime/Objects/PPtr.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 
 #include <vector>
 
 class IndexBuffer;
 class IntermediateRendererList;
+class Transform;
 class VertexBuffer;
 struct ShaderChannelAssignment;
 
@@ -29,6 +31,8 @@ struct TerrainSubmission {
     IntermediateRendererList* list = nullptr;  // the camera's one-frame renderers (null: the scene's)
     int layer = 0;
     bool castShadows = true;
+    int reflectionProbeUsage = 0;              // as on any renderer: above 0 the patches blend the probes
+    PPtr<Transform> probeAnchor;               // where the probes are looked up (none: each patch's bounds)
     Material* const* passMaterials = nullptr;  // near patches: one renderer per pass
     int passMaterialCount = 0;
     Material* baseMapMaterial = nullptr;  // far patches: one renderer
@@ -168,6 +172,8 @@ private:
     void ForceDrawn(TerrainPatch& patch);
     float SquaredDistanceToCamera(const TerrainPatch& patch) const;
     void CollectDrawn(const TerrainPatch& patch, std::vector<const TerrainPatch*>& patches) const;
+    // The world height of sample (x, y), a sample beyond the grid read from the neighbouring terrain there.
+    float HeightAcrossNeighbours(int x, int y) const;
     void ReturnVertexBuffer(size_t patchIndex);
     void DeleteDeviceBuffers();
     IndexBuffer* GetIndexBuffer(int mask, UInt32& indexCount);
