@@ -668,3 +668,30 @@ def surface_fragment(fragment, surface, highlight_at=None, additive=False):
     if additive:
         out = re.sub(r'mix\(vexil_FogColor\.rgb, ([^,]+), SurfaceLeft\(fogCoord\)\)', r'\1 * SurfaceLeft(fogCoord)', out)
     return out
+
+
+# A surface whose vertices are placed by its own code (a bent tree, swaying grass, a billboard turned to the
+# camera): the attributes it reads (those the vertex body lacks are declared), its declarations (uniforms, the
+# varyings it hands its surface) before the vertex body's main, and its setup opening main with the object-space
+# `shapedVertex` and `shapedNormal` and setting those varyings; the body lights the shaped vertex where it read
+# the mesh's.
+class Shape:
+    def __init__(self, attributes, declarations, setup):
+        self.attributes = attributes  # (type, name) pairs
+        self.declarations = declarations
+        self.setup = setup
+
+
+def shaped_vertex(vertex, shape):
+    head, body = _replace_once(vertex, 'void main()\n{\n', '@MAIN@').split('@MAIN@')
+    body = body.replace('_glesVertex', 'shapedVertex').replace('_glesNormal', 'shapedNormal')
+    attributes = ''.join('IN_V %s %s;\n' % (kind, name) for kind, name in shape.attributes
+                         if (' %s;' % name) not in head)
+    return head + attributes + shape.declarations + 'void main()\n{\n' + shape.setup + body
+
+
+def surface_caster(fragment, surface):
+    """The shadow caster's fragment body dropping what the surface drops (its Surface() discards cut texels)."""
+    if isinstance(fragment, dict):
+        return {api: surface_caster(body, surface) for api, body in fragment.items()}
+    return _replace_once(fragment, 'void main()\n{\n', surface.declarations + 'void main()\n{\n    Surface();\n')

@@ -307,6 +307,178 @@ SHADERS = {
 }
 
 
+# The terrain's trees, billboards and details: each a shape placing its vertices and a surface cut where its
+# texel's alpha falls under the cut-off, lit in every path as the splats are, two-sided where the mesh is seen
+# from both sides. Their casters drop the same texels.
+def shaped_passes(shape, surface, binds, cull):
+    first = 'ZTest LEqual ZWrite On Cull %s' % cull
+    add = 'ZTest LEqual ZWrite Off Cull %s Blend One One' % cull
+    final = 'ZTest LEqual ZWrite Off Cull %s' % cull
+    passes = [('ForwardBase', first, lit.base_variants, lit.BASE_VERTEX,
+               lit.surface_fragment(lit.BASE_FRAGMENT, surface)),
+              ('ForwardAdd', add, lit.add_variants, lit.ADD_VERTEX, lit.surface_fragment(lit.ADD_FRAGMENT, surface)),
+              ('Vertex', first, lit.vertex_variants, lit.VERTEX_LIT_VERTEX,
+               lit.surface_fragment(lit.VERTEX_LIT_FRAGMENT, surface)),
+              ('PrePassBase', first, [()], lit.PATH_VERTEX, lit.surface_caster(lit.PREPASS_BASE_FRAGMENT, surface)),
+              ('PrePassFinal', final, lit.final_variants, lit.PATH_VERTEX,
+               lit.surface_fragment(lit.PREPASS_FINAL_FRAGMENT, surface)),
+              ('ShadowCaster', first, lit.caster_variants, lit.SHADOW_VERTEX,
+               lit.surface_caster(lit.SHADOW_FRAGMENT, surface)),
+              ('Deferred', first, lit.deferred_variants, lit.PATH_VERTEX,
+               lit.surface_fragment(lit.DEFERRED_FRAGMENT, surface))]
+    return ''.join(lit.passblock('"LightMode" = "%s"' % mode, state, variants, lit.shaped_vertex(vertex, shape),
+                                 fragment, binds) for mode, state, variants, vertex, fragment in passes)
+
+
+def shaped_shader(comment, name, properties, tags, shape, surface, binds, cull, dependencies=()):
+    out = comment + 'Shader "%s" {\nProperties {\n%s}\nSubShader {\n    Tags { %s }\n' % (name, properties, tags)
+    out += shaped_passes(shape, surface, binds, cull) + '}\n'
+    for kind, target in dependencies:
+        out += 'Dependency "%s" = "%s"\n' % (kind, target)
+    return out + 'Fallback Off\n}\n'
+
+
+# A cut-out surface: the texel times the tint the vertex hands on, dropped under the cut-off (by the texel's alpha
+# times the vertex's).
+CUTOUT = lit.Surface(r'''uniform sampler2D _MainTex;
+uniform lowp float _Cutoff;
+IN_F highp vec2 uv;
+IN_F lowp vec4 surfaceTint;
+mediump vec3 surfaceAlbedo;
+void Surface()
+{
+    lowp vec4 texel = TEX2D(_MainTex, uv);
+    if (texel.a * surfaceTint.a < _Cutoff)
+        discard;
+    surfaceAlbedo = texel.rgb * surfaceTint.rgb;
+}
+''')
+# The billboards' imposter: its background cut at half alpha, and the trees beyond the tree distance.
+BILLBOARD = lit.Surface(CUTOUT.declarations.replace('uniform lowp float _Cutoff;\n', '').replace(
+    'texel.a * surfaceTint.a < _Cutoff', 'texel.a < 0.5 || surfaceTint.a < 0.5'))
+
+# A mesh tree: the vertex scaled by the tree's instance scale, bent by its sway and wind matrix and flattened toward
+# the billboard plane by the squash amount; tinted by the material colour and the tree's colour.
+TREE = lit.Shape([('highp vec3', '_glesNormal'), ('highp vec4', '_glesMultiTexCoord0')], r'''uniform highp mat4 _TerrainEngineBendTree;
+uniform highp vec4 _TreeInstanceScale;
+uniform highp vec4 _SquashPlaneNormal;
+uniform highp float _SquashAmount;
+uniform lowp vec4 _TreeInstanceColor;
+uniform lowp vec4 _Color;
+OUT_V highp vec2 uv;
+OUT_V lowp vec4 surfaceTint;
+''', r'''    highp vec4 shapedVertex = _TerrainEngineBendTree * vec4(_glesVertex.xyz * _TreeInstanceScale.xyz, 1.0);
+    shapedVertex.xyz -= _SquashPlaneNormal.xyz * (dot(_SquashPlaneNormal.xyz, shapedVertex.xyz) * (1.0 - _SquashAmount));
+    highp vec3 shapedNormal = normalize((_TerrainEngineBendTree * vec4(_glesNormal, 0.0)).xyz);
+    uv = _glesMultiTexCoord0.xy;
+    surfaceTint = vec4(_Color.rgb * _TreeInstanceColor.rgb, _Color.a);
+''')
+# A far tree: every vertex of a quad stands at the tree's foot; texcoord 1 holds the corner's sideways and upward
+# offset, expanded along the imposter camera's right and up vectors; texcoord 0 holds the strip's u and, by its
+# sign, the bottom or top of the imposter. Lit as ground facing up (the quad has no normal of its own).
+BILLBOARD_TREE = lit.Shape([('lowp vec4', '_glesColor'), ('highp vec4', '_glesMultiTexCoord0'),
+                            ('highp vec4', '_glesMultiTexCoord1')], r'''uniform highp vec4 _TreeBillboardCameraRight;
+uniform highp vec4 _TreeBillboardCameraUp;
+uniform highp vec4 _TreeBillboardCameraPos;
+uniform highp vec4 _TreeBillboardDistances;
+OUT_V highp vec2 uv;
+OUT_V lowp vec4 surfaceTint;
+''', r'''    highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
+                                   _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
+    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
+    highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
+    uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
+''')
+# A detail mesh: the texel times the vertex colour (its alpha the cut's share).
+DETAIL_MESH = lit.Shape([('lowp vec4', '_glesColor'), ('highp vec3', '_glesNormal'),
+                         ('highp vec4', '_glesMultiTexCoord0')], r'''OUT_V highp vec2 uv;
+OUT_V lowp vec4 surfaceTint;
+''', r'''    highp vec4 shapedVertex = _glesVertex;
+    highp vec3 shapedNormal = _glesNormal;
+    uv = _glesMultiTexCoord0.xy;
+    surfaceTint = _glesColor;
+''')
+# Grass: positions sway with the wave clock (x), its speed (y) and amount (z) weighted by the vertex alpha, the
+# colour tinted toward the waving tint as it sways and faded out toward the detail distance (w is its square).
+# Lit as the ground under it, facing up.
+WAVE = r'''uniform lowp vec4 _WavingTint;
+uniform highp vec4 _WaveAndDistance;
+uniform highp vec4 _CameraPosition;
+OUT_V highp vec2 uv;
+OUT_V lowp vec4 surfaceTint;
+highp vec3 Wave(highp vec3 p, lowp float weight)
+{
+    highp float phase = _WaveAndDistance.x * _WaveAndDistance.y * 20.0 + p.x * 0.3 + p.z * 0.2;
+    highp float sway = sin(phase) * _WaveAndDistance.z * weight * 0.1;
+    return p + vec3(sway, 0.0, sway * 0.5);
+}
+lowp float Fade(highp vec3 p)
+{
+    highp vec3 d = p - _CameraPosition.xyz;
+    return clamp(2.0 * (1.0 - dot(d, d) * _CameraPosition.w), 0.0, 1.0);
+}
+'''
+WAVE_SETUP = r'''    highp vec4 shapedVertex = vec4(Wave(@PLACE@, _glesColor.a), 1.0);
+    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
+    uv = _glesMultiTexCoord0.xy;
+    surfaceTint = vec4(mix(_glesColor.rgb, _WavingTint.rgb, _glesColor.a * 0.3), Fade(shapedVertex.xyz));
+'''
+GRASS = lit.Shape([('lowp vec4', '_glesColor'), ('highp vec4', '_glesMultiTexCoord0')], WAVE,
+                  WAVE_SETUP.replace('@PLACE@', '_glesVertex.xyz'))
+# Grass billboards: each quad's four vertices stand at one point and carry their corner offset in the tangent;
+# the quad is expanded along the camera's right and up vectors, then sways and fades as the grass does.
+GRASS_BILLBOARD = lit.Shape([('lowp vec4', '_glesColor'), ('highp vec4', '_glesMultiTexCoord0'),
+                             ('highp vec4', '_glesTANGENT')],
+                            'uniform highp vec4 _CameraRight;\nuniform highp vec4 _CameraUp;\n' + WAVE,
+                            WAVE_SETUP.replace('@PLACE@', '_glesVertex.xyz + _glesTANGENT.x * _CameraRight.xyz + '
+                                               '_glesTANGENT.y * _CameraUp.xyz'))
+
+WAVING_PROPERTIES = '''    _WavingTint ("Fade Color", Color) = (0.7,0.6,0.5,0)
+    _MainTex ("Base (RGB) Alpha (A)", 2D) = "white" {}
+    _WaveAndDistance ("Wave and distance", Vector) = (12,3.6,1,1)
+    _Cutoff ("Cutoff", Float) = 0.5
+'''
+COLOUR_BINDS = ('Bind "vertex" Vertex', 'Bind "color" Color', 'Bind "texcoord" TexCoord0')
+NATURE_LIGHT = ('Lit in every path as the lit shaders are, shadowed and fogged. Written by MakeTerrainShaders.py: '
+                'change the\n// shapes there. OpenGL ES 2 and 3.\n')
+SHADERS.update({
+    'Nature-TreeSoftOcclusion.shader': shaped_shader(
+        '// Mesh trees of a terrain: the vertex scaled by the tree\'s instance scale, bent by its sway and wind matrix\n'
+        '// and flattened toward the billboard plane by the squash amount, tinted by the material colour and the tree\'s\n'
+        '// colour; texels under the cut-off are dropped. Its imposter pictures are drawn with the billboard shader it\n'
+        '// names. ' + NATURE_LIGHT, 'Nature/Tree Soft Occlusion',
+        '    _Color ("Main Color", Color) = (1,1,1,1)\n    _MainTex ("Base (RGB) Alpha (A)", 2D) = "white" {}\n'
+        '    _Cutoff ("Alpha cutoff", Range(0,1)) = 0.5\n', '"Queue" = "AlphaTest" "RenderType" = "TreeOpaque"', TREE,
+        CUTOUT, ('Bind "vertex" Vertex', 'Bind "normal" Normal', 'Bind "texcoord" TexCoord0'), 'Off',
+        (('BillboardShader', 'Hidden/Nature/Tree Soft Occlusion Rendertex'),)),
+    'TerrainEngine-BillboardTree.shader': shaped_shader(
+        '// Far terrain trees: each quad expanded at the tree\'s foot along the imposter camera\'s right and up vectors;\n'
+        '// trees beyond the tree distance are dropped, and texels of low alpha (the imposter\'s background) are cut.\n'
+        '// ' + NATURE_LIGHT, 'Hidden/TerrainEngine/BillboardTree',
+        '    _MainTex ("Base (RGB) Alpha (A)", 2D) = "white" {}\n',
+        '"Queue" = "Transparent-100" "RenderType" = "TreeBillboard"', BILLBOARD_TREE, BILLBOARD,
+        COLOUR_BINDS + ('Bind "texcoord1" TexCoord1',), 'Off'),
+    'TerrainEngine-Details-Vertexlit.shader': shaped_shader(
+        '// Lit detail meshes of a terrain: the texel times the vertex colour; texels under the cut-off are dropped.\n'
+        '// ' + NATURE_LIGHT, 'Hidden/TerrainEngine/Details/Vertexlit',
+        '    _MainTex ("Main Texture", 2D) = "white" {}\n    _Cutoff ("Cutoff", Float) = 0.5\n',
+        '"Queue" = "Geometry+200" "RenderType" = "Opaque"', DETAIL_MESH, CUTOUT,
+        ('Bind "vertex" Vertex', 'Bind "color" Color', 'Bind "normal" Normal', 'Bind "texcoord" TexCoord0'), 'Back'),
+    'TerrainEngine-Details-WavingDoublePass.shader': shaped_shader(
+        '// Waving grass meshes of a terrain\'s details: positions sway with the wave clock by their vertex alpha, the\n'
+        '// colour is tinted toward the waving tint as it sways and fades out toward the detail distance; texels under\n'
+        '// the cut-off are dropped. ' + NATURE_LIGHT, 'Hidden/TerrainEngine/Details/WavingDoublePass',
+        WAVING_PROPERTIES, '"Queue" = "Geometry+200" "RenderType" = "Grass"', GRASS, CUTOUT, COLOUR_BINDS, 'Off'),
+    'TerrainEngine-Details-BillboardWavingDoublePass.shader': shaped_shader(
+        '// Grass billboards of a terrain\'s details: each quad\'s four vertices stand at one point and carry their\n'
+        '// corner offset in the tangent; the quad is expanded along the camera\'s right and up vectors, then sways and\n'
+        '// fades like the waving grass. ' + NATURE_LIGHT, 'Hidden/TerrainEngine/Details/BillboardWavingDoublePass',
+        WAVING_PROPERTIES, '"Queue" = "Geometry+200" "RenderType" = "Grass"', GRASS_BILLBOARD, CUTOUT,
+        COLOUR_BINDS, 'Off'),
+})
+
+
 def main():
     for file, text in SHADERS.items():
         with open(os.path.join(HERE, file), 'w') as out:

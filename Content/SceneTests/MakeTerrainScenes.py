@@ -322,14 +322,15 @@ def write_trees(raw, splat_files):
         "texture in the grass mode, 2 blades a sample) in the patches within 48 units of the camera, drawn to 50; "
         "2000 trees (MakeTerrainScenes.py's seed 107) of two prototypes, a pine (a thin trunk, a tall crown) and an "
         "oak (a short trunk, a wide flat crown), boxes textured by two texels (bark (200, 130, 70), leaves (110, 255, "
-        "120)) on the tree soft-occlusion shader, lit by its 0.35 floor alone: mesh trees nearer than 60, a 10-unit "
-        "cross-fade, and billboards of the imposter beyond (rendered in frame 1).",
+        "120)) on the tree soft-occlusion shader: mesh trees nearer than 60, a 10-unit cross-fade, and billboards of the "
+        "imposter beyond (rendered in frame 1). The trees, billboards and grass are lit as every lit surface, here by "
+        "the ambient alone: the crowns (88, 204, 96), the trunks (160, 104, 56). Thirty frames.",
         {"m_LocalPosition": {"x": x, "y": round(ground + 20, 3), "z": z}, "m_LocalRotation": rotation_x(15)},
         {"r": 0.45, "g": 0.6, "b": 0.85, "a": 1}, [(n, n + '.png') for n, _ in SPLATS], [("Control", "Control.png")],
         {"m_SplatMapDistance": 500, "m_TreeDistance": 2000, "m_TreeBillboardDistance": 60,
          "m_TreeCrossFadeLength": 10, "m_TreeMaximumFullLODCount": 200, "m_DetailObjectDistance": 50,
          "m_DetailObjectDensity": 1, "m_DrawTreesAndFoliage": True}, 0.8, # The imposter is rendered in the first frame, which must be drawn: every frame is.
-        {"tolerance": 1, "frames": 3, "unseenFrames": "drawn"},
+        {"tolerance": 1, "frames": 30, "unseenFrames": "drawn"},
         details, extra)
     # The default top quality level but for anisotropic filtering: forced on, the software rasterizer walks every
     # texel of a pixel's footprint on the grazing terrain (some twenty seconds a frame).
