@@ -159,17 +159,21 @@ void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
 {
     ComputeEdgeMasks();
     m_PatchVertexBuffers.resize(m_Patches.size(), nullptr);
+    // A patch no longer drawn gives its vertices back for the patches that are. Only the patches the last
+    // submission drew and this frame's are visited, not the whole tree.
+    for (const UInt32 i : m_LastSubmitted) {
+        TerrainPatch& patch = m_Patches[i];
+        if (patch.state == kTerrainPatchDrawn)
+            continue;
+        if (patch.previousState == kTerrainPatchDrawn)
+            ReturnVertexBuffer(i);
+        patch.previousState = patch.state;
+    }
+    m_LastSubmitted = m_Drawn;
     Matrix4x4f matrix;
     matrix.SetTranslate(m_Position);
-    for (size_t i = 0; i < m_Patches.size(); ++i) {
+    for (const UInt32 i : m_Drawn) {
         TerrainPatch& patch = m_Patches[i];
-        if (patch.state != kTerrainPatchDrawn) {
-            // A patch no longer drawn gives its vertices back for the patches that are.
-            if (patch.previousState == kTerrainPatchDrawn)
-                ReturnVertexBuffer(i);
-            patch.previousState = patch.state;
-            continue;
-        }
         patch.previousState = patch.state;
         const bool near = (patch.flags & kTerrainPatchNear) != 0;
         const int count = near ? submission.passMaterialCount : (submission.baseMapMaterial != nullptr ? 1 : 0);
@@ -272,6 +276,8 @@ void TerrainRenderer::BuildPatches()
     m_Scale = heightmap.GetScale();
     m_Levels = heightmap.IsEmpty() ? 0 : heightmap.GetLevels();
     m_Patches.clear();
+    m_Drawn.clear();
+    m_LastSubmitted.clear();
     // An empty (refused) heightmap has no patches: nothing is drawn.
     if (heightmap.IsEmpty())
         return;
@@ -300,9 +306,8 @@ TerrainPatch* TerrainRenderer::GetPatch(int x, int y, int level)
     const int side = PatchesPerSide(m_Levels, level);
     if (x < 0 || y < 0 || x >= side || y >= side)
         return nullptr;
-    size_t index = 0;
-    for (int l = 0; l < level; ++l)
-        index += size_t(PatchesPerSide(m_Levels, l)) * size_t(PatchesPerSide(m_Levels, l));
+    // The finer levels come first: 4^L + 4^(L-1) + ... + 4^(L-level+1) patches, (4^(L+1) - 4^(L-level+1)) / 3.
+    const size_t index = ((size_t(1) << (2 * (m_Levels + 1))) - (size_t(1) << (2 * (m_Levels - level + 1)))) / 3;
     return &m_Patches[index + size_t(y) * size_t(side) + size_t(x)];
 }
 
@@ -452,11 +457,25 @@ void TerrainRenderer::ForceDrawn(TerrainPatch& patch)
         StitchPatch(*GetPatch(parent.x * 2 + (i & 1), parent.y * 2 + (i >> 1), parent.level - 1));
 }
 
+void TerrainRenderer::CollectDrawnIndices(const TerrainPatch& patch)
+{
+    if (patch.state == kTerrainPatchDrawn) {
+        m_Drawn.push_back(UInt32(GetPatchIndexOf(patch)));
+    } else if (patch.state == kTerrainPatchSplit) {
+        for (int i = 0; i < 4; ++i)
+            CollectDrawnIndices(*GetPatch(patch.x * 2 + (i & 1), patch.y * 2 + (i >> 1), patch.level - 1));
+    }
+}
+
 void TerrainRenderer::ComputeEdgeMasks()
 {
-    for (TerrainPatch& patch : m_Patches) {
-        if (patch.state != kTerrainPatchDrawn)
-            continue;
+    // The drawn patches from the root down (every patch off that walk is hidden), in the order of the patches.
+    m_Drawn.clear();
+    if (!m_Patches.empty())
+        CollectDrawnIndices(*GetPatch(0, 0, m_Levels));
+    std::sort(m_Drawn.begin(), m_Drawn.end());
+    for (const UInt32 i : m_Drawn) {
+        TerrainPatch& patch = m_Patches[i];
         int mask = 0;
         for (int direction = 0; direction < 4; ++direction) {
             const TerrainPatch* neighbour = GetNeighbourPatch(patch, direction);

@@ -172,6 +172,7 @@ private:
     void ForceDrawn(TerrainPatch& patch);
     float SquaredDistanceToCamera(const TerrainPatch& patch) const;
     void CollectDrawn(const TerrainPatch& patch, std::vector<const TerrainPatch*>& patches) const;
+    void CollectDrawnIndices(const TerrainPatch& patch);
     // The world height of sample (x, y), a sample beyond the grid read from the neighbouring terrain there.
     float HeightAcrossNeighbours(int x, int y) const;
     void ReturnVertexBuffer(size_t patchIndex);
@@ -183,6 +184,8 @@ private:
     TerrainRenderer* m_Neighbours[4] = {nullptr, nullptr, nullptr, nullptr};  // by direction
     Vector3f m_Scale = Vector3f(1, 1, 1);
     std::vector<TerrainPatch> m_Patches;
+    std::vector<UInt32> m_Drawn;          // this frame's drawn patches by index, ascending
+    std::vector<UInt32> m_LastSubmitted;  // the patches the last submission drew
     int m_Levels = 0;
     Vector3f m_CameraPosition = Vector3f(0, 0, 0);
     int m_MaximumLOD = 0;
