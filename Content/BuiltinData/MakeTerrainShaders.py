@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-# Writes the terrain's lit splat shaders beside this file: the legacy diffuse, the standard and the legacy specular
-# material types, each a first pass, an add pass and a base-map shader (TerrainSplatmap-*.shader). Every one lights
+# Writes the terrain's lit shaders beside this file: the splat shaders of the legacy diffuse, the standard and the
+# legacy specular material types, each a first pass, an add pass and a base-map shader (TerrainSplatmap-*.shader).
+# Every one lights
 # its surface with the lit passes' own bodies (LitPasses.py beside this file) in each path: the forward base pass
 # (the ambient and the harmonics, the vertex lights, the main directional light), the forward additive pass per
 # further pixel light (point, spot, directional, with cookies), the vertex-lit pass, the light pre-pass and the
 # deferred passes, receiving the shadows of each path's lights and fogged by the render settings' fog; a further
 # splat pass is blended onto the first, so its fog fades only its own light. The first pass and the base-map
-# shader cast shadows. Run it after changing a surface or a body.
+# shader cast shadows. It writes the terrain's mesh tree, billboard tree and detail shaders (Nature-Tree*,
+# TerrainEngine-*) from the same bodies, each a shape placing its vertices and a cut-out surface. Run it after
+# changing a surface, a shape or a body.
 import os
 import sys
 
@@ -385,8 +388,8 @@ OUT_V highp vec2 uv;
 OUT_V lowp vec4 surfaceTint;
 ''', r'''    highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
 ''')

@@ -62,8 +62,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -190,8 +190,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -318,8 +318,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -446,8 +446,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -574,8 +574,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -703,8 +703,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -832,8 +832,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -961,8 +961,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -1096,8 +1096,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -1260,8 +1260,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -1424,8 +1424,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -1588,8 +1588,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -1752,8 +1752,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -1917,8 +1917,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -2082,8 +2082,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -2247,8 +2247,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -2411,8 +2411,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -2576,8 +2576,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -2741,8 +2741,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -2906,8 +2906,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -3071,8 +3071,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -3237,8 +3237,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -3403,8 +3403,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -3569,8 +3569,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -3732,8 +3732,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -3884,8 +3884,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -4036,8 +4036,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -4188,8 +4188,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -4340,8 +4340,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -4493,8 +4493,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -4646,8 +4646,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -4799,8 +4799,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -4940,8 +4940,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -5067,8 +5067,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -5194,8 +5194,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -5321,8 +5321,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -5448,8 +5448,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -5576,8 +5576,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -5704,8 +5704,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -5832,8 +5832,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -5965,8 +5965,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -6127,8 +6127,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -6289,8 +6289,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -6451,8 +6451,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -6613,8 +6613,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -6776,8 +6776,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -6939,8 +6939,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -7102,8 +7102,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -7264,8 +7264,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -7427,8 +7427,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -7590,8 +7590,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -7753,8 +7753,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -7916,8 +7916,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -8080,8 +8080,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -8244,8 +8244,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -8408,8 +8408,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -8570,8 +8570,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -8739,8 +8739,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -8908,8 +8908,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -9077,8 +9077,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -9246,8 +9246,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -9416,8 +9416,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -9586,8 +9586,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -9756,8 +9756,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -9925,8 +9925,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -10095,8 +10095,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -10265,8 +10265,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -10435,8 +10435,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -10605,8 +10605,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -10776,8 +10776,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -10947,8 +10947,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -11118,8 +11118,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -11285,8 +11285,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -11435,8 +11435,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -11585,8 +11585,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -11735,8 +11735,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -11885,8 +11885,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -12036,8 +12036,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -12187,8 +12187,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -12338,8 +12338,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -12471,8 +12471,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -12604,8 +12604,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -12737,8 +12737,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -12870,8 +12870,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -13010,8 +13010,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -13188,8 +13188,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -13366,8 +13366,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -13544,8 +13544,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -13713,8 +13713,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -13846,8 +13846,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -13979,8 +13979,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -14112,8 +14112,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -14252,8 +14252,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -14421,8 +14421,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -14590,8 +14590,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -14759,8 +14759,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -14928,8 +14928,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -15098,8 +15098,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -15268,8 +15268,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -15438,8 +15438,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -15598,8 +15598,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -15731,8 +15731,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -15864,8 +15864,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -15997,8 +15997,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -16137,8 +16137,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -16306,8 +16306,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -16475,8 +16475,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -16644,8 +16644,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -16813,8 +16813,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -16983,8 +16983,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -17153,8 +17153,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -17323,8 +17323,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -17491,8 +17491,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -17648,8 +17648,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -17805,8 +17805,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -17962,8 +17962,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -18111,8 +18111,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -18245,8 +18245,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -18379,8 +18379,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -18513,8 +18513,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -18653,8 +18653,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -18831,8 +18831,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -19009,8 +19009,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -19187,8 +19187,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -19356,8 +19356,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -19489,8 +19489,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -19622,8 +19622,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -19755,8 +19755,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -19895,8 +19895,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -20064,8 +20064,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -20233,8 +20233,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -20402,8 +20402,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -20571,8 +20571,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -20741,8 +20741,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -20911,8 +20911,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -21081,8 +21081,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -21249,8 +21249,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -21406,8 +21406,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -21563,8 +21563,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -21720,8 +21720,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -21867,8 +21867,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -21999,8 +21999,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -22131,8 +22131,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -22263,8 +22263,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -22401,8 +22401,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -22577,8 +22577,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -22753,8 +22753,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -22929,8 +22929,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -23105,8 +23105,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -23289,8 +23289,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -23473,8 +23473,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -23657,8 +23657,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -23832,8 +23832,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -23964,8 +23964,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -24096,8 +24096,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -24228,8 +24228,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -24366,8 +24366,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -24533,8 +24533,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -24700,8 +24700,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -24867,8 +24867,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -25034,8 +25034,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -25202,8 +25202,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -25370,8 +25370,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -25538,8 +25538,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -25705,8 +25705,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -25879,8 +25879,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -26053,8 +26053,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -26227,8 +26227,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -26401,8 +26401,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -26576,8 +26576,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -26751,8 +26751,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -26926,8 +26926,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -27091,8 +27091,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -27223,8 +27223,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -27355,8 +27355,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -27487,8 +27487,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -27625,8 +27625,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -27792,8 +27792,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -27959,8 +27959,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -28126,8 +28126,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -28293,8 +28293,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -28461,8 +28461,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -28629,8 +28629,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -28797,8 +28797,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -28964,8 +28964,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -29138,8 +29138,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -29312,8 +29312,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -29486,8 +29486,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -29660,8 +29660,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -29835,8 +29835,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -30010,8 +30010,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -30185,8 +30185,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -30357,8 +30357,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -30512,8 +30512,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -30667,8 +30667,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -30822,8 +30822,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -30970,8 +30970,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -31103,8 +31103,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -31236,8 +31236,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -31369,8 +31369,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -31507,8 +31507,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -31683,8 +31683,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -31859,8 +31859,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -32035,8 +32035,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -32211,8 +32211,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -32395,8 +32395,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -32579,8 +32579,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -32763,8 +32763,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -32938,8 +32938,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -33070,8 +33070,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -33202,8 +33202,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -33334,8 +33334,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -33472,8 +33472,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -33639,8 +33639,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -33806,8 +33806,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -33973,8 +33973,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -34140,8 +34140,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -34308,8 +34308,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -34476,8 +34476,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -34644,8 +34644,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -34811,8 +34811,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -34985,8 +34985,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -35159,8 +35159,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -35333,8 +35333,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -35507,8 +35507,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -35682,8 +35682,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -35857,8 +35857,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -36032,8 +36032,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -36204,8 +36204,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -36359,8 +36359,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -36514,8 +36514,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -36669,8 +36669,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -36865,8 +36865,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -37007,8 +37007,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -37149,8 +37149,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -37291,8 +37291,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -37430,8 +37430,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -37571,8 +37571,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -37712,8 +37712,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -37853,8 +37853,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -37955,8 +37955,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -38024,8 +38024,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -38100,8 +38100,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -38198,8 +38198,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -38296,8 +38296,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -38394,8 +38394,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -38492,8 +38492,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -38591,8 +38591,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -38690,8 +38690,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -38789,8 +38789,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -38884,8 +38884,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -38981,8 +38981,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -39078,8 +39078,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -39175,8 +39175,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -39272,8 +39272,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -39370,8 +39370,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -39468,8 +39468,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -39566,8 +39566,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -39669,8 +39669,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -39739,8 +39739,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -39807,8 +39807,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -39875,8 +39875,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -39950,8 +39950,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -40016,8 +40016,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -40079,8 +40079,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
@@ -40158,8 +40158,8 @@ void main()
 {
     highp vec4 shapedVertex = vec4(_glesVertex.xyz + _glesMultiTexCoord1.x * _TreeBillboardCameraRight.xyz +
                                    _glesMultiTexCoord1.y * _TreeBillboardCameraUp.xyz, 1.0);
-    highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     highp vec3 d = _glesVertex.xyz - _TreeBillboardCameraPos.xyz;
+    highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
     gl_Position = glstate_matrix_mvp * shapedVertex;
