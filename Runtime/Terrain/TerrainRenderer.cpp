@@ -18,6 +18,14 @@ namespace {
 
 int PatchesPerSide(int levels, int level) { return 1 << (levels - level); }
 
+// The Sobel gradients along x and z of the heights h(x, y) around sample (x, y).
+template <class Height>
+__attribute__((always_inline)) inline void SobelGradient(const Height& h, int x, int y, float& gx, float& gz)
+{
+    gx = (h(x + 1, y - 1) + 2 * h(x + 1, y) + h(x + 1, y + 1)) - (h(x - 1, y - 1) + 2 * h(x - 1, y) + h(x - 1, y + 1));
+    gz = (h(x - 1, y + 1) + 2 * h(x, y + 1) + h(x + 1, y + 1)) - (h(x - 1, y - 1) + 2 * h(x, y - 1) + h(x + 1, y - 1));
+}
+
 // Grid positions of one triangle.
 struct PatchCorner {
     int x;
@@ -518,25 +526,22 @@ void TerrainRenderer::FillPatchVertices(const TerrainPatch& patch, TerrainPatchV
     const dynamic_array<SInt16>& heights = heightmap.GetHeights();
     if (width >= 2 && height >= 2 && heights.size() == size_t(width) * size_t(height)) {
         // The heights and their Sobel normals read straight from the grid (the heightmap's queries, without a call
-        // and a clamp per sample). A tap beyond the grid's edge reads the neighbouring terrain there, so that two
-        // terrains that meet have one normal on their shared row; without a neighbour it is clamped.
+        // and a clamp per sample). On the grid's edge a tap beyond it reads the neighbouring terrain there, so that
+        // two terrains that meet have one normal on their shared row; without a neighbour it is clamped.
         const float scaleY = heightmap.GetScale().y;
         const auto at = [&](int x, int y) {
             return float(heights[size_t(y) + size_t(x) * size_t(height)]) * scaleY / Heightmap::kMaxHeight;
         };
-        const auto tap = [&](int x, int y) {
-            return x >= 0 && x < width && y >= 0 && y < height ? at(x, y) : HeightAcrossNeighbours(x, y);
-        };
         for (int i = 0; i < kPatchSamples; ++i) {
             const int sx = std::min((patch.x * Heightmap::kPatchSize + i) * step, width - 1);
-            const int xm = sx - 1, xp = sx + 1;
             for (int j = 0; j < kPatchSamples; ++j) {
                 const int sy = std::min((patch.y * Heightmap::kPatchSize + j) * step, height - 1);
-                const int ym = sy - 1, yp = sy + 1;
-                const float gx =
-                    (tap(xp, ym) + 2 * tap(xp, sy) + tap(xp, yp)) - (tap(xm, ym) + 2 * tap(xm, sy) + tap(xm, yp));
-                const float gz =
-                    (tap(xm, yp) + 2 * tap(sx, yp) + tap(xp, yp)) - (tap(xm, ym) + 2 * tap(sx, ym) + tap(xp, ym));
+                // Only a sample on the grid's edge has taps beyond it.
+                float gx, gz;
+                if (sx != 0 && sy != 0 && sx != width - 1 && sy != height - 1)
+                    SobelGradient(at, sx, sy, gx, gz);
+                else
+                    EdgeGradient(sx, sy, gx, gz);
                 TerrainPatchVertex& vertex = vertices[i * kPatchSamples + j];
                 const int ux = (patch.x * Heightmap::kPatchSize + i) * step;
                 const int uy = (patch.y * Heightmap::kPatchSize + j) * step;
@@ -556,6 +561,17 @@ void TerrainRenderer::FillPatchVertices(const TerrainPatch& patch, TerrainPatchV
             vertex.normal = heightmap.GetNormal(sx, sy);
             vertex.uv = Vector2f(float(sx) * du, float(sy) * dv);
         }
+}
+
+void TerrainRenderer::EdgeGradient(int x, int y, float& gx, float& gz) const
+{
+    const Heightmap& heightmap = m_Data->GetHeightmap();
+    const int width = heightmap.GetWidth(), height = heightmap.GetHeight();
+    const auto tap = [&](int tx, int ty) {
+        return tx >= 0 && tx < width && ty >= 0 && ty < height ? heightmap.GetHeight(tx, ty)
+                                                               : HeightAcrossNeighbours(tx, ty);
+    };
+    SobelGradient(tap, x, y, gx, gz);
 }
 
 float TerrainRenderer::HeightAcrossNeighbours(int x, int y) const
