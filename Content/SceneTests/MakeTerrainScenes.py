@@ -354,7 +354,7 @@ LIT_POINT = ((2.4, 1.5, 1.6), 2.5, (1.0, 0.6, 0.3), 2.0)  # the point light's po
 LIT_PATHS = {0: 'vertex-lit', 1: 'forward', 2: 'light pre-pass', 3: 'deferred shading'}
 
 
-def lit_scene(path):
+def lit_scene(path, es2=False):
     """The terrain lit in the rendering path: the shadow scenes' directional light with shadows of strength
     LIT_STRENGTH, a point light, linear fog and the clay box of the shadow scenes floating above it, casting."""
     import MakeShadowScenes as shadows  # the camera's mapping, the boxes, lights and outlines of the shadow scenes
@@ -373,7 +373,7 @@ def lit_scene(path):
                     {"m_SplatMapDistance": 1000, "m_CastShadows": False}, ambient, {},
                     scale={"x": 0.25, "y": 10, "z": 0.25})
     content = shadows.scene('', [], lambda points: shadows.on_floor_directional(points, towards), shadowed,
-                            {"colour": lit}, path=path, tolerance=2)
+                            {"colour": lit}, path=path, tolerance=2, extra=shadows.ES2 if es2 else None)
     sun_light = shadows.light(1, sun, 1, 1)
     sun_light[0]["fields"]["m_Shadows"]["m_Strength"] = LIT_STRENGTH
     point_light = shadows.light(2, tint, intensity, 0, reach)
@@ -410,7 +410,7 @@ def lit_scene(path):
         fog_text = ('linear fog in the render settings, which the deferred shading path does not draw (it has no fog '
                     'stage, and draws its leftovers with the fog off)')
     content["description"] = (
-        shadows.CAMERA_TEXT.replace('above a floor (albedo', 'above a flat terrain (legacy diffuse, one flat splat of')
+        (shadows.ES2_TEXT.lstrip() if es2 else '') + shadows.CAMERA_TEXT.replace('above a floor (albedo', 'above a flat terrain (legacy diffuse, one flat splat of')
         .replace('and two boxes floating above it that cast: a clay cube 1.2 at (-1.5, 1.4, -1.8) and a teal box '
                  '(0.8, 0.8, 1.6) at (1, 1, -1.4) turned 30 degrees about y.',
                  'and a clay cube 1.2 at (-1.5, 1.4, -1.8) floating above it that casts; the terrain casts none.') +
@@ -434,6 +434,7 @@ def write_lit():
     for path, folder in ((1, 'TerrainLitForward'), (2, 'TerrainLitPrePass'), (3, 'TerrainLitDeferred'),
                          (0, 'TerrainLitVertexLit')):
         write(folder, lit_scene(path), files)
+    write('TerrainLitForwardES2', lit_scene(1, True), files)
 
 
 if __name__ == '__main__':
