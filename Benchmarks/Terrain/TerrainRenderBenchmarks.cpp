@@ -1,8 +1,8 @@
 // The terrain's per-frame and generation paths against plain loops (null device):
 // - a camera's cull of four neighbouring 1025 x 1025 terrains, warm (nothing rebuilt): each quad tree's level
 //   selection, the neighbours, the stitching and the submission of the drawn patches as one-frame renderers,
-//   against a loop over every patch's bounds and error with a frustum test and the same screen-space error test
-//   writing a selection array;
+//   against a loop over the bounds and error of the patches that cull visits (each root and the children of the
+//   patches it splits) with a frustum test and the same screen-space error test writing a selection array;
 // - 65 level-0 patches' vertices filled as the patch draw fills them, against a loop writing the same position,
 //   normal and uv into an array from the same heights;
 // - a 512 x 512 base map blended from 8 splats, against a loop blending the same mips by the same weights.
@@ -71,7 +71,7 @@ struct BenchTerrains {
                 return x < 0 || x > 1 || y < 0 || y > 1 ? nullptr : renderers[size_t(y * 2 + x)].get();
             };
             const int x = i & 1, y = i >> 1;
-            renderers[size_t(i)]->SetNeighbours(at(x - 1, y), at(x + 1, y), at(x, y + 1), at(x, y - 1));
+            renderers[size_t(i)]->SetNeighbours(at(x - 1, y), at(x + 1, y), at(x, y - 1), at(x, y + 1));
         }
         view.position = Vector3f(side * 0.9f, 150, side * 0.8f);
         view.nearClip = 0.3f;
@@ -145,10 +145,20 @@ void BM_PlainPatchBoundsLoop(benchmark::State& state)
         AABB bounds;
         float error;
     };
+    // The patches the cull visits: each root and the children of every patch it splits.
+    for (auto& renderer : terrains.renderers)
+        renderer->UpdateLOD(view, 0, kPixelError, 1000.0f);
+    for (auto& renderer : terrains.renderers)
+        renderer->ApplyStitching();
     std::vector<PlainPatch> patches;
     for (auto& renderer : terrains.renderers)
-        for (const Vexil::TerrainPatch& patch : renderer->GetPatches())
-            patches.push_back({patch.worldBounds, patch.error});
+        for (const Vexil::TerrainPatch& patch : renderer->GetPatches()) {
+            const Vexil::TerrainPatch* parent = patch.level == renderer->GetLevels()
+                                                    ? nullptr
+                                                    : renderer->GetPatch(patch.x / 2, patch.y / 2, patch.level + 1);
+            if (parent == nullptr || parent->state == Vexil::kTerrainPatchSplit)
+                patches.push_back({patch.worldBounds, patch.error});
+        }
     std::vector<UInt8> selected(patches.size());
     for (auto _ : state) {
         for (size_t i = 0; i < patches.size(); ++i) {

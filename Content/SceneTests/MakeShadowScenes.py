@@ -159,6 +159,8 @@ def scene(description, lights, project, shadow_colour, lit, path=1, shadows=2, t
 
 
 def write(folder, content):
+    if __name__ != '__main__':
+        return  # another generator borrowing the scene's pieces writes its own scenes only
     here = os.path.dirname(os.path.abspath(__file__))
     os.makedirs(os.path.join(here, folder), exist_ok=True)
     lines = ['{']

@@ -322,14 +322,15 @@ def write_trees(raw, splat_files):
         "texture in the grass mode, 2 blades a sample) in the patches within 48 units of the camera, drawn to 50; "
         "2000 trees (MakeTerrainScenes.py's seed 107) of two prototypes, a pine (a thin trunk, a tall crown) and an "
         "oak (a short trunk, a wide flat crown), boxes textured by two texels (bark (200, 130, 70), leaves (110, 255, "
-        "120)) on the tree soft-occlusion shader, lit by its 0.35 floor alone: mesh trees nearer than 60, a 10-unit "
-        "cross-fade, and billboards of the imposter beyond (rendered in frame 1).",
+        "120)) on the tree soft-occlusion shader: mesh trees nearer than 60, a 10-unit cross-fade, and billboards of the "
+        "imposter beyond (rendered in frame 1). The trees, billboards and grass are lit as every lit surface, here by "
+        "the ambient alone: the crowns (88, 204, 96), the trunks (160, 104, 56). Thirty frames.",
         {"m_LocalPosition": {"x": x, "y": round(ground + 20, 3), "z": z}, "m_LocalRotation": rotation_x(15)},
         {"r": 0.45, "g": 0.6, "b": 0.85, "a": 1}, [(n, n + '.png') for n, _ in SPLATS], [("Control", "Control.png")],
         {"m_SplatMapDistance": 500, "m_TreeDistance": 2000, "m_TreeBillboardDistance": 60,
          "m_TreeCrossFadeLength": 10, "m_TreeMaximumFullLODCount": 200, "m_DetailObjectDistance": 50,
          "m_DetailObjectDensity": 1, "m_DrawTreesAndFoliage": True}, 0.8, # The imposter is rendered in the first frame, which must be drawn: every frame is.
-        {"tolerance": 1, "frames": 3, "unseenFrames": "drawn"},
+        {"tolerance": 1, "frames": 30, "unseenFrames": "drawn"},
         details, extra)
     # The default top quality level but for anisotropic filtering: forced on, the software rasterizer walks every
     # texel of a pixel's footprint on the grazing terrain (some twenty seconds a frame).
@@ -344,5 +345,98 @@ def write_trees(raw, splat_files):
     write('TerrainTrees', trees, files)
 
 
+# The lit terrain scenes: a flat terrain under the shadow scenes' camera, looking straight down, so that the
+# floor's lit, shadowed and fogged areas are flat and the shadow scenes' geometry outlines them.
+LIT_SIDE = 129  # samples a side, 0.25 apart: 32 x 32 units centred under the camera
+LIT_STRENGTH = 0.6  # the directional light's shadow strength
+LIT_FOG = ((0.5, 0.55, 0.65), 0.0, 20.0)  # linear fog's colour, start and end
+LIT_POINT = ((2.4, 1.5, 1.6), 2.5, (1.0, 0.6, 0.3), 2.0)  # the point light's position, range, colour, intensity
+LIT_PATHS = {0: 'vertex-lit', 1: 'forward', 2: 'light pre-pass', 3: 'deferred shading'}
+
+
+def lit_scene(path, es2=False):
+    """The terrain lit in the rendering path: the shadow scenes' directional light with shadows of strength
+    LIT_STRENGTH, a point light, linear fog and the clay box of the shadow scenes floating above it, casting."""
+    import MakeShadowScenes as shadows  # the camera's mapping, the boxes, lights and outlines of the shadow scenes
+    albedo, ambient, sun, towards = shadows.ALBEDO, shadows.AMBIENT, shadows.sun, shadows.towards
+    (fog, start, end), (point, reach, tint, intensity) = LIT_FOG, LIT_POINT
+    # Every floor pixel lies EYE deep along the view. The deferred shading path draws without fog.
+    kept = 1.0 if path == 3 else (end - shadows.EYE) / (end - start)
+    vertex_lit = path == 0
+
+    def seen(c):
+        return [f * (1 - kept) + x * kept for f, x in zip(fog, c)]
+    lit = seen([albedo * (ambient + c * towards[1]) for c in sun])
+    shadowed = lit if vertex_lit else seen([albedo * (ambient + c * towards[1] * (1 - LIT_STRENGTH)) for c in sun])
+    half = (LIT_SIDE - 1) * 0.25 / 2
+    terrain = scene('', {}, {}, [("Floor", "Floor.png")], [("Control", "Control.png")],
+                    {"m_SplatMapDistance": 1000, "m_CastShadows": False}, ambient, {},
+                    scale={"x": 0.25, "y": 10, "z": 0.25})
+    content = shadows.scene('', [], lambda points: shadows.on_floor_directional(points, towards), shadowed,
+                            {"colour": lit}, path=path, tolerance=2, extra=shadows.ES2 if es2 else None)
+    sun_light = shadows.light(1, sun, 1, 1)
+    sun_light[0]["fields"]["m_Shadows"]["m_Strength"] = LIT_STRENGTH
+    point_light = shadows.light(2, tint, intensity, 0, reach)
+    caster = shadows.CASTERS[0]
+    name, centre, size, turn, material = caster
+    objects = [o for o in content["objects"][1]["children"] if o["gameObject"] in ("Camera", name)]
+    objects += [shadows.game_object("Sun", (0, 10, 0), sun_light, shadows.quaternion(shadows.pitch, shadows.yaw)),
+                shadows.game_object("Point", point, point_light),
+                {"gameObject": "Terrain", "transform": {"m_LocalPosition": {"x": -half, "y": 0, "z": -half}},
+                 "components": terrain["objects"][1]["children"][1]["components"]}]
+    content["objects"][1]["children"] = objects
+    content["objects"][0]["fields"].update({"m_Fog": True, "m_FogMode": 1, "m_FogColor": shadows.colour(*fog),
+                                            "m_LinearFogStart": start, "m_LinearFogEnd": end})
+    content["assets"] = [a for a in content["assets"] if a["name"] in ("Lit Shader", material)] + terrain["assets"]
+    # The regions: the box's shadow (dropped where the path has none), the floor beyond the point light's reach
+    # (per vertex its light runs on to the next vertices, a root patch's 2 units apart) and under the point light.
+    regions = [r for r in content["test"]["regions"] if r["name"] in (name + " shadow", "lit floor")]
+    footprint = regions[0]["outside"][0]
+    regions[0]["outside"] = [footprint]
+    regions[0]["colour"] = [shadows.byte(c) for c in shadowed]
+    foot = (point[0], 0.0, point[2])
+    ground_reach = math.sqrt(reach * reach - point[1] * point[1])
+    beyond = shadows.octagon(foot, (ground_reach + (2 * math.sqrt(2) if vertex_lit else 0)) / math.cos(math.radians(22.5)) + 0.25)
+    regions[1]["outside"] = [regions[0]["inside"], footprint, beyond]
+    regions[1]["name"] = "lit floor beyond the point light"
+    regions.append({"name": "floor under the point light", "inside": shadows.octagon(foot, 1.0),
+                    "differs": regions[1]["colour"], "tolerance": 2})
+    for region in regions:
+        region["tolerance"] = 2
+    content["test"]["regions"] = regions
+    fog_text = ('linear fog of colour (%g, %g, %g) from %g to %g along the view, so that every floor pixel, %g deep, '
+                'keeps %g of its colour' % (fog + (start, end, shadows.EYE, kept)))
+    if path == 3:
+        fog_text = ('linear fog in the render settings, which the deferred shading path does not draw (it has no fog '
+                    'stage, and draws its leftovers with the fog off)')
+    content["description"] = (
+        (shadows.ES2_TEXT.lstrip() if es2 else '') + shadows.CAMERA_TEXT.replace('above a floor (albedo', 'above a flat terrain (legacy diffuse, one flat splat of')
+        .replace('and two boxes floating above it that cast: a clay cube 1.2 at (-1.5, 1.4, -1.8) and a teal box '
+                 '(0.8, 0.8, 1.6) at (1, 1, -1.4) turned 30 degrees about y.',
+                 'and a clay cube 1.2 at (-1.5, 1.4, -1.8) floating above it that casts; the terrain casts none.') +
+        'In the %s path (rendering path %d): the directional light of ShadowsDirectional (towards the light (%.4f, '
+        '%.4f, %.4f)) with hard shadows of strength %g, a point light (%g, %g, %g) of intensity %g and range %g at '
+        '(%g, %g, %g), and %s. The lit terrain shows %s; %s; the point light brightens the ground within %.3f of its '
+        'foot and leaves the lit colour beyond%s. Within 2.' % (
+            LIT_PATHS[path], path, towards[0], towards[1], towards[2], LIT_STRENGTH, tint[0], tint[1], tint[2],
+            intensity, reach, point[0], point[1], point[2], fog_text, shadows.rgb(lit),
+            ('the path has no shadows, so the box\'s shadow is lit too' if vertex_lit else
+             'in the box\'s shadow (its corners moved along the light, (x + %.4f y, z + %.4f y)) the directional light '
+             'is cut by the strength: %s' % (-towards[0] / towards[1], -towards[2] / towards[1], shadows.rgb(shadowed))),
+            ground_reach, ' (per vertex, beyond the next vertices 2 units on)' if vertex_lit else '') +
+        shadows.REGIONS_TEXT.replace("each shadow's", "the shadow's").replace("boxes'", "box's"))
+    return content
+
+
+def write_lit():
+    files = {'Heights.raw': bytes(2 * LIT_SIDE * LIT_SIDE), 'Floor.png': flat_png((153, 153, 153)),
+             'Control.png': png(4, 4, [(255, 0, 0, 0)] * 16)}
+    for path, folder in ((1, 'TerrainLitForward'), (2, 'TerrainLitPrePass'), (3, 'TerrainLitDeferred'),
+                         (0, 'TerrainLitVertexLit')):
+        write(folder, lit_scene(path), files)
+    write('TerrainLitForwardES2', lit_scene(1, True), files)
+
+
 if __name__ == '__main__':
     main()
+    write_lit()

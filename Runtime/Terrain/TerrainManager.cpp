@@ -9,6 +9,7 @@
 #include "Runtime/Objects/LoadedObjectQueue.h"
 #include "Runtime/Objects/ModuleCallbacks.h"
 #include "Runtime/Objects/ModuleInterfaces.h"
+#include "Runtime/Objects/Transform.h"
 #include "Runtime/Rendering/Camera.h"
 #include "Runtime/Rendering/CameraManager.h"
 #include "Runtime/Renderers/SceneCulling.h"
@@ -183,6 +184,9 @@ void TerrainManager::CullAllTerrains(UInt32 cullingMask)
         submission.list = &camera->GetIntermediateRenderers();
         submission.layer = int(terrain->GetGameObject().GetLayer());
         submission.castShadows = terrain->m_CastShadows;
+        submission.reflectionProbeUsage = terrain->m_ReflectionProbeUsage;
+        if (terrain->m_ReflectionProbeUsage > 0)
+            submission.probeAnchor = PPtr<Transform>(terrain->GetGameObject().FindTransform());
         submission.passMaterials = passes;
         submission.passMaterialCount = materials != nullptr ? materials->GetPassMaterials(passes) : 0;
         submission.baseMapMaterial = materials != nullptr ? materials->GetBaseMapMaterial() : nullptr;

@@ -18,6 +18,14 @@ namespace {
 
 int PatchesPerSide(int levels, int level) { return 1 << (levels - level); }
 
+// The Sobel gradients along x and z of the heights h(x, y) around sample (x, y).
+template <class Height>
+__attribute__((always_inline)) inline void SobelGradient(const Height& h, int x, int y, float& gx, float& gz)
+{
+    gx = (h(x + 1, y - 1) + 2 * h(x + 1, y) + h(x + 1, y + 1)) - (h(x - 1, y - 1) + 2 * h(x - 1, y) + h(x - 1, y + 1));
+    gz = (h(x - 1, y + 1) + 2 * h(x, y + 1) + h(x + 1, y + 1)) - (h(x - 1, y - 1) + 2 * h(x, y - 1) + h(x + 1, y - 1));
+}
+
 // Grid positions of one triangle.
 struct PatchCorner {
     int x;
@@ -159,17 +167,21 @@ void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
 {
     ComputeEdgeMasks();
     m_PatchVertexBuffers.resize(m_Patches.size(), nullptr);
+    // A patch no longer drawn gives its vertices back for the patches that are. Only the patches the last
+    // submission drew and this frame's are visited, not the whole tree.
+    for (const UInt32 i : m_LastSubmitted) {
+        TerrainPatch& patch = m_Patches[i];
+        if (patch.state == kTerrainPatchDrawn)
+            continue;
+        if (patch.previousState == kTerrainPatchDrawn)
+            ReturnVertexBuffer(i);
+        patch.previousState = patch.state;
+    }
+    m_LastSubmitted = m_Drawn;
     Matrix4x4f matrix;
     matrix.SetTranslate(m_Position);
-    for (size_t i = 0; i < m_Patches.size(); ++i) {
+    for (const UInt32 i : m_Drawn) {
         TerrainPatch& patch = m_Patches[i];
-        if (patch.state != kTerrainPatchDrawn) {
-            // A patch no longer drawn gives its vertices back for the patches that are.
-            if (patch.previousState == kTerrainPatchDrawn)
-                ReturnVertexBuffer(i);
-            patch.previousState = patch.state;
-            continue;
-        }
         patch.previousState = patch.state;
         const bool near = (patch.flags & kTerrainPatchNear) != 0;
         const int count = near ? submission.passMaterialCount : (submission.baseMapMaterial != nullptr ? 1 : 0);
@@ -182,6 +194,8 @@ void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
             renderer->Initialize(matrix, local,
                                  PPtr<::Material>::FromInstanceID(material != nullptr ? material->GetInstanceID() : 0),
                                  submission.layer, submission.castShadows ? 2 : 0, true);
+            renderer->SetReflectionProbeUsage(submission.reflectionProbeUsage);
+            renderer->SetProbeAnchor(submission.probeAnchor);
             renderer->SetLightmapIndexInt(m_LightmapIndex, 0);
             renderer->SetLightmapIndexInt(m_LightmapIndexDynamic, 1);
             renderer->SetLightmapST(m_LightmapScaleOffset, 0);
@@ -270,6 +284,8 @@ void TerrainRenderer::BuildPatches()
     m_Scale = heightmap.GetScale();
     m_Levels = heightmap.IsEmpty() ? 0 : heightmap.GetLevels();
     m_Patches.clear();
+    m_Drawn.clear();
+    m_LastSubmitted.clear();
     // An empty (refused) heightmap has no patches: nothing is drawn.
     if (heightmap.IsEmpty())
         return;
@@ -298,9 +314,8 @@ TerrainPatch* TerrainRenderer::GetPatch(int x, int y, int level)
     const int side = PatchesPerSide(m_Levels, level);
     if (x < 0 || y < 0 || x >= side || y >= side)
         return nullptr;
-    size_t index = 0;
-    for (int l = 0; l < level; ++l)
-        index += size_t(PatchesPerSide(m_Levels, l)) * size_t(PatchesPerSide(m_Levels, l));
+    // The finer levels come first: 4^L + 4^(L-1) + ... + 4^(L-level+1) patches, (4^(L+1) - 4^(L-level+1)) / 3.
+    const size_t index = ((size_t(1) << (2 * (m_Levels + 1))) - (size_t(1) << (2 * (m_Levels - level + 1)))) / 3;
     return &m_Patches[index + size_t(y) * size_t(side) + size_t(x)];
 }
 
@@ -395,10 +410,13 @@ void TerrainRenderer::SelectPatch(TerrainPatch& patch)
 void TerrainRenderer::SetNeighbours(TerrainRenderer* left, TerrainRenderer* right, TerrainRenderer* bottom,
                                     TerrainRenderer* top)
 {
-    m_Neighbours[0] = left;
-    m_Neighbours[1] = right;
-    m_Neighbours[2] = top;
-    m_Neighbours[3] = bottom;
+    TerrainRenderer* const neighbours[4] = {left, right, top, bottom};
+    if (std::equal(neighbours, neighbours + 4, m_Neighbours))
+        return;
+    std::copy(neighbours, neighbours + 4, m_Neighbours);
+    // The normals on the edges read the neighbours' heights: a new neighbour refills the patches' vertices.
+    for (TerrainPatch& patch : m_Patches)
+        patch.flags |= kTerrainPatchVerticesDirty;
 }
 
 void TerrainRenderer::ApplyStitching()
@@ -447,11 +465,25 @@ void TerrainRenderer::ForceDrawn(TerrainPatch& patch)
         StitchPatch(*GetPatch(parent.x * 2 + (i & 1), parent.y * 2 + (i >> 1), parent.level - 1));
 }
 
+void TerrainRenderer::CollectDrawnIndices(const TerrainPatch& patch)
+{
+    if (patch.state == kTerrainPatchDrawn) {
+        m_Drawn.push_back(UInt32(GetPatchIndexOf(patch)));
+    } else if (patch.state == kTerrainPatchSplit) {
+        for (int i = 0; i < 4; ++i)
+            CollectDrawnIndices(*GetPatch(patch.x * 2 + (i & 1), patch.y * 2 + (i >> 1), patch.level - 1));
+    }
+}
+
 void TerrainRenderer::ComputeEdgeMasks()
 {
-    for (TerrainPatch& patch : m_Patches) {
-        if (patch.state != kTerrainPatchDrawn)
-            continue;
+    // The drawn patches from the root down (every patch off that walk is hidden), in the order of the patches.
+    m_Drawn.clear();
+    if (!m_Patches.empty())
+        CollectDrawnIndices(*GetPatch(0, 0, m_Levels));
+    std::sort(m_Drawn.begin(), m_Drawn.end());
+    for (const UInt32 i : m_Drawn) {
+        TerrainPatch& patch = m_Patches[i];
         int mask = 0;
         for (int direction = 0; direction < 4; ++direction) {
             const TerrainPatch* neighbour = GetNeighbourPatch(patch, direction);
@@ -493,22 +525,23 @@ void TerrainRenderer::FillPatchVertices(const TerrainPatch& patch, TerrainPatchV
     const int width = heightmap.GetWidth(), height = heightmap.GetHeight();
     const dynamic_array<SInt16>& heights = heightmap.GetHeights();
     if (width >= 2 && height >= 2 && heights.size() == size_t(width) * size_t(height)) {
-        // The heights and their Sobel normals read straight from the grid, the neighbours clamped to its edges
-        // (the heightmap's queries, without a call and a clamp per sample).
+        // The heights and their Sobel normals read straight from the grid (the heightmap's queries, without a call
+        // and a clamp per sample). On the grid's edge a tap beyond it reads the neighbouring terrain there, so that
+        // two terrains that meet have one normal on their shared row; without a neighbour it is clamped.
         const float scaleY = heightmap.GetScale().y;
         const auto at = [&](int x, int y) {
             return float(heights[size_t(y) + size_t(x) * size_t(height)]) * scaleY / Heightmap::kMaxHeight;
         };
         for (int i = 0; i < kPatchSamples; ++i) {
             const int sx = std::min((patch.x * Heightmap::kPatchSize + i) * step, width - 1);
-            const int xm = std::max(sx - 1, 0), xp = std::min(sx + 1, width - 1);
             for (int j = 0; j < kPatchSamples; ++j) {
                 const int sy = std::min((patch.y * Heightmap::kPatchSize + j) * step, height - 1);
-                const int ym = std::max(sy - 1, 0), yp = std::min(sy + 1, height - 1);
-                const float gx =
-                    (at(xp, ym) + 2 * at(xp, sy) + at(xp, yp)) - (at(xm, ym) + 2 * at(xm, sy) + at(xm, yp));
-                const float gz =
-                    (at(xm, yp) + 2 * at(sx, yp) + at(xp, yp)) - (at(xm, ym) + 2 * at(sx, ym) + at(xp, ym));
+                // Only a sample on the grid's edge has taps beyond it.
+                float gx, gz;
+                if (sx != 0 && sy != 0 && sx != width - 1 && sy != height - 1)
+                    SobelGradient(at, sx, sy, gx, gz);
+                else
+                    EdgeGradient(sx, sy, gx, gz);
                 TerrainPatchVertex& vertex = vertices[i * kPatchSamples + j];
                 const int ux = (patch.x * Heightmap::kPatchSize + i) * step;
                 const int uy = (patch.y * Heightmap::kPatchSize + j) * step;
@@ -528,6 +561,44 @@ void TerrainRenderer::FillPatchVertices(const TerrainPatch& patch, TerrainPatchV
             vertex.normal = heightmap.GetNormal(sx, sy);
             vertex.uv = Vector2f(float(sx) * du, float(sy) * dv);
         }
+}
+
+void TerrainRenderer::EdgeGradient(int x, int y, float& gx, float& gz) const
+{
+    const Heightmap& heightmap = m_Data->GetHeightmap();
+    const int width = heightmap.GetWidth(), height = heightmap.GetHeight();
+    const auto tap = [&](int tx, int ty) {
+        return tx >= 0 && tx < width && ty >= 0 && ty < height ? heightmap.GetHeight(tx, ty)
+                                                               : HeightAcrossNeighbours(tx, ty);
+    };
+    SobelGradient(tap, x, y, gx, gz);
+}
+
+float TerrainRenderer::HeightAcrossNeighbours(int x, int y) const
+{
+    // Across x first, then across y from whichever terrain x led to, so a corner tap reaches the diagonal one.
+    const TerrainRenderer* owner = this;
+    const Heightmap* map = &m_Data->GetHeightmap();
+    const auto step = [&](int direction, int& coordinate, bool below) {
+        const TerrainRenderer* next = owner->m_Neighbours[direction];
+        if (next == nullptr || next->m_Data == nullptr)
+            return;
+        const Heightmap& other = next->m_Data->GetHeightmap();
+        const int side = direction < 2 ? (below ? other.GetWidth() : map->GetWidth())
+                                       : (below ? other.GetHeight() : map->GetHeight());
+        coordinate += below ? side - 1 : 1 - side;
+        owner = next;
+        map = &other;
+    };
+    if (x < 0)
+        step(0, x, true);
+    else if (x >= map->GetWidth())
+        step(1, x, false);
+    if (y < 0)
+        step(3, y, true);
+    else if (y >= map->GetHeight())
+        step(2, y, false);
+    return map->GetHeight(x, y);  // clamped where no neighbour took the tap
 }
 
 void TerrainRenderer::ReloadPrecomputedError()

@@ -9,12 +9,14 @@
 #include "Runtime/Foundation/Vector2.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Foundation/Vector4.h"
+#include "Runtime/Objects/PPtr.h"
 #include "Runtime/Serialization/SerializationTypes.h"
 
 #include <vector>
 
 class IndexBuffer;
 class IntermediateRendererList;
+class Transform;
 class VertexBuffer;
 struct ShaderChannelAssignment;
 
@@ -29,6 +31,8 @@ struct TerrainSubmission {
     IntermediateRendererList* list = nullptr;  // the camera's one-frame renderers (null: the scene's)
     int layer = 0;
     bool castShadows = true;
+    int reflectionProbeUsage = 0;              // as on any renderer: above 0 the patches blend the probes
+    PPtr<Transform> probeAnchor;               // where the probes are looked up (none: each patch's bounds)
     Material* const* passMaterials = nullptr;  // near patches: one renderer per pass
     int passMaterialCount = 0;
     Material* baseMapMaterial = nullptr;  // far patches: one renderer
@@ -168,6 +172,11 @@ private:
     void ForceDrawn(TerrainPatch& patch);
     float SquaredDistanceToCamera(const TerrainPatch& patch) const;
     void CollectDrawn(const TerrainPatch& patch, std::vector<const TerrainPatch*>& patches) const;
+    void CollectDrawnIndices(const TerrainPatch& patch);
+    // The world height of sample (x, y), a sample beyond the grid read from the neighbouring terrain there.
+    float HeightAcrossNeighbours(int x, int y) const;
+    // The Sobel gradients at a sample on the grid's edge, its taps beyond the grid read across the neighbours.
+    void EdgeGradient(int x, int y, float& gx, float& gz) const;
     void ReturnVertexBuffer(size_t patchIndex);
     void DeleteDeviceBuffers();
     IndexBuffer* GetIndexBuffer(int mask, UInt32& indexCount);
@@ -177,6 +186,8 @@ private:
     TerrainRenderer* m_Neighbours[4] = {nullptr, nullptr, nullptr, nullptr};  // by direction
     Vector3f m_Scale = Vector3f(1, 1, 1);
     std::vector<TerrainPatch> m_Patches;
+    std::vector<UInt32> m_Drawn;          // this frame's drawn patches by index, ascending
+    std::vector<UInt32> m_LastSubmitted;  // the patches the last submission drew
     int m_Levels = 0;
     Vector3f m_CameraPosition = Vector3f(0, 0, 0);
     int m_MaximumLOD = 0;

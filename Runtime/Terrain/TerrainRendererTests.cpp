@@ -1,6 +1,6 @@
-// The quad-tree renderer of a terrain's heightmap: the index patterns of the edge masks, the patch vertices, the
-// level-of-detail choice and the stitching that keeps every drawn patch within one level of its neighbours,
-// across neighbouring terrains too.
+// The quad-tree renderer of a terrain's heightmap: the index patterns of the edge masks, the patch vertices and
+// their normals across neighbouring terrains' seams, the level-of-detail choice and the stitching that keeps every
+// drawn patch within one level of its neighbours, across neighbouring terrains too.
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Terrain/TestSupport/TerrainDataFixture.h"
@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -75,17 +78,21 @@ protected:
     }
     Vexil::TerrainData& MakeData(int levels, const Vector3f& scale)
     {
+        const int side = 16 * (1 << levels);
+        return MakeData(levels, scale, [side](int x, int y) {
+            const float u = float(x) / float(side), v = float(y) / float(side);
+            return SInt16(16000.0f + 12000.0f * std::sin(u * 11.0f) * std::cos(v * 7.0f) +
+                          3000.0f * std::sin(float(x * y) * 0.013f));
+        });
+    }
+    Vexil::TerrainData& MakeData(int levels, const Vector3f& scale, std::function<SInt16(int x, int y)> height)
+    {
         auto* data = ObjectTest::MakeObject<Vexil::TerrainData>();
         data->Reset();
         TerrainTest::TerrainDataShape shape;
         shape.levels = levels;
         shape.scale = scale;
-        const int side = 16 * (1 << levels);
-        shape.height = [side](int x, int y) {
-            const float u = float(x) / float(side), v = float(y) / float(side);
-            return SInt16(16000.0f + 12000.0f * std::sin(u * 11.0f) * std::cos(v * 7.0f) +
-                          3000.0f * std::sin(float(x * y) * 0.013f));
-        };
+        shape.height = std::move(height);
         TerrainTest::FillTerrainData(*data, shape);
         m_Assets.push_back(data);
         return *data;
@@ -158,6 +165,58 @@ TEST_F(TerrainRendererTest, PatchVerticesSpanTheirSamplesWithTheGridsTextureCoor
         EXPECT_EQ(vertices[17].position.x, 2.0f * float(1 << c.level));
         EXPECT_EQ(vertices[17].position.z, 0.0f);
     }
+}
+
+// Four terrains in a square cut from one height field meet on shared rows; each patch vertex's normal is the one
+// the whole field has at that sample, on the seams and at the corner where all four meet (a tap across a corner
+// reaches the diagonal terrain), so neighbouring terrains show no lighting seam. Without neighbours the seams'
+// normals are clamped at each terrain's own edge and differ.
+TEST_F(TerrainRendererTest, NormalsOnTheSeamsReadTheNeighboursHeights)
+{
+    const auto field = [](int x, int y) {
+        return SInt16(16000.0f + 9000.0f * std::sin(float(x) * 0.05f) * std::cos(float(y) * 0.03f) +
+                      2000.0f * std::sin(float(x * 3 + y * 5) * 0.02f));
+    };
+    const Vector3f scale(2, 100, 3);
+    const int levels = 2, side = 16 << levels;  // each terrain 65 x 65 samples, the whole field 129 x 129
+    TerrainRenderer& whole = MakeRenderer(MakeData(levels + 1, scale, field), Vector3f(0, 0, 0));
+    TerrainRenderer* grid[2][2] = {};
+    for (int gy = 0; gy < 2; ++gy)
+        for (int gx = 0; gx < 2; ++gx)
+            grid[gy][gx] = &MakeRenderer(
+                MakeData(levels, scale, [&field, gx, gy](int x, int y) { return field(x + gx * side, y + gy * side); }),
+                Vector3f(0, 0, 0));
+    std::vector<Vexil::TerrainPatchVertex> part(TerrainRenderer::kPatchVertexCount);
+    std::vector<Vexil::TerrainPatchVertex> reference(TerrainRenderer::kPatchVertexCount);
+    // The largest difference from the whole field's normals on the samples where the terrains meet.
+    const auto seamError = [&]() {
+        float error = 0.0f;
+        const int patches = side / 16;
+        for (int gy = 0; gy < 2; ++gy)
+            for (int gx = 0; gx < 2; ++gx)
+                for (int py = 0; py < patches; ++py)
+                    for (int px = 0; px < patches; ++px) {
+                        grid[gy][gx]->FillPatchVertices(*grid[gy][gx]->GetPatch(px, py, 0), part.data());
+                        whole.FillPatchVertices(*whole.GetPatch(px + gx * patches, py + gy * patches, 0),
+                                                reference.data());
+                        for (int i = 0; i < 17; ++i)
+                            for (int j = 0; j < 17; ++j) {
+                                const int x = px * 16 + i, y = py * 16 + j;
+                                const bool onSeam = (gx == 0 ? x == side : x == 0) || (gy == 0 ? y == side : y == 0);
+                                if (!onSeam)
+                                    continue;
+                                const size_t v = size_t(i * 17 + j);
+                                error = std::max(error, Magnitude(part[v].normal - reference[v].normal));
+                            }
+                    }
+        return error;
+    };
+    EXPECT_GT(seamError(), 0.01f) << "the field slopes across the seams";
+    const auto at = [&](int gx, int gy) { return gx >= 0 && gx < 2 && gy >= 0 && gy < 2 ? grid[gy][gx] : nullptr; };
+    for (int gy = 0; gy < 2; ++gy)
+        for (int gx = 0; gx < 2; ++gx)
+            grid[gy][gx]->SetNeighbours(at(gx - 1, gy), at(gx + 1, gy), at(gx, gy - 1), at(gx, gy + 1));
+    EXPECT_LT(seamError(), 1e-6f);
 }
 
 TEST_F(TerrainRendererTest, FarCamerasDrawTheRootAndACameraOnTheTerrainDrawsTheFinestLevelUnderIt)

@@ -1,7 +1,9 @@
 // The terrain's built-in shaders on the OpenGL ES devices: the first splat pass, the add pass and the base-map
-// shader of each built-in material type (legacy diffuse, standard, legacy specular) compile, link and draw on both
-// renderers, and carry the tag and dependencies the splat materials read.
+// shader of each built-in material type (legacy diffuse, standard, legacy specular) have every render path's
+// passes, compile, link and draw on both renderers, and carry the tag and dependencies the splat materials read.
 #include "Runtime/GraphicsDevice/DeviceMatrices.h"
+#include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
+#include "Runtime/GraphicsDevice/GpuProgram.h"
 #include "Runtime/GraphicsDevice/TestSupport/GLTestSupport.h"
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/ShaderAssets/TestSupport/ShaderAssetsGLESTestSupport.h"
@@ -9,6 +11,7 @@
 #include "Runtime/Tessary/ParsedShader.h"
 #include "Runtime/Tessary/ParserShader.h"
 #include "Runtime/Tessary/Pass.h"
+#include "Runtime/Tessary/Program.h"
 #include "Runtime/Tessary/SubShader.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -81,21 +85,75 @@ TEST_P(TerrainShadersGLESTest, TheSplatAndBaseMapShadersCompileAndDraw)
         ASSERT_NE(channels, nullptr);
         const float corners[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
         DrawTestQuad(*channels, corners);
-        // The base-map shaders also draw the terrain for realtime GI: their last pass is "Meta".
-        const Tessary::SubShader& subShader = *parsed.subShaders[size_t(shader->ChosenSubShaderIndex())];
+        // Every path's passes, in the order the render loops and the devices rely on: a further splat pass is
+        // blended onto the first and leaves the depth, the normals, the caster and the G-buffer to it; the
+        // base-map shaders also draw the terrain for realtime GI ("Meta", before the deferred pass, which a device
+        // without that path, OpenGL ES 2, drops as the last one).
         const bool baseMapShader = std::string(c.name).ends_with("-Base");
-        ASSERT_EQ(subShader.passes.size(), baseMapShader ? 2u : 1u);
-        if (baseMapShader) {
-            EXPECT_EQ(subShader.passes[1]->lightMode, Tessary::kLightModeMeta);
-            const ShaderChannelAssignment* metaChannels =
-                shader->ApplyPass(shader->ChosenSubShaderIndex(), 1, key, sheet, Tessary::GetGlobalProperties());
-            ASSERT_NE(metaChannels, nullptr);
-            DrawTestQuad(*metaChannels, corners);
+        const bool furtherPass = std::string(c.name).ends_with("-AddPass");
+        std::vector<int32_t> expected = {Tessary::kLightModeForwardBase, Tessary::kLightModeForwardAdd,
+                                         Tessary::kLightModeVertex};
+        if (furtherPass) {
+            expected.push_back(Tessary::kLightModePrePassFinal);
+        } else {
+            expected.insert(expected.end(), {Tessary::kLightModePrePassBase, Tessary::kLightModePrePassFinal,
+                                             Tessary::kLightModeShadowCaster});
+            if (baseMapShader)
+                expected.push_back(Tessary::kLightModeMeta);
+            if (GetParam() == 3)  // OpenGL ES 2 has no deferred path
+                expected.push_back(Tessary::kLightModeDeferred);
+        }
+        const Tessary::SubShader& subShader = *parsed.subShaders[size_t(shader->ChosenSubShaderIndex())];
+        std::vector<int32_t> modes;
+        for (const Tessary::Pass* pass : subShader.passes)
+            modes.push_back(pass->lightMode);
+        EXPECT_EQ(modes, expected);
+        // Each pass's plain variant compiles and draws (the keyword variants share its body).
+        for (int32_t pass = 1; pass < int32_t(subShader.passes.size()); ++pass) {
+            SCOPED_TRACE(pass);
+            const ShaderChannelAssignment* passChannels =
+                shader->ApplyPass(shader->ChosenSubShaderIndex(), pass, key, sheet, Tessary::GetGlobalProperties());
+            ASSERT_NE(passChannels, nullptr);
+            DrawTestQuad(*passChannels, corners);
         }
         sheet->Release(kMemShader);
         EXPECT_EQ(TessaryTest::Console().find("failed"), std::string::npos) << TessaryTest::Console();
         ProcessPendingShaderChecks();
         EXPECT_TRUE(shader->IsSupported());
+    }
+}
+
+// Every variant of every pass (each light type and cookie, shadow receiver, fog mode, vertex lights and HDR the
+// passes carry) compiles and links: the surfaces' code joins the lit bodies differently per pass and variant, and
+// a variant that fails only shows where its light, shadow and fog meet.
+TEST_P(TerrainShadersGLESTest, EveryVariantOfEveryPassCompiles)
+{
+    for (const char* file : {"TerrainSplatmap-Diffuse.shader", "TerrainSplatmap-Diffuse-AddPass.shader",
+                             "TerrainSplatmap-Diffuse-Base.shader", "TerrainSplatmap-Standard.shader",
+                             "TerrainSplatmap-Standard-AddPass.shader", "TerrainSplatmap-Standard-Base.shader",
+                             "TerrainSplatmap-Specular.shader", "TerrainSplatmap-Specular-AddPass.shader",
+                             "TerrainSplatmap-Specular-Base.shader"}) {
+        SCOPED_TRACE(file);
+        TessaryTest::Console().clear();
+        Shader* shader = MakeShader(ReadTerrainShader(file));
+        ASSERT_TRUE(shader->IsSupported()) << TessaryTest::Console();
+        const Tessary::SubShader& subShader =
+            *shader->GetParsedForm()->subShaders[size_t(shader->ChosenSubShaderIndex())];
+        for (size_t p = 0; p < subShader.passes.size(); ++p) {
+            SCOPED_TRACE(p);
+            Tessary::Program* program = subShader.passes[p]->state.programs[kShaderVertex];
+            ASSERT_NE(program, nullptr);
+            ASSERT_GT(program->VariantCount(), 0u);
+            for (size_t v = 0; v < program->VariantCount(); ++v) {
+                program->Variant(v)->EnsureGpuProgram();
+                ASSERT_NE(program->Variant(v)->GetGpuProgram(), nullptr) << TessaryTest::Console();
+                EXPECT_TRUE(program->Variant(v)->GetGpuProgram()->IsSupported()) << v << TessaryTest::Console();
+            }
+        }
+        // A program that does not compile is settled as such by the checks, and names itself on the console.
+        ProcessPendingShaderChecks();
+        EXPECT_TRUE(shader->IsSupported());
+        EXPECT_EQ(TessaryTest::Console().find("failed"), std::string::npos) << TessaryTest::Console();
     }
 }
 

@@ -844,6 +844,34 @@ TEST_F(TerrainComponentTest, FarPatchesAreSubmittedOnceWithTheBaseMapMaterial)
     ReleasePlainTerrainShaders();
 }
 
+// The patches look up reflection probes as any renderer does with the terrain's usage: above 0 at the terrain's
+// transform (where a mesh renderer anchored there looks them up), near and far patches alike; at 0 not at all.
+TEST_F(TerrainComponentTest, PatchesTakeTheTerrainsReflectionProbeUsageAndItsTransformAsAnchor)
+{
+    ListPlainTerrainShaders();
+    Vexil::TerrainData& data = MakeData(2, Vector3f(8, 30, 8), true);
+    Vexil::Terrain& terrain = MakeTerrain(&data);
+    terrain.m_SplatMapDistance = 100.0f;
+    GetCameraManager().SetWindowRect(Rectf(0, 0, 640, 480));
+    Camera& camera = MakeCamera();
+    camera.GetGameObject().GetTransformPtr()->SetLocalPosition(Vector3f(10, 5, 10));
+    Transform* transform = terrain.GetGameObject().GetTransformPtr();
+    for (const int usage : {0, 1, 2, 3}) {
+        SCOPED_TRACE(usage);
+        terrain.m_ReflectionProbeUsage = usage;
+        Cull(camera);
+        IntermediateRendererList& list = camera.GetIntermediateRenderers();
+        ASSERT_GT(list.GetCount(), 0u);
+        for (size_t i = 0; i < list.GetCount(); ++i) {
+            const BaseRenderer& patch = list.GetRenderer(i);
+            EXPECT_EQ(patch.GetReflectionProbeUsage(), usage);
+            EXPECT_EQ(static_cast<Transform*>(patch.GetProbeAnchor()), usage > 0 ? transform : nullptr);
+        }
+        list.Clear();
+    }
+    ReleasePlainTerrainShaders();
+}
+
 // Realtime GI reaches a terrain's base map through the manager's interface: the base-map material of its splat
 // materials while it is in the manager, with the base map under the property the interface names; none once it
 // has left. Its realtime lightmap scale-offset is the stored one, without the extra UV scale-offset.

@@ -185,8 +185,8 @@ TEST_P(BuiltinShaderGLESTest, BothShadersBuildOnTheDevice)
     EXPECT_EQ(ReadPixel(kSize / 2, kSize / 2), (Pixel{255, 0, 255, 255}));
 }
 
-// The terrain's detail, tree and tree billboard shaders: each program compiles and links on the device, and the
-// mesh tree's shader names its billboard variant.
+// The terrain's detail, tree and tree billboard shaders: every variant of each program (the lit ones' lights,
+// shadows and fog) compiles and links on the device, and the mesh tree's shader names its billboard variant.
 TEST_P(BuiltinShaderGLESTest, TheTerrainDetailAndTreeShadersBuildOnTheDevice)
 {
     for (const char* file :
@@ -199,10 +199,13 @@ TEST_P(BuiltinShaderGLESTest, TheTerrainDetailAndTreeShadersBuildOnTheDevice)
         for (Pass* pass : shader->subShaders[0]->passes) {
             Program* program = pass->state.programs[kShaderVertex];
             ASSERT_NE(program, nullptr) << file;
-            ASSERT_EQ(program->VariantCount(), 1u) << file;
-            program->Variant(0)->EnsureGpuProgram();
-            ASSERT_NE(program->Variant(0)->GetGpuProgram(), nullptr) << file << TessaryTest::Console();
-            EXPECT_TRUE(program->Variant(0)->GetGpuProgram()->IsSupported()) << file << TessaryTest::Console();
+            ASSERT_GT(program->VariantCount(), 0u) << file;
+            for (size_t v = 0; v < program->VariantCount(); ++v) {
+                program->Variant(v)->EnsureGpuProgram();
+                ASSERT_NE(program->Variant(v)->GetGpuProgram(), nullptr) << file << TessaryTest::Console();
+                EXPECT_TRUE(program->Variant(v)->GetGpuProgram()->IsSupported())
+                    << file << " variant " << v << TessaryTest::Console();
+            }
         }
     }
     EXPECT_STREQ(m_Shaders[4]->FindDependency("BillboardShader"), "Hidden/Nature/Tree Soft Occlusion Rendertex");
