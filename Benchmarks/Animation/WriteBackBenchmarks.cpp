@@ -54,7 +54,7 @@ Hierarchy MakeHierarchy()
             CreateGameObjectWithComponents(("c" + std::to_string(i)).c_str(), "Transform", nullptr);
         child.GetTransformPtr()->SetParent(made.root->GetTransformPtr());
         made.transforms.push_back(child.GetTransformPtr());
-        made.dials.push_back(static_cast<Dial*>(AddComponent(child, kDialClassID, nullptr, nullptr)));
+        made.dials.push_back(static_cast<Dial*>(AddComponent(child, Dial::GetClassIDStatic(), nullptr, nullptr)));
     }
     return made;
 }

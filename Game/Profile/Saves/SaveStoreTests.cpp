@@ -448,8 +448,9 @@ TEST_F(SaveStoreTest, AWholeUnfinishedSaveStandsForAMissingFileThroughTheNextSav
             PlayerData* next = SaveGameManager::GetLatestSave();
             ASSERT_NE(next, nullptr);
             EXPECT_TRUE(next->CurrentGold == 3 || next->CurrentGold == 4) << next->CurrentGold;
-            if (keptAside)
+            if (keptAside) {
                 EXPECT_EQ(FileBytes(path + ".damaged"), (std::vector<uint8_t>{0x7E, 0x00, 0x05}));
+            }
             if (!stopped) {
                 EXPECT_EQ(next->CurrentGold, 4);
                 EXPECT_EQ(ProfileOf(path + ".bak")->CurrentGold, 3);

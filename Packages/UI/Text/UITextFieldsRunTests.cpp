@@ -105,8 +105,9 @@ TEST_F(UITextFieldsRunTest, TheFuzzSeedsReadEveryFieldWhereItWasMadeAndRunWithin
     size_t extremes = 0;
     for (size_t i = 0; i < fields.size(); ++i) {
         extremes += FieldExtremes(fields[i]).size();
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(fields[i].at, fields[i - 1].at + fields[i - 1].size) << i;
+        }
     }
     EXPECT_EQ(seeds.size(), 1 + extremes);
     for (const auto& [name, bytes] : seeds) {
