@@ -8,10 +8,13 @@
 #include "Benchmarks/Common/ObjectSystemSetup.h"
 #include "Benchmarks/Lighting/LightingBenchmarkEngine.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/GfxDeviceStats.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Lighting/Light.h"
 #include "Runtime/Lighting/LightingModule.h"
 #include "Runtime/Lighting/RenderSettings.h"
+#include "Runtime/Lighting/ShadowMaps.h"
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Mesh/MeshDrawing.h"
 #include "Runtime/Mesh/MeshRegistration.h"
@@ -28,6 +31,8 @@
 #include "Runtime/ShaderAssets/ScriptMapper.h"
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/ShaderAssets/ShaderAssetsRegistration.h"
+#include "Runtime/Shaders/BuiltinShaderParams.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/TextureObjects/BuiltinTextures.h"
 #include "Runtime/TextureObjects/TemporaryRenderTexturePool.h"
 #include "Runtime/TextureObjects/TextureObjectsRegistration.h"
@@ -45,6 +50,7 @@ namespace {
 constexpr int kLitSize = kLightingBenchmarkSize;
 constexpr int kLitLayer = 0;
 constexpr int kUnlitLayer = 1;
+constexpr int kShadowedWidth = 1136, kShadowedHeight = 640;
 
 std::string ReadLitBenchmarkFile(const std::string& path)
 {
@@ -139,12 +145,15 @@ struct LitFrameRig {
     LitCube cube;
     bool ok = false;
 
-    explicit LitFrameRig(int count)
+    bool shadowed = false;
+
+    // Shadowed: the cubes cast and receive, the sun's shadows are hard, and the frame is the screen's 1136 x 640.
+    LitFrameRig(int count, bool withShadows) : shadowed(withShadows)
     {
         const LightingBenchmarkEngine& engine = GetLightingBenchmarkEngine();
         if (!engine.ok)
             return;
-        backBuffer = engine.backBuffer;
+        backBuffer = shadowed ? MakeGLESBenchmarkBackBuffer(kShadowedWidth, kShadowedHeight) : engine.backBuffer;
 
         // The lit camera sees layer 0 and its lights, the unlit one layer 1, which no light reaches.
         lit = &MakeCamera(1u << kLitLayer);
@@ -152,6 +161,8 @@ struct LitFrameRig {
         Quaternionf sunTurn = EulerToQuaternion(Vector3f(0.5f, 0.35f, 0));
         lights.push_back(&MakeLight(kLightTypeDirectional, Vector3f(0, 10, 0), sunTurn, ColorRGBAf(1, 0.9f, 0.8f, 1), 1,
                                     10, kLightRenderModeAuto));
+        if (shadowed)
+            lights.back()->GetWritableShadows().m_Type = 1;
         // The first point outweighs the sun and becomes each cube's additive light; the others are vertex lights,
         // sorted more than 1000 below the sun (their render mode's bias), so that neither fades.
         lights.push_back(&MakeLight(kLightTypePoint, Vector3f(-3, 2, 14), Quaternionf::identity(),
@@ -184,7 +195,8 @@ struct LitFrameRig {
             MultiplyMatrices4x4(place.m_Data, turn.m_Data, matrix.m_Data);
             cubes.push_back(matrix);
             CreateMeshIntermediateRenderer(matrix, mesh, PPtr<::Material>::FromInstanceID(litMaterial->GetInstanceID()),
-                                           kLitLayer, kShadowCastingOff, false, 0, &lit->GetIntermediateRenderers());
+                                           kLitLayer, shadowed ? kShadowCastingOn : kShadowCastingOff, shadowed, 0,
+                                           &lit->GetIntermediateRenderers());
             CreateMeshIntermediateRenderer(
                 matrix, mesh, PPtr<::Material>::FromInstanceID(unlitMaterial->GetInstanceID()), kUnlitLayer,
                 kShadowCastingOff, false, 0, &unlit->GetIntermediateRenderers());
@@ -264,7 +276,14 @@ void CountLitBrightness(benchmark::State& state, GLuint framebuffer)
 
 LitFrameRig& LitRig(int count)
 {
-    static LitFrameRig rig(count);
+    static LitFrameRig rig(count, false);
+    UseGLESBenchmarkBackBuffer(rig.backBuffer);
+    return rig;
+}
+
+LitFrameRig& ShadowedLitRig(int count)
+{
+    static LitFrameRig rig(count, true);
     UseGLESBenchmarkBackBuffer(rig.backBuffer);
     return rig;
 }
@@ -308,113 +327,151 @@ BENCHMARK(BM_ForwardLitFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 void BM_ForwardUnlitFrame(benchmark::State& state) { RunLitFrames(state, false); }
 BENCHMARK(BM_ForwardUnlitFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// The lit frame's two passes per cube by hand, in the engine's order (every base pass, then every additive pass):
-// the base program with its vertex lights, then the point light's additive program, the uniforms the engine's
-// set-up writes (the per-frame ones once, the matrices per cube).
-void BM_BareGLLitFrame(benchmark::State& state)
+// While a shadowed frame draws: the quality level casts shadows (hard and soft, as far as the cubes lie), and the
+// screen is the shadowed back buffer's; both put back after, for the square frames of this program.
+struct ShadowedFrameOn {
+    QualitySetting& level;
+    QualitySetting saved;
+    explicit ShadowedFrameOn(QualitySetting& quality) : level(quality), saved(quality)
+    {
+        level.shadows = 2;
+        level.shadowResolution = 2;
+        level.shadowCascades = 1;
+        level.shadowDistance = 40.0f;
+        GetCameraManager().SetWindowRect(Rectf(0, 0, kShadowedWidth, kShadowedHeight));
+    }
+    ~ShadowedFrameOn()
+    {
+        level = saved;
+        GetCameraManager().SetWindowRect(Rectf(0, 0, kLitSize, kLitSize));
+    }
+};
+
+// The picture's mean colour byte and the pixels something was drawn on, for a frame of the screen's size.
+void CountShadowedPicture(benchmark::State& state, GLuint framebuffer)
 {
-    LitFrameRig& rig = LitRig(int(state.range(0)));
+    const std::vector<unsigned char> pixels = ReadFramebufferPixels(framebuffer, kShadowedWidth, kShadowedHeight);
+    double sum = 0, drawn = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        sum += double(pixels[i]) + double(pixels[i + 1]) + double(pixels[i + 2]);
+        drawn += (pixels[i] | pixels[i + 1] | pixels[i + 2]) != 0 ? 1 : 0;
+    }
+    state.counters["brightness"] = sum / double(3 * kShadowedWidth * kShadowedHeight);
+    state.counters["pixels"] = drawn;
+}
+
+// The draws of one frame: all of them, and those the dynamic batches drew with the objects they held (the shadow
+// map's casters, which share one material; every other draw is one record's pass).
+void CountShadowedFrameDraws(Camera& camera, benchmark::State& state)
+{
+    const GfxDeviceStats& stats = GetGfxDevice().GetFrameStats();
+    const SInt32 draws = stats.drawCalls, batches = stats.dynamicBatching.batches;
+    const SInt32 objects = stats.dynamicBatching.objects;
+    camera.RenderStandalone(kRenderFlagKeepIntermediate, 0, nullptr);
+    state.counters["draws"] = double(stats.drawCalls - draws);
+    state.counters["batchDraws"] = double(stats.dynamicBatching.batches - batches);
+    state.counters["batchObjects"] = double(stats.dynamicBatching.objects - objects);
+}
+
+// The lit frame with the sun's hard shadows over the cubes, at the screen's size: the shadow map of every cube,
+// then the shadowed base passes, then the point light's additive pass of each cube.
+void BM_ForwardShadowedLitFrame(benchmark::State& state)
+{
+    LitFrameRig& rig = ShadowedLitRig(int(state.range(0)));
     const LitRigLightsOn lightsOn(rig);
-    const GLuint base =
-        rig.ok ? LinkLitProgram(LitSubProgramText(rig.litShaderText, "ForwardBase", "Keywords { \"VERTEXLIGHT_ON\" }"))
-               : 0;
-    const GLuint add =
-        rig.ok ? LinkLitProgram(LitSubProgramText(rig.litShaderText, "ForwardAdd", "Keywords { \"POINT\" }")) : 0;
-    if (base == 0 || add == 0) {
-        state.SkipWithError("no OpenGL ES 3 device, or a program failed");
+    QualitySettings* quality = GetQualitySettingsPtr();
+    if (!rig.ok || quality == nullptr) {
+        state.SkipWithError("no OpenGL ES 3 device, or a shader failed");
         return;
     }
-    Camera& camera = *rig.lit;
-    camera.RenderStandalone(kRenderFlagKeepIntermediate, 0, nullptr);  // the matrices as the camera has them
-    const Matrix4x4f view = camera.GetWorldToCameraMatrix();
-    Matrix4x4f viewProjection;
-    MultiplyMatrices4x4(camera.GetProjectionMatrix().m_Data, view.m_Data, viewProjection.m_Data);
-    const Light& sun = *rig.lights[0];
-    const Light& point = *rig.lights[1];
-    const ColorRGBAf albedo(0.8f, 0.6f, 0.4f, 1);
-
-    auto location = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
-    auto vector = [&](GLuint program, const char* name, float x, float y, float z, float w) {
-        glUniform4f(location(program, name), x, y, z, w);
-    };
-    glUseProgram(base);
-    glUniformMatrix4fv(location(base, "vexil_MatrixV"), 1, GL_FALSE, view.m_Data);
-    vector(base, "_Color", albedo.r, albedo.g, albedo.b, albedo.a);
-    vector(base, "vexil_SHAr", 0, 0, 0, 0.2f);
-    vector(base, "vexil_SHAg", 0, 0, 0, 0.2f);
-    vector(base, "vexil_SHAb", 0, 0, 0, 0.2f);
-    vector(base, "vexil_SHC", 0, 0, 0, 1);
-    // Towards the light: the world-to-light rotation's third row, negated.
-    const Matrix4x4f& sunAxes = sun.GetWorldToLightMatrix();
-    const Vector3f toSun(-sunAxes.Get(2, 0), -sunAxes.Get(2, 1), -sunAxes.Get(2, 2));
-    vector(base, "_WorldSpaceLightPos0", toSun.x, toSun.y, toSun.z, 0);
-    const ColorRGBAf& sunColour = sun.GetFinalColor();
-    vector(base, "_LightColor0", sunColour.r, sunColour.g, sunColour.b, sunColour.a);
-    float x[4] = {}, y[4] = {}, z[4] = {}, attenuation[4] = {1, 1, 1, 1};
-    const char* colours[4] = {"vexil_LightColor0", "vexil_LightColor1", "vexil_LightColor2", "vexil_LightColor3"};
-    for (int i = 0; i < 2; ++i) {
-        const Light& light = *rig.lights[2 + i];
-        const Vector3f& p = light.GetWorldPosition();
-        x[i] = p.x, y[i] = p.y, z[i] = p.z;
-        attenuation[i] = 25.0f / (light.GetRange() * light.GetRange());
-        const ColorRGBAf& c = light.GetFinalColor();
-        vector(base, colours[i], c.r, c.g, c.b, c.a);
-    }
-    vector(base, "vexil_4LightPosX0", x[0], x[1], x[2], x[3]);
-    vector(base, "vexil_4LightPosY0", y[0], y[1], y[2], y[3]);
-    vector(base, "vexil_4LightPosZ0", z[0], z[1], z[2], z[3]);
-    vector(base, "vexil_4LightAtten0", attenuation[0], attenuation[1], attenuation[2], attenuation[3]);
-    glUseProgram(add);
-    glUniformMatrix4fv(location(add, "vexil_MatrixV"), 1, GL_FALSE, view.m_Data);
-    vector(add, "_Color", albedo.r, albedo.g, albedo.b, albedo.a);
-    const Vector3f& at = point.GetWorldPosition();
-    vector(add, "_WorldSpaceLightPos0", at.x, at.y, at.z, 1);
-    const ColorRGBAf& pointColour = point.GetFinalColor();
-    vector(add, "_LightColor0", pointColour.r, pointColour.g, pointColour.b, pointColour.a);
-    Matrix4x4f lightMatrix;
-    point.GetLightTextureMatrix(point.GetWorldToLightMatrix(), lightMatrix);
-    glUniformMatrix4fv(location(add, "_LightMatrix0"), 1, GL_FALSE, lightMatrix.m_Data);
-    const GLint mvp[2] = {location(base, "glstate_matrix_mvp"), location(add, "glstate_matrix_mvp")};
-    const GLint world[2] = {location(base, "_Object2World"), location(add, "_Object2World")};
-    std::vector<Matrix4x4f> mvps(rig.cubes.size());
-    for (size_t i = 0; i < rig.cubes.size(); ++i)
-        MultiplyMatrices4x4(viewProjection.m_Data, rig.cubes[i].m_Data, mvps[i].m_Data);
-
-    GLuint buffers[3];
-    glGenBuffers(3, buffers);
-    GLuint vao = 0;
-    glGenVertexArrays(1, &vao);
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(rig.cube.positions.size() * sizeof(Vector3f)), rig.cube.positions.data(),
-                 GL_STATIC_DRAW);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(rig.cube.normals.size() * sizeof(Vector3f)), rig.cube.normals.data(),
-                 GL_STATIC_DRAW);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(1);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[2]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(rig.cube.indices.size() * sizeof(unsigned short)),
-                 rig.cube.indices.data(), GL_STATIC_DRAW);
-    const GLsizei indexCount = GLsizei(rig.cube.indices.size());
-    glViewport(0, 0, kLitSize, kLitSize);
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glEnable(GL_DEPTH_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glStencilMask(0xFF);
+    const ShadowedFrameOn shadowsOn(quality->GetQualitySettings()[0]);
+    GfxDevice& device = GetGfxDevice();
     for (auto _ : state) {
-        glBindFramebuffer(GL_FRAMEBUFFER, rig.backBuffer.framebuffer);
+        rig.lit->RenderStandalone(kRenderFlagKeepIntermediate, 0, nullptr);
+        glFinish();
+        device.EndFrame();
+        device.BeginFrame();
+    }
+    CountShadowedFrameDraws(*rig.lit, state);
+    CountShadowedPicture(state, rig.backBuffer.framebuffer);
+    device.EndFrame();
+    device.BeginFrame();
+}
+BENCHMARK(BM_ForwardShadowedLitFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The lit frame's uniforms for its base and additive programs as the engine's set-up writes them (the per-frame
+// ones once, the matrices per cube), and its two passes by hand in the engine's order: every base pass, then
+// every additive pass.
+struct LitFrameUniforms {
+    GLuint base, add;
+    GLint mvp[2], world[2];
+    std::vector<Matrix4x4f> mvps;
+
+    LitFrameUniforms(const LitFrameRig& rig, Camera& camera, GLuint baseProgram, GLuint addProgram)
+        : base(baseProgram), add(addProgram)
+    {
+        const Matrix4x4f view = camera.GetWorldToCameraMatrix();
+        Matrix4x4f viewProjection;
+        MultiplyMatrices4x4(camera.GetProjectionMatrix().m_Data, view.m_Data, viewProjection.m_Data);
+        const Light& sun = *rig.lights[0];
+        const Light& point = *rig.lights[1];
+        const ColorRGBAf albedo(0.8f, 0.6f, 0.4f, 1);
+        auto vector = [&](GLuint program, const char* name, float x, float y, float z, float w) {
+            glUniform4f(Location(program, name), x, y, z, w);
+        };
+        glUseProgram(base);
+        glUniformMatrix4fv(Location(base, "vexil_MatrixV"), 1, GL_FALSE, view.m_Data);
+        vector(base, "_Color", albedo.r, albedo.g, albedo.b, albedo.a);
+        vector(base, "vexil_SHAr", 0, 0, 0, 0.2f);
+        vector(base, "vexil_SHAg", 0, 0, 0, 0.2f);
+        vector(base, "vexil_SHAb", 0, 0, 0, 0.2f);
+        vector(base, "vexil_SHC", 0, 0, 0, 1);
+        // Towards the light: the world-to-light rotation's third row, negated.
+        const Matrix4x4f& sunAxes = sun.GetWorldToLightMatrix();
+        const Vector3f toSun(-sunAxes.Get(2, 0), -sunAxes.Get(2, 1), -sunAxes.Get(2, 2));
+        vector(base, "_WorldSpaceLightPos0", toSun.x, toSun.y, toSun.z, 0);
+        const ColorRGBAf& sunColour = sun.GetFinalColor();
+        vector(base, "_LightColor0", sunColour.r, sunColour.g, sunColour.b, sunColour.a);
+        float x[4] = {}, y[4] = {}, z[4] = {}, attenuation[4] = {1, 1, 1, 1};
+        const char* colours[4] = {"vexil_LightColor0", "vexil_LightColor1", "vexil_LightColor2", "vexil_LightColor3"};
+        for (int i = 0; i < 2; ++i) {
+            const Light& light = *rig.lights[2 + i];
+            const Vector3f& p = light.GetWorldPosition();
+            x[i] = p.x, y[i] = p.y, z[i] = p.z;
+            attenuation[i] = 25.0f / (light.GetRange() * light.GetRange());
+            const ColorRGBAf& c = light.GetFinalColor();
+            vector(base, colours[i], c.r, c.g, c.b, c.a);
+        }
+        vector(base, "vexil_4LightPosX0", x[0], x[1], x[2], x[3]);
+        vector(base, "vexil_4LightPosY0", y[0], y[1], y[2], y[3]);
+        vector(base, "vexil_4LightPosZ0", z[0], z[1], z[2], z[3]);
+        vector(base, "vexil_4LightAtten0", attenuation[0], attenuation[1], attenuation[2], attenuation[3]);
+        glUseProgram(add);
+        glUniformMatrix4fv(Location(add, "vexil_MatrixV"), 1, GL_FALSE, view.m_Data);
+        vector(add, "_Color", albedo.r, albedo.g, albedo.b, albedo.a);
+        const Vector3f& at = point.GetWorldPosition();
+        vector(add, "_WorldSpaceLightPos0", at.x, at.y, at.z, 1);
+        const ColorRGBAf& pointColour = point.GetFinalColor();
+        vector(add, "_LightColor0", pointColour.r, pointColour.g, pointColour.b, pointColour.a);
+        Matrix4x4f lightMatrix;
+        point.GetLightTextureMatrix(point.GetWorldToLightMatrix(), lightMatrix);
+        glUniformMatrix4fv(Location(add, "_LightMatrix0"), 1, GL_FALSE, lightMatrix.m_Data);
+        mvp[0] = Location(base, "glstate_matrix_mvp"), mvp[1] = Location(add, "glstate_matrix_mvp");
+        world[0] = Location(base, "_Object2World"), world[1] = Location(add, "_Object2World");
+        mvps.resize(rig.cubes.size());
+        for (size_t i = 0; i < rig.cubes.size(); ++i)
+            MultiplyMatrices4x4(viewProjection.m_Data, rig.cubes[i].m_Data, mvps[i].m_Data);
+    }
+    static GLint Location(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+    // The bound target cleared, then the two passes of every cube.
+    void Draw(const LitFrameRig& rig, GLsizei indexCount) const
+    {
         glDepthMask(GL_TRUE);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        // The engine's order: every cube's base pass, then every cube's additive pass.
         glUseProgram(base);
         glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
         glDepthFunc(GL_LEQUAL);
         for (size_t i = 0; i < rig.cubes.size(); ++i) {
             glUniformMatrix4fv(mvp[0], 1, GL_FALSE, mvps[i].m_Data);
@@ -430,23 +487,209 @@ void BM_BareGLLitFrame(benchmark::State& state)
             glUniformMatrix4fv(world[1], 1, GL_FALSE, rig.cubes[i].m_Data);
             glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, nullptr);
         }
-        glFinish();
     }
-    state.counters["draws"] = double(2 * rig.cubes.size());
-    CountPicture(state, rig.backBuffer.framebuffer, kLitSize);
-    CountLitBrightness(state, rig.backBuffer.framebuffer);
-    glBindVertexArray(0);
-    glDeleteVertexArrays(1, &vao);
-    glDeleteBuffers(3, buffers);
-    glDeleteProgram(base);
-    glDeleteProgram(add);
+};
+
+// The cube's positions, normals and indices in buffers of their own, bound in a vertex array while it lives.
+struct LitCubeBuffers {
+    GLuint buffers[3] = {};
+    GLuint vao = 0;
+    GLsizei indexCount = 0;
+    explicit LitCubeBuffers(const LitCube& cube) : indexCount(GLsizei(cube.indices.size()))
+    {
+        glGenBuffers(3, buffers);
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(cube.positions.size() * sizeof(Vector3f)), cube.positions.data(),
+                     GL_STATIC_DRAW);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glEnableVertexAttribArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(cube.normals.size() * sizeof(Vector3f)), cube.normals.data(),
+                     GL_STATIC_DRAW);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glEnableVertexAttribArray(1);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[2]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(cube.indices.size() * sizeof(unsigned short)),
+                     cube.indices.data(), GL_STATIC_DRAW);
+    }
+    ~LitCubeBuffers()
+    {
+        glBindVertexArray(0);
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(3, buffers);
+    }
+};
+
+// What a bare frame changed put back for the engine's device.
+void FinishBareLitFrame()
+{
     glUseProgram(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     GetGfxDeviceGLES()->InvalidateState();
 }
+
+void BM_BareGLLitFrame(benchmark::State& state)
+{
+    LitFrameRig& rig = LitRig(int(state.range(0)));
+    const LitRigLightsOn lightsOn(rig);
+    const GLuint base =
+        rig.ok ? LinkLitProgram(LitSubProgramText(rig.litShaderText, "ForwardBase", "Keywords { \"VERTEXLIGHT_ON\" }"))
+               : 0;
+    const GLuint add =
+        rig.ok ? LinkLitProgram(LitSubProgramText(rig.litShaderText, "ForwardAdd", "Keywords { \"POINT\" }")) : 0;
+    if (base == 0 || add == 0) {
+        state.SkipWithError("no OpenGL ES 3 device, or a program failed");
+        return;
+    }
+    Camera& camera = *rig.lit;
+    camera.RenderStandalone(kRenderFlagKeepIntermediate, 0, nullptr);  // the matrices as the camera has them
+    {
+        const LitFrameUniforms uniforms(rig, camera, base, add);
+        const LitCubeBuffers cube(rig.cube);
+        glViewport(0, 0, kLitSize, kLitSize);
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glEnable(GL_DEPTH_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glStencilMask(0xFF);
+        for (auto _ : state) {
+            glBindFramebuffer(GL_FRAMEBUFFER, rig.backBuffer.framebuffer);
+            uniforms.Draw(rig, cube.indexCount);
+            glFinish();
+        }
+        state.counters["draws"] = double(2 * rig.cubes.size());
+        CountPicture(state, rig.backBuffer.framebuffer, kLitSize);
+        CountLitBrightness(state, rig.backBuffer.framebuffer);
+    }
+    glDeleteProgram(base);
+    glDeleteProgram(add);
+    FinishBareLitFrame();
+}
 BENCHMARK(BM_BareGLLitFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
+// The shadowed frame by hand, with what the engine draws: every cube's caster program into a depth map of the
+// engine's size (its polygon offset, the map's border left clear), then every cube's shadowed base program
+// comparing against it, then every cube's additive program, one draw each, with the uniforms the engine's
+// frame left (its light's matrix and shadow values).
+void BM_BareGLShadowedLitFrame(benchmark::State& state)
+{
+    LitFrameRig& rig = ShadowedLitRig(int(state.range(0)));
+    const LitRigLightsOn lightsOn(rig);
+    QualitySettings* quality = GetQualitySettingsPtr();
+    const auto program = [&](const char* lightMode, const char* keywords) {
+        return rig.ok ? LinkLitProgram(LitSubProgramText(rig.litShaderText, lightMode, keywords)) : 0;
+    };
+    const GLuint caster = program("ShadowCaster", "Keywords { \"SHADOWS_DEPTH\" }");
+    const GLuint base = program("ForwardBase", "Keywords { \"VERTEXLIGHT_ON\" \"SHADOWS_DEPTH\" \"SHADOWS_NATIVE\" }");
+    const GLuint add = program("ForwardAdd", "Keywords { \"POINT\" }");
+    if (quality == nullptr || caster == 0 || base == 0 || add == 0) {
+        state.SkipWithError("no OpenGL ES 3 device, or a program failed");
+        return;
+    }
+    const ShadowedFrameOn shadowsOn(quality->GetQualitySettings()[0]);
+    Camera& camera = *rig.lit;
+    camera.RenderStandalone(kRenderFlagKeepIntermediate, 0, nullptr);  // the matrices as the engine has them
+    const BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+    const Matrix4x4f worldToShadow = values.GetMatrixParam(kShaderMatWorldToShadow);
+    const auto builtin = [&](const char* name) {
+        return values.GetVectorParam(FastPropertyName::FromString(name).BuiltinIndex());
+    };
+    const Vector4f shadowData = builtin("_LightShadowData"), fadeCenter = builtin("vexil_ShadowFadeCenterAndType");
+    // The light's view-projection: the world-to-shadow matrix without its map from clip space to 0..1.
+    Matrix4x4f clipFromMap;
+    clipFromMap.SetIdentity();
+    for (int i = 0; i < 3; ++i) {
+        clipFromMap.Get(i, i) = 2.0f;
+        clipFromMap.Get(i, 3) = -1.0f;
+    }
+    Matrix4x4f lightViewProjection;
+    MultiplyMatrices4x4(clipFromMap.m_Data, worldToShadow.m_Data, lightViewProjection.m_Data);
+    ShadowMapSizeRequest request;
+    request.lightType = kLightTypeDirectional;
+    request.pixelWidth = kShadowedWidth;
+    request.pixelHeight = kShadowedHeight;
+    request.resolutionShift = 3 - rig.lights[0]->GetEffectiveShadowResolution();
+    request.videoMemoryMB = GetGraphicsCaps().videoMemoryMB;
+    request.maxRenderTextureSize = GetGraphicsCaps().maxRenderTextureSize;
+    int32_t mapWidth = 0, mapHeight = 0;
+    CalculateShadowMapSize(request, mapWidth, mapHeight);
+
+    GLuint map = 0, mapTarget = 0;
+    glGenTextures(1, &map);
+    glBindTexture(GL_TEXTURE_2D, map);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT24, mapWidth, mapHeight);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &mapTarget);
+    glBindFramebuffer(GL_FRAMEBUFFER, mapTarget);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+
+    const LitFrameUniforms uniforms(rig, camera, base, add);
+    const auto location = &LitFrameUniforms::Location;
+    glUseProgram(base);
+    glUniformMatrix4fv(location(base, "_World2Shadow"), 1, GL_FALSE, worldToShadow.m_Data);
+    glUniform4f(location(base, "_LightShadowData"), shadowData.x, shadowData.y, shadowData.z, shadowData.w);
+    glUniform4f(location(base, "vexil_ShadowFadeCenterAndType"), fadeCenter.x, fadeCenter.y, fadeCenter.z,
+                fadeCenter.w);
+    glUniform1i(location(base, "_ShadowMapTexture"), 0);
+    std::vector<Matrix4x4f> casterMvps(rig.cubes.size());
+    for (size_t i = 0; i < rig.cubes.size(); ++i)
+        MultiplyMatrices4x4(lightViewProjection.m_Data, rig.cubes[i].m_Data, casterMvps[i].m_Data);
+    const GLint casterMvp = location(caster, "glstate_matrix_mvp"), casterWorld = location(caster, "_Object2World");
+
+    const LitCubeBuffers cube(rig.cube);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glEnable(GL_DEPTH_TEST);
+    glStencilMask(0xFF);
+    for (auto _ : state) {
+        glBindFramebuffer(GL_FRAMEBUFFER, mapTarget);
+        glViewport(0, 0, mapWidth, mapHeight);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glViewport(1, 1, mapWidth - 2, mapHeight - 2);
+        glUseProgram(caster);
+        glDisable(GL_BLEND);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.0f, 1.0f);
+        for (size_t i = 0; i < rig.cubes.size(); ++i) {
+            glUniformMatrix4fv(casterMvp, 1, GL_FALSE, casterMvps[i].m_Data);
+            glUniformMatrix4fv(casterWorld, 1, GL_FALSE, rig.cubes[i].m_Data);
+            glDrawElements(GL_TRIANGLES, cube.indexCount, GL_UNSIGNED_SHORT, nullptr);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, rig.backBuffer.framebuffer);
+        glViewport(0, 0, kShadowedWidth, kShadowedHeight);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, map);
+        uniforms.Draw(rig, cube.indexCount);
+        glFinish();
+    }
+    state.counters["draws"] = double(3 * rig.cubes.size());
+    CountShadowedPicture(state, rig.backBuffer.framebuffer);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteFramebuffers(1, &mapTarget);
+    glDeleteTextures(1, &map);
+    glDeleteProgram(caster);
+    glDeleteProgram(base);
+    glDeleteProgram(add);
+    FinishBareLitFrame();
+}
+BENCHMARK(BM_BareGLShadowedLitFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+VEXIL_BENCHMARK_RATIO("BM_ForwardShadowedLitFrame/1000", "BM_BareGLShadowedLitFrame/1000", 1.5);
 VEXIL_BENCHMARK_RATIO("BM_ForwardLitFrame/1000", "BM_BareGLLitFrame/1000", 1.5);
 VEXIL_BENCHMARK_RATIO("BM_ForwardLitFrame/1000", "BM_ForwardUnlitFrame/1000", 3.0);
 

@@ -105,16 +105,21 @@ def light(kind, tint, intensity, shadows, reach=10, angle=30):
         "m_Shadows": {"m_Type": shadows, "m_Resolution": -1, "m_Strength": 1, "m_Bias": 0.05, "m_NormalBias": 0.4}}}]
 
 
+def camera(path):
+    # Looking straight down from EYE over the floor's centre, on the rendering path given.
+    return game_object("Camera", (0, EYE, 0), [{"class": "Camera", "fields": {
+        "m_ClearFlags": 2, "m_BackGroundColor": colour(0.12, 0.12, 0.16), "orthographic": False,
+        "field of view": FOV, "near clip plane": 0.3, "far clip plane": 50, "m_Depth": 0, "m_RenderingPath": path,
+        "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1}}}], quaternion(90, 0))
+
+
 CASTERS = [("Clay Box", (-1.5, 1.4, -1.8), (1.2, 1.2, 1.2), 0, "Clay"),
            ("Teal Box", (1.0, 1.0, -1.4), (0.8, 0.8, 1.6), 30, "Teal")]
 MATERIALS = [("Floor", (ALBEDO, ALBEDO, ALBEDO)), ("Clay", (0.8, 0.52, 0.3)), ("Teal", (0.2, 0.6, 0.6))]
 
 
 def scene(description, lights, project, shadow_colour, lit, path=1, shadows=2, tolerance=0, extra=None, level=None):
-    objects = [game_object("Camera", (0, EYE, 0), [{"class": "Camera", "fields": {
-        "m_ClearFlags": 2, "m_BackGroundColor": colour(0.12, 0.12, 0.16), "orthographic": False,
-        "field of view": FOV, "near clip plane": 0.3, "far clip plane": 50, "m_Depth": 0, "m_RenderingPath": path,
-        "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1}}}], quaternion(90, 0)),
+    objects = [camera(path),
         game_object("Floor", (0, -0.1, 0), box("Floor", 0), scale=(12, 0.2, 12))]
     objects[1:1] = lights
     footprints, regions = [], []
@@ -321,10 +326,7 @@ cone = octagon(path_spot, 5.5 * math.tan(math.radians(path_spot_angle / 2)) / ma
 
 
 def path_scene(path, name, es2=False):
-    objects = [game_object("Camera", (0, EYE, 0), [{"class": "Camera", "fields": {
-        "m_ClearFlags": 2, "m_BackGroundColor": colour(0.12, 0.12, 0.16), "orthographic": False,
-        "field of view": FOV, "near clip plane": 0.3, "far clip plane": 50, "m_Depth": 0, "m_RenderingPath": path,
-        "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1}}}], quaternion(90, 0)),
+    objects = [camera(path),
         game_object("Sun", (0, 10, 0), light(1, sun, 1, 1), quaternion(pitch, yaw)),
         game_object("Spot", path_spot, light(0, (1, 0.9, 0.7), 2, 1, 20, path_spot_angle), quaternion(90, 0)),
         game_object("Floor", (0, -0.1, 0), box("Floor", 0), scale=(12, 0.2, 12))]
@@ -375,3 +377,51 @@ write('ShadowsPrePassES2', path_scene(2, 'light pre-pass', True))
 write('ShadowsDeferred', path_scene(3, 'deferred shading'))
 write('ShadowsFadePrePass', fade_scene(2))
 write('ShadowsFadeDeferred', fade_scene(3))
+
+
+# A cube's shadow across the top face of a wide box below it, under the directional light of ShadowsDirectional:
+# the band the cube throws on the face, a quarter of the cube's size below it, is in shadow all through, not in
+# specks where the caster's faces turn edge-on to the light.
+def shadow_on_box_scene():
+    clay, teal = MATERIALS[1][1], MATERIALS[2][1]
+    below = ("Clay Slab", (0.2, 0.75, 0.3), (3.6, 1.5, 3.4), 0, "Clay")
+    above = ("Teal Cube", (-0.4, 2.15, -0.6), (0.8, 0.8, 0.8), 0, "Teal")
+    top = below[1][1] + below[2][1] / 2
+    objects = [camera(1),
+        game_object("Sun", (0, 10, 0), light(1, sun, 1, 1), quaternion(pitch, yaw)),
+        game_object("Floor", (0, -0.1, 0), box("Floor", 0), scale=(12, 0.2, 12))]
+    for name, center, size, turn, material in (below, above):
+        objects.append(game_object(name, center, box(material), quaternion(0, turn), size))
+    cube = corners(above[1], above[2], above[3])
+    footprint = hull([to_pixel(p) for p in cube])
+    on_top = [(p[0] - (p[1] - top) * towards[0] / towards[1], top, p[2] - (p[1] - top) * towards[2] / towards[1])
+              for p in cube]
+    band = hull([to_pixel(p) for p in on_top])
+    face = hull([to_pixel(p) for p in corners(below[1], below[2], below[3]) if p[1] > top - 1e-6])
+    regions = [
+        {"name": "band on the slab", "inside": band, "outside": [footprint],
+         "colour": [byte(a * AMBIENT) for a in clay]},
+        {"name": "lit slab top", "inside": face, "outside": [footprint, band],
+         "colour": [byte(a * (AMBIENT + c * towards[1])) for a, c in zip(clay, sun)]},
+        {"name": "lit cube top", "inside": hull([to_pixel(p) for p in cube if p[1] > above[1][1]]),
+         "colour": [byte(a * (AMBIENT + c * towards[1])) for a, c in zip(teal, sun)]}]
+    content = scene('', [], lambda points: points, dark_sun, {"colour": lit})
+    gap = above[1][1] - above[2][1] / 2 - top
+    content["description"] = (
+        CAMERA_TEXT.split('flat ambient')[0] + 'flat ambient %g, a clay slab (%g, %g, %g) at (%g, %g, %g) whose top '
+        'face lies %g above the floor, and a teal cube %g at (%g, %g, %g), %g above that face. The directional light '
+        'of ShadowsDirectional (towards the light (%.4f, %.4f, %.4f), hard shadows, one cascade) throws the cube\'s '
+        'shadow across the slab\'s top face: the cube\'s corners moved along the light to the face, (x + %.4f (y - '
+        '%g), z + %.4f (y - %g)), outside the cube as the camera sees it, are the slab\'s colour in the ambient '
+        'alone, %s, every pixel of them; the rest of the face is lit, %s, and the cube\'s top %s, exactly.' % (
+            AMBIENT, *below[2], *below[1], top, above[2][0], *above[1], gap, towards[0], towards[1], towards[2],
+            -towards[0] / towards[1], top, -towards[2] / towards[1], top, rgb([a * AMBIENT for a in clay]),
+            rgb([a * (AMBIENT + c * towards[1]) for a, c in zip(clay, sun)]),
+            rgb([a * (AMBIENT + c * towards[1]) for a, c in zip(teal, sun)])) + REGIONS_TEXT.replace(
+                'each shadow\'s outline', 'the band\'s outline').replace('boxes\' own hulls', 'cube\'s own hull'))
+    content["test"]["regions"] = regions
+    content["objects"][1]["children"] = objects
+    return content
+
+
+write('ShadowsOnBox', shadow_on_box_scene())

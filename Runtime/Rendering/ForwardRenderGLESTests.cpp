@@ -777,6 +777,7 @@ ActiveLight s_GLESTestLights[2];
 int s_GLESBaseLightSetups = 0;
 int s_GLESBlocksMade = 0;
 bool s_GLESBlocksAlike = false;
+bool s_GLESBlocksAlikeLitByMain = false;  // every block alike, with light 0 as its main light
 
 void ResetGLESTestLights()
 {
@@ -787,12 +788,15 @@ void ResetGLESTestLights()
     }
     s_GLESBlocksMade = 0;
     s_GLESBlocksAlike = false;
+    s_GLESBlocksAlikeLitByMain = false;
 }
 
 void AppendGLESTestLightsBlock(const ForwardLightsParams&, const VisibleRendererEntry&, dynamic_array<uint8_t>& buffer)
 {
     ForwardLightsBlock block{};
-    block.mainLight = !s_GLESBlocksAlike && s_GLESBlocksMade++ % 2 == 0 ? &s_GLESTestLights[0] : nullptr;
+    block.mainLight = s_GLESBlocksAlikeLitByMain                          ? &s_GLESTestLights[0]
+                      : !s_GLESBlocksAlike && s_GLESBlocksMade++ % 2 == 0 ? &s_GLESTestLights[0]
+                                                                          : nullptr;
     block.sh[0] = 0.25f;  // the red constant: SHAr.w
     block.addLightCount = 2;
     block.lastPixelLightFade = 0.5f;
@@ -1019,12 +1023,10 @@ TEST_F(ForwardRenderGLESTest, ReceiversLieWithinTheShadowRegionAndAnObliqueProje
     EXPECT_EQ(s_GLESShadowBinds, 0);
 }
 
-// A receiver whose main light is shadowed binds its map for the base pass too; the record without a main light
-// binds only for its additive light.
-TEST_F(ForwardRenderGLESTest, TheBasePassBindsTheShadowedMainLightsMap)
+// The test lighting with light 0 shadowed: each bind of its map and each clear of the keywords counted.
+void InstallGLESShadowedMainLight(ShadowedLight& shadowed)
 {
     InstallGLESTestLighting();
-    ShadowedLight shadowed;
     s_GLESTestLights[0].shadowedLight = &shadowed;
     s_GLESShadowBinds = s_GLESShadowClears = 0;
     SetForwardLightingHooks({.bindShadowMap =
@@ -1034,6 +1036,14 @@ TEST_F(ForwardRenderGLESTest, TheBasePassBindsTheShadowedMainLightsMap)
                                      return true;
                                  },
                              .clearShadowKeywords = [] { ++s_GLESShadowClears; }});
+}
+
+// A receiver whose main light is shadowed binds its map for the base pass too; the record without a main light
+// binds only for its additive light.
+TEST_F(ForwardRenderGLESTest, TheBasePassBindsTheShadowedMainLightsMap)
+{
+    ShadowedLight shadowed;
+    InstallGLESShadowedMainLight(shadowed);
     MakeOverlayOverClear(ColorRGBAf(0, 0, 0, 1));
     Vexil::Material* lit = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(ForwardLitShader()), 0);
     m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(-1, -1, -0.5f, 1), lit, MakeRendererSortKey(0, 0), 3.0f));
@@ -1045,6 +1055,33 @@ TEST_F(ForwardRenderGLESTest, TheBasePassBindsTheShadowedMainLightsMap)
 
     EXPECT_EQ(s_GLESShadowBinds, 3) << "one base pass and two additive draws";
     EXPECT_EQ(s_GLESShadowClears, 3);
+}
+
+// Receivers lit alike by a shadowed main light keep one applied base pass with its map bound once; a record of
+// the same material that receives no shadow cannot draw on it (its pass has no shadow), nor share the receivers'
+// additive draws, which bind the map for each receiver.
+TEST_F(ForwardRenderGLESTest, ReceiversLitAlikeByAShadowedMainLightShareTheBasePassAndItsMap)
+{
+    ShadowedLight shadowed;
+    InstallGLESShadowedMainLight(shadowed);
+    s_GLESBlocksAlikeLitByMain = true;
+    MakeOverlayOverClear(ColorRGBAf(0, 0, 0, 1));
+    Vexil::Material* lit = Vexil::Material::CreateWithShader(MaterialTest::MakeShader(ForwardLitShader()), 0);
+    m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(-1, -1, -0.5f, 1), lit, MakeRendererSortKey(0, 0), 3.0f));
+    m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(-0.5f, -1, 0, 1), lit, MakeRendererSortKey(0, 0), 4.0f));
+    m_Quads.push_back(std::make_unique<QuadRenderer>(MakeQuad(0, -1, 0.5f, 1), lit, MakeRendererSortKey(0, 0), 5.0f));
+    m_Quads.back()->SetReceiveShadows(false);
+
+    GetCameraManager().RenderOffscreenCameras();
+    GetCameraManager().RenderCameras();
+    ResetSeamTable<ForwardLightingHooks>();
+
+    EXPECT_EQ(s_GLESBaseLightSetups, 2) << "the receivers' pass, then the other record's";
+    EXPECT_EQ(s_GLESShadowBinds, 3) << "one base pass and the receivers' two additive draws of light 0";
+    EXPECT_EQ(s_GLESShadowClears, 3);
+    EXPECT_EQ(s_GLESAddLightDraws, 6) << "two lights a record, one by one";
+    for (int x : {30, 90, 150})
+        ExpectPixel(ReadPixel(x, 128), Pixel{64, 128, 64, 255}, 1);
 }
 
 // Two records whose blocks hold the same lights, harmonics and fades keep one applied base pass; their additive

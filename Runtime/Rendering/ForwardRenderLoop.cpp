@@ -849,6 +849,7 @@ struct ForwardDraw {
     uint32_t previousBlock = 0;
     const ForwardLightsBlock* previousLights = nullptr;
     bool havePrevious = false;
+    bool previousShadowed = false;  // the state is a base pass applied with its main light's shadow map
     bool batchingDisabled = false;
     const ShaderChannelAssignment* applied = nullptr;
     ListQueueWalk queues;
@@ -916,11 +917,12 @@ void ApplyForwardItemState(ForwardDraw& d, ForwardPassItem item, const RenderObj
     // Records lit by the ambient alone share a block; a lit record's block is its own, and keeps the state of the
     // record before only when it lights alike.
     const uint32_t blockOffset = p.blocks.IsShared() ? 0 : p.blocks.offsets[ForwardItemRecord(item)];
-    // A shadowed base pass is applied for its record alone. Whether the record receives is asked only of a record
-    // a shadowed light reaches.
+    // A shadowed base pass keeps its main light's map bound: the next record of its state and main light (which
+    // lights alike) draws on it, one that receives no shadow does not. Whether the record receives is asked only
+    // of a record a shadowed light reaches.
     const bool shadowedBase =
         passType == Tessary::kLightModeForwardBase && IsShadowedLight(block.mainLight) && p.ReceivesShadows(record);
-    if (passType != Tessary::kLightModeForwardAdd && d.havePrevious && !shadowedBase &&
+    if (passType != Tessary::kLightModeForwardAdd && d.havePrevious && shadowedBase == d.previousShadowed &&
         (blockOffset == d.previousBlock || block.LightsAlike(*d.previousLights)) &&
         HasPassDrawState(d.previous, record, passType, passIndex)) {
         if ((record.staticBatchKey == 0 && (multiPass || p.leftovers)) || d.batchingDisabled)
@@ -932,6 +934,7 @@ void ApplyForwardItemState(ForwardDraw& d, ForwardPassItem item, const RenderObj
     d.previousBlock = blockOffset;
     d.previousLights = &block;
     d.havePrevious = true;
+    d.previousShadowed = shadowedBase;
     // Equal states share the shader and the fade, so the answer holds until the state changes.
     d.batchingDisabled = record.shader->IsBatchingDisabled(entry.lodFade != 0.0f);
     ApplyLODFade(d.device, entry.lodFade);
@@ -947,9 +950,6 @@ void ApplyForwardItemState(ForwardDraw& d, ForwardPassItem item, const RenderObj
                     : record.material->SetPassWithShader(int(passIndex), record.shader, d.globals, subShaderIndex);
     if (bound)
         p.lighting.clearShadowKeywords();
-    // The next record of the state cannot share a pass applied with this record's map.
-    if (shadowedBase)
-        d.havePrevious = false;
 }
 
 // One draw per additional per-pixel light, never batched; the last automatic light at its fade. A light other
