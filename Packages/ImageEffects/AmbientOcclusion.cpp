@@ -22,7 +22,7 @@ using Transil::String;
 namespace {
 
 // The shader properties these effects set, looked up once: a frame passes the IDs.
-struct PropertyIds {
+struct AmbientOcclusionIds {
     int32_t aOTex = PropertyId("_AOTex");
     int32_t axis = PropertyId("_Axis");
     int32_t blurFilterDistance = PropertyId("_BlurFilterDistance");
@@ -40,7 +40,7 @@ struct PropertyIds {
     int32_t texelOffsetScale = PropertyId("_TexelOffsetScale");
 };
 
-const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+const AmbientOcclusionIds& IdsAmbientOcclusion() { return IdsOnce<AmbientOcclusionIds>(); }
 
 }  // namespace
 
@@ -100,7 +100,7 @@ void SSAOEffect::CreateMaterials()
 {
     if (!Present(m_SSAOMaterial) && Ref<Shader>(m_SSAOShader)->get_isSupported()) {
         m_SSAOMaterial = CreateMaterial(m_SSAOShader);
-        Ref<Material>(m_SSAOMaterial)->SetTexture(Ids().randomTexture, m_RandomTexture);
+        Ref<Material>(m_SSAOMaterial)->SetTexture(IdsAmbientOcclusion().randomTexture, m_RandomTexture);
     }
 }
 
@@ -127,23 +127,23 @@ void SSAOEffect::OnRenderImage(RenderTexture* source, RenderTexture* destination
     const float far = camera->get_farClipPlane();
     const float y = std::tan(fovY * 0.017453292f * 0.5f) * far;
     const float x = y * camera->get_aspect();
-    mat->SetColor(Ids().farCorner, AsColor(Vector4{x, y, far, 0.0f}));
+    mat->SetColor(IdsAmbientOcclusion().farCorner, AsColor(Vector4{x, y, far, 0.0f}));
     int32_t noiseWidth = 1, noiseHeight = 1;
     if (Present(m_RandomTexture)) {
         noiseWidth = m_RandomTexture->get_width();
         noiseHeight = m_RandomTexture->get_height();
     }
     mat->SetColor(
-        Ids().noiseScale,
+        IdsAmbientOcclusion().noiseScale,
         AsColor(Vector4{static_cast<float>(rtAO->get_width()) / static_cast<float>(noiseWidth),
                         static_cast<float>(rtAO->get_height()) / static_cast<float>(noiseHeight), 0.0f, 0.0f}));
-    mat->SetColor(Ids().params,
+    mat->SetColor(IdsAmbientOcclusion().params,
                   AsColor(Vector4{m_Radius, m_MinZ, 1.0f / m_OcclusionAttenuation, m_OcclusionIntensity}));
     const bool doBlur = m_Blur > 0;
     Graphics::Blit(doBlur ? nullptr : source, rtAO, mat, static_cast<int32_t>(m_SampleCount));
     if (doBlur) {
-        const int32_t offsetScale = Ids().texelOffsetScale;
-        const int32_t ssao = Ids().sSAO;
+        const int32_t offsetScale = IdsAmbientOcclusion().texelOffsetScale;
+        const int32_t ssao = IdsAmbientOcclusion().sSAO;
         RenderTexture* rtBlurX = temporaries.Get(src->get_width(), src->get_height(), 0);
         mat->SetColor(offsetScale, AsColor(Vector4{static_cast<float>(m_Blur) / static_cast<float>(src->get_width()),
                                                    0.0f, 0.0f, 0.0f}));
@@ -159,7 +159,7 @@ void SSAOEffect::OnRenderImage(RenderTexture* source, RenderTexture* destination
         temporaries.Release(rtBlurX);
         rtAO = rtBlurY;
     }
-    mat->SetTexture(Ids().sSAO, rtAO);
+    mat->SetTexture(IdsAmbientOcclusion().sSAO, rtAO);
     Graphics::Blit(source, destination, mat, 4);
     temporaries.Release(rtAO);
 }
@@ -197,15 +197,16 @@ void AmbientObscurance::OnRenderImage(RenderTexture* source, RenderTexture* dest
     Ref<Material> mat = aoMaterial;
     const Matrix4x4 p = Ref<Camera>(GetComponent<Camera>())->get_projectionMatrix();
     const Matrix4x4 invP = Matrix4x4::Inverse(p);
-    mat->SetColor(Ids().projInfo, AsColor(Vector4{-2.0f / (static_cast<float>(Screen::get_width()) * p.m00),
-                                                  -2.0f / (static_cast<float>(Screen::get_height()) * p.m11),
-                                                  (1.0f - p.m20) / p.m00, (1.0f + p.m21) / p.m11}));
-    mat->SetMatrix(Ids().projectionInv, invP);
-    mat->SetTexture(Ids().rand, rand);
-    mat->SetFloat(Ids().radius, radius);
-    mat->SetFloat(Ids().radius2, radius * radius);
-    mat->SetFloat(Ids().intensity, intensity);
-    mat->SetFloat(Ids().blurFilterDistance, blurFilterDistance);
+    mat->SetColor(IdsAmbientOcclusion().projInfo,
+                  AsColor(Vector4{-2.0f / (static_cast<float>(Screen::get_width()) * p.m00),
+                                  -2.0f / (static_cast<float>(Screen::get_height()) * p.m11), (1.0f - p.m20) / p.m00,
+                                  (1.0f + p.m21) / p.m11}));
+    mat->SetMatrix(IdsAmbientOcclusion().projectionInv, invP);
+    mat->SetTexture(IdsAmbientOcclusion().rand, rand);
+    mat->SetFloat(IdsAmbientOcclusion().radius, radius);
+    mat->SetFloat(IdsAmbientOcclusion().radius2, radius * radius);
+    mat->SetFloat(IdsAmbientOcclusion().intensity, intensity);
+    mat->SetFloat(IdsAmbientOcclusion().blurFilterDistance, blurFilterDistance);
     Ref<RenderTexture> src = source;
     const int32_t rtW = src->get_width(), rtH = src->get_height();
     FrameTemporaries temporaries;
@@ -217,7 +218,7 @@ void AmbientObscurance::OnRenderImage(RenderTexture* source, RenderTexture* dest
         temporaries.Release(tmpRt);
         tmpRt = tmpRt2;
     }
-    const int32_t axis = Ids().axis;
+    const int32_t axis = IdsAmbientOcclusion().axis;
     for (int32_t i = 0; i < blurIterations; ++i) {
         mat->SetColor(axis, AsColor(Vector4{1.0f, 0.0f, 0.0f, 0.0f}));
         RenderTexture* tmpRt2 = temporaries.Get(rtW, rtH);
@@ -228,7 +229,7 @@ void AmbientObscurance::OnRenderImage(RenderTexture* source, RenderTexture* dest
         Graphics::Blit(tmpRt2, tmpRt, mat, 1);
         temporaries.Release(tmpRt2);
     }
-    mat->SetTexture(Ids().aOTex, tmpRt);
+    mat->SetTexture(IdsAmbientOcclusion().aOTex, tmpRt);
     Graphics::Blit(source, destination, mat, 2);
     temporaries.Release(tmpRt);
 }

@@ -14,7 +14,7 @@ using Transil::String;
 namespace {
 
 // The shader properties these effects set, looked up once: a frame passes the IDs.
-struct PropertyIds {
+struct AntialiasingIds {
     int32_t blurRadius = PropertyId("_BlurRadius");
     int32_t edgeSharpness = PropertyId("_EdgeSharpness");
     int32_t edgeThreshold = PropertyId("_EdgeThreshold");
@@ -22,7 +22,7 @@ struct PropertyIds {
     int32_t offsetScale = PropertyId("_OffsetScale");
 };
 
-const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+const AntialiasingIds& IdsAntialiasing() { return IdsOnce<AntialiasingIds>(); }
 
 }  // namespace
 
@@ -85,9 +85,9 @@ void AntialiasingAsPostEffect::OnRenderImage(RenderTexture* source, RenderTextur
     Ref<RenderTexture> src = source;
     if (mode == AAMode::FXAA3Console && Present(materialFXAAIII)) {
         Ref<Material> mat = materialFXAAIII;
-        mat->SetFloat(Ids().edgeThresholdMin, edgeThresholdMin);
-        mat->SetFloat(Ids().edgeThreshold, edgeThreshold);
-        mat->SetFloat(Ids().edgeSharpness, edgeSharpness);
+        mat->SetFloat(IdsAntialiasing().edgeThresholdMin, edgeThresholdMin);
+        mat->SetFloat(IdsAntialiasing().edgeThreshold, edgeThreshold);
+        mat->SetFloat(IdsAntialiasing().edgeSharpness, edgeSharpness);
         Graphics::Blit(source, destination, mat);
     } else if (mode == AAMode::FXAA1PresetB && Present(materialFXAAPreset3)) {
         Graphics::Blit(source, destination, materialFXAAPreset3);
@@ -109,8 +109,8 @@ void AntialiasingAsPostEffect::OnRenderImage(RenderTexture* source, RenderTextur
     } else if (mode == AAMode::NFAA && Present(nfaa)) {
         src->set_anisoLevel(0);
         Ref<Material> mat = nfaa;
-        mat->SetFloat(Ids().offsetScale, offsetScale);
-        mat->SetFloat(Ids().blurRadius, blurRadius);
+        mat->SetFloat(IdsAntialiasing().offsetScale, offsetScale);
+        mat->SetFloat(IdsAntialiasing().blurRadius, blurRadius);
         Graphics::Blit(source, destination, mat, showGeneratedNormals ? 1 : 0);
     } else {
         Graphics::Blit(source, destination);

@@ -17,7 +17,7 @@ using Transil::String;
 namespace {
 
 // The shader properties these effects set, looked up once: a frame passes the IDs.
-struct PropertyIds {
+struct BloomIds {
     int32_t colorA = PropertyId("colorA");
     int32_t colorB = PropertyId("colorB");
     int32_t colorBuffer = PropertyId("_ColorBuffer");
@@ -31,7 +31,7 @@ struct PropertyIds {
     int32_t tintColor = PropertyId("_TintColor");
 };
 
-const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+const BloomIds& IdsBloom() { return IdsOnce<BloomIds>(); }
 
 }  // namespace
 
@@ -70,10 +70,10 @@ FlareColors DefaultFlareColors()
 void SetGhostColors(Material* flares, const FlareColors& colors, float intensity)
 {
     Ref<Material> material = flares;
-    material->SetColor(Ids().colorA, AsColor(Scaled(AsVector(colors.a), intensity)));
-    material->SetColor(Ids().colorB, AsColor(Scaled(AsVector(colors.b), intensity)));
-    material->SetColor(Ids().colorC, AsColor(Scaled(AsVector(colors.c), intensity)));
-    material->SetColor(Ids().colorD, AsColor(Scaled(AsVector(colors.d), intensity)));
+    material->SetColor(IdsBloom().colorA, AsColor(Scaled(AsVector(colors.a), intensity)));
+    material->SetColor(IdsBloom().colorB, AsColor(Scaled(AsVector(colors.b), intensity)));
+    material->SetColor(IdsBloom().colorC, AsColor(Scaled(AsVector(colors.c), intensity)));
+    material->SetColor(IdsBloom().colorD, AsColor(Scaled(AsVector(colors.d), intensity)));
 }
 
 void Bloom::Ctor()
@@ -121,7 +121,7 @@ void Bloom::OnRenderImage(RenderTexture* source, RenderTexture* destination)
     Ref<RenderTexture> src = source;
     Ref<Material> blend = screenBlend;
     Ref<Material> blurAndFlares = blurAndFlaresMaterial;
-    const int32_t offsets = Ids().offsets;
+    const int32_t offsets = IdsBloom().offsets;
 
     doHdr = BloomFrameIsHdr(hdr, source, GetComponent<Camera>(), supportHDRTextures);
     const int32_t realBlendMode = BloomCompositePass(doHdr, screenBlendMode);
@@ -206,10 +206,10 @@ void Bloom::OnRenderImage(RenderTexture* source, RenderTexture* destination)
             const float flareyRot = std::sin(flareRotation);
             const float stretchWidth = hollyStretchWidth / widthOverHeight * oneOverBaseSize;
             blurAndFlares->SetColor(offsets, AsColor(Vector4{flareXRot, flareyRot, 0.0f, 0.0f}));
-            blurAndFlares->SetColor(Ids().threshhold, AsColor(Vector4{lensflareThreshhold, 1.0f, 0.0f, 0.0f}));
-            blurAndFlares->SetColor(Ids().tintColor,
+            blurAndFlares->SetColor(IdsBloom().threshhold, AsColor(Vector4{lensflareThreshhold, 1.0f, 0.0f, 0.0f}));
+            blurAndFlares->SetColor(IdsBloom().tintColor,
                                     AsColor(Scaled(AsVector(flareColorA), flareColorA.a * lensflareIntensity)));
-            blurAndFlares->SetFloat(Ids().saturation, lensFlareSaturation);
+            blurAndFlares->SetFloat(IdsBloom().saturation, lensFlareSaturation);
             // The cut and tint read this frame's bright-passed quarter image (the flare texture just taken holds
             // nothing drawn this frame).
             quarterRezColor->DiscardContents();
@@ -218,7 +218,7 @@ void Bloom::OnRenderImage(RenderTexture* source, RenderTexture* destination)
             Graphics::Blit(quarterRezColor, rtFlares4, blurAndFlares, 3);
             blurAndFlares->SetColor(offsets,
                                     AsColor(Vector4{flareXRot * stretchWidth, flareyRot * stretchWidth, 0.0f, 0.0f}));
-            const int32_t stretch = Ids().stretchWidth;
+            const int32_t stretch = IdsBloom().stretchWidth;
             blurAndFlares->SetFloat(stretch, hollyStretchWidth);
             quarterRezColor->DiscardContents();
             Graphics::Blit(rtFlares4, quarterRezColor, blurAndFlares, 1);
@@ -246,8 +246,8 @@ void Bloom::OnRenderImage(RenderTexture* source, RenderTexture* destination)
         temporaries.Release(rtFlares4);
     }
 
-    blend->SetFloat(Ids().intensity, bloomIntensity);
-    blend->SetTexture(Ids().colorBuffer, source);
+    blend->SetFloat(IdsBloom().intensity, bloomIntensity);
+    blend->SetTexture(IdsBloom().colorBuffer, source);
     if (quality > BloomQuality::Cheap) {
         RenderTexture* halfRezColorUp = temporaries.Get(rtW2, rtH2, 0, format);
         Graphics::Blit(secondQuarterRezColor, halfRezColorUp);
@@ -263,7 +263,7 @@ void Bloom::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 void Bloom::AddTo(float intensity_, RenderTexture* from, RenderTexture* to)
 {
     Ref<Material> blend = screenBlend;
-    blend->SetFloat(Ids().intensity, intensity_);
+    blend->SetFloat(IdsBloom().intensity, intensity_);
     Ref<RenderTexture>(to)->MarkRestoreExpected();
     Graphics::Blit(from, to, blend, 9);
 }
@@ -278,14 +278,14 @@ void Bloom::BlendFlares(RenderTexture* from, RenderTexture* to)
 void Bloom::BrightFilter(float thresh, RenderTexture* from, RenderTexture* to)
 {
     Ref<Material> bright = brightPassFilterMaterial;
-    bright->SetColor(Ids().threshhold, AsColor(Vector4{thresh, thresh, thresh, thresh}));
+    bright->SetColor(IdsBloom().threshhold, AsColor(Vector4{thresh, thresh, thresh, thresh}));
     Graphics::Blit(from, to, bright, 0);
 }
 
 void Bloom::BrightFilterColor(Color threshColor, RenderTexture* from, RenderTexture* to)
 {
     Ref<Material> bright = brightPassFilterMaterial;
-    bright->SetColor(Ids().threshhold, AsColor(AsVector(threshColor)));
+    bright->SetColor(IdsBloom().threshhold, AsColor(AsVector(threshColor)));
     Graphics::Blit(from, to, bright, 1);
 }
 
@@ -293,7 +293,7 @@ void Bloom::Vignette(float, RenderTexture* from, RenderTexture* to)
 {
     if (Present(lensFlareVignetteMask)) {
         Ref<Material> blend = screenBlend;
-        blend->SetTexture(Ids().colorBuffer, lensFlareVignetteMask);
+        blend->SetTexture(IdsBloom().colorBuffer, lensFlareVignetteMask);
         Ref<RenderTexture>(to)->MarkRestoreExpected();
         if (from == to)
             Graphics::Blit(nullptr, to, blend, 7);

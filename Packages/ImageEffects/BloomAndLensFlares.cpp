@@ -15,7 +15,7 @@ using Transil::Ref;
 namespace {
 
 // The shader properties of the seven materials, looked up once: a frame passes the IDs.
-struct PropertyIds {
+struct BloomAndLensFlaresIds {
     int32_t brightThreshold = PropertyId("threshhold");
     int32_t useSrcAlphaAsMask = PropertyId("useSrcAlphaAsMask");
     int32_t vignetteIntensity = PropertyId("vignetteIntensity");
@@ -27,7 +27,7 @@ struct PropertyIds {
     int32_t stretchWidth = PropertyId("stretchWidth");
 };
 
-const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+const BloomAndLensFlaresIds& IdsBloomAndLensFlares() { return IdsOnce<BloomAndLensFlaresIds>(); }
 
 // The blur's texture-coordinate step for a 512-texel base size, whatever the frame's size.
 constexpr float kOneOverBaseSize = 1.0f / 512.0f;
@@ -42,9 +42,9 @@ constexpr int32_t kSmoothPass = 3;
 
 Color Scaled(Color c, float s) { return Color{c.r * s, c.g * s, c.b * s, c.a * s}; }
 
-void SetOffsets(Material* material, float x, float y)
+void SetBlurOffsets(Material* material, float x, float y)
 {
-    Ref<Material>(material)->SetColor(Ids().blurOffsets, Color{x, y, 0.0f, 0.0f});
+    Ref<Material>(material)->SetColor(IdsBloomAndLensFlares().blurOffsets, Color{x, y, 0.0f, 0.0f});
 }
 
 // Tells the device the old contents of the texture may go.
@@ -130,8 +130,8 @@ void BloomAndLensFlares::OnRenderImage(RenderTexture* source, RenderTexture* des
     }
 
     Ref<Material> blend = screenBlend;
-    blend->SetFloat(Ids().intensity, bloomIntensity);
-    blend->SetTexture(Ids().colorBuffer, source);
+    blend->SetFloat(IdsBloomAndLensFlares().intensity, bloomIntensity);
+    blend->SetTexture(IdsBloomAndLensFlares().colorBuffer, source);
     Graphics::Blit(quarter, destination, screenBlend, compositePass);
     temporaries.Release(quarter);
     temporaries.Release(second);
@@ -147,11 +147,11 @@ void BloomAndLensFlares::BlurBloom(RenderTexture* quarter, RenderTexture* second
         bloomBlurIterations = 1;
     for (int32_t iter = 0; iter < bloomBlurIterations; ++iter) {
         const float spread = (1.0f + static_cast<float>(iter) * 0.5f) * sepBlurSpread;
-        SetOffsets(separableBlurMaterial, 0.0f, spread * kOneOverBaseSize);
+        SetBlurOffsets(separableBlurMaterial, 0.0f, spread * kOneOverBaseSize);
         RenderTexture* from = iter == 0 ? second : quarter;
         Graphics::Blit(from, third, separableBlurMaterial);
         Discard(from);
-        SetOffsets(separableBlurMaterial, spread / widthOverHeight * kOneOverBaseSize, 0.0f);
+        SetBlurOffsets(separableBlurMaterial, spread / widthOverHeight * kOneOverBaseSize, 0.0f);
         Graphics::Blit(third, quarter, separableBlurMaterial);
         Discard(third);
     }
@@ -163,19 +163,19 @@ void BloomAndLensFlares::AnamorphicFlares(RenderTexture* quarter, RenderTexture*
                                           float widthOverHeight)
 {
     Ref<Material> streaks = hollywoodFlaresMaterial;
-    streaks->SetColor(Ids().flareThreshold,
+    streaks->SetColor(IdsBloomAndLensFlares().flareThreshold,
                       Color{lensflareThreshhold, 1.0f / (1.0f - lensflareThreshhold), 0.0f, 0.0f});
-    streaks->SetColor(Ids().tintColor, Scaled(flareColorA, flareColorA.a * lensflareIntensity));
+    streaks->SetColor(IdsBloomAndLensFlares().tintColor, Scaled(flareColorA, flareColorA.a * lensflareIntensity));
     // The cut reads the blurred bloom of this frame: third's contents were given up after the last blur pass.
     Graphics::Blit(quarter, second, streaks, kCutPass);
     Discard(third);
     Graphics::Blit(second, third, streaks, kSmoothPass);
     Discard(second);
-    SetOffsets(streaks, sepBlurSpread / widthOverHeight * kOneOverBaseSize, 0.0f);
+    SetBlurOffsets(streaks, sepBlurSpread / widthOverHeight * kOneOverBaseSize, 0.0f);
     RenderTexture* from = third;
     RenderTexture* to = second;
     for (float widthScale : {1.0f, 2.0f, 4.0f}) {
-        streaks->SetFloat(Ids().stretchWidth, hollyStretchWidth * widthScale);
+        streaks->SetFloat(IdsBloomAndLensFlares().stretchWidth, hollyStretchWidth * widthScale);
         Graphics::Blit(from, to, streaks, kStretchPass);
         Discard(from);
         std::swap(from, to);
@@ -183,10 +183,10 @@ void BloomAndLensFlares::AnamorphicFlares(RenderTexture* quarter, RenderTexture*
     // Three stretches leave the streaks in second.
     for (int32_t iter = 0; iter < hollywoodFlareBlurIterations; ++iter) {
         const float step = hollyStretchWidth * 2.0f / widthOverHeight * kOneOverBaseSize;
-        SetOffsets(separableBlurMaterial, step, 0.0f);
+        SetBlurOffsets(separableBlurMaterial, step, 0.0f);
         Graphics::Blit(second, third, separableBlurMaterial);
         Discard(second);
-        SetOffsets(separableBlurMaterial, step, 0.0f);
+        SetBlurOffsets(separableBlurMaterial, step, 0.0f);
         Graphics::Blit(third, second, separableBlurMaterial);
         Discard(third);
     }
@@ -201,7 +201,7 @@ void BloomAndLensFlares::AnamorphicFlares(RenderTexture* quarter, RenderTexture*
 
 void BloomAndLensFlares::AddTo(float intensity_, RenderTexture* from, RenderTexture* to)
 {
-    Ref<Material>(addBrightStuffBlendOneOneMaterial)->SetFloat(Ids().intensity, intensity_);
+    Ref<Material>(addBrightStuffBlendOneOneMaterial)->SetFloat(IdsBloomAndLensFlares().intensity, intensity_);
     Graphics::Blit(from, to, addBrightStuffBlendOneOneMaterial);
 }
 
@@ -216,18 +216,18 @@ void BloomAndLensFlares::BrightFilter(float thresh, float useAlphaAsMask, Render
     Ref<Material> bright = brightPassFilterMaterial;
     // In HDR what lies above the threshold keeps its value: there is no full range to stretch it to.
     const float scale = doHdr ? 1.0f : 1.0f / (1.0f - thresh);
-    bright->SetColor(Ids().brightThreshold, Color{thresh, scale, 0.0f, 0.0f});
-    bright->SetFloat(Ids().useSrcAlphaAsMask, useAlphaAsMask);
+    bright->SetColor(IdsBloomAndLensFlares().brightThreshold, Color{thresh, scale, 0.0f, 0.0f});
+    bright->SetFloat(IdsBloomAndLensFlares().useSrcAlphaAsMask, useAlphaAsMask);
     Graphics::Blit(from, to, brightPassFilterMaterial);
 }
 
 void BloomAndLensFlares::Vignette(float amount, RenderTexture* from, RenderTexture* to)
 {
     if (Present(lensFlareVignetteMask)) {
-        Ref<Material>(screenBlend)->SetTexture(Ids().colorBuffer, lensFlareVignetteMask);
+        Ref<Material>(screenBlend)->SetTexture(IdsBloomAndLensFlares().colorBuffer, lensFlareVignetteMask);
         Graphics::Blit(from, to, screenBlend, kMaskPass);
     } else {
-        Ref<Material>(vignetteMaterial)->SetFloat(Ids().vignetteIntensity, amount);
+        Ref<Material>(vignetteMaterial)->SetFloat(IdsBloomAndLensFlares().vignetteIntensity, amount);
         Graphics::Blit(from, to, vignetteMaterial);
     }
 }

@@ -19,11 +19,11 @@ using Transil::String;
 namespace {
 
 // The shader properties these effects set, looked up once: a frame passes the IDs.
-struct PropertyIds {
+struct BlurEffectsIds {
     int32_t parameter = PropertyId("_Parameter");
 };
 
-const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+const BlurEffectsIds& IdsBlurEffects() { return IdsOnce<BlurEffectsIds>(); }
 
 }  // namespace
 
@@ -223,7 +223,7 @@ void Blur::OnRenderImage(RenderTexture* source, RenderTexture* destination)
     Ref<Material> mat = blurMaterial;
     const int32_t shift = Mathf::ClampInt(downsample, 0, 31);
     const float widthMod = 1.0f / std::ldexp(1.0f, shift);
-    const int32_t parameter = Ids().parameter;
+    const int32_t parameter = IdsBlurEffects().parameter;
     mat->SetColor(parameter, AsColor(Vector4{blurSize * widthMod, -blurSize * widthMod, 0.0f, 0.0f}));
     src->set_filterMode(1);
     const int32_t rtW = ShiftedSize(src->get_width(), downsample);

@@ -21,7 +21,7 @@ using Transil::String;
 namespace {
 
 // The shader properties these effects set, looked up once: a frame passes the IDs.
-struct PropertyIds {
+struct CameraMotionBlurIds {
     int32_t blurDirectionPacked = PropertyId("_BlurDirectionPacked");
     int32_t displayVelocityScale = PropertyId("_DisplayVelocityScale");
     int32_t invViewProj = PropertyId("_InvViewProj");
@@ -39,7 +39,7 @@ struct PropertyIds {
     int32_t velocityScale = PropertyId("_VelocityScale");
 };
 
-const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+const CameraMotionBlurIds& IdsCameraMotionBlur() { return IdsOnce<CameraMotionBlurIds>(); }
 
 }  // namespace
 
@@ -226,18 +226,18 @@ void CameraMotionBlur::OnRenderImage(RenderTexture* source, RenderTexture* desti
     Ref<Camera> camera = GetComponent<Camera>();
     const Matrix4x4 invViewProj = Matrix4x4::Inverse(currentViewProjMat);
     Ref<Material> mat = motionBlurMaterial;
-    mat->SetMatrix(Ids().invViewProj, invViewProj);
-    mat->SetMatrix(Ids().prevViewProj, prevViewProjMat);
-    mat->SetMatrix(Ids().toPrevViewProjCombined, Matrix4x4::op_Multiply(prevViewProjMat, invViewProj));
-    mat->SetFloat(Ids().maxVelocity, v);
-    mat->SetFloat(Ids().maxRadiusOrKInPaper, v);
-    mat->SetFloat(Ids().minVelocity, minVelocity);
-    mat->SetFloat(Ids().velocityScale, velocityScale);
-    mat->SetFloat(Ids().jitter, jitter);
-    mat->SetTexture(Ids().noiseTex, noiseTexture);
-    mat->SetTexture(Ids().velTex, velBuffer);
-    mat->SetTexture(Ids().neighbourMaxTex, neighbourMax);
-    mat->SetTexture(Ids().tileTexDebug, tileMax);
+    mat->SetMatrix(IdsCameraMotionBlur().invViewProj, invViewProj);
+    mat->SetMatrix(IdsCameraMotionBlur().prevViewProj, prevViewProjMat);
+    mat->SetMatrix(IdsCameraMotionBlur().toPrevViewProjCombined, Matrix4x4::op_Multiply(prevViewProjMat, invViewProj));
+    mat->SetFloat(IdsCameraMotionBlur().maxVelocity, v);
+    mat->SetFloat(IdsCameraMotionBlur().maxRadiusOrKInPaper, v);
+    mat->SetFloat(IdsCameraMotionBlur().minVelocity, minVelocity);
+    mat->SetFloat(IdsCameraMotionBlur().velocityScale, velocityScale);
+    mat->SetFloat(IdsCameraMotionBlur().jitter, jitter);
+    mat->SetTexture(IdsCameraMotionBlur().noiseTex, noiseTexture);
+    mat->SetTexture(IdsCameraMotionBlur().velTex, velBuffer);
+    mat->SetTexture(IdsCameraMotionBlur().neighbourMaxTex, neighbourMax);
+    mat->SetTexture(IdsCameraMotionBlur().tileTexDebug, tileMax);
 
     if (preview) {
         Matrix4x4 offset = Matrix4x4::get_identity();
@@ -246,8 +246,9 @@ void CameraMotionBlur::OnRenderImage(RenderTexture* source, RenderTexture* desti
         prevViewProjMat = Matrix4x4::op_Multiply(
             Matrix4x4::op_Multiply(GL::GetGPUProjectionMatrix(camera->get_projectionMatrix(), true), offset),
             camera->get_worldToCameraMatrix());
-        mat->SetMatrix(Ids().prevViewProj, prevViewProjMat);
-        mat->SetMatrix(Ids().toPrevViewProjCombined, Matrix4x4::op_Multiply(prevViewProjMat, invViewProj));
+        mat->SetMatrix(IdsCameraMotionBlur().prevViewProj, prevViewProjMat);
+        mat->SetMatrix(IdsCameraMotionBlur().toPrevViewProjCombined,
+                       Matrix4x4::op_Multiply(prevViewProjMat, invViewProj));
     }
 
     if (filterType == MotionBlurFilter::CameraMotion) {
@@ -274,7 +275,7 @@ void CameraMotionBlur::OnRenderImage(RenderTexture* source, RenderTexture* desti
             const Vector3 scale = previewScale;
             blurVector = Vector4{scale.y, scale.x, 0.0f, scale.z} * (0.5f * fov);
         }
-        mat->SetColor(Ids().blurDirectionPacked, AsColor(blurVector));
+        mat->SetColor(IdsCameraMotionBlur().blurDirectionPacked, AsColor(blurVector));
     } else {
         Graphics::Blit(source, velBuffer, mat, 0);
         Camera* cam = excludeLayers != 0 ? GetTmpCam() : nullptr;
@@ -293,24 +294,24 @@ void CameraMotionBlur::OnRenderImage(RenderTexture* source, RenderTexture* desti
     src->set_filterMode(1);
 
     if (showVelocity) {
-        mat->SetFloat(Ids().displayVelocityScale, showVelocityScale);
+        mat->SetFloat(IdsCameraMotionBlur().displayVelocityScale, showVelocityScale);
         Graphics::Blit(velBuffer, destination, mat, 1);
     } else if (filterType == MotionBlurFilter::ReconstructionDX11 && !fallbackFromDX11) {
         Ref<Material> dx11 = dx11MotionBlurMaterial;
-        dx11->SetFloat(Ids().minVelocity, minVelocity);
-        dx11->SetFloat(Ids().velocityScale, velocityScale);
-        dx11->SetFloat(Ids().jitter, jitter);
-        dx11->SetTexture(Ids().noiseTex, noiseTexture);
-        dx11->SetTexture(Ids().velTex, velBuffer);
-        dx11->SetTexture(Ids().neighbourMaxTex, neighbourMax);
-        dx11->SetFloat(Ids().softZDistance, std::max(0.00025f, static_cast<float>(softZDistance)));
-        dx11->SetFloat(Ids().maxRadiusOrKInPaper, v);
+        dx11->SetFloat(IdsCameraMotionBlur().minVelocity, minVelocity);
+        dx11->SetFloat(IdsCameraMotionBlur().velocityScale, velocityScale);
+        dx11->SetFloat(IdsCameraMotionBlur().jitter, jitter);
+        dx11->SetTexture(IdsCameraMotionBlur().noiseTex, noiseTexture);
+        dx11->SetTexture(IdsCameraMotionBlur().velTex, velBuffer);
+        dx11->SetTexture(IdsCameraMotionBlur().neighbourMaxTex, neighbourMax);
+        dx11->SetFloat(IdsCameraMotionBlur().softZDistance, std::max(0.00025f, static_cast<float>(softZDistance)));
+        dx11->SetFloat(IdsCameraMotionBlur().maxRadiusOrKInPaper, v);
         Graphics::Blit(velBuffer, tileMax, dx11, 0);
         Graphics::Blit(tileMax, neighbourMax, dx11, 1);
         Graphics::Blit(source, destination, dx11, 2);
     } else if (filterType == MotionBlurFilter::Reconstruction || fallbackFromDX11 ||
                filterType == MotionBlurFilter::ReconstructionDisc) {
-        mat->SetFloat(Ids().softZDistance, std::max(0.00025f, static_cast<float>(softZDistance)));
+        mat->SetFloat(IdsCameraMotionBlur().softZDistance, std::max(0.00025f, static_cast<float>(softZDistance)));
         Graphics::Blit(velBuffer, tileMax, mat, 2);
         Graphics::Blit(tileMax, neighbourMax, mat, 3);
         Graphics::Blit(source, destination, mat, filterType == MotionBlurFilter::ReconstructionDisc ? 7 : 4);

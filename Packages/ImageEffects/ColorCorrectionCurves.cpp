@@ -19,7 +19,7 @@ using Transil::String;
 namespace {
 
 // The shader properties these effects set, looked up once: a frame passes the IDs.
-struct PropertyIds {
+struct ColorCorrectionCurvesIds {
     int32_t rgbDepthTex = PropertyId("_RgbDepthTex");
     int32_t rgbTex = PropertyId("_RgbTex");
     int32_t saturation = PropertyId("_Saturation");
@@ -28,7 +28,7 @@ struct PropertyIds {
     int32_t zCurve = PropertyId("_ZCurve");
 };
 
-const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+const ColorCorrectionCurvesIds& IdsColorCorrectionCurves() { return IdsOnce<ColorCorrectionCurvesIds>(); }
 
 }  // namespace
 
@@ -154,21 +154,21 @@ void ColorCorrectionCurves::OnRenderImage(RenderTexture* source, RenderTexture* 
     }
     if (useDepthCorrection) {
         Ref<Material> mat = ccDepthMaterial;
-        mat->SetTexture(Ids().rgbTex, rgbChannelTex);
-        mat->SetTexture(Ids().zCurve, zCurveTex);
-        mat->SetTexture(Ids().rgbDepthTex, rgbDepthChannelTex);
-        mat->SetFloat(Ids().saturation, saturation);
+        mat->SetTexture(IdsColorCorrectionCurves().rgbTex, rgbChannelTex);
+        mat->SetTexture(IdsColorCorrectionCurves().zCurve, zCurveTex);
+        mat->SetTexture(IdsColorCorrectionCurves().rgbDepthTex, rgbDepthChannelTex);
+        mat->SetFloat(IdsColorCorrectionCurves().saturation, saturation);
         Graphics::Blit(source, target, mat);
     } else {
         Ref<Material> mat = ccMaterial;
-        mat->SetTexture(Ids().rgbTex, rgbChannelTex);
-        mat->SetFloat(Ids().saturation, saturation);
+        mat->SetTexture(IdsColorCorrectionCurves().rgbTex, rgbChannelTex);
+        mat->SetFloat(IdsColorCorrectionCurves().saturation, saturation);
         Graphics::Blit(source, target, mat);
     }
     if (selectiveCc) {
         Ref<Material> mat = selectiveCcMaterial;
-        mat->SetColor(Ids().selColor, selectiveFromColor);
-        mat->SetColor(Ids().targetColor, selectiveToColor);
+        mat->SetColor(IdsColorCorrectionCurves().selColor, selectiveFromColor);
+        mat->SetColor(IdsColorCorrectionCurves().targetColor, selectiveToColor);
         Graphics::Blit(target, destination, mat);
         temporaries.Release(target);
     }

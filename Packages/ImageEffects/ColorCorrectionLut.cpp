@@ -18,13 +18,13 @@ using Transil::String;
 namespace {
 
 // The shader properties these effects set, looked up once: a frame passes the IDs.
-struct PropertyIds {
+struct ColorCorrectionLutIds {
     int32_t clutTex = PropertyId("_ClutTex");
     int32_t offset = PropertyId("_Offset");
     int32_t scale = PropertyId("_Scale");
 };
 
-const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+const ColorCorrectionLutIds& IdsColorCorrectionLut() { return IdsOnce<ColorCorrectionLutIds>(); }
 
 }  // namespace
 
@@ -131,9 +131,9 @@ void ColorCorrectionLut::OnRenderImage(RenderTexture* source, RenderTexture* des
     const float s = static_cast<float>(lut->get_width());
     lut->set_wrapMode(1);
     Ref<Material> mat = material;
-    mat->SetFloat(Ids().scale, (s - 1.0f) / s);
-    mat->SetFloat(Ids().offset, 1.0f / (2.0f * s));
-    mat->SetTexture(Ids().clutTex, lut);
+    mat->SetFloat(IdsColorCorrectionLut().scale, (s - 1.0f) / s);
+    mat->SetFloat(IdsColorCorrectionLut().offset, 1.0f / (2.0f * s));
+    mat->SetTexture(IdsColorCorrectionLut().clutTex, lut);
     Graphics::Blit(source, destination, mat, QualitySettings::get_activeColorSpace() == 1 ? 1 : 0);
 }
 

@@ -16,27 +16,27 @@ using Transil::String;
 namespace {
 
 // The shader properties these effects set, looked up once: a frame passes the IDs.
-struct PropertyIds {
+struct ColorEffectsIds {
     int32_t rampOffset = PropertyId("_RampOffset");
     int32_t rampTex = PropertyId("_RampTex");
 };
 
-const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+const ColorEffectsIds& IdsColorEffects() { return IdsOnce<ColorEffectsIds>(); }
 
 }  // namespace
 
 void ColorCorrectionEffect::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 {
     Ref<Material> mat = get_material();
-    mat->SetTexture(Ids().rampTex, textureRamp);
+    mat->SetTexture(IdsColorEffects().rampTex, textureRamp);
     Graphics::Blit(source, destination, mat);
 }
 
 void GrayscaleEffect::OnRenderImage(RenderTexture* source, RenderTexture* destination)
 {
     Ref<Material> mat = get_material();
-    mat->SetTexture(Ids().rampTex, textureRamp);
-    mat->SetFloat(Ids().rampOffset, rampOffset);
+    mat->SetTexture(IdsColorEffects().rampTex, textureRamp);
+    mat->SetFloat(IdsColorEffects().rampOffset, rampOffset);
     Graphics::Blit(source, destination, mat);
 }
 

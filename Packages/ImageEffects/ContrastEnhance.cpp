@@ -15,7 +15,7 @@ using Transil::String;
 namespace {
 
 // The shader properties these effects set, looked up once: a frame passes the IDs.
-struct PropertyIds {
+struct ContrastEnhanceIds {
     int32_t hrDepthTex = PropertyId("_HrDepthTex");
     int32_t intensity = PropertyId("intensity");
     int32_t lrDepthTex = PropertyId("_LrDepthTex");
@@ -24,7 +24,7 @@ struct PropertyIds {
     int32_t threshhold = PropertyId("threshhold");
 };
 
-const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+const ContrastEnhanceIds& IdsContrastEnhance() { return IdsOnce<ContrastEnhanceIds>(); }
 
 }  // namespace
 
@@ -60,20 +60,21 @@ void ContrastEnhance::OnRenderImage(RenderTexture* source, RenderTexture* destin
     temporaries.Release(c2);
 
     blur->SetColor(
-        Ids().offsets,
+        IdsContrastEnhance().offsets,
         AsColor(Vector4{0.0f, blurSpread / static_cast<float>(Ref<RenderTexture>(c4a)->get_height()), 0.0f, 0.0f}));
     RenderTexture* c4b = temporaries.Get(w / 4, h / 4, 0);
     Graphics::Blit(c4a, c4b, blur);
     temporaries.Release(c4a);
-    blur->SetColor(Ids().offsets, AsColor(Vector4{blurSpread / static_cast<float>(w / 4), 0.0f, 0.0f, 0.0f}));
+    blur->SetColor(IdsContrastEnhance().offsets,
+                   AsColor(Vector4{blurSpread / static_cast<float>(w / 4), 0.0f, 0.0f, 0.0f}));
     c4a = temporaries.Get(w / 4, h / 4, 0);
     Graphics::Blit(c4b, c4a, blur);
     temporaries.Release(c4b);
 
     Ref<Material> composite = contrastCompositeMaterial;
-    composite->SetTexture(Ids().mainTexBlurred, c4a);
-    composite->SetFloat(Ids().intensity, intensity);
-    composite->SetFloat(Ids().threshhold, threshhold);
+    composite->SetTexture(IdsContrastEnhance().mainTexBlurred, c4a);
+    composite->SetFloat(IdsContrastEnhance().intensity, intensity);
+    composite->SetFloat(IdsContrastEnhance().threshhold, threshhold);
     Graphics::Blit(source, destination, composite);
     temporaries.Release(c4a);
 }
@@ -112,18 +113,18 @@ void Crease::OnRenderImage(RenderTexture* source, RenderTexture* destination)
     Graphics::Blit(hr, lr);
     for (int32_t i = 0; i < softness; ++i) {
         RenderTexture* lr2 = temporaries.Get(w / 2, h / 2, 0);
-        blur->SetColor(Ids().offsets, AsColor(Vector4{0.0f, spread * unit, 0.0f, 0.0f}));
+        blur->SetColor(IdsContrastEnhance().offsets, AsColor(Vector4{0.0f, spread * unit, 0.0f, 0.0f}));
         Graphics::Blit(lr, lr2, blur);
         temporaries.Release(lr);
         lr = temporaries.Get(w / 2, h / 2, 0);
-        blur->SetColor(Ids().offsets, AsColor(Vector4{spread * unit / aspect, 0.0f, 0.0f, 0.0f}));
+        blur->SetColor(IdsContrastEnhance().offsets, AsColor(Vector4{spread * unit / aspect, 0.0f, 0.0f, 0.0f}));
         Graphics::Blit(lr2, lr, blur);
         temporaries.Release(lr2);
     }
     Ref<Material> apply = creaseApplyMaterial;
-    apply->SetTexture(Ids().hrDepthTex, hr);
-    apply->SetTexture(Ids().lrDepthTex, lr);
-    apply->SetFloat(Ids().intensity, intensity);
+    apply->SetTexture(IdsContrastEnhance().hrDepthTex, hr);
+    apply->SetTexture(IdsContrastEnhance().lrDepthTex, lr);
+    apply->SetFloat(IdsContrastEnhance().intensity, intensity);
     Graphics::Blit(source, destination, apply);
     temporaries.Release(hr);
     temporaries.Release(lr);

@@ -19,13 +19,13 @@ using Transil::String;
 namespace {
 
 // The shader properties these effects set, looked up once: a frame passes the IDs.
-struct PropertyIds {
+struct ContrastStretchEffectIds {
     int32_t adaptParams = PropertyId("_AdaptParams");
     int32_t adaptTex = PropertyId("_AdaptTex");
     int32_t curTex = PropertyId("_CurTex");
 };
 
-const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+const ContrastStretchEffectIds& IdsContrastStretchEffect() { return IdsOnce<ContrastStretchEffectIds>(); }
 
 }  // namespace
 
@@ -99,7 +99,8 @@ void ContrastStretchEffect::OnRenderImage(RenderTexture* source, RenderTexture* 
     }
     CalculateAdaptation(rtTempSrc);
     Ref<Material> apply = get_materialApply();
-    apply->SetTexture(Ids().adaptTex, Ref<Transil::Array<RenderTexture*>>(adaptRenderTex)->Get(curAdaptIndex));
+    apply->SetTexture(IdsContrastStretchEffect().adaptTex,
+                      Ref<Transil::Array<RenderTexture*>>(adaptRenderTex)->Get(curAdaptIndex));
     Graphics::Blit(source, destination, apply);
     temporaries.Release(rtTempSrc);
 }
@@ -111,8 +112,9 @@ void ContrastStretchEffect::CalculateAdaptation(Texture* curTexture)
     float adaptLerp = 1.0f - Mathf::Pow(1.0f - adaptationSpeed, 30.0f * Time::get_deltaTime());
     adaptLerp = Mathf::Clamp(adaptLerp, 0.01f, 1.0f);
     Ref<Material> adapt = get_materialAdapt();
-    adapt->SetTexture(Ids().curTex, curTexture);
-    adapt->SetColor(Ids().adaptParams, AsColor(Vector4{adaptLerp, limitMinimum, limitMaximum, 0.0f}));
+    adapt->SetTexture(IdsContrastStretchEffect().curTex, curTexture);
+    adapt->SetColor(IdsContrastStretchEffect().adaptParams,
+                    AsColor(Vector4{adaptLerp, limitMinimum, limitMaximum, 0.0f}));
     Ref<Transil::Array<RenderTexture*>> textures = adaptRenderTex;
     Graphics::SetRenderTarget(textures->Get(curAdaptIndex));
     GL::Clear(false, true, Color{0.0f, 0.0f, 0.0f, 0.0f});

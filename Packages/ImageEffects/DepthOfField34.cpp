@@ -20,7 +20,7 @@ using Transil::String;
 namespace {
 
 // The shader properties these effects set, looked up once: a frame passes the IDs.
-struct PropertyIds {
+struct DepthOfField34Ids {
     int32_t arScale = PropertyId("_ArScale");
     int32_t curveParams = PropertyId("_CurveParams");
     int32_t foregroundBlurExtrude = PropertyId("_ForegroundBlurExtrude");
@@ -37,7 +37,7 @@ struct PropertyIds {
     int32_t threshhold = PropertyId("_Threshhold");
 };
 
-const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+const DepthOfField34Ids& IdsDepthOfField34() { return IdsOnce<DepthOfField34Ids>(); }
 
 }  // namespace
 
@@ -49,9 +49,9 @@ struct Dof34FrameScope {
     ~Dof34FrameScope() { effect->ReleaseTextures(); }
 };
 
-void SetOffsets(Material* material, float x, float y)
+void SetDofOffsets(Material* material, float x, float y)
 {
-    Ref<Material>(material)->SetColor(Ids().offsets, AsColor(Vector4{x, y, 0.0f, 0.0f}));
+    Ref<Material>(material)->SetColor(IdsDepthOfField34().offsets, AsColor(Vector4{x, y, 0.0f, 0.0f}));
 }
 
 // A temporary of at least 1 x 1.
@@ -176,11 +176,12 @@ void DepthOfField34::OnRenderImage(RenderTexture* source, RenderTexture* destina
 
     Ref<Material> dof = dofMaterial;
     Ref<Material> dofBlur = dofBlurMaterial;
-    dof->SetFloat(Ids().foregroundBlurExtrude, foregroundBlurExtrude);
-    dof->SetColor(Ids().curveParams, AsColor(Vector4{simpleTweakMode ? 1.0f / focalStartCurve : focalStartCurve,
-                                                     simpleTweakMode ? 1.0f / focalEndCurve : focalEndCurve,
-                                                     focal01Size * 0.5f, focalDistance01}));
-    dof->SetColor(Ids().invRenderTargetSize,
+    dof->SetFloat(IdsDepthOfField34().foregroundBlurExtrude, foregroundBlurExtrude);
+    dof->SetColor(
+        IdsDepthOfField34().curveParams,
+        AsColor(Vector4{simpleTweakMode ? 1.0f / focalStartCurve : focalStartCurve,
+                        simpleTweakMode ? 1.0f / focalEndCurve : focalEndCurve, focal01Size * 0.5f, focalDistance01}));
+    dof->SetColor(IdsDepthOfField34().invRenderTargetSize,
                   AsColor(Vector4{1.0f / static_cast<float>(src->get_width()),
                                   1.0f / static_cast<float>(src->get_height()), 0.0f, 0.0f}));
 
@@ -204,7 +205,7 @@ void DepthOfField34::OnRenderImage(RenderTexture* source, RenderTexture* destina
     const bool bokehBackground = bokeh && (static_cast<int32_t>(bokehDestination) & 1) != 0;
     const bool bokehForeground = bokeh && (static_cast<int32_t>(bokehDestination) & 2) != 0;
     if (bokehBackground) {
-        dof->SetColor(Ids().threshhold,
+        dof->SetColor(IdsDepthOfField34().threshhold,
                       AsColor(Vector4{bokehThreshholdContrast, bokehThreshholdLuminance, 0.95f, 0.0f}));
         Graphics::Blit(mediumRezWorkTexture, bokehSource2, dof, 11);
         Graphics::Blit(mediumRezWorkTexture, lowRezWorkTexture);
@@ -213,14 +214,14 @@ void DepthOfField34::OnRenderImage(RenderTexture* source, RenderTexture* destina
         Downsample(mediumRezWorkTexture, lowRezWorkTexture);
         Blur(lowRezWorkTexture, lowRezWorkTexture, bluriness, 0, maxBlurSpread);
     }
-    dofBlur->SetTexture(Ids().tapLow, lowRezWorkTexture);
-    dofBlur->SetTexture(Ids().tapMedium, mediumRezWorkTexture);
+    dofBlur->SetTexture(IdsDepthOfField34().tapLow, lowRezWorkTexture);
+    dofBlur->SetTexture(IdsDepthOfField34().tapMedium, mediumRezWorkTexture);
     Graphics::Blit(nullptr, finalDefocus, dofBlur, 3);
     if (bokehBackground)
         AddBokeh(bokehSource2, bokehSource, finalDefocus);
 
-    dof->SetTexture(Ids().tapLowBackground, finalDefocus);
-    dof->SetTexture(Ids().tapMedium, mediumRezWorkTexture);
+    dof->SetTexture(IdsDepthOfField34().tapLowBackground, finalDefocus);
+    dof->SetTexture(IdsDepthOfField34().tapMedium, mediumRezWorkTexture);
     Graphics::Blit(source, blurForeground ? foregroundTexture : destination, dof, visualize ? 2 : 0);
 
     if (blurForeground) {
@@ -229,7 +230,7 @@ void DepthOfField34::OnRenderImage(RenderTexture* source, RenderTexture* destina
         Downsample(source, mediumRezWorkTexture);
         BlurFg(mediumRezWorkTexture, mediumRezWorkTexture, DofBlurriness::Low, 2, maxBlurSpread);
         if (bokehForeground) {
-            dof->SetColor(Ids().threshhold,
+            dof->SetColor(IdsDepthOfField34().threshhold,
                           AsColor(Vector4{bokehThreshholdContrast * 0.5f, bokehThreshholdLuminance, 0.0f, 0.0f}));
             Graphics::Blit(mediumRezWorkTexture, bokehSource2, dof, 11);
             Graphics::Blit(mediumRezWorkTexture, lowRezWorkTexture);
@@ -238,7 +239,7 @@ void DepthOfField34::OnRenderImage(RenderTexture* source, RenderTexture* destina
             BlurFg(mediumRezWorkTexture, lowRezWorkTexture, bluriness, 1, maxBlurSpread);
         }
         Graphics::Blit(lowRezWorkTexture, finalDefocus);
-        dof->SetTexture(Ids().tapLowForeground, finalDefocus);
+        dof->SetTexture(IdsDepthOfField34().tapLowForeground, finalDefocus);
         Graphics::Blit(source, destination, dof, visualize ? 1 : 4);
         if (bokehForeground)
             AddBokeh(bokehSource2, bokehSource, destination);
@@ -256,15 +257,15 @@ void DepthOfField34::Blur(RenderTexture* from, RenderTexture* to, DofBlurriness 
     if (static_cast<int32_t>(iterations) > 1) {
         BlurHex(from, to, blurPass, spread, tmp);
         if (static_cast<int32_t>(iterations) > 2) {
-            SetOffsets(dofBlurMaterial, 0.0f, s);
+            SetDofOffsets(dofBlurMaterial, 0.0f, s);
             Graphics::Blit(to, tmp, dofBlurMaterial, blurPass);
-            SetOffsets(dofBlurMaterial, sx, 0.0f);
+            SetDofOffsets(dofBlurMaterial, sx, 0.0f);
             Graphics::Blit(tmp, to, dofBlurMaterial, blurPass);
         }
     } else {
-        SetOffsets(dofBlurMaterial, 0.0f, s);
+        SetDofOffsets(dofBlurMaterial, 0.0f, s);
         Graphics::Blit(from, tmp, dofBlurMaterial, blurPass);
-        SetOffsets(dofBlurMaterial, sx, 0.0f);
+        SetDofOffsets(dofBlurMaterial, sx, 0.0f);
         Graphics::Blit(tmp, to, dofBlurMaterial, blurPass);
     }
     temporaries.Release(tmp);
@@ -273,7 +274,7 @@ void DepthOfField34::Blur(RenderTexture* from, RenderTexture* to, DofBlurriness 
 void DepthOfField34::BlurFg(RenderTexture* from, RenderTexture* to, DofBlurriness iterations, int32_t blurPass,
                             float spread)
 {
-    Ref<Material>(dofBlurMaterial)->SetTexture(Ids().tapHigh, from);
+    Ref<Material>(dofBlurMaterial)->SetTexture(IdsDepthOfField34().tapHigh, from);
     Blur(from, to, iterations, blurPass, spread);
 }
 
@@ -281,13 +282,13 @@ void DepthOfField34::BlurHex(RenderTexture* from, RenderTexture* to, int32_t blu
 {
     const float s = spread * oneOverBaseSize;
     const float sx = spread / widthOverHeight * oneOverBaseSize;
-    SetOffsets(dofBlurMaterial, 0.0f, s);
+    SetDofOffsets(dofBlurMaterial, 0.0f, s);
     Graphics::Blit(from, tmp, dofBlurMaterial, blurPass);
-    SetOffsets(dofBlurMaterial, sx, 0.0f);
+    SetDofOffsets(dofBlurMaterial, sx, 0.0f);
     Graphics::Blit(tmp, to, dofBlurMaterial, blurPass);
-    SetOffsets(dofBlurMaterial, sx, s);
+    SetDofOffsets(dofBlurMaterial, sx, s);
     Graphics::Blit(to, tmp, dofBlurMaterial, blurPass);
-    SetOffsets(dofBlurMaterial, sx, -s);
+    SetDofOffsets(dofBlurMaterial, sx, -s);
     Graphics::Blit(tmp, to, dofBlurMaterial, blurPass);
 }
 
@@ -295,7 +296,7 @@ void DepthOfField34::Downsample(RenderTexture* from, RenderTexture* to)
 {
     Ref<RenderTexture> target = to;
     Ref<Material>(dofMaterial)
-        ->SetColor(Ids().invRenderTargetSize,
+        ->SetColor(IdsDepthOfField34().invRenderTargetSize,
                    AsColor(Vector4{1.0f / static_cast<float>(target->get_width()),
                                    1.0f / static_cast<float>(target->get_height()), 0.0f, 0.0f}));
     Graphics::Blit(from, to, dofMaterial, SMOOTH_DOWNSAMPLE_PASS);
@@ -317,10 +318,10 @@ void DepthOfField34::AddBokeh(RenderTexture* bokehInfo, RenderTexture* tempTex, 
     const float sc =
         2.0f / static_cast<float>(info->get_width()) + bokehScale * maxBlurSpread * BOKEH_EXTRA_BLUR * oneOverBaseSize;
     Ref<Material> mat = bokehMaterial;
-    mat->SetTexture(Ids().source, bokehInfo);
-    mat->SetTexture(Ids().mainTex, bokehTexture);
-    mat->SetColor(Ids().arScale, AsColor(Vector4{sc, sc * arW, 0.5f, 0.5f * arW}));
-    mat->SetFloat(Ids().intensity, bokehIntensity);
+    mat->SetTexture(IdsDepthOfField34().source, bokehInfo);
+    mat->SetTexture(IdsDepthOfField34().mainTex, bokehTexture);
+    mat->SetColor(IdsDepthOfField34().arScale, AsColor(Vector4{sc, sc * arW, 0.5f, 0.5f * arW}));
+    mat->SetFloat(IdsDepthOfField34().intensity, bokehIntensity);
     mat->SetPass(0);
     for (int32_t i = 0; meshes != nullptr && i < meshes->Length(); ++i)
         if (Present((*meshes)[i]))

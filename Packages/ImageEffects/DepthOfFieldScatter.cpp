@@ -18,7 +18,7 @@ using Transil::String;
 namespace {
 
 // The shader properties these effects set, looked up once: a frame passes the IDs.
-struct PropertyIds {
+struct DepthOfFieldScatterIds {
     int32_t blurredColor = PropertyId("_BlurredColor");
     int32_t bokehParams = PropertyId("_BokehParams");
     int32_t curveParams = PropertyId("_CurveParams");
@@ -31,7 +31,7 @@ struct PropertyIds {
     int32_t spawnHeuristic = PropertyId("_SpawnHeuristic");
 };
 
-const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+const DepthOfFieldScatterIds& IdsDepthOfFieldScatter() { return IdsOnce<DepthOfFieldScatterIds>(); }
 
 }  // namespace
 
@@ -121,7 +121,7 @@ float DepthOfFieldScatter::FocalDistance01(float worldDist)
 void DepthOfFieldScatter::WriteCoc(RenderTexture* fromTo, bool fgDilate)
 {
     Ref<Material> mat = dofHdrMaterial;
-    mat->SetTexture(Ids().fgOverlap, nullptr);
+    mat->SetTexture(IdsDepthOfFieldScatter().fgOverlap, nullptr);
     if (nearBlur && fgDilate) {
         Ref<RenderTexture> target = fromTo;
         const int32_t w = target->get_width() / 2;
@@ -131,15 +131,15 @@ void DepthOfFieldScatter::WriteCoc(RenderTexture* fromTo, bool fgDilate)
         RenderTexture* temp2 = temporaries.Get(w, h, 0, format);
         Graphics::Blit(fromTo, temp2, mat, 4);
         const float fgAdjustment = internalBlurWidth * foregroundOverlap;
-        mat->SetColor(Ids().offsets, AsColor(Vector4{0.0f, fgAdjustment, 0.0f, fgAdjustment}));
+        mat->SetColor(IdsDepthOfFieldScatter().offsets, AsColor(Vector4{0.0f, fgAdjustment, 0.0f, fgAdjustment}));
         RenderTexture* temp1 = temporaries.Get(w, h, 0, format);
         Graphics::Blit(temp2, temp1, mat, 2);
         temporaries.Release(temp2);
-        mat->SetColor(Ids().offsets, AsColor(Vector4{fgAdjustment, 0.0f, 0.0f, fgAdjustment}));
+        mat->SetColor(IdsDepthOfFieldScatter().offsets, AsColor(Vector4{fgAdjustment, 0.0f, 0.0f, fgAdjustment}));
         temp2 = temporaries.Get(w, h, 0, format);
         Graphics::Blit(temp1, temp2, mat, 2);
         temporaries.Release(temp1);
-        mat->SetTexture(Ids().fgOverlap, temp2);
+        mat->SetTexture(IdsDepthOfFieldScatter().fgOverlap, temp2);
         target->MarkRestoreExpected();
         BlitInPlace(fromTo, mat, 13);
         temporaries.Release(temp2);
@@ -177,7 +177,8 @@ void DepthOfFieldScatter::OnRenderImage(RenderTexture* source, RenderTexture* de
     else
         focalDistance01 = FocalDistance01(focalLength);
     Ref<Material> mat = dofHdrMaterial;
-    mat->SetColor(Ids().curveParams, AsColor(Vector4{1.0f, focalSize, aperture / 10.0f, focalDistance01}));
+    mat->SetColor(IdsDepthOfFieldScatter().curveParams,
+                  AsColor(Vector4{1.0f, focalSize, aperture / 10.0f, focalDistance01}));
 
     if (visualizeFocus) {
         WriteCoc(source, true);
@@ -201,17 +202,19 @@ void DepthOfFieldScatter::OnRenderImage(RenderTexture* source, RenderTexture* de
         temporaries.Get(std::max(1, src->get_width() >> 1), std::max(1, src->get_height() >> 1), 0, format);
     const int32_t blurPass = blurSampleCount == ScatterSampleCount::Low ? 11 : 17;
     if (highResolution) {
-        mat->SetColor(Ids().offsets, AsColor(Vector4{0.0f, internalBlurWidth, 0.025f, internalBlurWidth}));
+        mat->SetColor(IdsDepthOfFieldScatter().offsets,
+                      AsColor(Vector4{0.0f, internalBlurWidth, 0.025f, internalBlurWidth}));
         Graphics::Blit(source, destination, mat, blurPass);
     } else {
-        mat->SetColor(Ids().offsets, AsColor(Vector4{0.0f, internalBlurWidth, 0.1f, internalBlurWidth}));
+        mat->SetColor(IdsDepthOfFieldScatter().offsets,
+                      AsColor(Vector4{0.0f, internalBlurWidth, 0.1f, internalBlurWidth}));
         Graphics::Blit(source, rtLow, mat, 6);
         Graphics::Blit(rtLow, rtLow2, mat, blurPass);
-        mat->SetTexture(Ids().lowRez, rtLow2);
-        mat->SetTexture(Ids().fgOverlap, nullptr);
+        mat->SetTexture(IdsDepthOfFieldScatter().lowRez, rtLow2);
+        mat->SetTexture(IdsDepthOfFieldScatter().fgOverlap, nullptr);
         const float scale = static_cast<float>(src->get_width()) /
                             static_cast<float>(Ref<RenderTexture>(rtLow2)->get_width()) * internalBlurWidth;
-        mat->SetColor(Ids().offsets, AsColor(Vector4{scale, scale, scale, scale}));
+        mat->SetColor(IdsDepthOfFieldScatter().offsets, AsColor(Vector4{scale, scale, scale, scale}));
         Graphics::Blit(source, destination, mat, blurSampleCount == ScatterSampleCount::High ? 18 : 12);
     }
     temporaries.Release(rtLow);
@@ -229,23 +232,23 @@ void DepthOfFieldScatter::ComputePath(RenderTexture* source, RenderTexture* dest
     const int32_t h = src->get_height();
     FrameTemporaries temporaries;
     auto offsets = [&](float x, float y, float z, float wv) {
-        mat->SetColor(Ids().offsets, AsColor(Vector4{x, y, z, wv}));
+        mat->SetColor(IdsDepthOfFieldScatter().offsets, AsColor(Vector4{x, y, z, wv}));
     };
     auto bokehValues = [&](Texture* blurred, Texture* fgMask) {
-        bokeh->SetTexture(Ids().blurredColor, blurred);
-        bokeh->SetFloat(Ids().spawnHeuristic, dx11SpawnHeuristic);
-        bokeh->SetColor(Ids().bokehParams,
+        bokeh->SetTexture(IdsDepthOfFieldScatter().blurredColor, blurred);
+        bokeh->SetFloat(IdsDepthOfFieldScatter().spawnHeuristic, dx11SpawnHeuristic);
+        bokeh->SetColor(IdsDepthOfFieldScatter().bokehParams,
                         AsColor(Vector4{dx11BokehScale, dx11BokehIntensity,
                                         std::clamp(dx11BokehThreshhold, 0.005f, 4.0f), internalBlurWidth}));
-        bokeh->SetTexture(Ids().fgCocMask, fgMask);
+        bokeh->SetTexture(IdsDepthOfFieldScatter().fgCocMask, fgMask);
     };
     auto splat = [&](RenderTexture* into, int32_t pass) {
         Ref<RenderTexture> target = into;
         Graphics::SetRenderTarget(into);
         ComputeBuffer::CopyCount(cbPoints, cbDrawArgs, 0);
         bokeh->SetBuffer(String::New("pointBuffer"), cbPoints);
-        bokeh->SetTexture(Ids().mainTex, dx11BokehTexture);
-        bokeh->SetColor(Ids().screen,
+        bokeh->SetTexture(IdsDepthOfFieldScatter().mainTex, dx11BokehTexture);
+        bokeh->SetColor(IdsDepthOfFieldScatter().screen,
                         AsColor(Vector4{1.0f / static_cast<float>(target->get_width()),
                                         1.0f / static_cast<float>(target->get_height()), internalBlurWidth, 0.0f}));
         bokeh->SetPass(pass);
@@ -330,8 +333,8 @@ void DepthOfFieldScatter::ComputePath(RenderTexture* source, RenderTexture* dest
     offsets(0.0f, internalBlurWidth, 0.0f, internalBlurWidth);
     Graphics::Blit(rtLow, rtLow2, mat, 5);
     splat(rtLow2, 1);
-    mat->SetTexture(Ids().lowRez, rtLow2);
-    mat->SetTexture(Ids().fgOverlap, rtLow3);
+    mat->SetTexture(IdsDepthOfFieldScatter().lowRez, rtLow2);
+    mat->SetTexture(IdsDepthOfFieldScatter().fgOverlap, rtLow3);
     const float scale =
         internalBlurWidth * static_cast<float>(w) / static_cast<float>(Ref<RenderTexture>(rtLow2)->get_width());
     offsets(scale, scale, scale, scale);

@@ -18,14 +18,14 @@ using namespace VexilEngine;
 namespace {
 
 // The shader properties these effects set, looked up once: a frame passes the IDs.
-struct PropertyIds {
+struct EffectHelpersIds {
     int32_t angle = PropertyId("_Angle");
     int32_t centerRadius = PropertyId("_CenterRadius");
     int32_t mainTex = PropertyId("_MainTex");
     int32_t rotationMatrix = PropertyId("_RotationMatrix");
 };
 
-const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+const EffectHelpersIds& IdsEffectHelpers() { return IdsOnce<EffectHelpersIds>(); }
 
 }  // namespace
 
@@ -151,9 +151,9 @@ void ImageEffects::RenderDistortion(Material* material, RenderTexture* source, R
         angle = -angle;
     }
     const Matrix4x4 rotation = Matrix4x4::TRS(Vector3{0, 0, 0}, Quaternion::Euler(0.0f, 0.0f, angle), Vector3{1, 1, 1});
-    mat->SetMatrix(Ids().rotationMatrix, rotation);
-    mat->SetColor(Ids().centerRadius, AsColor(Vector4{center.x, center.y, radius.x, radius.y}));
-    mat->SetFloat(Ids().angle, angle * kDegreesToRadians);
+    mat->SetMatrix(IdsEffectHelpers().rotationMatrix, rotation);
+    mat->SetColor(IdsEffectHelpers().centerRadius, AsColor(Vector4{center.x, center.y, radius.x, radius.y}));
+    mat->SetFloat(IdsEffectHelpers().angle, angle * kDegreesToRadians);
     Graphics::Blit(source, destination, material);
 }
 
@@ -175,7 +175,7 @@ void PostEffectsHelper::DrawLowLevelPlaneAlignedWithCamera(float dist, RenderTex
     Transil::Ref<Material> mat = material;
     Transil::Ref<Camera> camera = cameraForProjectionMatrix;
     RenderTexture::set_active(dest);
-    mat->SetTexture(Ids().mainTex, source);
+    mat->SetTexture(IdsEffectHelpers().mainTex, source);
     GL::PushMatrix();
     GL::LoadIdentity();
     GL::LoadProjectionMatrix(camera->get_projectionMatrix());
@@ -208,7 +208,7 @@ void PostEffectsHelper::DrawLowLevelQuad(float x1, float x2, float y1, float y2,
 {
     Transil::Ref<Material> mat = material;
     RenderTexture::set_active(dest);
-    mat->SetTexture(Ids().mainTex, source);
+    mat->SetTexture(IdsEffectHelpers().mainTex, source);
     GL::PushMatrix();
     GL::LoadOrtho();
     for (int32_t pass = 0; pass < mat->get_passCount(); ++pass) {

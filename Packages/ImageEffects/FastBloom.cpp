@@ -15,12 +15,12 @@ using Transil::String;
 namespace {
 
 // The shader properties these effects set, looked up once: a frame passes the IDs.
-struct PropertyIds {
+struct FastBloomIds {
     int32_t bloom = PropertyId("_Bloom");
     int32_t parameter = PropertyId("_Parameter");
 };
 
-const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+const FastBloomIds& IdsFastBloom() { return IdsOnce<FastBloomIds>(); }
 
 }  // namespace
 
@@ -57,7 +57,7 @@ void FastBloom::OnRenderImage(RenderTexture* source, RenderTexture* destination)
     const int32_t divider = low ? 4 : 2;
     const float widthMod = low ? 0.5f : 1.0f;
     Ref<Material> mat = fastBloomMaterial;
-    mat->SetColor(Ids().parameter, AsColor(Vector4{blurSize * widthMod, 0.0f, threshhold, intensity}));
+    mat->SetColor(IdsFastBloom().parameter, AsColor(Vector4{blurSize * widthMod, 0.0f, threshhold, intensity}));
     Ref<RenderTexture> src = source;
     src->set_filterMode(1);
     const int32_t w = src->get_width() / divider;
@@ -69,7 +69,7 @@ void FastBloom::OnRenderImage(RenderTexture* source, RenderTexture* destination)
     Graphics::Blit(source, rt, mat, 1);
     const bool sgx = blurType == FastBloomBlurType::Sgx;
     for (int32_t i = 0; i < blurIterations; ++i) {
-        mat->SetColor(Ids().parameter,
+        mat->SetColor(IdsFastBloom().parameter,
                       AsColor(Vector4{static_cast<float>(i) + widthMod * blurSize, 0.0f, threshhold, intensity}));
         RenderTexture* rt2 = temporaries.Get(w, h, 0, format);
         Ref<RenderTexture>(rt2)->set_filterMode(1);
@@ -82,7 +82,7 @@ void FastBloom::OnRenderImage(RenderTexture* source, RenderTexture* destination)
         temporaries.Release(rt);
         rt = rt2;
     }
-    mat->SetTexture(Ids().bloom, rt);
+    mat->SetTexture(IdsFastBloom().bloom, rt);
     Graphics::Blit(source, destination, mat, 0);
     temporaries.Release(rt);
 }

@@ -15,7 +15,7 @@ using Transil::String;
 namespace {
 
 // The shader properties these effects set, looked up once: a frame passes the IDs.
-struct PropertyIds {
+struct FisheyeAndEdgesIds {
     int32_t bgColor = PropertyId("_BgColor");
     int32_t bgFade = PropertyId("_BgFade");
     int32_t exponent = PropertyId("_Exponent");
@@ -25,7 +25,7 @@ struct PropertyIds {
     int32_t threshold = PropertyId("_Threshold");
 };
 
-const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+const FisheyeAndEdgesIds& IdsFisheyeAndEdges() { return IdsOnce<FisheyeAndEdgesIds>(); }
 
 }  // namespace
 
@@ -51,7 +51,7 @@ void Fisheye::OnRenderImage(RenderTexture* source, RenderTexture* destination)
     const float ar = static_cast<float>(src->get_width()) / static_cast<float>(src->get_height());
     const float k = 0.15625f;
     Ref<Material>(fisheyeMaterial)
-        ->SetColor(Ids().intensity,
+        ->SetColor(IdsFisheyeAndEdges().intensity,
                    AsColor(Vector4{strengthX * ar * k, strengthY * k, strengthX * ar * k, strengthY * k}));
     Graphics::Blit(source, destination, fisheyeMaterial);
 }
@@ -99,13 +99,14 @@ void EdgeDetectEffectNormals::OnRenderImage(RenderTexture* source, RenderTexture
     if (!ResourcesOrCopy(source, destination))
         return;
     Ref<Material> mat = edgeDetectMaterial;
-    mat->SetColor(Ids().sensitivity, AsColor(Vector4{sensitivityDepth, sensitivityNormals, 1.0f, sensitivityNormals}));
-    mat->SetFloat(Ids().bgFade, edgesOnly);
-    mat->SetFloat(Ids().sampleDistance, sampleDist);
+    mat->SetColor(IdsFisheyeAndEdges().sensitivity,
+                  AsColor(Vector4{sensitivityDepth, sensitivityNormals, 1.0f, sensitivityNormals}));
+    mat->SetFloat(IdsFisheyeAndEdges().bgFade, edgesOnly);
+    mat->SetFloat(IdsFisheyeAndEdges().sampleDistance, sampleDist);
     const Color bg = edgesOnlyBgColor;
-    mat->SetColor(Ids().bgColor, AsColor(Vector4{bg.r, bg.g, bg.b, bg.a}));
-    mat->SetFloat(Ids().exponent, edgeExp);
-    mat->SetFloat(Ids().threshold, lumThreshhold);
+    mat->SetColor(IdsFisheyeAndEdges().bgColor, AsColor(Vector4{bg.r, bg.g, bg.b, bg.a}));
+    mat->SetFloat(IdsFisheyeAndEdges().exponent, edgeExp);
+    mat->SetFloat(IdsFisheyeAndEdges().threshold, lumThreshhold);
     Graphics::Blit(source, destination, mat, static_cast<int32_t>(mode));
 }
 

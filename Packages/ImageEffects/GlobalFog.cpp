@@ -18,7 +18,7 @@ using Transil::String;
 namespace {
 
 // The shader properties these effects set, looked up once: a frame passes the IDs.
-struct PropertyIds {
+struct GlobalFogIds {
     int32_t cameraWS = PropertyId("_CameraWS");
     int32_t fogColor = PropertyId("_FogColor");
     int32_t frustumCornersWS = PropertyId("_FrustumCornersWS");
@@ -28,7 +28,7 @@ struct PropertyIds {
     int32_t y = PropertyId("_Y");
 };
 
-const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+const GlobalFogIds& IdsGlobalFog() { return IdsOnce<GlobalFogIds>(); }
 
 }  // namespace
 
@@ -70,13 +70,14 @@ void GlobalFog::OnRenderImage(RenderTexture* source, RenderTexture* destination)
     Ref<Transform> transform = camera->get_transform();
 
     Ref<Material> mat = fogMaterial;
-    mat->SetMatrix(Ids().frustumCornersWS, corners);
+    mat->SetMatrix(IdsGlobalFog().frustumCornersWS, corners);
     const Vector3 position = transform->get_position();
-    mat->SetColor(Ids().cameraWS, AsColor(Vector4{position.x, position.y, position.z, 0.0f}));
-    mat->SetColor(Ids().startDistance, AsColor(Vector4{1.0f / startDistance, scale - startDistance, 0.0f, 0.0f}));
-    mat->SetColor(Ids().y, AsColor(Vector4{height, 1.0f / heightScale, 0.0f, 0.0f}));
-    mat->SetFloat(Ids().globalDensity, globalDensity * 0.01f);
-    mat->SetColor(Ids().fogColor, globalFogColor);
+    mat->SetColor(IdsGlobalFog().cameraWS, AsColor(Vector4{position.x, position.y, position.z, 0.0f}));
+    mat->SetColor(IdsGlobalFog().startDistance,
+                  AsColor(Vector4{1.0f / startDistance, scale - startDistance, 0.0f, 0.0f}));
+    mat->SetColor(IdsGlobalFog().y, AsColor(Vector4{height, 1.0f / heightScale, 0.0f, 0.0f}));
+    mat->SetFloat(IdsGlobalFog().globalDensity, globalDensity * 0.01f);
+    mat->SetColor(IdsGlobalFog().fogColor, globalFogColor);
     CustomGraphicsBlit(source, destination, mat, static_cast<int32_t>(fogMode));
 }
 
@@ -107,7 +108,7 @@ void GlobalFog::CustomGraphicsBlit(RenderTexture* source, RenderTexture* dest, M
 {
     Ref<Material> mat = fxMaterial;
     RenderTexture::set_active(dest);
-    mat->SetTexture(Ids().mainTex, source);
+    mat->SetTexture(IdsGlobalFog().mainTex, source);
     GL::PushMatrix();
     GL::LoadOrtho();
     mat->SetPass(passNr);

@@ -21,7 +21,7 @@ using Transil::String;
 namespace {
 
 // The shader properties these effects set, looked up once: a frame passes the IDs.
-struct PropertyIds {
+struct NoiseAndGrainIds {
     int32_t dX11NoiseTime = PropertyId("_DX11NoiseTime");
     int32_t mainTex = PropertyId("_MainTex");
     int32_t midGrey = PropertyId("_MidGrey");
@@ -31,7 +31,7 @@ struct PropertyIds {
     int32_t noiseTilingPerChannel = PropertyId("_NoiseTilingPerChannel");
 };
 
-const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+const NoiseAndGrainIds& IdsNoiseAndGrain() { return IdsOnce<NoiseAndGrainIds>(); }
 
 }  // namespace
 
@@ -77,22 +77,23 @@ void NoiseAndGrain::OnRenderImage(RenderTexture* source, RenderTexture* destinat
     Ref<Material> mat = compute ? dx11NoiseMaterial : noiseMaterial;
     Ref<Texture2D> noise = noiseTexture;
     if (compute) {
-        mat->SetFloat(Ids().dX11NoiseTime, static_cast<float>(Time::get_frameCount()));
+        mat->SetFloat(IdsNoiseAndGrain().dX11NoiseTime, static_cast<float>(Time::get_frameCount()));
     } else {
         noise->set_wrapMode(0);
         noise->set_filterMode(filterMode);
     }
-    mat->SetTexture(Ids().noiseTex, noise);
+    mat->SetTexture(IdsNoiseAndGrain().noiseTex, noise);
     const Vector3 perChannel = monochrome ? Vector3{1.0f, 1.0f, 1.0f} : Vector3(intensities);
-    mat->SetColor(Ids().noisePerChannel, AsColor(Vector4{perChannel.x, perChannel.y, perChannel.z, 0.0f}));
-    mat->SetColor(Ids().midGrey, AsColor(Vector4{midGrey, 1.0f / (1.0f - midGrey), -1.0f / midGrey, 0.0f}));
-    mat->SetColor(Ids().noiseAmount,
+    mat->SetColor(IdsNoiseAndGrain().noisePerChannel, AsColor(Vector4{perChannel.x, perChannel.y, perChannel.z, 0.0f}));
+    mat->SetColor(IdsNoiseAndGrain().midGrey,
+                  AsColor(Vector4{midGrey, 1.0f / (1.0f - midGrey), -1.0f / midGrey, 0.0f}));
+    mat->SetColor(IdsNoiseAndGrain().noiseAmount,
                   AsColor(Vector4{generalIntensity * intensityMultiplier, blackIntensity * intensityMultiplier,
                                   whiteIntensity * intensityMultiplier, 0.0f}));
     if (!compute) {
         const Vector3 tile =
             monochrome ? Vector3{monochromeTiling, monochromeTiling, monochromeTiling} : Vector3(tiling);
-        mat->SetColor(Ids().noiseTilingPerChannel, AsColor(Vector4{tile.x, tile.y, tile.z, 0.0f}));
+        mat->SetColor(IdsNoiseAndGrain().noiseTilingPerChannel, AsColor(Vector4{tile.x, tile.y, tile.z, 0.0f}));
     }
     const int32_t gridPass = compute ? (monochrome ? 3 : 2) : 2;
     const int32_t blendPass = compute ? 4 : 1;
@@ -105,7 +106,7 @@ void NoiseAndGrain::OnRenderImage(RenderTexture* source, RenderTexture* destinat
         FrameTemporaries temporaries;
         RenderTexture* rt = temporaries.Get(w, h, 0);
         DrawNoiseQuadGrid(source, rt, mat, noise, gridPass);
-        mat->SetTexture(Ids().noiseTex, rt);
+        mat->SetTexture(IdsNoiseAndGrain().noiseTex, rt);
         Graphics::Blit(source, destination, mat, blendPass);
         temporaries.Release(rt);
     } else {
@@ -121,7 +122,7 @@ void NoiseAndGrain::DrawNoiseQuadGrid(RenderTexture* source, RenderTexture* dest
     RenderTexture::set_active(dest);
     const float noiseSize = static_cast<float>(Ref<Texture2D>(noise)->get_width());
     const float subDs = static_cast<float>(src->get_width()) / TILE_AMOUNT;
-    mat->SetTexture(Ids().mainTex, source);
+    mat->SetTexture(IdsNoiseAndGrain().mainTex, source);
     GL::PushMatrix();
     GL::LoadOrtho();
     const float aspect = static_cast<float>(src->get_width()) / static_cast<float>(src->get_height());

@@ -17,7 +17,7 @@ using Transil::String;
 namespace {
 
 // The shader properties these effects set, looked up once: a frame passes the IDs.
-struct PropertyIds {
+struct NoiseAndMotionBlurIds {
     int32_t accumOrig = PropertyId("_AccumOrig");
     int32_t grainOffsetScale = PropertyId("_GrainOffsetScale");
     int32_t grainTex = PropertyId("_GrainTex");
@@ -27,7 +27,7 @@ struct PropertyIds {
     int32_t scratchTex = PropertyId("_ScratchTex");
 };
 
-const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+const NoiseAndMotionBlurIds& IdsNoiseAndMotionBlur() { return IdsOnce<NoiseAndMotionBlurIds>(); }
 
 }  // namespace
 
@@ -99,8 +99,8 @@ void NoiseEffect::OnRenderImage(RenderTexture* source, RenderTexture* destinatio
     }
     scratchTimeLeft -= Time::get_deltaTime();
     Ref<Material> mat = get_material();
-    mat->SetTexture(Ids().grainTex, grainTexture);
-    mat->SetTexture(Ids().scratchTex, scratchTexture);
+    mat->SetTexture(IdsNoiseAndMotionBlur().grainTex, grainTexture);
+    mat->SetTexture(IdsNoiseAndMotionBlur().scratchTex, scratchTexture);
     const float grainScale = 1.0f / grainSize;
     Ref<Texture> grain = grainTexture;
     Ref<Texture> scratch = scratchTexture;
@@ -108,17 +108,17 @@ void NoiseEffect::OnRenderImage(RenderTexture* source, RenderTexture* destinatio
     const float height = static_cast<float>(Screen::get_height());
     const float grainX = Random::get_value();
     const float grainY = Random::get_value();
-    mat->SetColor(Ids().grainOffsetScale,
+    mat->SetColor(IdsNoiseAndMotionBlur().grainOffsetScale,
                   AsColor(Vector4{grainX, grainY, width / static_cast<float>(grain->get_width()) * grainScale,
                                   height / static_cast<float>(grain->get_height()) * grainScale}));
     const float jitterX = scratchX + Random::get_value() * scratchJitter;
     const float jitterY = scratchY + Random::get_value() * scratchJitter;
-    mat->SetColor(Ids().scratchOffsetScale,
+    mat->SetColor(IdsNoiseAndMotionBlur().scratchOffsetScale,
                   AsColor(Vector4{jitterX, jitterY, width / static_cast<float>(scratch->get_width()),
                                   height / static_cast<float>(scratch->get_height())}));
     const float grainIntensity = Random::Range(grainIntensityMin, grainIntensityMax);
     const float scratchIntensity = Random::Range(scratchIntensityMin, scratchIntensityMax);
-    mat->SetColor(Ids().intensity, AsColor(Vector4{grainIntensity, scratchIntensity, 0.0f, 0.0f}));
+    mat->SetColor(IdsNoiseAndMotionBlur().intensity, AsColor(Vector4{grainIntensity, scratchIntensity, 0.0f, 0.0f}));
     Graphics::Blit(source, destination, mat);
 }
 
@@ -167,8 +167,8 @@ void MotionBlur::OnRenderImage(RenderTexture* source, RenderTexture* destination
     }
     blurAmount = Mathf::Clamp(blurAmount, 0.0f, 0.92f);
     Ref<Material> mat = get_material();
-    mat->SetTexture(Ids().mainTex, accumTexture);
-    mat->SetFloat(Ids().accumOrig, 1.0f - blurAmount);
+    mat->SetTexture(IdsNoiseAndMotionBlur().mainTex, accumTexture);
+    mat->SetFloat(IdsNoiseAndMotionBlur().accumOrig, 1.0f - blurAmount);
     accumTexture->MarkRestoreExpected();
     Graphics::Blit(source, accumTexture, mat);
     Graphics::Blit(accumTexture, destination);

@@ -17,7 +17,7 @@ using Transil::String;
 namespace {
 
 // The shader properties these effects set, looked up once: a frame passes the IDs.
-struct PropertyIds {
+struct OverlayAndTiltShiftIds {
     int32_t blurArea = PropertyId("_BlurArea");
     int32_t blurSize = PropertyId("_BlurSize");
     int32_t blurred = PropertyId("_Blurred");
@@ -26,7 +26,7 @@ struct PropertyIds {
     int32_t uV_Transform = PropertyId("_UV_Transform");
 };
 
-const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+const OverlayAndTiltShiftIds& IdsOverlayAndTiltShift() { return IdsOnce<OverlayAndTiltShiftIds>(); }
 
 }  // namespace
 
@@ -49,9 +49,9 @@ void ScreenOverlay::OnRenderImage(RenderTexture* source, RenderTexture* destinat
     if (!ResourcesOrCopy(source, destination))
         return;
     Ref<Material> mat = overlayMaterial;
-    mat->SetColor(Ids().uV_Transform, AsColor(Vector4{1.0f, 0.0f, 0.0f, 1.0f}));
-    mat->SetFloat(Ids().intensity, intensity);
-    mat->SetTexture(Ids().overlay, texture);
+    mat->SetColor(IdsOverlayAndTiltShift().uV_Transform, AsColor(Vector4{1.0f, 0.0f, 0.0f, 1.0f}));
+    mat->SetFloat(IdsOverlayAndTiltShift().intensity, intensity);
+    mat->SetTexture(IdsOverlayAndTiltShift().overlay, texture);
     Graphics::Blit(source, destination, mat, static_cast<int32_t>(blendMode));
 }
 
@@ -78,8 +78,8 @@ void TiltShiftHdr::OnRenderImage(RenderTexture* source, RenderTexture* destinati
         return;
     Ref<Material> mat = tiltShiftMaterial;
     Ref<RenderTexture> src = source;
-    mat->SetFloat(Ids().blurSize, maxBlurSize < 0.0f ? 0.0f : maxBlurSize);
-    mat->SetFloat(Ids().blurArea, blurArea);
+    mat->SetFloat(IdsOverlayAndTiltShift().blurSize, maxBlurSize < 0.0f ? 0.0f : maxBlurSize);
+    mat->SetFloat(IdsOverlayAndTiltShift().blurArea, blurArea);
     src->set_filterMode(1);
     FrameTemporaries temporaries;
     RenderTexture* rt = destination;
@@ -91,7 +91,7 @@ void TiltShiftHdr::OnRenderImage(RenderTexture* source, RenderTexture* destinati
     const int32_t basePassNr = static_cast<int32_t>(quality) * 2;
     Graphics::Blit(source, rt, mat, basePassNr + (mode == TiltShiftMode::TiltShiftMode ? 0 : 1));
     if (downsample != 0) {
-        mat->SetTexture(Ids().blurred, rt);
+        mat->SetTexture(IdsOverlayAndTiltShift().blurred, rt);
         Graphics::Blit(source, destination, mat, 6);
     }
     if (rt != destination)

@@ -15,7 +15,7 @@ using Transil::String;
 namespace {
 
 // The shader properties these effects set, looked up once: a frame passes the IDs.
-struct PropertyIds {
+struct SunShaftsIds {
     int32_t blurRadius4 = PropertyId("_BlurRadius4");
     int32_t colorBuffer = PropertyId("_ColorBuffer");
     int32_t noSkyBoxMask = PropertyId("_NoSkyBoxMask");
@@ -24,7 +24,7 @@ struct PropertyIds {
     int32_t sunPosition = PropertyId("_SunPosition");
 };
 
-const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+const SunShaftsIds& IdsSunShafts() { return IdsOnce<SunShaftsIds>(); }
 
 }  // namespace
 
@@ -73,18 +73,18 @@ void SunShafts::OnRenderImage(RenderTexture* source, RenderTexture* destination)
     const int32_t rtH = src->get_height() / divider;
     FrameTemporaries temporaries;
     RenderTexture* lrColorB = temporaries.Get(rtW, rtH, 0);
-    const int32_t blurRadius = Ids().blurRadius4;
-    const int32_t sunPosition = Ids().sunPosition;
+    const int32_t blurRadius = IdsSunShafts().blurRadius4;
+    const int32_t sunPosition = IdsSunShafts().sunPosition;
     mat->SetColor(blurRadius, AsColor(Vector4{sunShaftBlurRadius, sunShaftBlurRadius, 0.0f, 0.0f}));
     mat->SetColor(sunPosition, AsColor(Vector4{v.x, v.y, v.z, maxRadius}));
-    mat->SetFloat(Ids().noSkyBoxMask, 1.0f - useSkyBoxAlpha);
+    mat->SetFloat(IdsSunShafts().noSkyBoxMask, 1.0f - useSkyBoxAlpha);
     if (useDepthTexture) {
         Graphics::Blit(source, lrColorB, mat, 2);
     } else {
         RenderTexture* tmpBuffer = temporaries.Get(src->get_width(), src->get_height(), 0);
         RenderTexture::set_active(tmpBuffer);
         GL::ClearWithSkybox(false, camera);
-        mat->SetTexture(Ids().skybox, tmpBuffer);
+        mat->SetTexture(IdsSunShafts().skybox, tmpBuffer);
         Graphics::Blit(source, lrColorB, mat, 3);
         temporaries.Release(tmpBuffer);
     }
@@ -107,11 +107,12 @@ void SunShafts::OnRenderImage(RenderTexture* source, RenderTexture* destination)
         mat->SetColor(blurRadius, AsColor(Vector4{ofs, ofs, 0.0f, 0.0f}));
     }
     if (v.z >= 0.0f)
-        mat->SetColor(Ids().sunColor, AsColor(Vector4{sunColor.r * sunShaftIntensity, sunColor.g * sunShaftIntensity,
-                                                      sunColor.b * sunShaftIntensity, sunColor.a * sunShaftIntensity}));
+        mat->SetColor(IdsSunShafts().sunColor,
+                      AsColor(Vector4{sunColor.r * sunShaftIntensity, sunColor.g * sunShaftIntensity,
+                                      sunColor.b * sunShaftIntensity, sunColor.a * sunShaftIntensity}));
     else
-        mat->SetColor(Ids().sunColor, AsColor(Vector4{0.0f, 0.0f, 0.0f, 0.0f}));
-    mat->SetTexture(Ids().colorBuffer, lrColorB);
+        mat->SetColor(IdsSunShafts().sunColor, AsColor(Vector4{0.0f, 0.0f, 0.0f, 0.0f}));
+    mat->SetTexture(IdsSunShafts().colorBuffer, lrColorB);
     Graphics::Blit(source, destination, mat, screenBlendMode == ShaftsScreenBlendMode::Screen ? 0 : 4);
     temporaries.Release(lrColorB);
 }

@@ -20,7 +20,7 @@ using Transil::String;
 namespace {
 
 // The shader properties these effects set, looked up once: a frame passes the IDs.
-struct PropertyIds {
+struct TonemappingIds {
     int32_t adaptionSpeed = PropertyId("_AdaptionSpeed");
     int32_t curve = PropertyId("_Curve");
     int32_t exposureAdjustment = PropertyId("_ExposureAdjustment");
@@ -29,7 +29,7 @@ struct PropertyIds {
     int32_t smallTex = PropertyId("_SmallTex");
 };
 
-const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+const TonemappingIds& IdsTonemapping() { return IdsOnce<TonemappingIds>(); }
 
 }  // namespace
 
@@ -112,11 +112,11 @@ void Tonemapping::OnRenderImage(RenderTexture* source, RenderTexture* destinatio
         return;
     Ref<Material> mat = tonemapMaterial;
     exposureAdjustment = Mathf::Max(exposureAdjustment, 0.001f);
-    const int32_t exposure = Ids().exposureAdjustment;
+    const int32_t exposure = IdsTonemapping().exposureAdjustment;
     switch (type) {
     case TonemapperType::UserCurve:
-        mat->SetFloat(Ids().rangeScale, UpdateCurve());
-        mat->SetTexture(Ids().curve, curveTex);
+        mat->SetFloat(IdsTonemapping().rangeScale, UpdateCurve());
+        mat->SetTexture(IdsTonemapping().curve, curveTex);
         Graphics::Blit(source, destination, mat, 4);
         return;
     case TonemapperType::SimpleReinhard:
@@ -165,12 +165,12 @@ void Tonemapping::OnRenderImage(RenderTexture* source, RenderTexture* destinatio
         }
     }
     adaptionSpeed = Mathf::Max(adaptionSpeed, 0.001f);
-    mat->SetFloat(Ids().adaptionSpeed, adaptionSpeed);
+    mat->SetFloat(IdsTonemapping().adaptionSpeed, adaptionSpeed);
     rt->MarkRestoreExpected();
     Graphics::Blit(lumRt, rt, mat, freshlyBrewedInternalRt ? 3 : 2);
     middleGrey = Mathf::Max(middleGrey, 0.001f);
-    mat->SetColor(Ids().hdrParams, AsColor(Vector4{middleGrey, middleGrey, middleGrey, white * white}));
-    mat->SetTexture(Ids().smallTex, rt);
+    mat->SetColor(IdsTonemapping().hdrParams, AsColor(Vector4{middleGrey, middleGrey, middleGrey, white * white}));
+    mat->SetTexture(IdsTonemapping().smallTex, rt);
     if (type == TonemapperType::AdaptiveReinhard) {
         Graphics::Blit(source, destination, mat, 0);
     } else if (type == TonemapperType::AdaptiveReinhardAutoWhite) {

@@ -17,7 +17,7 @@ using Transil::String;
 namespace {
 
 // The shader properties these effects set, looked up once: a frame passes the IDs.
-struct PropertyIds {
+struct VignettingIds {
     int32_t axialAberration = PropertyId("_AxialAberration");
     int32_t blur = PropertyId("_Blur");
     int32_t blurDistance = PropertyId("_BlurDistance");
@@ -28,7 +28,7 @@ struct PropertyIds {
     int32_t vignetteTex = PropertyId("_VignetteTex");
 };
 
-const PropertyIds& Ids() { return IdsOnce<PropertyIds>(); }
+const VignettingIds& IdsVignetting() { return IdsOnce<VignettingIds>(); }
 
 }  // namespace
 
@@ -75,11 +75,12 @@ void Vignetting::OnRenderImage(RenderTexture* source, RenderTexture* destination
             color2A = temporaries.Get(w / 2, h / 2, 0, format);
             Graphics::Blit(source, color2A, chromAberrationMaterial, 0);
             for (int32_t i = 0; i < 2; ++i) {
-                blurMat->SetColor(Ids().offsets, AsColor(Vector4{0.0f, blurSpread * oneOverBaseSize, 0.0f, 0.0f}));
+                blurMat->SetColor(IdsVignetting().offsets,
+                                  AsColor(Vector4{0.0f, blurSpread * oneOverBaseSize, 0.0f, 0.0f}));
                 RenderTexture* color2B = temporaries.Get(w / 2, h / 2, 0, format);
                 Graphics::Blit(color2A, color2B, blurMat);
                 temporaries.Release(color2A);
-                blurMat->SetColor(Ids().offsets,
+                blurMat->SetColor(IdsVignetting().offsets,
                                   AsColor(Vector4{blurSpread * oneOverBaseSize / widthOverHeight, 0.0f, 0.0f, 0.0f}));
                 color2A = temporaries.Get(w / 2, h / 2, 0, format);
                 Graphics::Blit(color2B, color2A, blurMat);
@@ -87,16 +88,16 @@ void Vignetting::OnRenderImage(RenderTexture* source, RenderTexture* destination
             }
         }
         Ref<Material> vignette = vignetteMaterial;
-        vignette->SetFloat(Ids().intensity, intensity);
-        vignette->SetFloat(Ids().blur, blur);
-        vignette->SetTexture(Ids().vignetteTex, color2A);
+        vignette->SetFloat(IdsVignetting().intensity, intensity);
+        vignette->SetFloat(IdsVignetting().blur, blur);
+        vignette->SetTexture(IdsVignetting().vignetteTex, color2A);
         Graphics::Blit(source, color, vignette, 0);
     }
     Ref<Material> aberration = chromAberrationMaterial;
-    aberration->SetFloat(Ids().chromaticAberration, chromaticAberration);
-    aberration->SetFloat(Ids().axialAberration, axialAberration);
-    aberration->SetColor(Ids().blurDistance, AsColor(Vector4{-blurDistance, blurDistance, 0.0f, 0.0f}));
-    aberration->SetFloat(Ids().luminance, 1.0f / Mathf::Max(Mathf::Epsilon, luminanceDependency));
+    aberration->SetFloat(IdsVignetting().chromaticAberration, chromaticAberration);
+    aberration->SetFloat(IdsVignetting().axialAberration, axialAberration);
+    aberration->SetColor(IdsVignetting().blurDistance, AsColor(Vector4{-blurDistance, blurDistance, 0.0f, 0.0f}));
+    aberration->SetFloat(IdsVignetting().luminance, 1.0f / Mathf::Max(Mathf::Epsilon, luminanceDependency));
     RenderTexture* input = prepass ? color : source;
     Ref<RenderTexture>(input)->set_wrapMode(1);
     Graphics::Blit(input, destination, aberration, mode == AberrationMode::Advanced ? 2 : 1);
