@@ -74,6 +74,8 @@ bool VexilAppController::WillFinishLaunching(iOS::Application& app) { return tru
 bool VexilAppController::DidFinishLaunching(iOS::Application& app)
 {
     ConsolePrintf("-> applicationDidFinishLaunching()\n");
+    // The window's keys reach the engine's key state as the headless player's scripted keys do.
+    app.SetKeyHandler([](int keyCode, bool down) { VexilSetKeyState(keyCode, down); });
     // The notification the application was launched for reaches the engine before the engine starts.
     if (const void* notification = app.LaunchLocalNotification())
         VexilDidReceiveLocalNotification(notification);

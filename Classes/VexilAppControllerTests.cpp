@@ -72,14 +72,23 @@ struct ShellListener : VexilEngine::TransilBehaviour {
     void Update()
     {
         ++s_Updates;
+        if (GetInputManager().GetKeyDown(27))
+            ++s_EscapePresses;
+        if (GetInputManager().GetKeyUp(27))
+            ++s_EscapeReleases;
         if (s_Updates == s_QuitInUpdate)
             GetInputManager().RequestQuit();
     }
     static int s_Updates;
     static int s_QuitInUpdate;
+    // The frames whose scripts saw Escape go down, and up.
+    static int s_EscapePresses;
+    static int s_EscapeReleases;
 };
 int ShellListener::s_Updates = 0;
 int ShellListener::s_QuitInUpdate = 0;
+int ShellListener::s_EscapePresses = 0;
+int ShellListener::s_EscapeReleases = 0;
 TRANSIL_DEFINE_CLASS(ShellListener, "Game", "ShellListener", "TestScripts", VexilEngine::TransilBehaviour)
 {
     TRANSIL_METHOD(OnApplicationPause);
@@ -128,6 +137,8 @@ protected:
         s_EngineFrames = 0;
         ShellListener::s_Updates = 0;
         ShellListener::s_QuitInUpdate = 0;
+        ShellListener::s_EscapePresses = 0;
+        ShellListener::s_EscapeReleases = 0;
         m_Console.emplace();
         iOS::SetAssertionHandler(RecordAssertion);
         iOS::SetExitHook(RecordExit);
@@ -614,6 +625,31 @@ TEST_F(AppControllerTest, TouchesOnTheWindowReachTheEngineThroughTheGameView)
         ended = GetTouchCount() == 1 && GetTouch(0, touch) && touch.m_Phase == TouchPhase::Ended;
     }
     EXPECT_TRUE(ended);
+}
+
+TEST_F(AppControllerTest, KeysOnTheWindowReachTheScriptsAsTheHeadlessRowsDo)
+{
+    LaunchAndStart();
+    AddListener();
+    Pass(2);
+    // Escape as the window's event pump hands it over: the engine's code 27, the code a headless row's
+    // "escape" plays.
+    iOS::PlatformEvent key;
+    key.type = iOS::EventType::KeyDown;
+    key.keyCode = 27;
+    iOS::InjectEvent(key);
+    for (int i = 0; i < 6 && ShellListener::s_EscapePresses == 0; ++i)
+        Pass();
+    EXPECT_EQ(ShellListener::s_EscapePresses, 1);
+    EXPECT_TRUE(GetInputManager().GetKeyHeld(27));
+    Pass(3);
+    EXPECT_EQ(ShellListener::s_EscapePresses, 1);  // held, not pressed again
+    key.type = iOS::EventType::KeyUp;
+    iOS::InjectEvent(key);
+    for (int i = 0; i < 6 && ShellListener::s_EscapeReleases == 0; ++i)
+        Pass();
+    EXPECT_EQ(ShellListener::s_EscapeReleases, 1);
+    EXPECT_FALSE(GetInputManager().GetKeyHeld(27));
 }
 
 // The interface as the engine asked for it: the root controller, what it allows, the orientation applied.

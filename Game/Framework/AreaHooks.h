@@ -141,6 +141,10 @@ struct RunHooks {
 struct HubHooks {
     // The boat's camera scale at home and its pan speed-up.
     float (*homeCameraScale)() = [] { return 1.0f; };
+    // Where the camera rig stands for the boat's view; without a boat, where it stands now.
+    VexilEngine::Vector3 (*homeCameraPosition)(VexilEngine::Vector3 current) = [](VexilEngine::Vector3 current) {
+        return current;
+    };
     float (*panBonus)() = [] { return 1.0f; };
     // Whether the title menu is up; asks for it at the next hub start.
     bool (*inTitleMenu)() = [] { return false; };

@@ -13,7 +13,8 @@ struct ClosableGui : VexilEngine::TransilBehaviour {
     // The screen closes itself; a derived screen records its own "Close".
     void Close() { Transil::CallVirtual<&ClosableGui::CloseSlot>(this); }
     void CloseSlot() {}
-    // A tenth of a second's seek back to the boat's home zoom, staying put.
+    // A tenth of a second's seek back to the boat's view: its home position and zoom (in a scene without a boat, the
+    // home zoom where the camera stands).
     void ZoomBack();
 };
 

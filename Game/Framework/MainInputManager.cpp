@@ -92,7 +92,8 @@ void ClosableGui::ZoomBack()
     // A scene without the input rig (a screen tried alone) has no camera to send back.
     if (!Alive(input) || !Alive(input->CameraParent))
         return;
-    input->CheekyRoute(0.1f, input->CameraParent->get_transform()->get_position(), HubArea().homeCameraScale());
+    const Vector3 at = input->CameraParent->get_transform()->get_position();
+    input->CheekyRoute(0.1f, HubArea().homeCameraPosition(at), HubArea().homeCameraScale());
 }
 
 MainInputManager* MainInputManager::Get()

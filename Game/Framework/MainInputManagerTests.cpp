@@ -432,18 +432,29 @@ TEST_F(InputTest, AFingerOnAButtonPressesItAndLiftingTapsItAFingerOnATileStartsT
     EXPECT_EQ(m_Input->LiveHexlyScroller, nullptr);
 }
 
-TEST_F(InputTest, ZoomBackSeeksToTheHomeZoomWithoutMoving)
+TEST_F(InputTest, ZoomBackSeeksToTheBoatsViewAndWithoutABoatOnlyZooms)
 {
+    Ark::Get()->IdealCameraPosition = {0.5f, 1.2f, -500};
     m_Input->QuickZoom(1.6f, {500, 500, 0}, false);
-    const VexilEngine::Vector3 at = RigAt();
     GameObject* screen = MakeObject("Screen");
     auto* select = screen->AddComponent<DungeonSelectGui>();
     select->ZoomBack();
     Frames(5, 0.05);
     EXPECT_EQ(m_Input->ZoomFactor, 1.0f);  // the boat's home zoom
-    EXPECT_NEAR(RigAt().x, at.x, 1e-3f);
-    EXPECT_NEAR(RigAt().y, at.y, 1e-3f);
+    EXPECT_NEAR(RigAt().x, 0.5f, 1e-4f);
+    EXPECT_NEAR(RigAt().y, 1.2f, 1e-4f);
     EXPECT_TRUE(m_Input->DisablePan);
+
+    // A scene without the boat (a screen tried alone): the zoom comes back where the camera stands.
+    VexilEngine::Object::DestroyImmediate(Ark::Get()->get_gameObject());
+    Ark::instance = nullptr;
+    m_Rig->get_transform()->set_position({3, 4, -500});
+    m_Input->QuickZoom(1.6f, {500, 500, 0}, false);
+    const Vector3 at = RigAt();
+    select->ZoomBack();
+    Frames(5, 0.05);
+    EXPECT_NEAR(RigAt().x, at.x, 1e-4f);
+    EXPECT_NEAR(RigAt().y, at.y, 1e-4f);
 }
 
 TEST_F(InputTest, InLandscapeTheSettingsButtonGoesAndAFlickBackEasesTheCameraInsideTheBounds)

@@ -50,8 +50,21 @@ void HubReadyVoyage()
 
 const bool s_HubHooksInstalled = [] {
     SetHubHooks({
-        .homeCameraScale = [] { return Ark::Get()->GetHomeCameraScale(); },
-        .panBonus = [] { return float(Ark::Get()->PanBonus); },
+        .homeCameraScale =
+            [] {
+                Ark* ark = Ark::Get();
+                return Object::op_Implicit(ark) ? ark->GetHomeCameraScale() : 1.0f;
+            },
+        .homeCameraPosition =
+            [](VexilEngine::Vector3 current) {
+                Ark* ark = Ark::Get();
+                return Object::op_Implicit(ark) ? ark->GetHomeCameraPosition() : current;
+            },
+        .panBonus =
+            [] {
+                Ark* ark = Ark::Get();
+                return Object::op_Implicit(ark) ? float(ark->PanBonus) : 1.0f;
+            },
         .inTitleMenu = [] { return ArkLoader::InMenu; },
         .forceTitleMenu = [] { ArkLoader::ForceMenu = true; },
         .boatTapped = &HubBoatTapped,

@@ -40,6 +40,7 @@ TRANSIL_DEFINE_CLASS(Ark, "", "Ark", "Game", VexilEngine::TransilBehaviour)
     TRANSIL_METHOD(ForceNotifierOn);
     TRANSIL_METHOD(GetHomeCameraScale);
     TRANSIL_METHOD(GetSpecialCameraScale);
+    TRANSIL_METHOD(GetHomeCameraPosition);
 }
 
 Ark* Ark::instance = nullptr;
@@ -170,5 +171,10 @@ void Ark::ForceNotifierOn()
 float Ark::GetHomeCameraScale() { return Locator::Portrait() ? HomeCameraScale : LandscapeHomeCameraScale; }
 
 float Ark::GetSpecialCameraScale() { return Locator::Portrait() ? SpecialZoomScale : LandscapeSpecialCameraScale; }
+
+VexilEngine::Vector3 Ark::GetHomeCameraPosition()
+{
+    return Locator::Portrait() ? IdealCameraPosition : IdealCameraPosition + IdealCameraPosLandscapeMod;
+}
 
 }  // namespace Game

@@ -86,6 +86,8 @@ struct Ark : VexilEngine::TransilBehaviour {
     void ForceNotifierOn();
     float GetHomeCameraScale();
     float GetSpecialCameraScale();
+    // Where the camera rig stands for the boat's view: the ideal position, moved by its landscape offset there.
+    VexilEngine::Vector3 GetHomeCameraPosition();
 };
 
 #undef ARK_FIELD

@@ -307,9 +307,7 @@ void ArkLoader::SetCameraPositioning()
                 position = position + CurrentArk->SpecialCameraPosLandscapeMod;
         } else {
             input->QuickZoom(CurrentArk->GetHomeCameraScale(), Vector3::get_zero(), false);
-            position = CurrentArk->IdealCameraPosition;
-            if (!portrait)
-                position = position + CurrentArk->IdealCameraPosLandscapeMod;
+            position = CurrentArk->GetHomeCameraPosition();
         }
         if (Alive(CameraParent))
             CameraParent->get_transform()->set_position(position);

@@ -271,6 +271,46 @@ TEST_F(CrewTest, OneStationScreenAtATimeAndOnlyForTheStationTags)
     EXPECT_NE(VexilEngine::Object::FindObjectOfType<Game::HattanGui>(), nullptr);
 }
 
+TEST_F(CrewTest, AClosedStationSendsTheCameraBackToTheBoatsView)
+{
+    Registry();
+    Game::Ark* ark = Game::Ark::Get();
+    ASSERT_NE(ark, nullptr);
+    ark->IdealCameraPosition = {0.25f, 1.2f, -500};
+    ark->IdealCameraPosLandscapeMod = {0.5f, -0.4f, 0};
+    ark->HomeCameraScale = 1.3f;
+    ark->LandscapeHomeCameraScale = 1.1f;
+    struct Case {
+        bool portrait;
+        const char* station;
+        Vector3 view;
+        float zoom;
+    };
+    // Stations low on the hull and far along it: the camera stood on each, below and beside the boat's view.
+    const Case cases[] = {{false, "Bank", {0.75f, 0.8f, -500}, 1.1f},
+                          {false, "Beastiary", {0.75f, 0.8f, -500}, 1.1f},
+                          {true, "Bank", {0.25f, 1.2f, -500}, 1.3f},
+                          {true, "Beastiary", {0.25f, 1.2f, -500}, 1.3f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.station) + (c.portrait ? " portrait" : " landscape"));
+        Game::Locator::SetPortraitForTests(c.portrait);
+        m_Actioner->Action(Point(c.station, -3, -0.6f));
+        Frames(8, 0.05);
+        Game::ClosableGui* screen = m_Actioner->LiveGui;
+        ASSERT_TRUE(VexilEngine::Object::op_Implicit(screen));
+        ASSERT_NEAR(m_Rig->get_transform()->get_position().y, -0.45f, 1e-3f);
+        screen->Close();
+        Frames(5, 0.05);
+        const Vector3 at = m_Rig->get_transform()->get_position();
+        EXPECT_NEAR(at.x, c.view.x, 1e-5f);
+        EXPECT_NEAR(at.y, c.view.y, 1e-5f);
+        EXPECT_NEAR(at.z, c.view.z, 1e-5f);
+        EXPECT_EQ(m_Input->ZoomFactor, c.zoom);
+        EXPECT_FALSE(m_Input->DisablePan);
+        m_Actioner->LiveGui = nullptr;
+    }
+}
+
 TEST_F(CrewTest, ATapOnTheStandingPointActsAtOnceAndTheBlinkDustTeleports)
 {
     Registry();

@@ -69,6 +69,16 @@ void MapTextAlpha(SdfText::SdfTextMesh* text, float alpha)
         text->set_color(ExtensionMethods::WithA(text->get_color(), alpha));
 }
 
+// The side panels' labels stand on the busy bank beside the map: a dark outline keeps their thin white letters
+// readable over any of the banks.
+void MapLabelOutlined(SdfText::SdfTextMesh* text)
+{
+    if (!Alive(text) || !Alive(text->GetComponent<VexilEngine::Renderer>()))
+        return;
+    text->set_outlineColor(VexilEngine::Color32{34, 26, 20, 255});
+    text->set_outlineWidth(0.3f);
+}
+
 bool MapQuestDone(Repository* repository, int32_t index)
 {
     Quest* quest = nullptr;
@@ -89,6 +99,12 @@ String* TheMap::DockTimeText(int64_t seconds)
 
 void TheMap::TransitionToDungeon(DungeonTemplate* dungeon)
 {
+    for (InfoPair* pair : {RecruitedPair, MastsPair, SailsPair, WindPair}) {
+        if (pair == nullptr)
+            continue;
+        MapLabelOutlined(pair->text);
+        MapLabelOutlined(pair->ExtraText);
+    }
     if (!Locator::Portrait()) {
         const Vector3 places[4] = {{-4.3f, 2.21f, -33}, {-4.3f, -0.78f, -33}, {4.3f, 2.21f, -33}, {4.3f, -0.78f, -33}};
         InfoPair* pairs[4] = {RecruitedPair, MastsPair, SailsPair, WindPair};

@@ -43,6 +43,7 @@ struct TheMap : VexilEngine::TransilBehaviour {
 
     void Start() {}
     void Update() {}
+    // Dresses the map for the voyage to the dungeon (the side panels' labels outlined) and starts its progression.
     void TransitionToDungeon(DungeonTemplate* dungeon);
     Transil::Enumerator DoProgression(BeadList* beady, SdfText::SdfTextMesh* TargetTimeText,
                                       SpriteToolkit::sk2dSprite* ShroudToFade);

@@ -1,6 +1,7 @@
 // The voyage's map: the routes sailed drawn and this one's beads lit one by one, the docks' times, and a touch
 // during the beads remembered until the last one lights.
 #include "Game/Framework/Repository.h"
+#include "Game/Framework/SmallComponents.h"
 #include "Game/TestSupport/GameDataTestSupport.h"
 #include "Game/TestSupport/GameEngineTest.h"
 #include "Game/Hub/Voyage/TheMap.h"
@@ -11,6 +12,7 @@
 
 #include "Platform/Transil/String.h"
 
+#include <algorithm>
 #include <string>
 
 using Game::TheMap;
@@ -81,6 +83,31 @@ TEST_F(VoyageMapTest, DockTimesReadHoursAndMinutesWithoutTheDays)
     EXPECT_FALSE(Shown((*map->DungeonTimes)[2]));
     EXPECT_EQ((*map->DungeonTimes)[0]->get_text()->ToUtf8(), "00:50");
     EXPECT_EQ((*map->DungeonTimes)[1]->get_text()->ToUtf8(), "01:02");
+}
+
+TEST_F(VoyageMapTest, TheSidePanelsLabelsAreOutlinedAndTheDockTimesKeepTheirLooks)
+{
+    TheMap* map = Map();
+    auto label = [&] { return Drawn("Label")->AddComponent<SdfText::SdfTextMesh>(); };
+    auto pair = [&](bool count) {
+        auto* made = Transil::New<Game::InfoPair>();
+        made->text = label();
+        made->ExtraText = count ? label() : nullptr;
+        return made;
+    };
+    map->RecruitedPair = pair(true);
+    map->MastsPair = pair(false);
+    map->SailsPair = pair(false);
+    map->WindPair = nullptr;  // a map without one of its panels
+    map->TransitionToDungeon(m_Repository->GetDungeonByIndex(2));
+    for (SdfText::SdfTextMesh* text :
+         {map->RecruitedPair->text, map->RecruitedPair->ExtraText, map->MastsPair->text, map->SailsPair->text}) {
+        EXPECT_GT(text->get_outlineWidth(), 0.2f);
+        const VexilEngine::Color32 outline = text->get_outlineColor();
+        EXPECT_LT(std::max({outline.r, outline.g, outline.b}), 64) << "a dark edge around the white letters";
+        EXPECT_EQ(outline.a, 255);
+    }
+    EXPECT_EQ((*map->DungeonTimes)[0]->get_outlineWidth(), 0.0f);
 }
 
 TEST_F(VoyageMapTest, ATouchDuringTheBeadsCountsOnceTheLastOneLights)
