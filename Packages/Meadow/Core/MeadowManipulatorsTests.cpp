@@ -689,8 +689,9 @@ TEST_F(MeadowProperties, AMeshTargetBringsParticlesOntoTheTransformedVertices)
             EXPECT_EQ((*m_System->meadowCache->propertyTarget)[p], 3 - p);
             EXPECT_TRUE((*m_System->meadowCache->changedByPropertyTarget)[p]);
         }
-        if (transition == T::None)
+        if (transition == T::None) {
             EXPECT_EQ(Velocity(0), Vector3::get_zero());
+        }
         // The mesh moves; a particle outside follows only when its position is not bound to the volume.
         object->get_transform()->set_position(Vector3{4, 2, 0});
         m_Manipulator->Update();
