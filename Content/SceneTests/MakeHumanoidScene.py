@@ -168,12 +168,15 @@ def character(objects, assets, name, root, scales, mirrored, optimized):
 
 
 def curve(keys):
-    """keys: (time, value) pairs; slopes from the neighbours (a loop: the ends share theirs)."""
+    """keys: (time, value) pairs; slopes from the neighbours (a loop: the ends share theirs). Across the loop's end
+    the neighbour is the key of the next or the last loop, moved by what the curve rises in a loop, so a line (the
+    motion along x) keeps its slope at its ends and moves at one speed."""
     out = []
     n = len(keys)
+    rise = keys[-1][1] - keys[0][1]
     for i, (t, v) in enumerate(keys):
-        prev_t, prev_v = keys[i - 1] if i > 0 else (keys[-2][0] - LOOP, keys[-2][1])
-        next_t, next_v = keys[i + 1] if i + 1 < n else (keys[1][0] + LOOP, keys[1][1])
+        prev_t, prev_v = keys[i - 1] if i > 0 else (keys[-2][0] - LOOP, keys[-2][1] - rise)
+        next_t, next_v = keys[i + 1] if i + 1 < n else (keys[1][0] + LOOP, keys[1][1] + rise)
         slope = (next_v - prev_v) / (next_t - prev_t)
         out.append({"time": t, "value": v, "inSlope": slope, "outSlope": slope})
     return {"m_Curve": out, "m_PreInfinity": 2, "m_PostInfinity": 2}

@@ -1,6 +1,6 @@
 // The motion of a humanoid clip leaf: root-curve motion as the root's yaw, the pose root left with the tilt,
-// mirroring of the leaf (and its cancelling on a mirrored clip), the target measured from the feet, and zero
-// rotations that stay finite.
+// mirroring of the leaf (and its cancelling on a mirrored clip), the target measured from the feet, a looping
+// clip's motion frame by frame across the end of its loop, and zero rotations that stay finite.
 #include "Runtime/Kinetra/ClipBuilder.h"
 #include "Runtime/Kinetra/HumanMotion.h"
 #include "Runtime/Kinetra/KinetraMath.h"
@@ -30,8 +30,9 @@ AnimationCurve LeafCurve(float from, float to)
     return curve;
 }
 
-// A 1-second clip of root curves (slots 7-13): x from 0 to 1, the height given, the rotation turning about y
-// from the identity to yawEnd (its y over a w of 1) and tilted about x by tilt.
+// A 1-second clip of root curves (slots 7-13; the motion curves, slots 0-6, when firstSlot is 0): x from 0 to 1,
+// the height given, the rotation turning about y from the identity to yawEnd (its y over a w of 1) and tilted about
+// x by tilt.
 struct HumanLeaf {
     memory::ChainedAllocator blobs{16384};
     memory::KinetraAllocator heap{kMemAnimation};
@@ -39,7 +40,7 @@ struct HumanLeaf {
     ClipMemory* memory = nullptr;
     ClipOutput* output = nullptr;
 
-    explicit HumanLeaf(float height = 0, float yawEnd = 0.2f, float tilt = 0)
+    explicit HumanLeaf(float height = 0, float yawEnd = 0.2f, float tilt = 0, SInt32 firstSlot = 7)
     {
         ClipDescription description;
         const float from[7] = {0, height, 0, tilt, 0, 0, 1};
@@ -55,7 +56,7 @@ struct HumanLeaf {
         EXPECT_NE(built.constant, nullptr) << error;
         constant = built.constant;
         for (size_t n = 0; n < built.curveOrder.size(); ++n)
-            constant->m_IndexArray[7 + built.curveOrder[n]] = SInt32(n);
+            constant->m_IndexArray[firstSlot + built.curveOrder[n]] = SInt32(n);
         constant->m_StartX.t = {0, height, 0, 0};
         constant->m_StartX.q = math::Normalize({tilt, 0, 0, 1});
         constant->m_KeepOriginalPositionY = false;
@@ -168,4 +169,38 @@ TEST(KinetraHumanMotion, AZeroRootRotationStaysFinite)
     }
     for (float v : {accumulated.t.x, accumulated.t.y, accumulated.q.w})
         EXPECT_TRUE(std::isfinite(v));
+}
+
+// Frame by frame a looping clip at constant speed moves the same distance each frame, also in the frame that crosses
+// the end of the loop (the rest of the old cycle and the start of the new one), and the frames add up to the
+// curve's distance over the loops they cover: from the root curves and from the motion curves, with frames on the
+// loop's grid and frames a fraction of a frame off it.
+TEST(KinetraHumanMotion, ALoopingClipMovesEvenlyAcrossTheEndOfItsLoop)
+{
+    struct Case {
+        const char* name;
+        SInt32 firstSlot;
+        float phase;  // of a frame
+    };
+    for (const Case& c : {Case{"root curves", 7, 0.0f}, Case{"root curves off the grid", 7, 0.4f},
+                          Case{"motion curves", 0, 0.0f}, Case{"motion curves off the grid", 0, 0.4f}}) {
+        SCOPED_TRACE(c.name);
+        HumanLeaf leaf(0, 0, 0, c.firstSlot);
+        leaf.constant->m_LoopTime = true;
+        // Root curves find the loop's end through the stored delta pose (the start less the stop); the motion
+        // curves sample it.
+        if (c.firstSlot == 7)
+            leaf.constant->m_DeltaPose.m_RootX.t = {-1, 0, 0, 0};
+        double travelled = 0;
+        for (int frame = 0; frame < 90; ++frame) {
+            HumanPose pose;
+            const float previous = (float(frame) + c.phase) / 60, current = (float(frame + 1) + c.phase) / 60;
+            const MotionOutput motion = leaf.Evaluate(previous, current, false, pose);
+            const float step = motion.m_Velocity.x * motion.m_DeltaTime;
+            EXPECT_NEAR(step, current - previous, 1e-4f) << "frame " << frame;
+            EXPECT_NEAR(motion.m_Velocity.z * motion.m_DeltaTime, 0, 1e-6f) << "frame " << frame;
+            travelled += step;
+        }
+        EXPECT_NEAR(travelled, 1.5, 1e-4) << "a loop and a half";
+    }
 }

@@ -229,6 +229,22 @@ void ParticleSystem::Play(bool allowPrewarm)
     AddToActiveList(*this);
 }
 
+void ParticleSystem::Stop()
+{
+    ParticlePlaybackState& state = *m_State;
+    state.needsRestart = true;
+    // Particles already out live their lifetime: the system keeps updating (also from a pause) until the
+    // frame's end finds it empty and stops it. With none left it stops at once.
+    if (m_Particles.Count() > 0 || m_PendingParticles.Count() > 0) {
+        MakeAlive();
+        if (state.playing)
+            return;
+    }
+    state.stopEmitting = true;
+    state.playing = false;
+    RemoveFromActiveList(*this);
+}
+
 void ParticleSystem::Clear(bool updateBounds)
 {
     m_Particles.Resize(0);

@@ -1,6 +1,6 @@
 // The ParticleSystem component on game objects: its derived states, sub-stepped time, start delay and the end of
 // a non-looping cycle, Simulate and prewarm (with the precision failure), procedural replay and its analytic
-// bounds, bounds margins, script copies in and out, Emit, the lifetime chain through sub-emitters that refer to
+// bounds, bounds margins, script copies in and out, Emit, Stop, the lifetime chain through sub-emitters that refer to
 // each other, and the serialized form with its limits.
 #include "Runtime/Particles/ParticleSystem.h"
 
@@ -215,6 +215,70 @@ TEST_F(ParticleSystemTest, EmitOnAStoppedSystemLivesOutAndStopsAgain)
     system.Emit(0);
     system.Emit(-3);
     EXPECT_EQ(system.GetParticleCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, StopEndsEmissionAndTheSystemStopsWhenItsParticlesAreGone)
+{
+    ParticleSystem& system = MakeSystem();
+    system.GetEmissionModule().rate.scalar = 10.0f;
+    system.GetInitialModule().startLifetime.scalar = 1.0f;
+    system.Play();
+    for (int i = 0; i < 4; ++i)
+        Frame(system, 0.25f);
+    const size_t out = system.GetParticleCount();
+    ASSERT_GT(out, 0u);
+    system.Stop();
+    EXPECT_TRUE(system.IsPlaying()) << "the particles out keep moving";
+    EXPECT_FALSE(system.IsStopped());
+    EXPECT_TRUE(system.IsAlive());
+    Frame(system, 0.25f);
+    ParticlesEndUpdate();
+    EXPECT_LT(system.GetParticleCount(), out) << "no new particles after the stop";
+    EXPECT_GT(system.GetParticleCount(), 0u);
+    EXPECT_TRUE(system.IsPlaying());
+    for (int i = 0; i < 4; ++i)
+        Frame(system, 0.25f);
+    ParticlesEndUpdate();
+    EXPECT_EQ(system.GetParticleCount(), 0u);
+    EXPECT_TRUE(system.IsStopped());
+    EXPECT_FALSE(system.IsAlive());
+    EXPECT_EQ(GetActiveParticleSystemCount(), 0u);
+
+    system.Play();
+    EXPECT_EQ(system.GetState().time, 0.0f) << "a stopped system plays again from the start";
+    Frame(system, 0.25f);
+    EXPECT_GT(system.GetParticleCount(), 0u);
+}
+
+TEST_F(ParticleSystemTest, StopFromAPauseLivesOutAndWithNothingLeftStopsAtOnce)
+{
+    struct Case {
+        const char* name;
+        bool pauseWithParticles;
+    };
+    for (const Case& c : {Case{"paused with particles", true}, Case{"playing, empty", false}}) {
+        SCOPED_TRACE(c.name);
+        ParticleSystem& system = MakeSystem(c.name);
+        system.GetEmissionModule().rate.scalar = c.pauseWithParticles ? 10.0f : 0.0f;
+        system.GetInitialModule().startLifetime.scalar = 1.0f;
+        if (c.pauseWithParticles) {
+            system.Simulate(0.5f, true);
+            ASSERT_TRUE(system.IsPaused());
+            ASSERT_GT(system.GetParticleCount(), 0u);
+        } else {
+            system.Play();
+        }
+        system.Stop();
+        EXPECT_EQ(system.IsStopped(), !c.pauseWithParticles);
+        EXPECT_EQ(GetActiveParticleSystemCount(), c.pauseWithParticles ? 1u : 0u);
+        for (int i = 0; i < 5; ++i)
+            Frame(system, 0.25f);
+        ParticlesEndUpdate();
+        EXPECT_EQ(system.GetParticleCount(), 0u);
+        EXPECT_TRUE(system.IsStopped());
+        EXPECT_FALSE(system.IsPaused());
+        EXPECT_EQ(GetActiveParticleSystemCount(), 0u);
+    }
 }
 
 TEST_F(ParticleSystemTest, CapacityLimitsEmissionAndCutsTheStorage)

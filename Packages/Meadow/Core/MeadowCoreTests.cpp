@@ -618,8 +618,10 @@ TEST_F(MeadowCore, RandomStoredSettingsHandTheEngineOnlyFiniteRecords)
     EXPECT_EQ(failedRun, -1) << text.substr(0, 2000);
 }
 
-// The fuzz target's seeds of one field each (Fuzz/MakeFieldSeeds.py): every record stays finite, and each seed
-// reaches the field it is named after (its not-a-number is reported under that name, its count is refused).
+// The fuzz target's seeds (Fuzz/MakeFieldSeeds.py), of one field each, those reaching the property manipulator, the
+// manager's fields and the counts around the bound, and the stored caches: every record stays finite, each seed of
+// one field reaches the field it is named after (its not-a-number is reported under that name, its count is
+// refused), and a stored cache is kept when it fits and rebuilt when an array is short, long or absent.
 TEST_F(MeadowCore, EachFieldSeedReachesItsFieldAndHandsTheEngineOnlyFiniteRecords)
 {
     MakeManager();
@@ -631,7 +633,9 @@ TEST_F(MeadowCore, EachFieldSeedReachesItsFieldAndHandsTheEngineOnlyFiniteRecord
     std::string failed;
     for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind("field-", 0) != 0)
+        const bool oneField = name.rfind("field-", 0) == 0;
+        const bool stored = name.rfind("stored-", 0) == 0;
+        if (!oneField && !stored && name.rfind("reach-", 0) != 0)
             continue;
         std::ifstream file(entry.path(), std::ios::binary);
         const std::vector<uint8_t> seed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -642,11 +646,15 @@ TEST_F(MeadowCore, EachFieldSeedReachesItsFieldAndHandsTheEngineOnlyFiniteRecord
         const std::string field = name.substr(6, name.rfind('-') - 6);
         const std::string value = name.substr(name.rfind('-') + 1);
         std::string expected;
-        if (value == "nan")
+        if (oneField && value == "nan")
             expected = "the stored '" + field + "' is not a finite ";
-        else if (field == "particleCount" && (value == "intmax" || value == "overbound"))
+        else if (oneField && field == "particleCount" && (value == "intmax" || value == "overbound"))
             expected = "the stored 'particleCount' of ";
-        if (!finite || (!expected.empty() && text.find(expected) == std::string::npos))
+        else if (stored && value != "fitting" && value != "nan")
+            expected = "the stored 'particle arrays' do not match";
+        const bool keptAsStored =
+            !stored || value != "fitting" || text.find("the stored 'particle arrays'") == std::string::npos;
+        if (!finite || !keptAsStored || (!expected.empty() && text.find(expected) == std::string::npos))
             failed += name + (finite ? " (field not reached) " : " (non-finite record) ");
     }
     EXPECT_GT(read, 300);

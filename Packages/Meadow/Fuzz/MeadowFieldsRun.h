@@ -2,9 +2,10 @@
 // The stored-settings run of the fuzz target (MeadowSystemFieldsFuzzer.cpp), shared with its test: the input bytes
 // become a system's stored settings (counts and enumerations as 32-bit integers, numbers as their raw bits, flags
 // as bytes; when a flag says so, a stored cache: the engine records and every array, each absent, of the count or
-// of another length, its elements raw), the stored-setting checks read them, then the enabling's start (the count
-// rebuild, or the stored particles kept), the lifetime timing and five frames of the calculation pass run (the
-// caller sets 0 workers and a ready manager). False when a record handed to the engine holds a non-finite number.
+// of another length, its elements raw), the stored-setting checks read them (a flag sorts the mesh targets' vertices
+// as a live target's update would), then the enabling's start (the count rebuild, or the stored particles kept),
+// the lifetime timing and five frames of the calculation pass run (the caller sets 0 workers and a ready manager).
+// False when a record handed to the engine holds a non-finite number.
 #include "Packages/Meadow/Core/Meadow.h"
 #include "Packages/Meadow/Core/MeadowManipulators.h"
 #include "Packages/Meadow/Core/MeadowSources.h"
@@ -140,7 +141,8 @@ inline bool RunStoredSettings(const uint8_t* data, size_t size)
           &s->lockRotation, &s->lockScale, &s->stretchStartDirection, &s->scriptedEmissionPosition,
           &s->scriptedEmissionVelocity, &s->bounceRandomMin, &s->bounceRandomMax})
         *vector = in.Vector();
-    // The manager's stored version suffix, repaint request and references (read by nothing at run time).
+    // The manager's stored version suffix, repaint request and references (read by nothing at run time), and where
+    // it computes the turbulence (inside the calculation, or a job of each system's own after its pass).
     if (MeadowC* manager = Meadow::Load(MeadowC::reference)) {
         std::string suffix(in.Next<uint8_t>(), '\0');
         for (char& c : suffix)
@@ -149,6 +151,8 @@ inline bool RunStoredSettings(const uint8_t* data, size_t size)
         manager->triggerSceneRepaint = in.Flag();
         if (in.Flag())
             manager->referenceTransform = nullptr, manager->referenceGameObject = nullptr;
+        manager->turbulenceThreadMethod =
+            in.Flag() ? ThreadMethodComponent::OnePerSystem : ThreadMethodComponent::InsideParticleCalculation;
     }
     // A property manipulator of the system around the origin: its stored settings, then its mesh targets' stored
     // vertices and vertex order.
@@ -175,6 +179,9 @@ inline bool RunStoredSettings(const uint8_t* data, size_t size)
     prop->meshTarget->vertexPositions = StoredArray<VexilEngine::Vector3>(in, 4);
     prop->skinnedMeshTarget->vertexPositions = StoredArray<VexilEngine::Vector3>(in, 4);
     prop->targetSortingList = StoredArray<int32_t>(in, 4);
+    // A live target's update sorts its vertices again when their order is missing or stale; the run has no target
+    // object, so a flag asks for that sorting in its place.
+    const bool sortTargets = in.Flag();
     s->manipulators->Add(m);
     // A system stored with its particles: its cache comes from the input too.
     const bool stored = in.Flag();
@@ -182,6 +189,9 @@ inline bool RunStoredSettings(const uint8_t* data, size_t size)
         StoredCache(in, s);
     s->CheckStoredSettings();
     prop->Update();  // the noise object of a turbulence
+    if (sortTargets && (prop->type == MANIPULATORPROPERTYTYPEC::MeshTarget ||
+                        prop->type == MANIPULATORPROPERTYTYPEC::SkinnedMeshTarget))
+        prop->TargetSorting();
     s->internalRandom01 = Transil::Random::New(in.Next<int32_t>());
     s->t = 1.0f / 60.0f;
     s->localDeltaTime = s->t;
