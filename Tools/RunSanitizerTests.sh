@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the engine's test executables under AddressSanitizer and ThreadSanitizer (allocations routed to
-# malloc) and runs them; under AddressSanitizer, with its leak checker, the packages' and the game's tests too.
-# Usage: Tools/RunSanitizerTests.sh [asan] [tsan]
+# malloc) and runs them. The script runtime's tests are left out: its collector does not run under the
+# sanitizers. Usage: Tools/RunSanitizerTests.sh [asan] [tsan]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -38,14 +38,6 @@ for preset in "${presets[@]}"; do
     candidates+=(VexilPlayer BuiltinData PlayThroughTests TextTests CanvasTests PlatformGIKitTests PlatformTreeKitTests
                  LightingTests TerrainTests GITests ImmediateGUITests)
     labels="${labels%')$'}|GamePlayThroughLeaks|Text|Canvas|PlatformGIKit|PlatformTreeKit|Lighting|Terrain|GI|ImmediateGUI)\$"
-    # The script layer whole: every package's tests and the game's own, on the script runtime as the Meadow
-    # package's are.
-    candidates+=(PackagesUITests PackagesImageEffectsTests PackagesSpriteToolkitTests PackagesTweenTests
-                 PackagesChainedTweensTests PackagesContainersTests PackagesPoolsTests PackagesGesturesTests
-                 PackagesSaveFilesTests PackagesDistanceFieldTextTests GameFrameworkTests GameRunTests
-                 GameProfileTests GameHubTests)
-    labels="${labels%')$'}|PackagesUI|PackagesImageEffects|PackagesSpriteToolkit|PackagesTween|PackagesGestures"
-    labels+="|PackagesSaveFiles|PackagesDistanceFieldText|GameFramework|GameRun|GameProfile|GameHub)\$"
     # The stand-in's window tests leave blocks of the X libraries SDL unloads before the leak report, which
     # then can't name (or suppress) them.
     exclude='\.WindowTest$'
