@@ -3,9 +3,9 @@
 // on two characters (the second mirrored: it walks towards -x, half a loop on) whose roots start at x -2.5 and 2.5,
 // y -1.9. Each character's human scale and the clip time of the first frame are taken from the record itself (the
 // root's travel); everything else follows from the clip's curves and the characters' bones as Scene.json holds
-// them: the curves are cubic Hermite segments between keys a quarter loop apart (not the sines they were sampled
-// from: between the keys the two part by up to a third of a swing's slope), and the record's frames, a sixth of a
-// loop apart, fall between the keys.
+// them: the curves are cubic Hermite segments between keys a quarter loop apart, not the sines they were sampled
+// from (at a key a swing's slope is two thirds of its sine's), and the record's frames, a sixth of a loop apart,
+// fall between the keys.
 #include <gtest/gtest.h>
 
 #include <rapidjson/document.h>
@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -238,6 +239,18 @@ double Muscle(const HumanoidScene& scene, const char* name, double time, bool mi
     return scene.Has(attribute) ? sign * scene.Value(attribute, time) : 0;
 }
 
+// tan(angle / 2) as the runtime turns muscles: its polynomial sine and cosine, within 4e-4 of the exact ones (a
+// hand's reach turned by an exact tangent would be up to 2e-4 off).
+double RuntimeHalfTangent(double angle)
+{
+    const auto turnSine = [](double turns) {  // sin(2 pi turns), folded into a quarter turn
+        const double u = 0.25 - std::fabs(turns - std::round(turns)), u2 = u * u;
+        return u * (6.2831855 + u2 * -41.283184 + u2 * u2 * 76.03546);
+    };
+    const double turns = angle / 2 / (2 * std::numbers::pi);
+    return turnSine(turns - 0.25) / turnSine(turns);
+}
+
 // The hands from the body's centre, in the body's frame, at a clip time: each bone turned by its muscles (an
 // angle of one radian a unit, about its axes' y and z: the axes' x turned onto the bone's axis by the shortest arc,
 // which is no turn for an axis opposite to x), the body's centre the bones' mass-weighted centres, its up from the
@@ -250,8 +263,8 @@ std::array<Point, 2> HandsFromBody(const Skeleton& skeleton, const HumanoidScene
         const HumanBone& bone = kHumanBones[b];
         const Point x{1, 0, 0}, axis = skeleton.axis[size_t(b)];
         const Turn arc = Normalized({Cross(x, axis), Dot(x, axis) + Length(axis)});
-        const double y = std::tan(Muscle(scene, bone.muscleY, time, mirrored) / 2);
-        const double z = std::tan(Muscle(scene, bone.muscleZ, time, mirrored) / 2);
+        const double y = RuntimeHalfTangent(Muscle(scene, bone.muscleY, time, mirrored));
+        const double z = RuntimeHalfTangent(Muscle(scene, bone.muscleZ, time, mirrored));
         const Turn local = arc * Normalized({{0, y, z}, 1}) * Inverse(arc);
         if (bone.parent < 0) {
             position[size_t(b)] = skeleton.offset[size_t(b)];
@@ -311,6 +324,7 @@ TEST(SceneReference, HumanoidRetargetFollowsItsClip)
          {Character{'A', "Short", -2.5, 1, 0, false}, Character{'B', "Tall", 2.5, -1, 0.5, true}}) {
         SCOPED_TRACE(std::string("character ") + who.name);
         const Skeleton skeleton(scene, who.object);
+        const double reflect = who.mirrored ? -1 : 1;
         // One speed, across the end of the loop at frame 60 too.
         const auto along = [&](int frame) { return who.direction * (record[frame][who.name].root.x - who.startX); };
         EXPECT_NEAR(along(90) - along(60), along(60) - along(30), 2 * two) << "the half loops either side of its end";
@@ -337,27 +351,23 @@ TEST(SceneReference, HumanoidRetargetFollowsItsClip)
                 SCOPED_TRACE(side == 0 ? "left foot" : "right foot");
                 const Point& foot = side == 0 ? pose.leftFoot : pose.rightFoot;
                 const std::string goal = std::string((side == 0) != who.mirrored ? "Left" : "Right") + "FootT.";
-                const double reflect = who.mirrored ? -1 : 1;
                 EXPECT_NEAR(foot.x - pose.root.x,
                             reflect * (scale * scene.Value(goal + "x", t) - skeleton.footLength[size_t(side)]), two);
                 EXPECT_NEAR(foot.y, -1.9 + scale * (scene.Value("RootT.y", t) + scene.Value(goal + "y", t)), one);
                 EXPECT_NEAR(foot.z, scale * scene.Value(goal + "z", t), one);
             }
-            // The hands where the muscles put them from the body, whose centre the clip's root holds (at z 0).
+            // The hands where the muscles put them from the body, whose centre the clip's root curves hold (by
+            // the human scale, from the character's root: the root and motion curves go along x together).
             const std::array<Point, 2> hands = HandsFromBody(skeleton, scene, t, who.mirrored);
-            EXPECT_NEAR(pose.leftHand.z, hands[0].z, one);
-            EXPECT_NEAR(pose.rightHand.z, hands[1].z, one);
-            // Half a loop on, the arms swing the other way, which moves the hands as far along x and y: the hands
-            // go with the root along x and bob with the body's height.
-            if (record.count(frame + 30) == 0)
-                continue;
-            const Pose& later = record[frame + 30][who.name];
-            const double bob = scale * (scene.Value("RootT.y", t + 0.5) - scene.Value("RootT.y", t));
-            for (const auto& [at, then] :
-                 {std::pair{pose.leftHand, later.leftHand}, std::pair{pose.rightHand, later.rightHand}}) {
-                EXPECT_NEAR(then.x - later.root.x, at.x - pose.root.x, two);
-                EXPECT_NEAR(then.y - at.y, bob, two);
-                EXPECT_NEAR(then.z, -at.z, two);
+            const Point body{pose.root.x + reflect * scale * (scene.Value("RootT.x", t) - scene.Value("MotionT.x", t)),
+                             -1.9 + scale * scene.Value("RootT.y", t), scale * scene.Value("RootT.z", t)};
+            for (int side = 0; side < 2; ++side) {
+                SCOPED_TRACE(side == 0 ? "left hand" : "right hand");
+                const Point& hand = side == 0 ? pose.leftHand : pose.rightHand;
+                const Point expected = body + hands[size_t(side)];
+                EXPECT_NEAR(hand.x, expected.x, two);  // from the root's logged x
+                EXPECT_NEAR(hand.y, expected.y, one);
+                EXPECT_NEAR(hand.z, expected.z, one);
             }
         }
     }
