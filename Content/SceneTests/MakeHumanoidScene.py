@@ -277,7 +277,7 @@ def main():
     for name, root, scales, mirrored, optimized in CHARACTERS:
         character(objects, assets, name, root, scales, mirrored, optimized)
     mover(objects)
-    log_fields = {"m_GameObject": {"ref": "Log"}, "m_Enabled": True, "m_LogEvery": 30}
+    log_fields = {"m_GameObject": {"ref": "Log"}, "m_Enabled": True, "m_LogEvery": 10}
     for index, (name, _, _, _, optimized) in enumerate(CHARACTERS):
         prefix = "m_" + ("A" if index == 0 else "B")
         log_fields[prefix + "Root"] = {"ref": name + " Transform"}
@@ -320,7 +320,7 @@ def main():
                        "flat colours: body (255, 128, 0), legs (0, 204, 102), arms (255, 255, 0), on the clear "
                        "colour (51, 102, 153). Both controllers have two IK layers; the script SceneTests.HumanoidIKLog "
                        "on Short logs OnAnimatorIK with its layer, and SceneTests.HumanoidLog logs the roots, feet "
-                       "and hands of both and the cube's position every 30 frames, on lines beginning \"[humanoid] \".",
+                       "and hands of both and the cube's position every 10 frames, on lines beginning \"[humanoid] \".",
         "test": {"frames": 90, "screen": "256x256", "tolerance": 1,
                  "log": {"prefix": "[humanoid] ", "workers": [0, 4]}, "picture": True},
         "managers": {"TransilManager": {"m_AssemblyNames": ["VexilEngine.dll", "SceneTests.dll"]}},
