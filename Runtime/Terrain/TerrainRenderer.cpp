@@ -180,6 +180,9 @@ void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
     m_LastSubmitted = m_Drawn;
     Matrix4x4f matrix;
     matrix.SetTranslate(m_Position);
+    // Every patch renderer has the terrain's matrix, a translation: its scale kind is found once, and each
+    // patch's world bounds are its local ones moved by it, as the patch keeps them.
+    const int scaleKind = ComputeTransformScaleKind(matrix, 0.00001f);
     for (const UInt32 i : m_Drawn) {
         TerrainPatch& patch = m_Patches[i];
         patch.previousState = patch.state;
@@ -191,7 +194,7 @@ void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
             TerrainPatchRenderer* renderer = TerrainPatchRenderer::Create(*this, int(i));
             if (renderer == nullptr)
                 return;
-            renderer->Initialize(matrix, local,
+            renderer->Initialize(matrix, scaleKind, local, AABB(local.m_Center + m_Position, local.m_Extent),
                                  PPtr<::Material>::FromInstanceID(material != nullptr ? material->GetInstanceID() : 0),
                                  submission.layer, submission.castShadows ? 2 : 0, true);
             renderer->SetReflectionProbeUsage(submission.reflectionProbeUsage);
