@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # Writes the terrain scenes beside this file: Terrain/, TerrainCracks/, TerrainStandard/, TerrainSpecular/ and
-# TerrainTrees/, each a Scene.json, the height file Heights.raw (513 x 513 samples, 129 x 129 for TerrainSpecular,
+# TerrainTrees/ (and the lit and neighbouring terrains' scenes below), each a Scene.json, the height file Heights.raw (513 x 513 samples, 129 x 129 for TerrainSpecular,
 # 16-bit little-endian, rows along z, from the formula below) and the PNGs its assets read (flat-coloured splat
 # textures, the blend map of the four splats). Run it after changing them.
 import json
@@ -437,6 +437,102 @@ def write_lit():
     write('TerrainLitForwardES2', lit_scene(1, True), files)
 
 
+# Two neighbouring terrains: one slope rising along +x across both, 129 x 129 samples 0.25 apart each, the left
+# one's last column the right one's first. Each sample rises NEIGHBOUR_STEP raw units, so the slope is
+# NEIGHBOUR_STEP / 32766 x NEIGHBOUR_HEIGHT / 0.25: one normal everywhere, one colour under a directional light.
+NEIGHBOUR_SIDE = 129
+NEIGHBOUR_STEP = 100
+NEIGHBOUR_SLOPE = 0.5
+NEIGHBOUR_HEIGHT = NEIGHBOUR_SLOPE * 0.25 * 32766 / NEIGHBOUR_STEP
+NEIGHBOUR_ELEVATION = 15  # the light's, in degrees above the horizon, from the -x side (the slope's face)
+
+
+def slope_raw(first):
+    """A NEIGHBOUR_SIDE square height file of the slope, its column 0 at raw sample index `first`."""
+    return b''.join(struct.pack('<H', (first + x) * NEIGHBOUR_STEP) for z in range(NEIGHBOUR_SIDE)
+                    for x in range(NEIGHBOUR_SIDE))
+
+
+def write_neighbours():
+    import MakeShadowScenes as shadows
+    albedo, ambient = shadows.ALBEDO, shadows.AMBIENT
+    side = (NEIGHBOUR_SIDE - 1) * 0.25
+    towards = shadows.towards_light(NEIGHBOUR_ELEVATION, 90)
+    # The Sobel normal of the slope, (-slope, 1, 0) normalized; at a terrain's edge without a neighbour the taps
+    # beyond it are clamped, halving the gradient: (-slope / 2, 1, 0).
+    def lit(slope):
+        n = (-slope / math.hypot(slope, 1), 1 / math.hypot(slope, 1))
+        return albedo * (ambient + max(0.0, n[0] * towards[0] + n[1] * towards[1]))
+    seamless, clamped = lit(NEIGHBOUR_SLOPE), lit(NEIGHBOUR_SLOPE / 2)
+    ortho = 8  # half the view: 16 pixels a unit
+    assets = [texture("Floor", "Floor.png"), texture("Control", "Control.png")]
+    terrains = []
+    for name, x, first in (("Left", -side, 0), ("Right", 0.0, NEIGHBOUR_SIDE - 1)):
+        data = name + " Terrain Data"
+        assets.append({"class": "TerrainData", "name": data, "fields": {
+            "m_Name": data, "heightsFile": name + "Heights.raw",
+            "m_Heightmap": {"m_Scale": {"x": 0.25, "y": NEIGHBOUR_HEIGHT, "z": 0.25}, "m_Thickness": 1},
+            "m_SplatDatabase": {"m_Splats": [{"texture": {"ref": "Floor"}, "tileSize": {"x": 64, "y": 64},
+                                              "tileOffset": {"x": 0, "y": 0}}],
+                                "m_AlphaTextures": [{"ref": "Control"}], "m_AlphamapResolution": ALPHA,
+                                "m_BaseMapResolution": 256, "m_MaterialRequiresMetallic": False,
+                                "m_MaterialRequiresSmoothness": False}}})
+        other = "Right" if name == "Left" else "Left"
+        neighbours = {"m_Left": None, "m_Right": None, "m_Bottom": None, "m_Top": None}
+        neighbours["m_Right" if name == "Left" else "m_Left"] = {"ref": "Scene/%s#Terrain" % other}
+        terrains.append({"gameObject": name, "transform": {"m_LocalPosition": {"x": x, "y": 0, "z": -side / 2}},
+                         "components": [
+                             {"class": "Terrain", "fields": {
+                                 "m_TerrainData": {"ref": data, "file": "sharedassets0.assets"}, "m_MaterialType": 1,
+                                 "m_CastShadows": False, "m_HeightmapPixelError": 5, "m_SplatMapDistance": 1000}},
+                             {"script": "SceneTests.TerrainNeighbours",
+                              "fields": {k: v for k, v in neighbours.items() if v is not None}}]})
+    seam = 128  # the seam, x = 0, is the picture's middle column
+    cell = 0.25 * 256 / (2 * ortho)
+    content = {
+        "description": (
+            "Two neighbouring terrains side by side (legacy diffuse, one flat splat of albedo %g grey), each %d x %d "
+            "samples 0.25 apart (%g units a side), the left one from x = %g to 0, the right one from 0 to %g, their "
+            "neighbours given by SceneTests.TerrainNeighbours. Their heights are one slope rising along +x across "
+            "both (%g, %d raw units a sample), so that the seam at x = 0 is a row of shared samples. An orthographic "
+            "camera of size %d looks straight down on the seam (screen up along +z: %g pixels a unit, the seam in "
+            "column %d), flat ambient %g, and a low directional light (white, intensity 1, %d degrees above the "
+            "horizon from -x, towards the light (%.4f, %.4f, 0)) grazes the slope. Every normal, the seam's "
+            "included, is the slope's (%.4f, %.4f, 0) when each terrain reads the other's heights across the seam, "
+            "so the picture is one colour, %s, everywhere. Without neighbours the seam's normals halve the gradient "
+            "(their taps beyond the edge clamped): the seam's column falls to %s, back to the one colour at the next "
+            "vertices of the seam's patches either side (some 30 pixels at their level of detail). The "
+            "regions hold the seam's columns and the terrains beside them to the one colour, within 2." % (
+                albedo, NEIGHBOUR_SIDE, NEIGHBOUR_SIDE, side, -side, side, NEIGHBOUR_SLOPE, NEIGHBOUR_STEP, ortho,
+                256 / (2 * ortho), seam, ambient, NEIGHBOUR_ELEVATION, towards[0], towards[1],
+                -NEIGHBOUR_SLOPE / math.hypot(NEIGHBOUR_SLOPE, 1), 1 / math.hypot(NEIGHBOUR_SLOPE, 1),
+                shadows.rgb([seamless] * 3), shadows.rgb([clamped] * 3))),
+        "test": {"frames": 3, "screen": "256x256", "tolerance": 2, "regions": [
+            {"name": "the seam's columns", "inside": [[seam - 3 * cell, 0], [seam + 3 * cell, 0], [seam + 3 * cell, 256],
+                                                    [seam - 3 * cell, 256]],
+             "margin": 0, "colour": [shadows.byte(seamless)] * 3, "tolerance": 2},
+            {"name": "the terrains beside the seam", "inside": [[0, 0], [256, 0], [256, 256], [0, 256]],
+             "colour": [shadows.byte(seamless)] * 3, "tolerance": 2}]},
+        "managers": {"TransilManager": {"m_AssemblyNames": ["VexilEngine.dll", "SceneTests.dll"]}},
+        "objects": [
+            render_settings(ambient),
+            {"gameObject": "Scene", "children": [
+                shadows.game_object("Camera", (0, 60, 0), [{"class": "Camera", "fields": {
+                    "m_ClearFlags": 2, "m_BackGroundColor": shadows.colour(1, 0, 1), "orthographic": True,
+                    "orthographic size": ortho, "field of view": 60, "near clip plane": 1, "far clip plane": 100,
+                    "m_Depth": 0, "m_RenderingPath": 1,
+                    "m_NormalizedViewPortRect": {"x": 0, "y": 0, "width": 1, "height": 1}}}], shadows.quaternion(90, 0)),
+                shadows.game_object("Sun", (0, 40, 0), shadows.light(1, (1, 1, 1), 1, 0),
+                                    shadows.quaternion(NEIGHBOUR_ELEVATION, 90))] + terrains}],
+        "assets": assets,
+    }
+    write('TerrainNeighbours', content, {'LeftHeights.raw': slope_raw(0),
+                                         'RightHeights.raw': slope_raw(NEIGHBOUR_SIDE - 1),
+                                         'Floor.png': flat_png((153, 153, 153)),
+                                         'Control.png': png(4, 4, [(255, 0, 0, 0)] * 16)})
+
+
 if __name__ == '__main__':
     main()
     write_lit()
+    write_neighbours()

@@ -61,14 +61,24 @@ IntermediateRenderer::~IntermediateRenderer() = default;
 void IntermediateRenderer::Initialize(const Matrix4x4f& matrix, const AABB& localBounds, PPtr<Material> material,
                                       int layer, uint8_t castShadows, bool receiveShadows)
 {
+    AABB worldBounds;
+    AABB::TransformByMatrix(localBounds, matrix, worldBounds);
+    Initialize(matrix, ComputeTransformScaleKind(matrix, 0.00001f), localBounds, worldBounds, material, layer,
+               castShadows, receiveShadows);
+}
+
+void IntermediateRenderer::Initialize(const Matrix4x4f& matrix, int scaleKind, const AABB& localBounds,
+                                      const AABB& worldBounds, PPtr<Material> material, int layer, uint8_t castShadows,
+                                      bool receiveShadows)
+{
     m_Material = material;
     m_Layer = layer >= 0 && layer <= 31 ? layer : 0;
     m_CastShadows = castShadows;
     m_ReceiveShadows = receiveShadows ? 1 : 0;
     m_TransformInfo.worldMatrix = matrix;
-    m_TransformInfo.transformType = uint32_t(ComputeTransformScaleKind(matrix, 0.00001f));
+    m_TransformInfo.transformType = uint32_t(scaleKind);
     m_TransformInfo.localAABB = localBounds;
-    AABB::TransformByMatrix(localBounds, matrix, m_TransformInfo.worldAABB);
+    m_TransformInfo.worldAABB = worldBounds;
     m_IsVisibleInScene = 1;
     ClearDirtyBytes();
 }

@@ -23,6 +23,10 @@ public:
     // start, nothing dirty.
     void Initialize(const Matrix4x4f& matrix, const AABB& localBounds, PPtr<Material> material, int layer,
                     uint8_t castShadows, bool receiveShadows);
+    // As above for a caller that has the matrix's scale kind (ComputeTransformScaleKind) and the world bounds
+    // already, as one submitting many renderers at one matrix does: the same state, neither recomputed.
+    void Initialize(const Matrix4x4f& matrix, int scaleKind, const AABB& localBounds, const AABB& worldBounds,
+                    PPtr<Material> material, int layer, uint8_t castShadows, bool receiveShadows);
 
     int GetLayer() const override { return m_Layer; }
     uint32_t GetLayerMask() const { return 1u << m_Layer; }

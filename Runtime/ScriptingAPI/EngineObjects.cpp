@@ -621,7 +621,11 @@ void Font::InvokeTextureRebuilt_Internal(Font* font)
         callback->Invoke();
 }
 
-TRANSIL_DEFINE_CLASS(Terrain, "VexilEngine", "Terrain", "VexilEngine", Behaviour) {}
+TRANSIL_DEFINE_CLASS(Terrain, "VexilEngine", "Terrain", "VexilEngine", Behaviour)
+{
+    VEXIL_RECORD_BOUND_MEMBERS(Terrain);
+}
+VEXIL_DEFINE_BOUND_MEMBERS(Terrain)
 
 }  // namespace VexilEngine
 

@@ -615,6 +615,9 @@ struct Font : Object {
 
 struct Terrain : Behaviour {
     TRANSIL_CLASS(Terrain);
+    // The terrains that meet this one's left (-x), right (+x), bottom (-z) and top (+z) edges (null for none): the
+    // stitching of their patches and the normals of their shared rows read across to them. Kept until set again.
+    void SetNeighbors(Terrain* left, Terrain* right, Terrain* bottom, Terrain* top);
 };
 
 template <class T>

@@ -83,6 +83,7 @@ struct GUIElement;
 struct GUITexture;
 struct GUIText;
 struct Font;
+struct Terrain;
 struct TextGenerator;
 struct Light;
 struct GUILayer;
@@ -1117,6 +1118,11 @@ struct SphericalHarmonicsL2;
     B(SystemInfo, Static, SupportsRenderTextureFormat, (int32_t), SystemInfo_SupportsRenderTextureFormat, \
       int32_t(int32_t), "VexilEngine.SystemInfo::SupportsRenderTextureFormat(VexilEngine.RenderTextureFormat)")
 
+#define VEXIL_CALLS_Terrain(B, X) \
+    B(Terrain, Method, SetNeighbors, (Terrain*, Terrain*, Terrain*, Terrain*), Terrain_SetNeighbors, \
+      void(Terrain*, Terrain*, Terrain*, Terrain*, Terrain*), \
+      "VexilEngine.Terrain::SetNeighbors(VexilEngine.Terrain,VexilEngine.Terrain,VexilEngine.Terrain,VexilEngine.Terrain)")
+
 #define VEXIL_CALLS_TextAsset(B, X) \
     B(TextAsset, Method, get_text, (), TextAsset_get_text, Transil::String*(TextAsset*), \
       "VexilEngine.TextAsset::get_text()") \
@@ -1422,6 +1428,7 @@ struct SphericalHarmonicsL2;
     VEXIL_CALLS_SphericalHarmonicsL2(B, X) \
     VEXIL_CALLS_Sprite(B, X) \
     VEXIL_CALLS_SystemInfo(B, X) \
+    VEXIL_CALLS_Terrain(B, X) \
     VEXIL_CALLS_TextAsset(B, X) \
     VEXIL_CALLS_TextGenerator(B, X) \
     VEXIL_CALLS_Texture(B, X) \

@@ -180,6 +180,9 @@ void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
     m_LastSubmitted = m_Drawn;
     Matrix4x4f matrix;
     matrix.SetTranslate(m_Position);
+    // Every patch renderer has the terrain's matrix, a translation: its scale kind is found once, and each
+    // patch's world bounds are its local ones moved by it, as the patch keeps them.
+    const int scaleKind = ComputeTransformScaleKind(matrix, 0.00001f);
     for (const UInt32 i : m_Drawn) {
         TerrainPatch& patch = m_Patches[i];
         patch.previousState = patch.state;
@@ -191,7 +194,7 @@ void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
             TerrainPatchRenderer* renderer = TerrainPatchRenderer::Create(*this, int(i));
             if (renderer == nullptr)
                 return;
-            renderer->Initialize(matrix, local,
+            renderer->Initialize(matrix, scaleKind, local, AABB(local.m_Center + m_Position, local.m_Extent),
                                  PPtr<::Material>::FromInstanceID(material != nullptr ? material->GetInstanceID() : 0),
                                  submission.layer, submission.castShadows ? 2 : 0, true);
             renderer->SetReflectionProbeUsage(submission.reflectionProbeUsage);
@@ -291,8 +294,11 @@ void TerrainRenderer::BuildPatches()
         return;
     m_Patches.resize(size_t(Heightmap::PatchCountForLevels(m_Levels)));
     size_t index = 0;
+    m_LevelStarts.assign(size_t(m_Levels) + 1, 0);
     for (int level = 0; level <= m_Levels; ++level) {
         const int side = PatchesPerSide(m_Levels, level);
+        // The finer levels come first: 4^L + 4^(L-1) + ... + 4^(L-level+1) patches before this level's.
+        m_LevelStarts[size_t(level)] = index;
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x) {
                 TerrainPatch& patch = m_Patches[index++];
@@ -314,9 +320,7 @@ TerrainPatch* TerrainRenderer::GetPatch(int x, int y, int level)
     const int side = PatchesPerSide(m_Levels, level);
     if (x < 0 || y < 0 || x >= side || y >= side)
         return nullptr;
-    // The finer levels come first: 4^L + 4^(L-1) + ... + 4^(L-level+1) patches, (4^(L+1) - 4^(L-level+1)) / 3.
-    const size_t index = ((size_t(1) << (2 * (m_Levels + 1))) - (size_t(1) << (2 * (m_Levels - level + 1)))) / 3;
-    return &m_Patches[index + size_t(y) * size_t(side) + size_t(x)];
+    return &m_Patches[m_LevelStarts[size_t(level)] + size_t(y) * size_t(side) + size_t(x)];
 }
 
 TerrainPatch* TerrainRenderer::GetNeighbourPatch(const TerrainPatch& patch, int direction, TerrainRenderer** owner)
@@ -340,7 +344,10 @@ TerrainPatch* TerrainRenderer::GetNeighbourPatch(const TerrainPatch& patch, int 
         else if (y >= side)
             y = 0;
     }
-    TerrainPatch* found = renderer->GetPatch(x, y, patch.level);
+    // Within this tree the address is in range; across an edge the neighbour may be smaller along it.
+    TerrainPatch* found = renderer == this
+                              ? &m_Patches[m_LevelStarts[size_t(patch.level)] + size_t(y) * size_t(side) + size_t(x)]
+                              : renderer->GetPatch(x, y, patch.level);
     if (found != nullptr && owner != nullptr)
         *owner = renderer;
     return found;
@@ -368,7 +375,7 @@ void TerrainRenderer::UpdateLOD(const TerrainLODView& view, int maximumLOD, floa
     m_LODScale = n / std::fabs(n * std::tan(halfAngle)) / (2.0f * pixelError / view.pixelHeight);
     if (m_Patches.empty())
         return;
-    SelectPatch(*GetPatch(0, 0, m_Levels));
+    SelectPatch(m_Patches.back());
 }
 
 void TerrainRenderer::HideDescendants(const TerrainPatch& patch)
@@ -376,7 +383,7 @@ void TerrainRenderer::HideDescendants(const TerrainPatch& patch)
     if (patch.level == 0)
         return;
     for (int i = 0; i < 4; ++i) {
-        TerrainPatch& child = *GetPatch(patch.x * 2 + (i & 1), patch.y * 2 + (i >> 1), patch.level - 1);
+        TerrainPatch& child = ChildOf(patch, i);
         if (child.state == kTerrainPatchHidden)
             continue;
         child.state = kTerrainPatchHidden;
@@ -404,7 +411,7 @@ void TerrainRenderer::SelectPatch(TerrainPatch& patch)
     }
     patch.state = kTerrainPatchSplit;
     for (int i = 0; i < 4; ++i)
-        SelectPatch(*GetPatch(patch.x * 2 + (i & 1), patch.y * 2 + (i >> 1), patch.level - 1));
+        SelectPatch(ChildOf(patch, i));
 }
 
 void TerrainRenderer::SetNeighbours(TerrainRenderer* left, TerrainRenderer* right, TerrainRenderer* bottom,
@@ -422,7 +429,7 @@ void TerrainRenderer::SetNeighbours(TerrainRenderer* left, TerrainRenderer* righ
 void TerrainRenderer::ApplyStitching()
 {
     if (!m_Patches.empty())
-        StitchPatch(*GetPatch(0, 0, m_Levels));
+        StitchPatch(m_Patches.back());
 }
 
 void TerrainRenderer::StitchPatch(TerrainPatch& patch)
@@ -431,7 +438,7 @@ void TerrainRenderer::StitchPatch(TerrainPatch& patch)
         return;
     if (patch.state == kTerrainPatchSplit) {
         for (int i = 0; i < 4; ++i)
-            StitchPatch(*GetPatch(patch.x * 2 + (i & 1), patch.y * 2 + (i >> 1), patch.level - 1));
+            StitchPatch(ChildOf(patch, i));
         return;
     }
     for (int direction = 0; direction < 4; ++direction) {
@@ -439,7 +446,7 @@ void TerrainRenderer::StitchPatch(TerrainPatch& patch)
         TerrainPatch* neighbour = GetNeighbourPatch(patch, direction, &owner);
         if (neighbour == nullptr || neighbour->state != kTerrainPatchHidden || neighbour->level == owner->m_Levels)
             continue;
-        TerrainPatch& parent = *owner->GetPatch(neighbour->x / 2, neighbour->y / 2, neighbour->level + 1);
+        TerrainPatch& parent = owner->ParentOf(*neighbour);
         if (parent.state == kTerrainPatchHidden)
             owner->ForceDrawn(parent);
         // The split may have hidden this patch's own neighbourhood again: nothing more to do for a patch no
@@ -453,16 +460,16 @@ void TerrainRenderer::ForceDrawn(TerrainPatch& patch)
 {
     if (patch.level >= m_Levels)
         return;
-    TerrainPatch& parent = *GetPatch(patch.x / 2, patch.y / 2, patch.level + 1);
+    TerrainPatch& parent = ParentOf(patch);
     if (parent.state == kTerrainPatchHidden)
         ForceDrawn(parent);
     if (parent.state != kTerrainPatchDrawn)
         return;
     parent.state = kTerrainPatchSplit;
     for (int i = 0; i < 4; ++i)
-        DrawAtOwnLevel(*GetPatch(parent.x * 2 + (i & 1), parent.y * 2 + (i >> 1), parent.level - 1));
+        DrawAtOwnLevel(ChildOf(parent, i));
     for (int i = 0; i < 4; ++i)
-        StitchPatch(*GetPatch(parent.x * 2 + (i & 1), parent.y * 2 + (i >> 1), parent.level - 1));
+        StitchPatch(ChildOf(parent, i));
 }
 
 void TerrainRenderer::CollectDrawnIndices(const TerrainPatch& patch)
@@ -471,7 +478,7 @@ void TerrainRenderer::CollectDrawnIndices(const TerrainPatch& patch)
         m_Drawn.push_back(UInt32(GetPatchIndexOf(patch)));
     } else if (patch.state == kTerrainPatchSplit) {
         for (int i = 0; i < 4; ++i)
-            CollectDrawnIndices(*GetPatch(patch.x * 2 + (i & 1), patch.y * 2 + (i >> 1), patch.level - 1));
+            CollectDrawnIndices(ChildOf(patch, i));
     }
 }
 
@@ -480,7 +487,7 @@ void TerrainRenderer::ComputeEdgeMasks()
     // The drawn patches from the root down (every patch off that walk is hidden), in the order of the patches.
     m_Drawn.clear();
     if (!m_Patches.empty())
-        CollectDrawnIndices(*GetPatch(0, 0, m_Levels));
+        CollectDrawnIndices(m_Patches.back());
     std::sort(m_Drawn.begin(), m_Drawn.end());
     for (const UInt32 i : m_Drawn) {
         TerrainPatch& patch = m_Patches[i];
@@ -505,7 +512,7 @@ void TerrainRenderer::CollectDrawn(const TerrainPatch& patch, std::vector<const 
         patches.push_back(&patch);
     } else if (patch.state == kTerrainPatchSplit) {
         for (int i = 0; i < 4; ++i)
-            CollectDrawn(*GetPatch(patch.x * 2 + (i & 1), patch.y * 2 + (i >> 1), patch.level - 1), patches);
+            CollectDrawn(ChildOf(patch, i), patches);
     }
 }
 
@@ -513,7 +520,7 @@ void TerrainRenderer::CollectDrawnPatches(std::vector<const TerrainPatch*>& patc
 {
     patches.clear();
     if (!m_Patches.empty())
-        CollectDrawn(*GetPatch(0, 0, m_Levels), patches);
+        CollectDrawn(m_Patches.back(), patches);
 }
 
 void TerrainRenderer::FillPatchVertices(const TerrainPatch& patch, TerrainPatchVertex* vertices) const

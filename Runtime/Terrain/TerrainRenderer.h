@@ -165,6 +165,22 @@ public:
 
 private:
     void BuildPatches();
+    // Child i (x + 2 y within its parent's square) of a patch above level 0; the parent of one below the root.
+    TerrainPatch& ChildOf(const TerrainPatch& patch, int i)
+    {
+        const size_t side = size_t(2) << (m_Levels - patch.level);
+        return m_Patches[m_LevelStarts[size_t(patch.level - 1)] + size_t(patch.y * 2 + (i >> 1)) * side +
+                         size_t(patch.x * 2 + (i & 1))];
+    }
+    const TerrainPatch& ChildOf(const TerrainPatch& patch, int i) const
+    {
+        return const_cast<TerrainRenderer*>(this)->ChildOf(patch, i);
+    }
+    TerrainPatch& ParentOf(const TerrainPatch& patch)
+    {
+        const size_t side = size_t(1) << (m_Levels - patch.level - 1);
+        return m_Patches[m_LevelStarts[size_t(patch.level + 1)] + size_t(patch.y / 2) * side + size_t(patch.x / 2)];
+    }
     void SelectPatch(TerrainPatch& patch);
     void HideDescendants(const TerrainPatch& patch);
     void DrawAtOwnLevel(TerrainPatch& patch);
@@ -186,6 +202,7 @@ private:
     TerrainRenderer* m_Neighbours[4] = {nullptr, nullptr, nullptr, nullptr};  // by direction
     Vector3f m_Scale = Vector3f(1, 1, 1);
     std::vector<TerrainPatch> m_Patches;
+    std::vector<size_t> m_LevelStarts;    // the index of each level's first patch, the finest level first
     std::vector<UInt32> m_Drawn;          // this frame's drawn patches by index, ascending
     std::vector<UInt32> m_LastSubmitted;  // the patches the last submission drew
     int m_Levels = 0;
