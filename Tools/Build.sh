@@ -7,16 +7,14 @@ preset=${1:-default}
 shift $(( $# > 0 ? 1 : 0 ))
 cd "$root"
 "$root/Tools/InstallDependencies.sh"
-# VEXIL_WERROR=ON in the environment (CI) makes every warning an error. VEXIL_QUICK_COMPILE=ON (CI) builds the
-# default preset as a newcomer's build does, with its own compiler and file by file, but at -O0 without debug
-# information (the library the stress tests drive, Foundation, at -O1 as in the sanitizer presets): a build only its
-# tests run, at two thirds of the compile time of -O2 with debug information. VEXIL_BATCHES=ON compiles the default
-# preset in the sanitizer presets' batches of 16 files, a quicker build for a developer that no longer shows a file
-# that forgets an include.
+# VEXIL_WERROR=ON in the environment (CI) makes every warning an error; VEXIL_BATCHES=ON (CI) compiles the
+# default preset in the sanitizer presets' batches of 16 files; VEXIL_QUICK_COMPILE=ON (CI) builds the default
+# preset with clang at -O1 without debug information, a build only its tests run (the sanitizer presets keep their
+# own flags): clang compiles it in three quarters of g++'s time, and g++ stays the developer's default compiler.
 quick=()
 if [ "${VEXIL_QUICK_COMPILE:-}" = ON ] && [ "$preset" = default ]; then
-  quick=(-DVEXIL_QUICK_COMPILE=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -DNDEBUG"
-         -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -DNDEBUG")
+  quick=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG")
 fi
 if [ "${VEXIL_BATCHES:-}" = ON ] && [ "$preset" = default ]; then
   quick+=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)

@@ -176,12 +176,11 @@ function(vexil_share_precompiled_headers)
   endwhile()
 endfunction()
 
-# The sanitizer presets and CI's quick default build (VEXIL_QUICK_COMPILE) compile at -O0: the code compiles in
-# half the time of -O1, and the tests run within a third more. The memory and thread primitives the stress tests
-# drive through millions of operations (a million items through the command stream, the allocators' thread tests)
-# take ten times as long unoptimised: their library keeps -O1.
+# The sanitizer presets compile at -O0: the instrumented code compiles in half the time of -O1, and the tests run
+# within a third more. The memory and thread primitives the stress tests drive through millions of operations
+# (a million items through the command stream, the allocators' thread tests) take ten times as long unoptimised:
+# their library keeps -O1.
 set(VEXIL_SANITIZER_OPTIMISED_LIBRARIES Foundation)
-option(VEXIL_QUICK_COMPILE "The default preset at -O0 for a build only its tests run (Tools/Build.sh)" OFF)
 
 # vexil_add_library(<name> [DEPS ...] [USES ...] [FOLDERS ...])
 # One static library per folder: every .cpp in the folder and its Internal/ sub-folder except *Tests.cpp.
@@ -208,7 +207,7 @@ function(vexil_add_library name)
   if(ARG_USES)
     add_dependencies(${name} ${ARG_USES})
   endif()
-  if((VEXIL_SANITIZE OR VEXIL_QUICK_COMPILE) AND name IN_LIST VEXIL_SANITIZER_OPTIMISED_LIBRARIES)
+  if(VEXIL_SANITIZE AND name IN_LIST VEXIL_SANITIZER_OPTIMISED_LIBRARIES)
     target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
   endif()
   # The library's folder and those its code is in, for the layer table (cmake/Layers.cmake).

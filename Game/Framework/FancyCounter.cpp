@@ -131,16 +131,23 @@ void FancyCounter::UpdateTick(float tick)
 {
     if (!EnableScale)
         return;
-    const float s = 1.0f + 0.5f * std::clamp(tick, 0.0f, 1.0f);
-    mesh->get_transform()->set_localScale({s, s, s});
+    SwellMesh(1.0f + 0.5f * std::clamp(tick, 0.0f, 1.0f));
 }
 
 void FancyCounter::UpdateOutTick(float tick)
 {
     if (StopBoostAwayFlag || !EnableScale)
         return;
-    const float s = 1.5f - 0.5f * tick;
-    mesh->get_transform()->set_localScale({s, s, s});
+    SwellMesh(1.5f - 0.5f * tick);
+}
+
+void FancyCounter::SwellMesh(float s)
+{
+    if (!m_RestingScaleKnown) {
+        m_RestingScale = mesh->get_transform()->get_localScale();
+        m_RestingScaleKnown = true;
+    }
+    mesh->get_transform()->set_localScale(m_RestingScale * s);
 }
 
 namespace {
@@ -190,8 +197,7 @@ Transil::Enumerator FancyCounter::BoostAnimation(float overTime, CounterColorRea
         const int32_t v = int32_t(rounded);
         const float d = std::abs(f - rounded);
         if (EnableScale) {
-            const float s = Curves::easeInOutCirc(1.5f, 1.6f, 2.0f * d);
-            mesh->get_transform()->set_localScale({s, s, s});
+            SwellMesh(Curves::easeInOutCirc(1.5f, 1.6f, 2.0f * d));
         }
         mesh->set_color(reader->Invoke(v));
         if (v != currentValue) {

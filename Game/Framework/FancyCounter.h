@@ -43,6 +43,10 @@ struct FancyCounter : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(CounterReaderField, reader, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(int32_t, timeSinceLastSound, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(float, StartBoostTarget, .Flags(Transil::kFieldPublic));
+    // The text's own scale, taken before its first swell: the swells are in times that size (the text may be laid
+    // out at a hundredth of a unit per point, where a swell in whole units would cover the screen).
+    TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, m_RestingScale);
+    TRANSIL_DECLARE_FIELD(bool, m_RestingScaleKnown);
 
     void Ctor();
     void Start() {}
@@ -57,6 +61,8 @@ struct FancyCounter : VexilEngine::TransilBehaviour {
     float DoLerp(float originalStart, int32_t boostTarget, float progress);
     void UpdateTick(float tick);
     void UpdateOutTick(float tick);
+    // Sets the text's scale to s times its resting scale.
+    void SwellMesh(float s);
     Transil::Enumerator BoostAnimation(float overTime, CounterColorReader* ColorReader,
                                        CounterColorReader* ReturnReader);
 };

@@ -1,5 +1,6 @@
 // The counter's length from the size of the change, its suffixes, the default colours by sense, every third change
-// ticking, a retarget bending the count once, and a counter without scale touching no scale.
+// ticking, a retarget bending the count once, a counter without scale touching no scale, and the swell in times
+// the text's own size.
 #include "Game/Framework/FancyCounter.h"
 
 #include "Game/Framework/Jukebox.h"
@@ -12,6 +13,8 @@
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Game;
 using Transil::String;
@@ -159,4 +162,25 @@ TEST_F(FancyCounterTest, TheShownValueChangesOnlySkippingAndNoScaleMeansNoScaleA
     RunCount(counter);
     Frames(20);
     EXPECT_EQ(counter->mesh->get_transform()->get_localScale(), (Vector3{2, 2, 2}));
+}
+
+// The swells are in times the text's own size: a text laid out at a hundredth of a unit per point grows to at most
+// 1.6 times that, never to whole units, and settles back on it, over two counts in a row.
+TEST_F(FancyCounterTest, TheSwellIsInTimesTheTextsOwnSizeAndSettlesBackOnIt)
+{
+    FancyCounter* counter = MakeCounter(0);
+    counter->mesh->get_transform()->set_localScale({0.01f, 0.01f, 0.01f});
+    float largest = 0.0f;
+    for (int32_t target : {4, 9}) {
+        SCOPED_TRACE(target);
+        counter->BoostTo(target, 0.3f, nullptr, nullptr, true);
+        for (int frame = 0; frame < 60; ++frame) {
+            Frame(0.02);
+            largest = std::max(largest, counter->mesh->get_transform()->get_localScale().x);
+        }
+        EXPECT_FALSE(counter->boosting);
+        EXPECT_NEAR(counter->mesh->get_transform()->get_localScale().x, 0.01f, 1e-5f);
+    }
+    EXPECT_GT(largest, 0.014f);
+    EXPECT_LE(largest, 0.0161f);
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -146,6 +147,58 @@ TEST(PlaceholderArt, AnotherNameGivesAnotherPicture)
             const double apart = ShareApart(CellPixels(tiles, tiles.frames[i]), CellPixels(tiles, tiles.frames[j]));
             EXPECT_GT(apart, 0.02) << names[i] << " and " << names[j] << " look alike";
         }
+    }
+}
+
+// The hue (degrees) most of a cell's coloured pixels share: the opaque, saturated pixels' hues, each counted
+// within 7 degrees of its own, the best count's hue; -1 for a cell with no colour.
+int DominantHue(const std::vector<uint8_t>& cell)
+{
+    std::vector<int> counts(360, 0);
+    bool any = false;
+    for (size_t p = 0; p + 3 < cell.size(); p += 4) {
+        const int r = cell[p], g = cell[p + 1], b = cell[p + 2], a = cell[p + 3];
+        const int high = std::max({r, g, b}), low = std::min({r, g, b});
+        if (a < 200 || high < 60 || high - low < 0.25 * high)
+            continue;
+        const double span = high - low;
+        double hue = high == r ? std::fmod((g - b) / span, 6.0) : high == g ? (b - r) / span + 2 : (r - g) / span + 4;
+        const int degrees = (int(std::lround(hue * 60)) % 360 + 360) % 360;
+        for (int d = -7; d <= 7; ++d)
+            ++counts[size_t((degrees + d + 360) % 360)];
+        any = true;
+    }
+    return any ? int(std::max_element(counts.begin(), counts.end()) - counts.begin()) : -1;
+}
+
+// The board's tiles wear the colours the lessons teach them by: every cell of a kind in the game's list (its
+// plain tile, its levels, its doubles and triples) has its kind's colour as its dominant hue, the key's green and
+// the shield's teal apart.
+TEST(PlaceholderArt, EachTileKindWearsTheColourTheLessonsNameIt)
+{
+    const std::string list = ReadAll(std::string(VEXIL_GAME_ATLASES) + "/Shops.txt");
+    const Atlas atlas = DrawList(list);
+    ASSERT_FALSE(atlas.frames.empty());
+    const struct {
+        const char* kind;
+        int hue;  // of #44BBFF, #FF4444, #66FF66, #00CC99, #FFCC80
+    } kinds[] = {{"Tile_Sword", 202}, {"Tile_Staff", 0}, {"Tile_Key", 120}, {"Tile_Shield", 165}, {"Tile_Crate", 35}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.kind);
+        int cells = 0;
+        for (const Frame& frame : atlas.frames) {
+            const std::string rest = frame.name.substr(0, std::strlen(kind.kind)) == kind.kind
+                                         ? frame.name.substr(std::strlen(kind.kind))
+                                         : "-";
+            if (rest.find_first_not_of("0123456789") != std::string::npos && rest != "Double" && rest != "Triple")
+                continue;
+            SCOPED_TRACE(frame.name);
+            const int hue = DominantHue(CellPixels(atlas, frame));
+            const int apart = std::abs(hue - kind.hue) % 360;
+            EXPECT_LE(std::min(apart, 360 - apart), 10) << "dominant hue " << hue;
+            ++cells;
+        }
+        EXPECT_GE(cells, 3);
     }
 }
 

@@ -55,8 +55,8 @@ struct PlayThroughJourney {
     bool (*done)(const PlayThroughOptions& options, const PlayThroughState& state) = nullptr;
     // What it plays, one line for --help.
     const char* about = "";
-    // The arguments its test plays it with, separated by spaces: those a command line that names the journey and
-    // nothing else but --bundle and --record plays it with, so that it plays to its end.
+    // The arguments its test plays it with, separated by spaces: a command line that names the journey plays with
+    // them as defaults, each replaced by the same option given, so that it plays to its end.
     const char* defaults = "";
 };
 

@@ -457,6 +457,33 @@ TEST(PlayThroughJourneys, RefusesACommandLineItCannotPlay)
     }
 }
 
+// --help lists what the driver takes, its journeys and their defaults, and none of the engine's options it refuses.
+TEST(PlayThroughJourneys, HelpListsOnlyWhatTheDriverTakes)
+{
+    const PlayThroughRun help = RunPlayThrough({"--help"}, PlayThroughTestFolder("Help"), "help");
+    EXPECT_EQ(help.status, 2) << help.output;
+    for (const char* taken : {"--journey", "--root", "--fixture", "--seed", "--now", "--workers", "--level",
+                              "--profile", "--screen", "hub-run", "its test's arguments: --profile Debug_StartOfJail"})
+        EXPECT_NE(help.output.find(taken), std::string::npos) << taken << " is not listed: " << help.output;
+    for (const char* refused : {"--input", "--audio-out", "--screenshot", "--frames", "--headless", "--virtual-clock"})
+        EXPECT_EQ(help.output.find(refused), std::string::npos) << refused << " is listed: " << help.output;
+}
+
+// A journey's test arguments are its defaults: given --root and --moves besides, "run" still starts in the run
+// scene past the lessons on seed 6 (on the given arguments alone it would wait at the title until its frame cap)
+// and plays the moves given.
+TEST(PlayThroughJourneys, AJourneysArgumentsAreItsDefaultsEachReplacedOnlyByTheSameOptionGiven)
+{
+    const std::string folder = PlayThroughTestFolder("JourneyDefaults");
+    const std::string root = folder + "/root";
+    const PlayThroughRun run = RunPlayThrough({"--journey", "run", "--root", root, "--moves", "3"}, folder, "run");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(std::regex_search(
+        run.output, std::regex("PlayThrough: journey run ended in scene DungeonRun after [0-9]+ frames and 3 moves\n")))
+        << run.output;
+    EXPECT_EQ(PlayThroughCountLines(run.record, "move "), 3);
+}
+
 // Journey 1, the first start: a fresh profile, the tutorial on, from the title to the first run's end and back on
 // the boat. The lessons are recorded in their order (7 and 1 on the boat, 2 to 6 in the first run) in the profile
 // the journey saved, the slide lesson's row was dragged on its tile, and the record replays at one and eight workers.

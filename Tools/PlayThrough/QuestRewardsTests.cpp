@@ -67,9 +67,10 @@ TEST(PlayThroughJourneys, AFirstRunsRescueAndCaptureArePaidSavedAndReplayToTheBy
 {
     const std::string folder = PlayThroughTestFolder("QuestRewards");
     const auto run = [&](const std::string& name) {
-        return RunPlayThrough({"--journey", "hub-run", "--seed", "3", "--moves", "1", "--max-frames", "9000",
-                               "--screen", "560x350", "--root", FixtureRoot(folder, name, "QuestRewards-Profile.json")},
-                              folder, name);
+        return RunPlayThrough(
+            {"--journey", "hub-run", "--seed", "3", "--moves", "1", "--max-frames", "9000", "--screen", "560x350",
+             "--fixture", "QuestRewards-Profile.json", "--root", folder + "/" + name + "-root"},
+            folder, name);
     };
     const PlayThroughRun first = run("first");
     ASSERT_EQ(first.status, 0) << first.output;

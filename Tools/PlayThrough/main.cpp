@@ -5,10 +5,11 @@
 //               [--max-frames <n>] [--wall-seconds <s>] [--hash-every <n>] [--record <file>] [--root <folder>]
 //               [--fixture <profile.json>] [--hand-over <file>] [--kill-at-save <n>] [--object-margin <percent>]
 //               [the programs' options: --seed, --now, --workers, --level, --screen, --profile]
-// --help lists the options and the journeys. The bundle defaults to the build's game bundle. A journey named with
-// no other argument but --bundle and --record (or none: "run") plays with the arguments its test gives it
-// (PlayThroughJourneys.cpp, listed by --help), so that `PlayThrough --journey <name>` plays every journey to its
-// end. --fixture lays a
+// --help lists the options the driver takes and the journeys. The bundle defaults to the build's game bundle. A
+// journey named with --journey plays with the arguments its test gives it (PlayThroughJourneys.cpp, listed by
+// --help) as its defaults, each replaced by the same option given, so that `PlayThrough --journey <name>` plays
+// every journey to its end, with --root or any other option added too; a command line of nothing but --bundle
+// and --record plays "run" so. --fixture lays a
 // profile fixture (a file of Content/Game when the path is relative) into the root as the game's save, as
 // Content/Game/SaveFixture.cmake frames it. --hand-over lays the earlier game's hand-over file (its plain text, of
 // Content/Game when relative) scrambled with the build's key into the earlier game's folder beside the root, as
@@ -82,6 +83,7 @@
 #include "Tools/PlayThrough/PlayThroughEngine.h"
 #include "Tools/PlayThrough/PlayThroughJourney.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -161,8 +163,8 @@ int ReportPlayThroughUsage(const std::string& error)
                  "usage: PlayThrough [--journey <name>] [the driver's options] [the programs' options]\n"
                  "The game played headless by its bot, start to end; exit status 0 when the journey ended, 1 when it\n"
                  "failed or a cap was reached, 2 for a refused command line. The driver's options:\n"
-                 "  --journey <name>       the journey to play (default: run); named with no other argument but\n"
-                 "                         --bundle and --record, it plays with its test's arguments (below)\n"
+                 "  --journey <name>       the journey to play (default: run), its test's arguments (below) its\n"
+                 "                         defaults: an option given replaces the same option of them\n"
                  "  --moves <n>            the board moves to play (default 12)\n"
                  "  --until-scene <name>   \"run\" ends when this scene is loaded\n"
                  "  --until-end-screen     \"run\" ends when the run's end screen has tallied the run\n"
@@ -179,33 +181,64 @@ int ReportPlayThroughUsage(const std::string& error)
                  "  --object-margin <pct>  fail the run when scene loads leak objects or script heap beyond it\n"
                  "  --bundle <folder>      the game's bundle (default: the build's, %s)\n"
                  "The journeys:\n%s"
-                 "The programs' options (the driver's defaults: --seed 1, --now 2024-05-01T12:00:00Z, headless,\n"
-                 "the virtual clock):\n",
+                 "The engine's options it takes (always headless, on the virtual clock):\n"
+                 "  --seed <n>             seed the scripts' random numbers and GUIDs (default 1)\n"
+                 "  --now <date>           the calendar time at start-up, ISO 8601 (default 2024-05-01T12:00:00Z)\n"
+                 "  --workers <n>          the job and script pool worker threads, 0 to 128\n"
+                 "  --level <level>        start at this level (scene name or index) instead of level 0\n"
+                 "  --profile <name>       start from the prepared profile of that name instead of the saves\n"
+                 "  --screen <w>x<h>       the main screen's size in pixels (default 1136x640)\n"
+                 "  --help                 this text\n",
                  VEXIL_PLAYTHROUGH_BUNDLE, PlayThroughJourneyList().c_str());
-    return ReportProgramUsage("PlayThrough", "");
+    return kProgramExitUsage;
 }
 
-// The command line a journey named alone (or "run", when none is named) plays with: its test's arguments, then
-// those given (--bundle, --record). Any other argument leaves the command line as it is.
+// An option and the words after it up to the next option: "--seed 6" is {"--seed", "6"}, "--skip-lessons" itself.
+std::vector<std::vector<std::string>> PlayThroughOptionWords(const std::vector<std::string>& words)
+{
+    std::vector<std::vector<std::string>> options;
+    for (const std::string& word : words) {
+        if (options.empty() || word.rfind("--", 0) == 0)
+            options.push_back({});
+        options.back().push_back(word);
+    }
+    return options;
+}
+
+// The command line a journey plays with. A journey named with --journey takes its test's arguments as defaults:
+// each stands unless the command line gives the same option (a profile given, prepared or as a fixture, stands for
+// the other), so --root or --workers added still play it to its end. With no --journey, a command line of nothing
+// but --bundle and --record plays "run" on its defaults, and any other is played as it is given.
 std::vector<std::string> PlayThroughCommandLine(int argc, char** argv)
 {
-    std::vector<std::string> given(argv, argv + argc);
-    const PlayThroughJourney* named = FindPlayThroughJourney("run");
-    for (int i = 1; i < argc; ++i) {
-        const std::string name = argv[i];
-        if (i + 1 < argc && name == "--journey")
-            named = FindPlayThroughJourney(argv[++i]);
-        else if (i + 1 < argc && (name == "--bundle" || name == "--record"))
-            ++i;
-        else
-            return given;
+    const std::vector<std::string> given(argv, argv + argc);
+    const std::vector<std::vector<std::string>> options =
+        PlayThroughOptionWords(std::vector<std::string>(given.begin() + 1, given.end()));
+    const PlayThroughJourney* named = nullptr;
+    bool onlyOutputs = true;
+    std::vector<std::string> names;
+    for (const std::vector<std::string>& option : options) {
+        names.push_back(option[0]);
+        if (option[0] == "--journey" && option.size() == 2)
+            named = FindPlayThroughJourney(option[1]);
+        else if (option[0] != "--bundle" && option[0] != "--record")
+            onlyOutputs = false;
+        if (option[0] == "--profile" || option[0] == "--fixture")
+            names.insert(names.end(), {"--profile", "--fixture"});
     }
+    if (named == nullptr && onlyOutputs)
+        named = FindPlayThroughJourney("run");
     if (named == nullptr)
         return given;
+    std::vector<std::string> defaults;
+    std::istringstream words(named->defaults);
+    for (std::string word; words >> word;)
+        defaults.push_back(word);
     std::vector<std::string> line = {given[0]};
-    std::istringstream defaults(named->defaults);
-    for (std::string word; defaults >> word;)
-        line.push_back(word);
+    for (const std::vector<std::string>& option : PlayThroughOptionWords(defaults)) {
+        if (std::find(names.begin(), names.end(), option[0]) == names.end())
+            line.insert(line.end(), option.begin(), option.end());
+    }
     line.insert(line.end(), given.begin() + 1, given.end());
     return line;
 }

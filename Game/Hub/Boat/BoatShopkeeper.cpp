@@ -102,7 +102,10 @@ Transil::Enumerator BoatShopkeeper::DoWander(float initialDelay)
                 ToggleFacing();
             }
         }
-        const float timeToMove = 2.0f * distance;
+        // A walk ends at the keeper's bounds: a stride longer than the room left (the strides reach 0.9, a keeper's
+        // stretch of deck may be 0.6) would take him past them, off the deck's end.
+        targetX = std::clamp(targetX, std::min(minX, maxX), std::max(minX, maxX));
+        const float timeToMove = 2.0f * std::abs(targetX - startX);
         PlayClip(MovingAnimName);
         float timeMoving = 0.0f;
         const Vector3 startPos = self->get_localPosition();
@@ -113,7 +116,8 @@ Transil::Enumerator BoatShopkeeper::DoWander(float initialDelay)
                 stopped = true;
                 break;
             }
-            self->set_localPosition(Vector3::Lerp(startPos, targetPos, timeMoving / timeToMove));
+            self->set_localPosition(
+                Vector3::Lerp(startPos, targetPos, timeToMove > 0.0f ? timeMoving / timeToMove : 1.0f));
             timeMoving += VexilEngine::Time::get_deltaTime();
             co_yield nullptr;
         }

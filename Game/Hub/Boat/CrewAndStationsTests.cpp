@@ -29,6 +29,8 @@
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/String.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -374,8 +376,12 @@ TEST_F(CrewTest, TheCrewSleepsUntilWokenAndJumpsOutOfBedOnce)
     Game::Ark::Get()->LandNavPoint = land;
     GameObject* object = MakeObject("Trial");
     auto* crew = object->AddComponent<TrialCharacter>();
+    GameObject* look = MakeObject("Sprite");
+    look->get_transform()->set_parent(object->get_transform());
+    crew->charSprite = AddIconSprite(look);
     EXPECT_TRUE(crew->inBed);
     crew->InitToSleeping();
+    EXPECT_LT(look->get_transform()->get_up().y, 0.1f);  // lying on his side
     auto letters = [] { return Transil::ArrayBase::LengthOf(VexilEngine::Object::FindObjectsOfType<Game::Zee>()); };
     Frame();
     EXPECT_EQ(letters(), 1);
@@ -396,8 +402,45 @@ TEST_F(CrewTest, TheCrewSleepsUntilWokenAndJumpsOutOfBedOnce)
     const Vector3 at = object->get_transform()->get_localPosition();
     EXPECT_NEAR(at.x, 3.0f, 1e-4);
     EXPECT_NEAR(at.y, 1.0f, 1e-4);
+    // Out of bed he stands: his up within 10 degrees of the world's.
+    EXPECT_GT(look->get_transform()->get_up().y, std::cos(10.0f * 3.14159265f / 180.0f));
     Frames(60, 0.05);  // no letters once awake, the last ones gone
     EXPECT_EQ(letters(), 0);
+    EXPECT_GT(look->get_transform()->get_up().y, std::cos(10.0f * 3.14159265f / 180.0f));
+}
+
+// A keeper wanders his own stretch of deck and never past it, though a stride (0.3 to 0.9) may be longer than the
+// stretch (0.6 for each of the boat's keepers): a minute and a half of wandering for keepers on the deck's
+// stretches, at either end and in the middle, each position inside its bounds.
+TEST_F(CrewTest, AKeeperWandersWithinHisStretchOfDeck)
+{
+    const float stretches[][2] = {{-3.45f, -2.85f}, {-1.05f, -0.45f}, {1.35f, 1.95f}, {4.95f, 5.55f}, {-0.3f, 0.3f}};
+    std::vector<Game::BoatShopkeeper*> keepers;
+    int n = 0;
+    for (const auto& stretch : stretches) {
+        for (float from : {stretch[0], 0.5f * (stretch[0] + stretch[1]), stretch[1]}) {
+            GameObject* object = MakeObject(("Keeper" + std::to_string(n++)).c_str());
+            object->get_transform()->set_localPosition({from, 0.5f, 0});
+            auto* keeper = object->AddComponent<Game::BoatShopkeeper>();
+            keeper->minX = stretch[0];
+            keeper->maxX = stretch[1];
+            keepers.push_back(keeper);
+        }
+    }
+    float moved = 0.0f;
+    for (int frame = 0; frame < 1800; ++frame) {
+        Frame(0.05);
+        for (Game::BoatShopkeeper* keeper : keepers) {
+            const Vector3 at = keeper->get_transform()->get_localPosition();
+            if (at.x < keeper->minX - 1e-4f || at.x > keeper->maxX + 1e-4f) {
+                ADD_FAILURE() << keeper->get_gameObject()->get_name()->ToUtf8() << " at x " << at.x << " left "
+                              << keeper->minX << " to " << keeper->maxX << " at frame " << frame;
+                return;
+            }
+            moved = std::max(moved, std::abs(at.x - 0.5f * (keeper->minX + keeper->maxX)));
+        }
+    }
+    EXPECT_GT(moved, 0.25f);  // they walked
 }
 
 TEST_F(CrewTest, FromDungeonThreeWithoutTheRobberEveryAskJumpsAgain)

@@ -361,8 +361,11 @@ void TrialCharacter::JumpComplete(Transil::Object* landing)
 
 void TrialCharacter::LandJump()
 {
-    if (Alive(charSprite))
+    // Out of bed he stands again: the sprite leaves the side it lay on (no clip of his turns it back).
+    if (Alive(charSprite)) {
         charSprite->set_FlipX(false);
+        charSprite->get_transform()->set_localRotation(VexilEngine::Quaternion::get_identity());
+    }
     SetAnimation(AnimationToPoint::Idle, false);
     get_transform()->set_localPosition(FinalJumpTarget);
     get_transform()->set_rotation(VexilEngine::Quaternion::Euler(0.0f, 180.0f, 0.0f));

@@ -179,7 +179,10 @@ void DungeonHeader::SyncModifier(DungeonModifierTemplate* modifier, SdfTextMesh*
         SelectPlay("ModifierAdded", 0.5f);
         Shaker* shaker = Shaker::Get();
         const Vector3 xy = Object::op_Implicit(shaker) ? shaker->XY : Vector3{1.0f, 1.0f, 0.0f};
-        HashTween::PunchScale(object, xy * 2.5f, 0.6f);
+        // The punch swells the line by 2.5 times its own size: the line is laid out at a hundredth of a unit per
+        // point, so an amount in whole units would blow it up over half the screen.
+        const Vector3 size = object->get_transform()->get_localScale();
+        HashTween::PunchScale(object, Vector3{xy.x * size.x, xy.y * size.y, xy.z * size.z} * 2.5f, 0.6f);
     }
 }
 

@@ -154,6 +154,54 @@ TEST_F(DungeonSelectTest, TheSearchButtonFollowsThePanelsAndTheQuestsARunMayTake
     }
 }
 
+// A modifier a quest brings swells its line by 2.5 times the line's own size and settles back: the lines are laid
+// out at a hundredth of a unit per point, as the screen's prefab lays them, and a swell of whole units would cover
+// half the screen in the modifier's colour. One and two quests taken, every frame of the swell watched.
+TEST_F(DungeonSelectTest, AModifiersLineSwellsByItsOwnSizeAndSettlesBack)
+{
+    const int32_t dungeon = RoomyDungeon();
+    ASSERT_GT(dungeon, 0);
+    m_Player->data->ownedArtifacts->set_Item(S("VadadozoScope"), true);
+    // Each objective brings a modifier the game's quests bring.
+    Transil::String* modifier = nullptr;
+    for (int32_t d = 1; d <= 10 && modifier == nullptr; ++d) {
+        QuestList* all = m_Repo->GetAllObjectivesFor(d);
+        for (int32_t i = 0; all != nullptr && i < all->get_Count() && modifier == nullptr; ++i) {
+            if (!Transil::String::ToUtf8(all->get_Item(i)->IncludedModifier1).empty())
+                modifier = all->get_Item(i)->IncludedModifier1;
+        }
+    }
+    ASSERT_NE(modifier, nullptr);
+    QuestList* objectives = m_Repo->GetAllObjectivesFor(dungeon);
+    for (int32_t i = 0; i < objectives->get_Count(); ++i)
+        objectives->get_Item(i)->IncludedModifier1 = modifier;
+    for (int taken : {1, 2}) {
+        SCOPED_TRACE(taken);
+        DungeonSelectGui* screen = MakeScreen(dungeon, true);
+        Transil::List<SdfText::SdfTextMesh*>* lines = screen->dungeonHeader->challengeModMeshes;
+        for (int32_t i = 0; i < lines->get_Count(); ++i)
+            lines->get_Item(i)->get_transform()->set_localScale({0.01f, 0.01f, 0.01f});
+        float largest = 0.0f;
+        for (int n = 0; n < taken; ++n) {
+            screen->AddQuestButton->FireOnTap();
+            for (int frame = 0; frame < 45; ++frame) {
+                Frame();
+                for (int32_t i = 0; i < lines->get_Count(); ++i) {
+                    if (lines->get_Item(i)->get_gameObject()->get_activeSelf())
+                        largest = std::max(largest, lines->get_Item(i)->get_transform()->get_localScale().x);
+                }
+            }
+        }
+        ASSERT_GT(screen->theDungeon->CurrentModifiers->get_Count(), 0) << "no quest brought a modifier";
+        EXPECT_GT(largest, 0.015f);  // the swell ran
+        EXPECT_LE(largest, 0.0351f);
+        for (int32_t i = 0; i < lines->get_Count(); ++i)
+            EXPECT_NEAR(lines->get_Item(i)->get_transform()->get_localScale().x, 0.01f, 1e-4) << i;
+        SceneObject::Destroy(screen->get_gameObject());
+        Frame();
+    }
+}
+
 TEST_F(DungeonSelectTest, RemovingTheMiddlePanelRestacksTheOthersAndTheCloseButtonRemovesToo)
 {
     const int32_t dungeon = RoomyDungeon();

@@ -29,6 +29,7 @@ TRANSIL_DEFINE_CLASS(MeadowCache, "Meadow", "MeadowCache", "Packages", Transil::
     b.Flags(Transil::kClassPublic | Transil::kClassSerializable);
 }
 
+// A table on purpose: the class record, one line for each stored field and method the scripts reach.
 TRANSIL_DEFINE_CLASS(MeadowParticlesC, "Meadow", "MeadowParticlesC", "Packages", VexilEngine::TransilBehaviour)
 {
     b.Field<&MeadowParticlesC::source>("source").Flags(Transil::kFieldPublic);

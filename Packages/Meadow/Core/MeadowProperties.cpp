@@ -307,6 +307,263 @@ bool VertexGoal(ManipulatorPropertyC* prop, int32_t vertex, Vector3& goal)
     return std::isfinite(goal.x) && std::isfinite(goal.y) && std::isfinite(goal.z);
 }
 
+// One property change on one particle: the particle, the arrays of its system's cache (the caller has checked them
+// at the particle count) and the factors of this step. The record itself stays as it is; the particle's values it
+// refers to are what the change writes.
+struct PropertyStep {
+    PropertyStep(MeadowParticlesC* system, ManipulatorObjectC* manipulator, ManipulatorPropertyC* property,
+                 int32_t particle, float deltaTime, Vector3 particlePosition, Vector3 manipulatorPosition,
+                 float distance, bool local)
+        : ps(system),
+          m(manipulator),
+          prop(property),
+          c(system->meadowCache),
+          p(particle),
+          t(deltaTime),
+          P(particlePosition),
+          M(manipulatorPosition),
+          d(distance),
+          localSpace(local),
+          s(property->strength),
+          S(manipulator->strength),
+          k(manipulator->strengthSmoothing),
+          f(Sane(s * t * S / d / k)),
+          u(system->lifetime > 0.0f ? (*c->life)[p] / system->lifetime : 0.0f),
+          v((*c->velocity)[p]),
+          record((*system->particleCache)[p]),
+          none(property->transition == MANIPULATORPROPERTYTRANSITIONC::None),
+          targetCount(property->targets != nullptr ? property->targets->get_Count() : 0)
+    {
+    }
+    MeadowParticlesC* ps;
+    ManipulatorObjectC* m;
+    ManipulatorPropertyC* prop;
+    MeadowCache* c;
+    int32_t p;
+    float t;
+    Vector3 P;  // the particle's position
+    Vector3 M;  // the manipulator's position
+    float d;    // the distance argument
+    bool localSpace;
+    float s;  // the property's strength
+    float S;  // the manipulator's strength
+    float k;  // the manipulator's strength smoothing
+    float f;  // the blend factor of a transition
+    float u;  // the particle's age over the system's lifetime
+    Vector3& v;
+    VexilEngine::ParticleSystem::Particle& record;
+    bool none;  // the property has no transition: it sets at once
+    int32_t targetCount;
+};
+
+Vector3 GoalOf(const PropertyStep& step, MeadowTransformC* target)
+{
+    return step.localSpace ? target->localPosition : target->position;
+}
+
+MeadowTransformC* TargetAt(const PropertyStep& step, int32_t index)
+{
+    return step.prop->targets->get_Item(((index % step.targetCount) + step.targetCount) % step.targetCount);
+}
+
+// The particle moved from where it is towards `goal` by `factor`.
+void Travel(const PropertyStep& step, Vector3 goal, float factor)
+{
+    TravelTowards(step.prop, (*step.c->position)[step.p], step.v, step.P, goal, factor, step.t);
+}
+
+// The particle outside the volume: a coloured particle fades back to the system's lifetime colour, and a particle
+// given a target or a vertex keeps travelling to it.
+void LeaveOutside(const PropertyStep& step)
+{
+    MeadowParticlesC* ps = step.ps;
+    ManipulatorObjectC* m = step.m;
+    ManipulatorPropertyC* prop = step.prop;
+    MeadowCache* c = step.c;
+    const int32_t p = step.p;
+    if ((*c->propertyColorId)[p] == m->manipulatorId &&
+        (prop->type == MANIPULATORPROPERTYTYPEC::Color || prop->type == MANIPULATORPROPERTYTYPEC::LifetimeColor) &&
+        (*c->changedByPropertyColorLerp)[p] && !step.none && prop->onlyColorInRange) {
+        const Color back = Color::Lerp(Color32::op_ImplicitToColor(step.record.m_Color),
+                                       PropertyGradientAt(ps->lifetimeColor, step.u), Sane(step.s * step.t * step.S));
+        step.record.m_Color = Color32::op_ImplicitFromColor(back);
+    }
+    if (ps->onlySourcePositioning || prop->onlyPositionInRange || step.none)
+        return;
+    if (prop->type == MANIPULATORPROPERTYTYPEC::Target && step.targetCount > 0) {
+        MeadowTransformC* target = TargetAt(step, (*c->propertyTarget)[p]);
+        if (target != nullptr && (*c->changedByPropertyTarget)[p] && target->available && m->transform != nullptr &&
+            (*c->propertyId)[p] == m->transform->instanceID)
+            Travel(step, GoalOf(step, target), Sane(step.s * step.S * step.t / step.k));
+    }
+    if ((prop->type == MANIPULATORPROPERTYTYPEC::MeshTarget ||
+         prop->type == MANIPULATORPROPERTYTYPEC::SkinnedMeshTarget) &&
+        (*c->propertyId)[p] == m->manipulatorId) {
+        Vector3 goal;
+        if (VertexGoal(prop, (*c->propertyTarget)[p], goal))
+            Travel(step, goal, step.f);
+    }
+}
+
+// The particle's colour set to `target`, or blended towards it under a transition.
+void GiveColor(const PropertyStep& step, Color target)
+{
+    if (step.none) {
+        step.record.m_Color = Color32::op_ImplicitFromColor(target);
+    } else {
+        step.record.m_Color = Color32::op_ImplicitFromColor(
+            Color::Lerp(Color32::op_ImplicitToColor(step.record.m_Color), target, step.f));
+        (*step.c->changedByPropertyColorLerp)[step.p] = true;
+    }
+}
+
+void ChangeColor(const PropertyStep& step)
+{
+    ManipulatorPropertyC* prop = step.prop;
+    Color target = prop->color;
+    if (prop->keepColorAlphas)
+        target.a = std::clamp(PropertyGradientAt(step.ps->lifetimeColor, step.u).a, 0.0f, prop->color.a);
+    GiveColor(step, target);
+    if (!prop->onlyColorInRange)
+        (*step.c->changedByPropertyColor)[step.p] = true;
+    if (prop->keepColorAlphas)
+        (*step.c->changedByPropertyColorKeepAlpha)[step.p] = true;
+    (*step.c->propertyColorId)[step.p] = step.m->manipulatorId;
+}
+
+void ChangeLifetimeColor(const PropertyStep& step)
+{
+    // Without its gradient the property has no colour to give.
+    if (step.prop->lifetimeColor == nullptr)
+        return;
+    GiveColor(step, step.prop->lifetimeColor->Evaluate(step.u));
+    if (step.prop->onlyColorInRange)
+        (*step.c->propertyColorId)[step.p] = step.m->manipulatorId;
+    else
+        (*step.c->changedByPropertyColor)[step.p] = true;
+}
+
+Vector3 PropertyVelocity(const ManipulatorPropertyC* prop)
+{
+    return prop->useLocalRotation ? prop->localVelocity : prop->velocity;
+}
+
+void ChangeSize(const PropertyStep& step)
+{
+    ManipulatorPropertyC* prop = step.prop;
+    float& size = (*step.c->size)[step.p];
+    if (step.none)
+        size = prop->size;
+    else if (prop->transition == MANIPULATORPROPERTYTRANSITIONC::Lerp)
+        size = Mathf::Lerp(size, prop->size, step.f);
+    else
+        size = Mathf::MoveTowards(size, prop->size, step.f);
+    if (!prop->onlySizeInRange)
+        (*step.c->changedByPropertySize)[step.p] = true;
+}
+
+// The particle placed at `goal`, or travelling to it under a transition (`stops`: placed, it also stops).
+void Reach(const PropertyStep& step, Vector3 goal, bool stops)
+{
+    if (step.none) {
+        (*step.c->position)[step.p] = goal;
+        if (stops)
+            step.v = Vector3::get_zero();
+    } else {
+        Travel(step, goal, step.f);
+    }
+    (*step.c->changedByPropertyTarget)[step.p] = true;
+}
+
+// A particle new to the manipulator is handed the next target while the one pointed at is available.
+void ChangeTarget(const PropertyStep& step)
+{
+    MeadowCache* c = step.c;
+    const int32_t p = step.p;
+    if (step.targetCount == 0)
+        return;
+    MeadowTransformC* pointed = TargetAt(step, step.prop->targetPointer);
+    if (pointed == nullptr || !pointed->available)
+        return;
+    if ((*c->propertyId)[p] != step.m->manipulatorId) {
+        (*c->propertyTarget)[p] = step.prop->NextTarget();
+        (*c->propertyId)[p] = step.m->manipulatorId;
+    }
+    MeadowTransformC* target = TargetAt(step, (*c->propertyTarget)[p]);
+    if (target == nullptr || !target->available)
+        return;
+    Reach(step, GoalOf(step, target), false);
+}
+
+// A particle new to the manipulator is handed the next vertex of the mesh or skinned-mesh target.
+void ChangeVertexTarget(const PropertyStep& step)
+{
+    MeadowCache* c = step.c;
+    const int32_t p = step.p;
+    Transil::Array<Vector3>* vertices = step.prop->TargetVertices();
+    if (step.ps->onlySourcePositioning || vertices == nullptr || vertices->Length() == 0)
+        return;
+    if ((*c->propertyId)[p] != step.m->manipulatorId) {
+        // No vertex order yet (the property's Update builds it): the particle waits for one.
+        const int32_t handed = step.prop->NextVertexTarget(vertices->Length());
+        if (handed < 0)
+            return;
+        (*c->propertyTarget)[p] = handed;
+        (*c->propertyId)[p] = step.m->manipulatorId;
+    }
+    Vector3 goal;
+    if (VertexGoal(step.prop, (*c->propertyTarget)[p], goal))
+        Reach(step, goal, true);
+}
+
+// The four forces of the property's own strength: the velocity blended towards the force's.
+void ApplyPropertyForce(const PropertyStep& step)
+{
+    const float s = step.s, S = step.S, t = step.t, d = step.d, k = step.k;
+    const Vector3 P = step.P, M = step.M;
+    // A particle at the centre has no direction: the divisions by d would give NaN.
+    if (step.ps->onlySourcePositioning || !(d > 0.0f) || !std::isfinite(d))
+        return;
+    const float sS = s * S;
+    const Vector3 towards = M - P;
+    Vector3 target;
+    float factor;
+    if (step.prop->type == MANIPULATORPROPERTYTYPEC::Attractor) {
+        target = towards * (sS / d);
+        factor = (sS / d) * t / k;
+    } else if (step.prop->type == MANIPULATORPROPERTYTYPEC::Gravitational) {
+        target = towards * sS / d;
+        factor = t / k;
+    } else if (step.prop->type == MANIPULATORPROPERTYTYPEC::Repellent) {
+        target = (P - M) * (sS / d);
+        factor = (sS / d) * t / k;
+    } else {
+        const Vector3 up = step.m->transform != nullptr ? step.m->transform->up : Vector3::get_up();
+        target = towards * sS / d - Vector3::Cross(up, towards) * sS / d;
+        factor = S * s * t / d / k;
+    }
+    step.v = Vector3::Lerp(step.v, target, Sane(factor));
+}
+
+void ApplyPropertyTurbulence(const PropertyStep& step)
+{
+    ManipulatorPropertyC* prop = step.prop;
+    if (step.ps->onlySourcePositioning || prop->turbulenceType == TURBULENCETYPE::None)
+        return;
+    // At the centre, or with no smoothing, the strength or the step is not a number: nothing is added.
+    const float stepTime = step.t / step.k;
+    const float strength = step.s * step.S / step.d;
+    if (!std::isfinite(stepTime) || !std::isfinite(strength))
+        return;
+    const Vector3 before = step.v;
+    MeadowParticlesC::Turbulence(step.ps, prop->turbulenceSimplex, step.p, stepTime, prop->turbulenceType,
+                                 prop->turbulenceTimeScale, prop->turbulenceScale, strength,
+                                 prop->turbulenceApplyLifetimeStrength, prop->turbulenceLifetimeStrength);
+    // A strength too large for a float leaves the velocity as it was.
+    if (!std::isfinite(step.v.x) || !std::isfinite(step.v.y) || !std::isfinite(step.v.z))
+        step.v = before;
+}
+
 }  // namespace
 
 void MeadowParticlesC::PropertyManipulator(MeadowParticlesC* ps, ManipulatorObjectC* m, ManipulatorPropertyC* prop,
@@ -326,211 +583,53 @@ void MeadowParticlesC::PropertyManipulator(MeadowParticlesC* ps, ManipulatorObje
         !Fits(c->changedByPropertySize, n) || !Fits(c->changedByPropertyTarget, n) ||
         !Fits(c->changedByPropertyDeath, n))
         return;
-    const float s = prop->strength;
-    const float S = m->strength;
-    const float k = m->strengthSmoothing;
-    const float f = Sane(s * t * S / d / k);
-    const float lifetime = ps->lifetime;
-    const float u = lifetime > 0.0f ? (*c->life)[p] / lifetime : 0.0f;
-    Vector3& v = (*c->velocity)[p];
-    VexilEngine::ParticleSystem::Particle& record = (*ps->particleCache)[p];
-    const bool none = prop->transition == MANIPULATORPROPERTYTRANSITIONC::None;
-    const int32_t targetCount = prop->targets != nullptr ? prop->targets->get_Count() : 0;
-    const auto goalOf = [&](MeadowTransformC* target) { return localSpace ? target->localPosition : target->position; };
-
+    const PropertyStep step(ps, m, prop, p, t, P, M, d, localSpace);
     if (!contains) {
-        // A coloured particle fades back to the system's lifetime colour once outside.
-        if ((*c->propertyColorId)[p] == m->manipulatorId &&
-            (prop->type == MANIPULATORPROPERTYTYPEC::Color || prop->type == MANIPULATORPROPERTYTYPEC::LifetimeColor) &&
-            (*c->changedByPropertyColorLerp)[p] && !none && prop->onlyColorInRange) {
-            const Color back = Color::Lerp(Color32::op_ImplicitToColor(record.m_Color),
-                                           PropertyGradientAt(ps->lifetimeColor, u), Sane(s * t * S));
-            record.m_Color = Color32::op_ImplicitFromColor(back);
-        }
-        if (ps->onlySourcePositioning || prop->onlyPositionInRange || none)
-            return;
-        // A particle given a target keeps travelling to it.
-        if (prop->type == MANIPULATORPROPERTYTYPEC::Target && targetCount > 0) {
-            const int32_t index = (((*c->propertyTarget)[p] % targetCount) + targetCount) % targetCount;
-            MeadowTransformC* target = prop->targets->get_Item(index);
-            if (target != nullptr && (*c->changedByPropertyTarget)[p] && target->available && m->transform != nullptr &&
-                (*c->propertyId)[p] == m->transform->instanceID) {
-                const float g = Sane(s * S * t / k);
-                TravelTowards(prop, (*c->position)[p], v, P, goalOf(target), g, t);
-            }
-        }
-        // A particle given a vertex keeps travelling to it.
-        if ((prop->type == MANIPULATORPROPERTYTYPEC::MeshTarget ||
-             prop->type == MANIPULATORPROPERTYTYPEC::SkinnedMeshTarget) &&
-            (*c->propertyId)[p] == m->manipulatorId) {
-            Vector3 goal;
-            if (VertexGoal(prop, (*c->propertyTarget)[p], goal)) {
-                TravelTowards(prop, (*c->position)[p], v, P, goal, f, t);
-            }
-        }
+        LeaveOutside(step);
         return;
     }
-
+    Vector3& v = step.v;
+    // A flat dispatch on purpose: one case per property type, the longer changes in the named functions above.
     switch (prop->type) {
-    case MANIPULATORPROPERTYTYPEC::Color: {
-        Color target = prop->color;
-        if (prop->keepColorAlphas)
-            target.a = std::clamp(PropertyGradientAt(ps->lifetimeColor, u).a, 0.0f, prop->color.a);
-        if (none) {
-            record.m_Color = Color32::op_ImplicitFromColor(target);
-        } else {
-            record.m_Color =
-                Color32::op_ImplicitFromColor(Color::Lerp(Color32::op_ImplicitToColor(record.m_Color), target, f));
-            (*c->changedByPropertyColorLerp)[p] = true;
-        }
-        if (!prop->onlyColorInRange)
-            (*c->changedByPropertyColor)[p] = true;
-        if (prop->keepColorAlphas)
-            (*c->changedByPropertyColorKeepAlpha)[p] = true;
-        (*c->propertyColorId)[p] = m->manipulatorId;
+    case MANIPULATORPROPERTYTYPEC::Color:
+        ChangeColor(step);
         break;
-    }
-    case MANIPULATORPROPERTYTYPEC::Velocity: {
-        const Vector3 w = prop->useLocalRotation ? prop->localVelocity : prop->velocity;
-        v = none ? w : Vector3::Lerp(v, w, f);
+    case MANIPULATORPROPERTYTYPEC::LifetimeColor:
+        ChangeLifetimeColor(step);
         break;
-    }
-    case MANIPULATORPROPERTYTYPEC::AdditiveVelocity: {
-        const Vector3 w = prop->useLocalRotation ? prop->localVelocity : prop->velocity;
-        v = none ? v + w * (s * t * S) : v + Vector3::Lerp(v, w, f);
+    case MANIPULATORPROPERTYTYPEC::Velocity:
+        v = step.none ? PropertyVelocity(prop) : Vector3::Lerp(v, PropertyVelocity(prop), step.f);
         break;
-    }
-    case MANIPULATORPROPERTYTYPEC::Size: {
-        float& size = (*c->size)[p];
-        if (none)
-            size = prop->size;
-        else if (prop->transition == MANIPULATORPROPERTYTRANSITIONC::Lerp)
-            size = Mathf::Lerp(size, prop->size, f);
-        else
-            size = Mathf::MoveTowards(size, prop->size, f);
-        if (!prop->onlySizeInRange)
-            (*c->changedByPropertySize)[p] = true;
+    case MANIPULATORPROPERTYTYPEC::AdditiveVelocity:
+        v = step.none ? v + PropertyVelocity(prop) * (step.s * t * step.S)
+                      : v + Vector3::Lerp(v, PropertyVelocity(prop), step.f);
         break;
-    }
-    case MANIPULATORPROPERTYTYPEC::Target: {
-        if (targetCount == 0)
-            break;
-        MeadowTransformC* pointed =
-            prop->targets->get_Item(((prop->targetPointer % targetCount) + targetCount) % targetCount);
-        if (pointed == nullptr || !pointed->available)
-            break;
-        if ((*c->propertyId)[p] != m->manipulatorId) {
-            (*c->propertyTarget)[p] = prop->NextTarget();
-            (*c->propertyId)[p] = m->manipulatorId;
-        }
-        const int32_t index = (((*c->propertyTarget)[p] % targetCount) + targetCount) % targetCount;
-        MeadowTransformC* target = prop->targets->get_Item(index);
-        if (target == nullptr || !target->available)
-            break;
-        const Vector3 goal = goalOf(target);
-        if (none) {
-            (*c->position)[p] = goal;
-        } else {
-            TravelTowards(prop, (*c->position)[p], v, P, goal, f, t);
-        }
-        (*c->changedByPropertyTarget)[p] = true;
+    case MANIPULATORPROPERTYTYPEC::Size:
+        ChangeSize(step);
         break;
-    }
+    case MANIPULATORPROPERTYTYPEC::Target:
+        ChangeTarget(step);
+        break;
+    case MANIPULATORPROPERTYTYPEC::MeshTarget:
+    case MANIPULATORPROPERTYTYPEC::SkinnedMeshTarget:
+        ChangeVertexTarget(step);
+        break;
     case MANIPULATORPROPERTYTYPEC::Death:
-        if (none)
-            (*c->life)[p] = lifetime;
+        if (step.none)
+            (*c->life)[p] = ps->lifetime;
         else
-            (*c->birth)[p] -= f;
+            (*c->birth)[p] -= step.f;
         (*c->changedByPropertyDeath)[p] = true;
         break;
     case MANIPULATORPROPERTYTYPEC::Attractor:
     case MANIPULATORPROPERTYTYPEC::Gravitational:
     case MANIPULATORPROPERTYTYPEC::Repellent:
-    case MANIPULATORPROPERTYTYPEC::Vortex: {
-        // A particle at the centre has no direction: the divisions by d would give NaN.
-        if (ps->onlySourcePositioning || !(d > 0.0f) || !std::isfinite(d))
-            break;
-        const float sS = s * S;
-        const Vector3 towards = M - P;
-        Vector3 target;
-        float factor;
-        if (prop->type == MANIPULATORPROPERTYTYPEC::Attractor) {
-            target = towards * (sS / d);
-            factor = (sS / d) * t / k;
-        } else if (prop->type == MANIPULATORPROPERTYTYPEC::Gravitational) {
-            target = towards * sS / d;
-            factor = t / k;
-        } else if (prop->type == MANIPULATORPROPERTYTYPEC::Repellent) {
-            target = (P - M) * (sS / d);
-            factor = (sS / d) * t / k;
-        } else {
-            const Vector3 up = m->transform != nullptr ? m->transform->up : Vector3::get_up();
-            target = towards * sS / d - Vector3::Cross(up, towards) * sS / d;
-            factor = S * s * t / d / k;
-        }
-        v = Vector3::Lerp(v, target, Sane(factor));
+    case MANIPULATORPROPERTYTYPEC::Vortex:
+        ApplyPropertyForce(step);
         break;
-    }
-    case MANIPULATORPROPERTYTYPEC::LifetimeColor: {
-        // Without its gradient the property has no colour to give.
-        if (prop->lifetimeColor == nullptr)
-            break;
-        const Color target = prop->lifetimeColor->Evaluate(u);
-        if (none) {
-            record.m_Color = Color32::op_ImplicitFromColor(target);
-        } else {
-            record.m_Color =
-                Color32::op_ImplicitFromColor(Color::Lerp(Color32::op_ImplicitToColor(record.m_Color), target, f));
-            (*c->changedByPropertyColorLerp)[p] = true;
-        }
-        if (prop->onlyColorInRange)
-            (*c->propertyColorId)[p] = m->manipulatorId;
-        else
-            (*c->changedByPropertyColor)[p] = true;
+    case MANIPULATORPROPERTYTYPEC::Turbulence:
+        ApplyPropertyTurbulence(step);
         break;
-    }
-    case MANIPULATORPROPERTYTYPEC::MeshTarget:
-    case MANIPULATORPROPERTYTYPEC::SkinnedMeshTarget: {
-        Transil::Array<Vector3>* vertices = prop->TargetVertices();
-        if (ps->onlySourcePositioning || vertices == nullptr || vertices->Length() == 0)
-            break;
-        if ((*c->propertyId)[p] != m->manipulatorId) {
-            // No vertex order yet (the property's Update builds it): the particle waits for one.
-            const int32_t handed = prop->NextVertexTarget(vertices->Length());
-            if (handed < 0)
-                break;
-            (*c->propertyTarget)[p] = handed;
-            (*c->propertyId)[p] = m->manipulatorId;
-        }
-        Vector3 goal;
-        if (!VertexGoal(prop, (*c->propertyTarget)[p], goal))
-            break;
-        if (none) {
-            (*c->position)[p] = goal;
-            v = Vector3::get_zero();
-        } else {
-            TravelTowards(prop, (*c->position)[p], v, P, goal, f, t);
-        }
-        (*c->changedByPropertyTarget)[p] = true;
-        break;
-    }
-    case MANIPULATORPROPERTYTYPEC::Turbulence: {
-        if (ps->onlySourcePositioning || prop->turbulenceType == TURBULENCETYPE::None)
-            break;
-        // At the centre, or with no smoothing, the strength or the step is not a number: nothing is added.
-        const float step = t / k;
-        const float strength = s * S / d;
-        if (!std::isfinite(step) || !std::isfinite(strength))
-            break;
-        const Vector3 before = v;
-        Turbulence(ps, prop->turbulenceSimplex, p, step, prop->turbulenceType, prop->turbulenceTimeScale,
-                   prop->turbulenceScale, strength, prop->turbulenceApplyLifetimeStrength,
-                   prop->turbulenceLifetimeStrength);
-        // A strength too large for a float leaves the velocity as it was.
-        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
-            v = before;
-        break;
-    }
     default:
         break;
     }
