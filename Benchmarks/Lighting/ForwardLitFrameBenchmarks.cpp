@@ -289,10 +289,16 @@ LitFrameRig& ShadowedLitRig(int count)
 }
 
 // The rig outlives its benchmarks (a static): its lights join the registry for one benchmark's run and leave it
-// after, so that another benchmark of the program (the light cull's) never finds them.
+// after, so that another benchmark of the program (the light cull's) never finds them; and the engine's quality
+// level of one pixel light is the current one for the run, whatever level another benchmark installed.
 struct LitRigLightsOn {
     LitFrameRig& rig;
-    explicit LitRigLightsOn(LitFrameRig& lit) : rig(lit) { rig.SetLightsOn(true); }
+    const ScopedBenchmarkManager quality;
+    explicit LitRigLightsOn(LitFrameRig& lit)
+        : rig(lit), quality(ManagerContext::kQualitySettings, GetLightingBenchmarkEngine().quality)
+    {
+        rig.SetLightsOn(true);
+    }
     ~LitRigLightsOn() { rig.SetLightsOn(false); }
 };
 
@@ -314,11 +320,16 @@ void RunLitFrames(benchmark::State& state, bool litCamera)
     }
     const SInt32 before = device.GetFrameStats().drawCalls;
     camera.RenderStandalone(kRenderFlagKeepIntermediate, 0, nullptr);
-    state.counters["draws"] = double(device.GetFrameStats().drawCalls - before);
+    const SInt32 draws = device.GetFrameStats().drawCalls - before;
+    state.counters["draws"] = double(draws);
     CountPicture(state, rig.backBuffer.framebuffer, kLitSize);
     CountLitBrightness(state, rig.backBuffer.framebuffer);
     device.EndFrame();
     device.BeginFrame();
+    // Each lit cube's base pass and its point light's additive pass, one draw each: fewer, and the frame timed is
+    // not the one its bare twin draws (a level without a pixel light batches the base passes and adds none).
+    if (litCamera && draws != SInt32(2 * rig.cubes.size()))
+        state.SkipWithError("the lit frame did not draw a base and an additive pass per cube");
 }
 
 void BM_ForwardLitFrame(benchmark::State& state) { RunLitFrames(state, true); }
@@ -396,6 +407,9 @@ void BM_ForwardShadowedLitFrame(benchmark::State& state)
     CountShadowedPicture(state, rig.backBuffer.framebuffer);
     device.EndFrame();
     device.BeginFrame();
+    // Besides the casters' batches, each cube's shadowed base pass and its additive pass.
+    if (state.counters["draws"] - state.counters["batchDraws"] != double(2 * rig.cubes.size()))
+        state.SkipWithError("the shadowed frame did not draw a base and an additive pass per cube");
 }
 BENCHMARK(BM_ForwardShadowedLitFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -53,6 +53,7 @@ LightingBenchmarkEngine StartLightingBenchmarkEngine()
     quality->GetQualitySettings().resize(1);
     quality->GetQualitySettings()[0].pixelLightCount = 1;
     GetManagerContext().SetManager(ManagerContext::kQualitySettings, quality);
+    engine.quality = quality;
     auto* settings = MakeLightingEngineObject<RenderSettings>();
     settings->Reset();
     settings->SetAmbientMode(kAmbientFlat);

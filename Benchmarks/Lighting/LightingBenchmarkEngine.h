@@ -6,13 +6,34 @@
 // count of 1, flat ambient 0.2). The light cull's scene needs only the object model and the lighting, yet starts
 // the whole of it: started without the device, the render settings' built-in textures would never reach it.
 #include "Benchmarks/Common/GLESBenchmarkDevice.h"
+#include "Runtime/Objects/ManagerContext.h"
+
+class QualitySettings;
 
 constexpr int kLightingBenchmarkSize = 256;
 
 struct LightingBenchmarkEngine {
     GLESBenchmarkBackBuffer backBuffer;  // kLightingBenchmarkSize square
+    QualitySettings* quality = nullptr;  // the level of one pixel light the frames draw under
     bool ok = false;                     // false: no OpenGL ES device
 };
 
 // Starts the engine at the first call; every call answers the same one.
 LightingBenchmarkEngine& GetLightingBenchmarkEngine();
+
+// A manager slot holding a benchmark's own manager while this lives, and what it held before after: each benchmark
+// runs among the others in any order, and leaves their managers as it found them.
+class ScopedBenchmarkManager {
+public:
+    ScopedBenchmarkManager(int slot, Object* manager) : m_Slot(slot), m_Previous(GetManagerContext().GetManager(slot))
+    {
+        GetManagerContext().SetManager(slot, manager);
+    }
+    ~ScopedBenchmarkManager() { GetManagerContext().SetManager(m_Slot, m_Previous); }
+    ScopedBenchmarkManager(const ScopedBenchmarkManager&) = delete;
+    ScopedBenchmarkManager& operator=(const ScopedBenchmarkManager&) = delete;
+
+private:
+    int m_Slot;
+    Object* m_Previous;
+};

@@ -6,6 +6,7 @@
 // before, in the same run).
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/ObjectSystemSetup.h"
+#include "Benchmarks/Lighting/LightingBenchmarkEngine.h"
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/GraphicsDevice/DeviceMatrices.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
@@ -24,6 +25,7 @@
 
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -51,6 +53,7 @@ struct ShadowCullBenchScene {
     std::vector<Vexil::GameObject*> objects;
     std::vector<Light*> lights;
     QualitySettings* quality = nullptr;
+    std::optional<ScopedBenchmarkManager> qualityInSlot;  // the scene's level current while it lives
     Matrix4x4f worldToClip;
     Plane planes[6];
 
@@ -65,7 +68,7 @@ struct ShadowCullBenchScene {
             quality->GetQualitySettings().resize(1);
             quality->GetQualitySettings()[0].shadows = 2;
             quality->GetQualitySettings()[0].shadowDistance = 50.0f;
-            GetManagerContext().SetManager(ManagerContext::kQualitySettings, quality);
+            qualityInSlot.emplace(ManagerContext::kQualitySettings, quality);
         }
         std::mt19937 random(3);
         std::uniform_real_distribution<float> coordinate(-60.0f, 60.0f), depth(-20.0f, 120.0f);
@@ -99,10 +102,9 @@ struct ShadowCullBenchScene {
     {
         for (Vexil::GameObject* gameObject : objects)
             DestroyObjectImmediate(gameObject);  // with its components
-        if (quality != nullptr) {
-            GetManagerContext().SetManager(ManagerContext::kQualitySettings, nullptr);
+        qualityInSlot.reset();                   // the level that was current before the scene
+        if (quality != nullptr)
             DestroyObjectImmediate(quality);
-        }
     }
     void AddLight(LightType type, const Vector3f& position, const Quaternionf& rotation, float range)
     {

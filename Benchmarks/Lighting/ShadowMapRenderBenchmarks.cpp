@@ -5,6 +5,7 @@
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/GLESBenchmarkDevice.h"
 #include "Benchmarks/Common/ObjectSystemSetup.h"
+#include "Benchmarks/Lighting/LightingBenchmarkEngine.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
@@ -116,7 +117,7 @@ struct ShadowMapBenchRig {
     GLESBenchmarkBackBuffer backBuffer;
     Mesh* quad = nullptr;
     Light* light = nullptr;
-    QualitySettings* quality = nullptr;  // put back in its slot before each run: other benchmarks use their own
+    QualitySettings* quality = nullptr;  // in its slot while a map is rendered: other benchmarks use their own
     std::deque<ShadowBenchQuad> casters;
     std::vector<SceneNode> nodes;
     std::vector<AABB> bounds;
@@ -139,7 +140,6 @@ struct ShadowMapBenchRig {
         quality->GetQualitySettings().resize(1);
         quality->GetQualitySettings()[0].shadows = 1;
         quality->GetQualitySettings()[0].shadowDistance = 50.0f;
-        GetManagerContext().SetManager(ManagerContext::kQualitySettings, quality);
 
         auto* gameObject = MakeShadowMapBenchObject<Vexil::GameObject>();
         auto* transform = MakeShadowMapBenchObject<Transform>();
@@ -211,7 +211,7 @@ void RunShadowMapFrames(benchmark::State& state, LightType type, int expectedSiz
         state.SkipWithError("no OpenGL ES 3 device, or the caster shader failed");
         return;
     }
-    GetManagerContext().SetManager(ManagerContext::kQualitySettings, rig.quality);
+    const ScopedBenchmarkManager quality(ManagerContext::kQualitySettings, rig.quality);
     // The rig's light is in the scene's lights only while its map is rendered: a camera's cull in another
     // benchmark of the run would cull its casters too.
     struct EnabledWhileRendering {

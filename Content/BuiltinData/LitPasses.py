@@ -461,15 +461,39 @@ void main()
 # The shadow caster pass: the depth alone into a spot or directional light's map ("SHADOWS_DEPTH"); into a point
 # light's cube the distance from the light over its range ("SHADOWS_CUBE"), packed into the four 8-bit channels
 # on OpenGL ES 2 (whose cube is ARGB32), in the red channel on OpenGL ES 3.
+# A depth map's caster lies behind its surface by the light's vexil_LightShadowBias, so that a lit face does not
+# shadow itself where the map's texels cut it at a slant: moved in along its world normal by the normal bias (.z,
+# world units: the light's normal bias times the map's texel) times the sine of the angle between the normal and
+# the light (a face turned to the light keeps its place, one seen edge-on moves the whole bias), then its clip
+# depth pushed away from the light by .x over w (a directional light's orthographic map has w 1, so .x is the
+# clip-space offset of the light's bias; over a spot light's perspective the same division keeps the push an even
+# distance), at most the whole clip depth. A point light's cube compares its distances with a margin of its own.
 SHADOW_VERTEX = r'''#ifdef VERTEX
 IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
+#ifdef SHADOWS_DEPTH
+uniform highp mat4 _World2Object;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 vexil_LightShadowBias;
+#endif
 OUT_V highp vec3 world;
 void main()
 {
-    gl_Position = glstate_matrix_mvp * _glesVertex;
     world = (_Object2World * _glesVertex).xyz;
+#ifdef SHADOWS_DEPTH
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    highp vec3 toLight = _WorldSpaceLightPos0.w == 0.0 ? _WorldSpaceLightPos0.xyz
+                                                       : normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float cosine = clamp(dot(n, toLight), -1.0, 1.0);
+    highp vec3 inset = n * (vexil_LightShadowBias.z * sqrt(1.0 - cosine * cosine));
+    highp vec4 clip = glstate_matrix_mvp * (_glesVertex - _World2Object * vec4(inset, 0.0));
+    clip.z += clip.w > 0.0 ? min(vexil_LightShadowBias.x / clip.w, clip.w) : 0.0;
+    gl_Position = clip;
+#else
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+#endif
 }
 #endif
 '''

@@ -39397,10 +39397,15 @@ void main()
 #define SHADOWS_DEPTH 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
+#ifdef SHADOWS_DEPTH
+uniform highp mat4 _World2Object;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 vexil_LightShadowBias;
+#endif
 OUT_V highp vec3 world;
-IN_V highp vec3 _glesNormal;
 IN_V highp vec4 _glesMultiTexCoord0;
 uniform highp mat4 _TerrainEngineBendTree;
 uniform highp vec4 _TreeInstanceScale;
@@ -39417,8 +39422,19 @@ void main()
     highp vec3 shapedNormal = normalize((_TerrainEngineBendTree * vec4(_glesNormal, 0.0)).xyz);
     uv = _glesMultiTexCoord0.xy;
     surfaceTint = vec4(_Color.rgb * _TreeInstanceColor.rgb, _Color.a);
-    gl_Position = glstate_matrix_mvp * shapedVertex;
     world = (_Object2World * shapedVertex).xyz;
+#ifdef SHADOWS_DEPTH
+    highp vec3 n = normalize((_Object2World * vec4(shapedNormal, 0.0)).xyz);
+    highp vec3 toLight = _WorldSpaceLightPos0.w == 0.0 ? _WorldSpaceLightPos0.xyz
+                                                       : normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float cosine = clamp(dot(n, toLight), -1.0, 1.0);
+    highp vec3 inset = n * (vexil_LightShadowBias.z * sqrt(1.0 - cosine * cosine));
+    highp vec4 clip = glstate_matrix_mvp * (shapedVertex - _World2Object * vec4(inset, 0.0));
+    clip.z += clip.w > 0.0 ? min(vexil_LightShadowBias.x / clip.w, clip.w) : 0.0;
+    gl_Position = clip;
+#else
+    gl_Position = glstate_matrix_mvp * shapedVertex;
+#endif
 }
 #endif
 #ifdef FRAGMENT
@@ -39467,10 +39483,15 @@ void main()
 #define SHADOWS_CUBE 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
+#ifdef SHADOWS_DEPTH
+uniform highp mat4 _World2Object;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 vexil_LightShadowBias;
+#endif
 OUT_V highp vec3 world;
-IN_V highp vec3 _glesNormal;
 IN_V highp vec4 _glesMultiTexCoord0;
 uniform highp mat4 _TerrainEngineBendTree;
 uniform highp vec4 _TreeInstanceScale;
@@ -39487,8 +39508,19 @@ void main()
     highp vec3 shapedNormal = normalize((_TerrainEngineBendTree * vec4(_glesNormal, 0.0)).xyz);
     uv = _glesMultiTexCoord0.xy;
     surfaceTint = vec4(_Color.rgb * _TreeInstanceColor.rgb, _Color.a);
-    gl_Position = glstate_matrix_mvp * shapedVertex;
     world = (_Object2World * shapedVertex).xyz;
+#ifdef SHADOWS_DEPTH
+    highp vec3 n = normalize((_Object2World * vec4(shapedNormal, 0.0)).xyz);
+    highp vec3 toLight = _WorldSpaceLightPos0.w == 0.0 ? _WorldSpaceLightPos0.xyz
+                                                       : normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float cosine = clamp(dot(n, toLight), -1.0, 1.0);
+    highp vec3 inset = n * (vexil_LightShadowBias.z * sqrt(1.0 - cosine * cosine));
+    highp vec4 clip = glstate_matrix_mvp * (shapedVertex - _World2Object * vec4(inset, 0.0));
+    clip.z += clip.w > 0.0 ? min(vexil_LightShadowBias.x / clip.w, clip.w) : 0.0;
+    gl_Position = clip;
+#else
+    gl_Position = glstate_matrix_mvp * shapedVertex;
+#endif
 }
 #endif
 #ifdef FRAGMENT
@@ -39535,10 +39567,15 @@ void main()
 #define SHADOWS_DEPTH 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
+#ifdef SHADOWS_DEPTH
+uniform highp mat4 _World2Object;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 vexil_LightShadowBias;
+#endif
 OUT_V highp vec3 world;
-IN_V highp vec3 _glesNormal;
 IN_V highp vec4 _glesMultiTexCoord0;
 uniform highp mat4 _TerrainEngineBendTree;
 uniform highp vec4 _TreeInstanceScale;
@@ -39555,8 +39592,19 @@ void main()
     highp vec3 shapedNormal = normalize((_TerrainEngineBendTree * vec4(_glesNormal, 0.0)).xyz);
     uv = _glesMultiTexCoord0.xy;
     surfaceTint = vec4(_Color.rgb * _TreeInstanceColor.rgb, _Color.a);
-    gl_Position = glstate_matrix_mvp * shapedVertex;
     world = (_Object2World * shapedVertex).xyz;
+#ifdef SHADOWS_DEPTH
+    highp vec3 n = normalize((_Object2World * vec4(shapedNormal, 0.0)).xyz);
+    highp vec3 toLight = _WorldSpaceLightPos0.w == 0.0 ? _WorldSpaceLightPos0.xyz
+                                                       : normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float cosine = clamp(dot(n, toLight), -1.0, 1.0);
+    highp vec3 inset = n * (vexil_LightShadowBias.z * sqrt(1.0 - cosine * cosine));
+    highp vec4 clip = glstate_matrix_mvp * (shapedVertex - _World2Object * vec4(inset, 0.0));
+    clip.z += clip.w > 0.0 ? min(vexil_LightShadowBias.x / clip.w, clip.w) : 0.0;
+    gl_Position = clip;
+#else
+    gl_Position = glstate_matrix_mvp * shapedVertex;
+#endif
 }
 #endif
 #ifdef FRAGMENT
@@ -39603,10 +39651,15 @@ void main()
 #define SHADOWS_CUBE 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
+#ifdef SHADOWS_DEPTH
+uniform highp mat4 _World2Object;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 vexil_LightShadowBias;
+#endif
 OUT_V highp vec3 world;
-IN_V highp vec3 _glesNormal;
 IN_V highp vec4 _glesMultiTexCoord0;
 uniform highp mat4 _TerrainEngineBendTree;
 uniform highp vec4 _TreeInstanceScale;
@@ -39623,8 +39676,19 @@ void main()
     highp vec3 shapedNormal = normalize((_TerrainEngineBendTree * vec4(_glesNormal, 0.0)).xyz);
     uv = _glesMultiTexCoord0.xy;
     surfaceTint = vec4(_Color.rgb * _TreeInstanceColor.rgb, _Color.a);
-    gl_Position = glstate_matrix_mvp * shapedVertex;
     world = (_Object2World * shapedVertex).xyz;
+#ifdef SHADOWS_DEPTH
+    highp vec3 n = normalize((_Object2World * vec4(shapedNormal, 0.0)).xyz);
+    highp vec3 toLight = _WorldSpaceLightPos0.w == 0.0 ? _WorldSpaceLightPos0.xyz
+                                                       : normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float cosine = clamp(dot(n, toLight), -1.0, 1.0);
+    highp vec3 inset = n * (vexil_LightShadowBias.z * sqrt(1.0 - cosine * cosine));
+    highp vec4 clip = glstate_matrix_mvp * (shapedVertex - _World2Object * vec4(inset, 0.0));
+    clip.z += clip.w > 0.0 ? min(vexil_LightShadowBias.x / clip.w, clip.w) : 0.0;
+    gl_Position = clip;
+#else
+    gl_Position = glstate_matrix_mvp * shapedVertex;
+#endif
 }
 #endif
 #ifdef FRAGMENT

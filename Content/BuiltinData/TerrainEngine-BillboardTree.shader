@@ -39653,8 +39653,14 @@ void main()
 #define SHADOWS_DEPTH 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
+#ifdef SHADOWS_DEPTH
+uniform highp mat4 _World2Object;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 vexil_LightShadowBias;
+#endif
 OUT_V highp vec3 world;
 IN_V lowp vec4 _glesColor;
 IN_V highp vec4 _glesMultiTexCoord0;
@@ -39673,8 +39679,19 @@ void main()
     highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
-    gl_Position = glstate_matrix_mvp * shapedVertex;
     world = (_Object2World * shapedVertex).xyz;
+#ifdef SHADOWS_DEPTH
+    highp vec3 n = normalize((_Object2World * vec4(shapedNormal, 0.0)).xyz);
+    highp vec3 toLight = _WorldSpaceLightPos0.w == 0.0 ? _WorldSpaceLightPos0.xyz
+                                                       : normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float cosine = clamp(dot(n, toLight), -1.0, 1.0);
+    highp vec3 inset = n * (vexil_LightShadowBias.z * sqrt(1.0 - cosine * cosine));
+    highp vec4 clip = glstate_matrix_mvp * (shapedVertex - _World2Object * vec4(inset, 0.0));
+    clip.z += clip.w > 0.0 ? min(vexil_LightShadowBias.x / clip.w, clip.w) : 0.0;
+    gl_Position = clip;
+#else
+    gl_Position = glstate_matrix_mvp * shapedVertex;
+#endif
 }
 #endif
 #ifdef FRAGMENT
@@ -39723,8 +39740,14 @@ void main()
 #define SHADOWS_CUBE 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
+#ifdef SHADOWS_DEPTH
+uniform highp mat4 _World2Object;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 vexil_LightShadowBias;
+#endif
 OUT_V highp vec3 world;
 IN_V lowp vec4 _glesColor;
 IN_V highp vec4 _glesMultiTexCoord0;
@@ -39743,8 +39766,19 @@ void main()
     highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
-    gl_Position = glstate_matrix_mvp * shapedVertex;
     world = (_Object2World * shapedVertex).xyz;
+#ifdef SHADOWS_DEPTH
+    highp vec3 n = normalize((_Object2World * vec4(shapedNormal, 0.0)).xyz);
+    highp vec3 toLight = _WorldSpaceLightPos0.w == 0.0 ? _WorldSpaceLightPos0.xyz
+                                                       : normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float cosine = clamp(dot(n, toLight), -1.0, 1.0);
+    highp vec3 inset = n * (vexil_LightShadowBias.z * sqrt(1.0 - cosine * cosine));
+    highp vec4 clip = glstate_matrix_mvp * (shapedVertex - _World2Object * vec4(inset, 0.0));
+    clip.z += clip.w > 0.0 ? min(vexil_LightShadowBias.x / clip.w, clip.w) : 0.0;
+    gl_Position = clip;
+#else
+    gl_Position = glstate_matrix_mvp * shapedVertex;
+#endif
 }
 #endif
 #ifdef FRAGMENT
@@ -39791,8 +39825,14 @@ void main()
 #define SHADOWS_DEPTH 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
+#ifdef SHADOWS_DEPTH
+uniform highp mat4 _World2Object;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 vexil_LightShadowBias;
+#endif
 OUT_V highp vec3 world;
 IN_V lowp vec4 _glesColor;
 IN_V highp vec4 _glesMultiTexCoord0;
@@ -39811,8 +39851,19 @@ void main()
     highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
-    gl_Position = glstate_matrix_mvp * shapedVertex;
     world = (_Object2World * shapedVertex).xyz;
+#ifdef SHADOWS_DEPTH
+    highp vec3 n = normalize((_Object2World * vec4(shapedNormal, 0.0)).xyz);
+    highp vec3 toLight = _WorldSpaceLightPos0.w == 0.0 ? _WorldSpaceLightPos0.xyz
+                                                       : normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float cosine = clamp(dot(n, toLight), -1.0, 1.0);
+    highp vec3 inset = n * (vexil_LightShadowBias.z * sqrt(1.0 - cosine * cosine));
+    highp vec4 clip = glstate_matrix_mvp * (shapedVertex - _World2Object * vec4(inset, 0.0));
+    clip.z += clip.w > 0.0 ? min(vexil_LightShadowBias.x / clip.w, clip.w) : 0.0;
+    gl_Position = clip;
+#else
+    gl_Position = glstate_matrix_mvp * shapedVertex;
+#endif
 }
 #endif
 #ifdef FRAGMENT
@@ -39859,8 +39910,14 @@ void main()
 #define SHADOWS_CUBE 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
+#ifdef SHADOWS_DEPTH
+uniform highp mat4 _World2Object;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 vexil_LightShadowBias;
+#endif
 OUT_V highp vec3 world;
 IN_V lowp vec4 _glesColor;
 IN_V highp vec4 _glesMultiTexCoord0;
@@ -39879,8 +39936,19 @@ void main()
     highp vec3 shapedNormal = normalize(vec3(-d.x, 0.0, -d.z) + vec3(0.0, 0.0001, 0.0));
     surfaceTint = vec4(_glesColor.rgb, step(d.x * d.x + d.z * d.z, _TreeBillboardDistances.x));
     uv = vec2(_glesMultiTexCoord0.x, step(0.0, _glesMultiTexCoord0.y));
-    gl_Position = glstate_matrix_mvp * shapedVertex;
     world = (_Object2World * shapedVertex).xyz;
+#ifdef SHADOWS_DEPTH
+    highp vec3 n = normalize((_Object2World * vec4(shapedNormal, 0.0)).xyz);
+    highp vec3 toLight = _WorldSpaceLightPos0.w == 0.0 ? _WorldSpaceLightPos0.xyz
+                                                       : normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float cosine = clamp(dot(n, toLight), -1.0, 1.0);
+    highp vec3 inset = n * (vexil_LightShadowBias.z * sqrt(1.0 - cosine * cosine));
+    highp vec4 clip = glstate_matrix_mvp * (shapedVertex - _World2Object * vec4(inset, 0.0));
+    clip.z += clip.w > 0.0 ? min(vexil_LightShadowBias.x / clip.w, clip.w) : 0.0;
+    gl_Position = clip;
+#else
+    gl_Position = glstate_matrix_mvp * shapedVertex;
+#endif
 }
 #endif
 #ifdef FRAGMENT

@@ -42235,8 +42235,14 @@ void main()
 #define SHADOWS_DEPTH 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
+#ifdef SHADOWS_DEPTH
+uniform highp mat4 _World2Object;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 vexil_LightShadowBias;
+#endif
 OUT_V highp vec3 world;
 IN_V lowp vec4 _glesColor;
 IN_V highp vec4 _glesMultiTexCoord0;
@@ -42265,8 +42271,19 @@ void main()
     highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     uv = _glesMultiTexCoord0.xy;
     surfaceTint = vec4(mix(_glesColor.rgb, _WavingTint.rgb, _glesColor.a * 0.3), Fade(shapedVertex.xyz));
-    gl_Position = glstate_matrix_mvp * shapedVertex;
     world = (_Object2World * shapedVertex).xyz;
+#ifdef SHADOWS_DEPTH
+    highp vec3 n = normalize((_Object2World * vec4(shapedNormal, 0.0)).xyz);
+    highp vec3 toLight = _WorldSpaceLightPos0.w == 0.0 ? _WorldSpaceLightPos0.xyz
+                                                       : normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float cosine = clamp(dot(n, toLight), -1.0, 1.0);
+    highp vec3 inset = n * (vexil_LightShadowBias.z * sqrt(1.0 - cosine * cosine));
+    highp vec4 clip = glstate_matrix_mvp * (shapedVertex - _World2Object * vec4(inset, 0.0));
+    clip.z += clip.w > 0.0 ? min(vexil_LightShadowBias.x / clip.w, clip.w) : 0.0;
+    gl_Position = clip;
+#else
+    gl_Position = glstate_matrix_mvp * shapedVertex;
+#endif
 }
 #endif
 #ifdef FRAGMENT
@@ -42315,8 +42332,14 @@ void main()
 #define SHADOWS_CUBE 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
+#ifdef SHADOWS_DEPTH
+uniform highp mat4 _World2Object;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 vexil_LightShadowBias;
+#endif
 OUT_V highp vec3 world;
 IN_V lowp vec4 _glesColor;
 IN_V highp vec4 _glesMultiTexCoord0;
@@ -42345,8 +42368,19 @@ void main()
     highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     uv = _glesMultiTexCoord0.xy;
     surfaceTint = vec4(mix(_glesColor.rgb, _WavingTint.rgb, _glesColor.a * 0.3), Fade(shapedVertex.xyz));
-    gl_Position = glstate_matrix_mvp * shapedVertex;
     world = (_Object2World * shapedVertex).xyz;
+#ifdef SHADOWS_DEPTH
+    highp vec3 n = normalize((_Object2World * vec4(shapedNormal, 0.0)).xyz);
+    highp vec3 toLight = _WorldSpaceLightPos0.w == 0.0 ? _WorldSpaceLightPos0.xyz
+                                                       : normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float cosine = clamp(dot(n, toLight), -1.0, 1.0);
+    highp vec3 inset = n * (vexil_LightShadowBias.z * sqrt(1.0 - cosine * cosine));
+    highp vec4 clip = glstate_matrix_mvp * (shapedVertex - _World2Object * vec4(inset, 0.0));
+    clip.z += clip.w > 0.0 ? min(vexil_LightShadowBias.x / clip.w, clip.w) : 0.0;
+    gl_Position = clip;
+#else
+    gl_Position = glstate_matrix_mvp * shapedVertex;
+#endif
 }
 #endif
 #ifdef FRAGMENT
@@ -42393,8 +42427,14 @@ void main()
 #define SHADOWS_DEPTH 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
+#ifdef SHADOWS_DEPTH
+uniform highp mat4 _World2Object;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 vexil_LightShadowBias;
+#endif
 OUT_V highp vec3 world;
 IN_V lowp vec4 _glesColor;
 IN_V highp vec4 _glesMultiTexCoord0;
@@ -42423,8 +42463,19 @@ void main()
     highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     uv = _glesMultiTexCoord0.xy;
     surfaceTint = vec4(mix(_glesColor.rgb, _WavingTint.rgb, _glesColor.a * 0.3), Fade(shapedVertex.xyz));
-    gl_Position = glstate_matrix_mvp * shapedVertex;
     world = (_Object2World * shapedVertex).xyz;
+#ifdef SHADOWS_DEPTH
+    highp vec3 n = normalize((_Object2World * vec4(shapedNormal, 0.0)).xyz);
+    highp vec3 toLight = _WorldSpaceLightPos0.w == 0.0 ? _WorldSpaceLightPos0.xyz
+                                                       : normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float cosine = clamp(dot(n, toLight), -1.0, 1.0);
+    highp vec3 inset = n * (vexil_LightShadowBias.z * sqrt(1.0 - cosine * cosine));
+    highp vec4 clip = glstate_matrix_mvp * (shapedVertex - _World2Object * vec4(inset, 0.0));
+    clip.z += clip.w > 0.0 ? min(vexil_LightShadowBias.x / clip.w, clip.w) : 0.0;
+    gl_Position = clip;
+#else
+    gl_Position = glstate_matrix_mvp * shapedVertex;
+#endif
 }
 #endif
 #ifdef FRAGMENT
@@ -42471,8 +42522,14 @@ void main()
 #define SHADOWS_CUBE 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
+#ifdef SHADOWS_DEPTH
+uniform highp mat4 _World2Object;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 vexil_LightShadowBias;
+#endif
 OUT_V highp vec3 world;
 IN_V lowp vec4 _glesColor;
 IN_V highp vec4 _glesMultiTexCoord0;
@@ -42501,8 +42558,19 @@ void main()
     highp vec3 shapedNormal = vec3(0.0, 1.0, 0.0);
     uv = _glesMultiTexCoord0.xy;
     surfaceTint = vec4(mix(_glesColor.rgb, _WavingTint.rgb, _glesColor.a * 0.3), Fade(shapedVertex.xyz));
-    gl_Position = glstate_matrix_mvp * shapedVertex;
     world = (_Object2World * shapedVertex).xyz;
+#ifdef SHADOWS_DEPTH
+    highp vec3 n = normalize((_Object2World * vec4(shapedNormal, 0.0)).xyz);
+    highp vec3 toLight = _WorldSpaceLightPos0.w == 0.0 ? _WorldSpaceLightPos0.xyz
+                                                       : normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float cosine = clamp(dot(n, toLight), -1.0, 1.0);
+    highp vec3 inset = n * (vexil_LightShadowBias.z * sqrt(1.0 - cosine * cosine));
+    highp vec4 clip = glstate_matrix_mvp * (shapedVertex - _World2Object * vec4(inset, 0.0));
+    clip.z += clip.w > 0.0 ? min(vexil_LightShadowBias.x / clip.w, clip.w) : 0.0;
+    gl_Position = clip;
+#else
+    gl_Position = glstate_matrix_mvp * shapedVertex;
+#endif
 }
 #endif
 #ifdef FRAGMENT

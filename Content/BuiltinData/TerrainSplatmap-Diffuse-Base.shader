@@ -35499,13 +35499,30 @@ void main()
 #define SHADOWS_DEPTH 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
+#ifdef SHADOWS_DEPTH
+uniform highp mat4 _World2Object;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 vexil_LightShadowBias;
+#endif
 OUT_V highp vec3 world;
 void main()
 {
-    gl_Position = glstate_matrix_mvp * _glesVertex;
     world = (_Object2World * _glesVertex).xyz;
+#ifdef SHADOWS_DEPTH
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    highp vec3 toLight = _WorldSpaceLightPos0.w == 0.0 ? _WorldSpaceLightPos0.xyz
+                                                       : normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float cosine = clamp(dot(n, toLight), -1.0, 1.0);
+    highp vec3 inset = n * (vexil_LightShadowBias.z * sqrt(1.0 - cosine * cosine));
+    highp vec4 clip = glstate_matrix_mvp * (_glesVertex - _World2Object * vec4(inset, 0.0));
+    clip.z += clip.w > 0.0 ? min(vexil_LightShadowBias.x / clip.w, clip.w) : 0.0;
+    gl_Position = clip;
+#else
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+#endif
 }
 #endif
 #ifdef FRAGMENT
@@ -35540,13 +35557,30 @@ void main()
 #define SHADOWS_CUBE 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
+#ifdef SHADOWS_DEPTH
+uniform highp mat4 _World2Object;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 vexil_LightShadowBias;
+#endif
 OUT_V highp vec3 world;
 void main()
 {
-    gl_Position = glstate_matrix_mvp * _glesVertex;
     world = (_Object2World * _glesVertex).xyz;
+#ifdef SHADOWS_DEPTH
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    highp vec3 toLight = _WorldSpaceLightPos0.w == 0.0 ? _WorldSpaceLightPos0.xyz
+                                                       : normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float cosine = clamp(dot(n, toLight), -1.0, 1.0);
+    highp vec3 inset = n * (vexil_LightShadowBias.z * sqrt(1.0 - cosine * cosine));
+    highp vec4 clip = glstate_matrix_mvp * (_glesVertex - _World2Object * vec4(inset, 0.0));
+    clip.z += clip.w > 0.0 ? min(vexil_LightShadowBias.x / clip.w, clip.w) : 0.0;
+    gl_Position = clip;
+#else
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+#endif
 }
 #endif
 #ifdef FRAGMENT
@@ -35579,13 +35613,30 @@ void main()
 #define SHADOWS_DEPTH 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
+#ifdef SHADOWS_DEPTH
+uniform highp mat4 _World2Object;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 vexil_LightShadowBias;
+#endif
 OUT_V highp vec3 world;
 void main()
 {
-    gl_Position = glstate_matrix_mvp * _glesVertex;
     world = (_Object2World * _glesVertex).xyz;
+#ifdef SHADOWS_DEPTH
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    highp vec3 toLight = _WorldSpaceLightPos0.w == 0.0 ? _WorldSpaceLightPos0.xyz
+                                                       : normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float cosine = clamp(dot(n, toLight), -1.0, 1.0);
+    highp vec3 inset = n * (vexil_LightShadowBias.z * sqrt(1.0 - cosine * cosine));
+    highp vec4 clip = glstate_matrix_mvp * (_glesVertex - _World2Object * vec4(inset, 0.0));
+    clip.z += clip.w > 0.0 ? min(vexil_LightShadowBias.x / clip.w, clip.w) : 0.0;
+    gl_Position = clip;
+#else
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+#endif
 }
 #endif
 #ifdef FRAGMENT
@@ -35618,13 +35669,30 @@ void main()
 #define SHADOWS_CUBE 1
 #ifdef VERTEX
 IN_V highp vec4 _glesVertex;
+IN_V highp vec3 _glesNormal;
 uniform highp mat4 glstate_matrix_mvp;
 uniform highp mat4 _Object2World;
+#ifdef SHADOWS_DEPTH
+uniform highp mat4 _World2Object;
+uniform highp vec4 _WorldSpaceLightPos0;
+uniform highp vec4 vexil_LightShadowBias;
+#endif
 OUT_V highp vec3 world;
 void main()
 {
-    gl_Position = glstate_matrix_mvp * _glesVertex;
     world = (_Object2World * _glesVertex).xyz;
+#ifdef SHADOWS_DEPTH
+    highp vec3 n = normalize((_Object2World * vec4(_glesNormal, 0.0)).xyz);
+    highp vec3 toLight = _WorldSpaceLightPos0.w == 0.0 ? _WorldSpaceLightPos0.xyz
+                                                       : normalize(_WorldSpaceLightPos0.xyz - world);
+    highp float cosine = clamp(dot(n, toLight), -1.0, 1.0);
+    highp vec3 inset = n * (vexil_LightShadowBias.z * sqrt(1.0 - cosine * cosine));
+    highp vec4 clip = glstate_matrix_mvp * (_glesVertex - _World2Object * vec4(inset, 0.0));
+    clip.z += clip.w > 0.0 ? min(vexil_LightShadowBias.x / clip.w, clip.w) : 0.0;
+    gl_Position = clip;
+#else
+    gl_Position = glstate_matrix_mvp * _glesVertex;
+#endif
 }
 #endif
 #ifdef FRAGMENT

@@ -382,7 +382,9 @@ write('ShadowsFadeDeferred', fade_scene(3))
 # A cube's shadow across the top face of a wide box below it, under the directional light of ShadowsDirectional:
 # the band the cube throws on the face, a quarter of the cube's size below it, is in shadow all through, not in
 # specks where the caster's faces turn edge-on to the light.
-def shadow_on_box_scene():
+def shadow_on_box_scene(pitch=pitch, yaw=yaw):
+    towards = towards_light(pitch, yaw)
+    lit = [ALBEDO * (AMBIENT + c * towards[1]) for c in sun]
     clay, teal = MATERIALS[1][1], MATERIALS[2][1]
     below = ("Clay Slab", (0.2, 0.75, 0.3), (3.6, 1.5, 3.4), 0, "Clay")
     above = ("Teal Cube", (-0.4, 2.15, -0.6), (0.8, 0.8, 0.8), 0, "Teal")
@@ -409,12 +411,12 @@ def shadow_on_box_scene():
     gap = above[1][1] - above[2][1] / 2 - top
     content["description"] = (
         CAMERA_TEXT.split('flat ambient')[0] + 'flat ambient %g, a clay slab (%g, %g, %g) at (%g, %g, %g) whose top '
-        'face lies %g above the floor, and a teal cube %g at (%g, %g, %g), %g above that face. The directional light '
-        'of ShadowsDirectional (towards the light (%.4f, %.4f, %.4f), hard shadows, one cascade) throws the cube\'s '
+        'face lies %g above the floor, and a teal cube %g at (%g, %g, %g), %g above that face. A directional light '
+        'turned (%d, %d, 0) (towards the light (%.4f, %.4f, %.4f), hard shadows, one cascade) throws the cube\'s '
         'shadow across the slab\'s top face: the cube\'s corners moved along the light to the face, (x + %.4f (y - '
         '%g), z + %.4f (y - %g)), outside the cube as the camera sees it, are the slab\'s colour in the ambient '
         'alone, %s, every pixel of them; the rest of the face is lit, %s, and the cube\'s top %s, exactly.' % (
-            AMBIENT, *below[2], *below[1], top, above[2][0], *above[1], gap, towards[0], towards[1], towards[2],
+            AMBIENT, *below[2], *below[1], top, above[2][0], *above[1], gap, pitch, yaw, towards[0], towards[1], towards[2],
             -towards[0] / towards[1], top, -towards[2] / towards[1], top, rgb([a * AMBIENT for a in clay]),
             rgb([a * (AMBIENT + c * towards[1]) for a, c in zip(clay, sun)]),
             rgb([a * (AMBIENT + c * towards[1]) for a, c in zip(teal, sun)])) + REGIONS_TEXT.replace(
@@ -425,3 +427,6 @@ def shadow_on_box_scene():
 
 
 write('ShadowsOnBox', shadow_on_box_scene())
+# The same under a sun 30 degrees over the slab: its top face and the cube's are lit at a slant, where a caster
+# drawn at its surface's own depth shadows the face it lies on in specks.
+write('ShadowsOnBoxLowSun', shadow_on_box_scene(30, yaw))

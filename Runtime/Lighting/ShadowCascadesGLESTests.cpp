@@ -3,7 +3,9 @@
 // in two or four tiles, collected over the camera's depth texture into the screen-space map, and read by the
 // scene tests' lit shader. Four floating squares along the view each throw their shadow into another cascade;
 // each shadow is the ambient alone, the floor beside it lit, and the frame matches the picture kept in TestData
-// (VEXIL_GLES_REFERENCES=write, outside CI, writes it anew; look at it before committing it).
+// (VEXIL_GLES_REFERENCES=write, outside CI, writes it anew; look at it before committing it). The second run draws
+// the camera's depth after the first run left its light's bias set: the collector finds the floor where it is only
+// when that depth is drawn without the bias.
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"

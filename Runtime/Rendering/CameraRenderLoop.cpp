@@ -14,6 +14,7 @@
 #include "Runtime/Rendering/Internal/PassDrawState.h"
 #include "Runtime/Renderers/IntermediateRenderer.h"
 #include "Runtime/Renderers/PerObjectShaderProperties.h"
+#include "Runtime/Shaders/BuiltinShaderParams.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/ShaderAssets/Shader.h"
@@ -505,6 +506,8 @@ void AddDepthItem(std::vector<DepthItem>& items, Vexil::Material* material, cons
 
 // Sorts the items and draws their shadow-caster passes, batching equal states. With staticBatchingOnly a renderer
 // outside the static batches is drawn on its own, so that only statically batched renderers are grouped.
+// The caster passes push a light's map away from the light by vexil_LightShadowBias, which keeps the values of the
+// last map drawn; a camera's depth holds each surface where it is, so the bias is 0 while the items draw.
 void DrawDepthItems(const Matrix4x4f& worldToCamera, std::vector<DepthItem>& items, bool staticBatchingOnly)
 {
     GfxDevice* device = GetUncheckedGfxDevice();
@@ -513,6 +516,14 @@ void DrawDepthItems(const Matrix4x4f& worldToCamera, std::vector<DepthItem>& ite
         return;
     std::stable_sort(items.begin(), items.end(), [](const DepthItem& a, const DepthItem& b) { return a.key < b.key; });
     device->SetViewMatrix(worldToCamera);
+    static int32_t s_DepthPassShadowBias = -1;
+    if (s_DepthPassShadowBias < 0)
+        FindBuiltinVector("vexil_LightShadowBias", s_DepthPassShadowBias);
+    BuiltinShaderParamValues& builtins = device->GetBuiltinParamValues();
+    const Vector4f lightBias =
+        s_DepthPassShadowBias >= 0 ? builtins.GetVectorParam(s_DepthPassShadowBias) : Vector4f(0, 0, 0, 0);
+    if (s_DepthPassShadowBias >= 0)
+        builtins.SetVectorParam(s_DepthPassShadowBias, Vector4f(0, 0, 0, 0));
     DrawBatcher batcher;
     DepthState previous;
     bool havePrevious = false;
@@ -535,6 +546,8 @@ void DrawDepthItems(const Matrix4x4f& worldToCamera, std::vector<DepthItem>& ite
             batcher.Add(renderer, *item.entry, renderer.GetSubsetIndex(item.materialIndex), *applied);
     }
     batcher.Flush();
+    if (s_DepthPassShadowBias >= 0)
+        builtins.SetVectorParam(s_DepthPassShadowBias, lightBias);
 }
 
 }  // namespace
