@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the engine's test executables under AddressSanitizer and ThreadSanitizer (allocations routed to
-# malloc) and runs them. The script runtime's tests are left out: its collector does not run under the
-# sanitizers. Usage: Tools/RunSanitizerTests.sh [asan] [tsan]
+# malloc) and runs them; under AddressSanitizer, with its leak checker, the packages' and the game's tests too. The
+# script runtime's own tests are left out: its collector does not run under the sanitizers.
+# Usage: Tools/RunSanitizerTests.sh [asan] [tsan]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -39,13 +40,23 @@ for preset in "${presets[@]}"; do
     candidates+=(VexilPlayer BuiltinData PlayThroughTests TextTests CanvasTests PlatformGIKitTests PlatformTreeKitTests
                  LightingTests TerrainTests GITests ImmediateGUITests)
     labels="${labels%')$'}|GamePlayThroughLeaks|Text|Canvas|PlatformGIKit|PlatformTreeKit|Lighting|Terrain|GI|ImmediateGUI)\$"
+    # The script layer whole: every package's tests and the game's own, on the script runtime as the Meadow
+    # package's are (their fixtures tear down what the tests and the code under them made).
+    candidates+=(PackagesUITests PackagesImageEffectsTests PackagesSpriteToolkitTests PackagesTweenTests
+                 PackagesChainedTweensTests PackagesContainersTests PackagesPoolsTests PackagesGesturesTests
+                 PackagesSaveFilesTests PackagesDistanceFieldTextTests GameFrameworkTests GameRunTests
+                 GameProfileTests GameHubTests)
+    labels="${labels%')$'}|PackagesUI|PackagesImageEffects|PackagesSpriteToolkit|PackagesTween|PackagesGestures"
+    labels+="|PackagesSaveFiles|PackagesDistanceFieldText|GameFramework|GameRun|GameProfile|GameHub)\$"
     # The stand-in's window tests leave blocks of the X libraries SDL unloads before the leak report, which
     # then can't name (or suppress) them.
     exclude='\.WindowTest$'
-    # The Meadow systems its test makes by code each take a new default material that the test's teardown does
-    # not reach (the package's creation functions make them; to mend in the test's fixture).
-    unleaked_tests='^PackagesMeadowTests\.MeadowPresets$'
-    exclude+="|$unleaked_tests"
+    # Left out for CI's time, their code covered here by the others: the whole-game scene tests (the game's
+    # program for hundreds of frames each, some sixty of them, with programs of their own; the game's program runs
+    # here in the journeys above), the save library's run of the player twice (its scene's data build alone takes
+    # the sanitized data builder some 100 s; the player's start-up and shutdown run here on the built-in data) and
+    # the board bot's ten thousand random drags (some 90 s; the board's other tests run).
+    exclude+='|^Game\.WholeGame|^SaveFiles\.SavedAndRestoredAcrossRuns$|^GameRunTests\.BoardBotTest$'
   else
     # Journey 2 played by the bot under the race checker, and the terrain's asynchronous level load (the
     # preset builds only that test file of the terrain's).

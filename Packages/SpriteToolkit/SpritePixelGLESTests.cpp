@@ -12,7 +12,7 @@
 #include "Runtime/Mesh/Mesh.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
-#include "Runtime/Objects/InstanceIDMap.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Objects/ScriptingBridge.h"
 #include "Runtime/Persistence/DefaultResourceRegistry.h"
@@ -148,9 +148,8 @@ protected:
         if (m_Ready) {
             sk2dCamera::ResetStatics();
             sk2dUpdateManager::ResetStatics();
-            for (SInt32 id : m_Scripts.m_Roots)
-                if (::Object* root = GetInstanceIDMap()->FindObject(id))
-                    DestroyGameObjectHierarchy(*static_cast<Vexil::GameObject*>(root));
+            // The test's objects and those the toolkit made for them (its camera's, say).
+            ObjectTest::DestroyEveryGameObject();
             m_Scripts.m_Roots.clear();
             for (int classID : {Vexil::Material::GetClassIDStatic(), ::Shader::GetClassIDStatic(),
                                 ::Mesh::GetClassIDStatic(), ::Texture2D::GetClassIDStatic()}) {

@@ -337,7 +337,10 @@ void ShapePoints(const rapidjson::Value& node, const std::string& path, BoatShap
                  std::map<std::string, int32_t>& index, std::vector<std::vector<std::string>>& links)
 {
     ASSERT_FALSE(node.HasMember("prefab")) << path << ": a boat holding a prefab instance";
-    for (const rapidjson::Value& component : node["components"].GetArray()) {
+    // An object with no components of its own (a group) writes none.
+    static const rapidjson::Value kNoComponents(rapidjson::kArrayType);
+    const rapidjson::Value& components = node.HasMember("components") ? node["components"] : kNoComponents;
+    for (const rapidjson::Value& component : components.GetArray()) {
         if (!component.HasMember("script") || std::string(component["script"].GetString()) != "NavPoint")
             continue;
         const rapidjson::Value& fields = component["fields"];

@@ -5,6 +5,7 @@
 #include "Runtime/Mesh/TestSupport/MeshTestModule.h"
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Objects/TestSupport/ObjectsTestModule.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Player/HeadlessKeyboard.h"
@@ -111,10 +112,14 @@ void SdfTextEngineTest::SetUp()
 void SdfTextEngineTest::TearDown()
 {
     ResetSdfMaterialCalls();
+    // The scene's objects, the test's and those the code under it made, go as a scene unload takes them.
+    ObjectTest::DestroyEveryGameObject();
     GetManagerContext() = ManagerContext();
     for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
         DeleteObject(*it);
     m_Made.clear();
+    // Then the assets they left (the textures, materials and meshes made by script), as the player's shutdown does.
+    ObjectTest::DeleteEveryObject();
     m_Engine.Stop();
 }
 

@@ -175,7 +175,7 @@ struct MeadowC : VexilEngine::TransilBehaviour {
     // A new system built by code, named after the count of systems made.
     static MeadowParticlesC* ParticleNew();
     // Systems of image states or mesh states; the short forms take the default name, the origin, no turn, no
-    // offset, scale 1 and a new material of the default shader.
+    // offset, scale 1 and no material (a renderer without one gets a new material of the default shader).
     static MeadowParticlesC* Particle(VexilEngine::Texture2D* image, Transil::String* name,
                                       VexilEngine::Vector3 position, VexilEngine::Quaternion rotation,
                                       VexilEngine::Vector3 offset, float particleSize, float scale,

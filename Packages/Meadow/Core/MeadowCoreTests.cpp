@@ -7,8 +7,10 @@
 #include "Packages/Meadow/Fuzz/MeadowFieldsRun.h"
 
 #include "Runtime/Objects/ClassRegistry.h"
+#include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Particles/ParticleSystem.h"
 #include "Runtime/Renderers/Renderer.h"
+#include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/Objects/ManagerContext.h"
 #include "Runtime/Persistence/ResourceManager.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
@@ -782,9 +784,15 @@ TEST_F(MeadowPresets, APresetIsLoadedFromPresetsAndNamedAfterItself)
 TEST_F(MeadowPresets, SystemsAreMadeFromThePrefabWithAStateOfEachImageOrMesh)
 {
     MeadowC* manager = MakeManager();
+    auto materials = [] {
+        std::vector<::Object*> found;
+        return FindObjectsOfType(Vexil::Material::GetClassIDStatic(), &found, false);
+    };
+    const size_t materialsAtStart = materials();
     LogCapture missing;
     EXPECT_EQ(MeadowC::Particle(Image(1, 1, {})), nullptr);
     EXPECT_NE(missing.Stop().find("the resource \"Particle Meadow System\""), std::string::npos);
+    EXPECT_EQ(materials(), materialsAtStart) << "a default material for a system not made";
     MeadowParticlesC* prefab = MakeSystem("System prefab", 6);
     m_Resources->GetContainer().insert(
         {std::string("particle meadow system"),
@@ -797,6 +805,10 @@ TEST_F(MeadowPresets, SystemsAreMadeFromThePrefabWithAStateOfEachImageOrMesh)
     EXPECT_EQ(fromImage->get_gameObject()->get_name()->ToUtf8().rfind("Particle Meadow System ", 0), 0u);
     EXPECT_TRUE(manager->particleSystems->Contains(fromImage));
     EXPECT_EQ(fromImage->particleCount, 6) << "the prefab's count";
+    // The prefab's renderer has no material: the made one's gets a default one.
+    VexilEngine::Material* made = fromImage->particleSystemRenderer->get_sharedMaterial();
+    EXPECT_NE(made, nullptr);
+    EXPECT_EQ(materials(), materialsAtStart + 1);
     ASSERT_EQ(fromImage->states->get_Count(), 1);
     Meadow::ParticleStateC* state = fromImage->states->get_Item(0);
     EXPECT_EQ(state->stateName->ToUtf8(), "State 0");
@@ -815,8 +827,12 @@ TEST_F(MeadowPresets, SystemsAreMadeFromThePrefabWithAStateOfEachImageOrMesh)
     auto* mesh = Transil::New<VexilEngine::Mesh>();
     mesh->set_vertices(vertices);
     KeepAsset(mesh);
+    // A prefab whose renderer has its own material keeps it, and no other is made.
+    prefab->particleSystemRenderer->set_sharedMaterial(made);
     MeadowParticlesC* fromMesh = MeadowC::Particle(mesh, nullptr);
     ASSERT_NE(fromMesh, nullptr);
+    EXPECT_EQ(fromMesh->particleSystemRenderer->get_sharedMaterial(), made);
+    EXPECT_EQ(materials(), materialsAtStart + 1);
     ASSERT_EQ(fromMesh->states->get_Count(), 1);
     EXPECT_EQ(fromMesh->states->get_Item(0)->stateName->ToUtf8(), "State 0");
     Meadow::MeshParticles::Add(fromMesh, mesh, 2.0f, Vector3{}, Transil::String::New("Twice"), nullptr);

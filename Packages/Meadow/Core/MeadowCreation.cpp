@@ -80,8 +80,10 @@ MeadowParticlesC* MeadowParticlesC::CreateParticleObject(String* name, Vector3 p
     MeadowC* manager = Load(MeadowC::reference);
     if (manager != nullptr && manager->autoGroup && s->particleSystemTransform->get_parent() == nullptr)
         s->particleSystemTransform->set_parent(manager->get_transform());
+    // The default material is made only for a renderer that has none: the prefab's renderer comes with its own,
+    // and a material made for nothing would stay until the scene's assets go.
     if (s->particleSystemRenderer != nullptr && s->particleSystemRenderer->get_sharedMaterial() == nullptr)
-        s->particleSystemRenderer->set_sharedMaterial(material);
+        s->particleSystemRenderer->set_sharedMaterial(material != nullptr ? material : DefaultMaterial());
     return s;
 }
 
@@ -201,8 +203,8 @@ void MeshParticles::Add(MeadowParticlesC* system, VexilEngine::Mesh* mesh, Textu
 
 MeadowParticlesC* MeadowC::ParticleNew()
 {
-    MeadowParticlesC* s = MeadowParticlesC::CreateParticleObject(
-        DefaultName(), Vector3::get_zero(), Quaternion::get_identity(), 1.0f, MeadowParticlesC::DefaultMaterial());
+    MeadowParticlesC* s = MeadowParticlesC::CreateParticleObject(DefaultName(), Vector3::get_zero(),
+                                                                 Quaternion::get_identity(), 1.0f, nullptr);
     if (s == nullptr)
         return nullptr;
     s->particleCache = Records::New(s->particleCount);
@@ -221,7 +223,7 @@ MeadowParticlesC* MeadowC::Particle(Texture2D* image, String* name, Vector3 posi
 MeadowParticlesC* MeadowC::Particle(Texture2D* image)
 {
     return Particle(image, DefaultName(), Vector3::get_zero(), Quaternion::get_identity(), Vector3::get_zero(), 1.0f,
-                    1.0f, MeadowParticlesC::DefaultMaterial());
+                    1.0f, nullptr);
 }
 
 MeadowParticlesC* MeadowC::Particle(Transil::Array<Texture2D*>* images, String* name, Vector3 position,
@@ -235,7 +237,7 @@ MeadowParticlesC* MeadowC::Particle(Transil::Array<Texture2D*>* images, String* 
 MeadowParticlesC* MeadowC::Particle(Transil::Array<Texture2D*>* images)
 {
     return Particle(images, DefaultName(), Vector3::get_zero(), Quaternion::get_identity(), Vector3::get_zero(), 1.0f,
-                    1.0f, MeadowParticlesC::DefaultMaterial());
+                    1.0f, nullptr);
 }
 
 MeadowParticlesC* MeadowC::Particle(VexilEngine::Mesh* mesh, Texture2D* texture, String* name, Vector3 position,
@@ -254,7 +256,7 @@ MeadowParticlesC* MeadowC::Particle(VexilEngine::Mesh* mesh, Texture2D* texture,
 MeadowParticlesC* MeadowC::Particle(VexilEngine::Mesh* mesh, Texture2D* texture)
 {
     return Particle(mesh, texture, DefaultName(), Vector3::get_zero(), Quaternion::get_identity(), 1.0f,
-                    Vector3::get_zero(), MeadowParticlesC::DefaultMaterial());
+                    Vector3::get_zero(), nullptr);
 }
 
 MeadowParticlesC* MeadowC::Particle(Transil::Array<VexilEngine::Mesh*>* meshes, Transil::Array<Texture2D*>* textures,
@@ -269,7 +271,7 @@ MeadowParticlesC* MeadowC::Particle(Transil::Array<VexilEngine::Mesh*>* meshes, 
 {
     auto* offsets = Transil::Array<Vector3>::New(meshes != nullptr ? meshes->Length() : 0);
     return Particle(meshes, textures, DefaultName(), Vector3::get_zero(), Quaternion::get_identity(), 1.0f, offsets,
-                    MeadowParticlesC::DefaultMaterial());
+                    nullptr);
 }
 
 }  // namespace Meadow

@@ -508,7 +508,8 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     void LoseLifetime(int32_t i);
 
     // Creating systems (main thread). A system instantiated from the resource "Particle Meadow System", named,
-    // placed and given the material when its renderer has none; none without the resource.
+    // placed and given the material (null: a new one of the default shader) when its renderer has none; none
+    // without the resource.
     static MeadowParticlesC* CreateParticleObject(Transil::String* name, VexilEngine::Vector3 position,
                                                   VexilEngine::Quaternion rotation, float particleSize,
                                                   VexilEngine::Material* material);

@@ -2,6 +2,8 @@
 
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/GameObject.h"
+#include "Runtime/Objects/GameObjectUtility.h"
+#include "Runtime/Objects/InstanceID.h"
 #include "Runtime/Objects/InstanceIDMap.h"
 #include "Runtime/Objects/ObjectClassImplementation.h"
 #include "Runtime/Objects/PersistentManagerHooks.h"
@@ -94,6 +96,19 @@ std::vector<SInt32> EveryInstanceID()
         map->ForEachEntry(
             [](SInt32 id, Object*, void* list) { static_cast<std::vector<SInt32>*>(list)->push_back(id); }, &ids);
     return ids;
+}
+
+void DestroyEveryGameObject()
+{
+    InstanceIDMap* map = GetInstanceIDMap();
+    if (map == nullptr)
+        return;
+    std::vector<SInt32> gameObjects;
+    FindObjectIDsOfType(Vexil::GameObject::GetClassIDStatic(), &gameObjects, false);
+    for (SInt32 id : gameObjects) {
+        if (Object* object = map->FindObject(id))
+            DestroyObjectImmediate(object, true);
+    }
 }
 
 void DeleteEveryObject(const Object* keep)

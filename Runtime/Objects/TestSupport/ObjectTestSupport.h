@@ -101,6 +101,10 @@ void UnlinkTransform(Vexil::GameObject& gameObject);
 void DeleteEveryObject(const Object* keep = nullptr);
 // The instance IDs the instance map holds, in its order (none without a map).
 std::vector<SInt32> EveryInstanceID();
+// Destroys every live game object, each looked up again (its children went with their parent), with the
+// messages a scene unload sends: a fixture's teardown of the objects a test and the code under it made, while the
+// managers their scripts reach are still up.
+void DestroyEveryGameObject();
 
 // A new object of the class as the engine makes one (default label and mode), not awakened.
 template <class T>

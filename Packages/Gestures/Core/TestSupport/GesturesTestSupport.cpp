@@ -1,5 +1,6 @@
 #include "Packages/Gestures/Core/TestSupport/GesturesTestSupport.h"
 
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Platform/iOS/PlatformGamepadHooks.h"
 #include "Runtime/Platform/iOS/PlatformMainViewHooks.h"
 #include "Runtime/Platform/iOS/PlatformOrientationHooks.h"
@@ -115,6 +116,8 @@ void GesturesEngineTest::SetUp()
 
 void GesturesEngineTest::TearDown()
 {
+    // The scene's objects, the test's and those the code under it made, go as a scene unload takes them.
+    ObjectTest::DestroyEveryGameObject();
     m_Fingers.clear();
     ShutdownInput();
     Packages::TouchGestures::instance = nullptr;
@@ -123,6 +126,8 @@ void GesturesEngineTest::TearDown()
     for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
         DeleteObject(*it);
     m_Made.clear();
+    // Then the assets they left (the textures, materials and meshes made by script), as the player's shutdown does.
+    ObjectTest::DeleteEveryObject();
     m_Engine.Stop();
     ResetPlatformLayerHooks();
     ResetPlayerHooks();

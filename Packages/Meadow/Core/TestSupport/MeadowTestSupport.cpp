@@ -4,6 +4,7 @@
 #include "Runtime/Objects/BehaviourManager.h"
 #include "Runtime/Objects/DelayedCallManager.h"
 #include "Runtime/Objects/ManagerContext.h"
+#include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Objects/TestSupport/ObjectsTestModule.h"
 #include "Runtime/Objects/TransilManager.h"
 #include "Runtime/Particles/TestSupport/ParticlesTestModule.h"
@@ -20,6 +21,7 @@
 #include "Runtime/ScriptingAPI/TextureAPI.h"
 #include "Runtime/ScriptingAPI/ValueTypes.h"
 #include "Runtime/ScriptingBindings/TestSupport/ScriptingBindingsTestModule.h"
+#include "Runtime/ShaderAssets/TestSupport/ShaderAssetsTestModule.h"
 #include "Runtime/TextureObjects/TestSupport/TextureObjectsTestModule.h"
 #include "Runtime/Transil/TestSupport/ScriptingTestModule.h"
 
@@ -46,8 +48,8 @@ void MeadowEngineTest::SetUp()
     SetPlayerClockHooks({.getTimeSinceStartup = &VirtualClock});
     Transil::ThreadPool::SetWorkerCount(Workers());
     m_Engine.Start({Module::Objects, Module::Scripting, Module::ScriptingBindings, Module::Player, Module::Renderers,
-                    Module::Meshes, Module::MeshRenderers, Module::Textures, Module::TextureObjects, Module::Rendering,
-                    Module::Particles, Module::Physics, Module::Physics2D});
+                    Module::Meshes, Module::MeshRenderers, Module::Textures, Module::TextureObjects,
+                    Module::ShaderAssets, Module::Rendering, Module::Particles, Module::Physics, Module::Physics2D});
     if (HasFatalFailure())
         return;
     m_Delayed = MakeEngineObject<DelayedCallManager>();
@@ -96,6 +98,9 @@ void MeadowEngineTest::TearDown()
     for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
         DeleteObject(*it);
     m_Made.clear();
+    // Then the assets the code under test made (the default materials of the systems it made), as the player's
+    // shutdown does.
+    ObjectTest::DeleteEveryObject();
     m_Engine.Stop();
     ResetPlayerHooks();
     Transil::ThreadPool::SetWorkerCount(-1);

@@ -1,8 +1,9 @@
 #pragma once
 // The Meadow's fixture: the engine with the script runtime, the engine's internal calls, the player's managers
-// (a script manager that opened "VexilEngine.dll" and "Packages.dll") and the engine's particle systems, the
-// player's own frames on a virtual clock (TestSupport/TestFrameLoop.h), and the script runtime's pool at the
-// test's worker count. The manager waits for its jobs at the start of each Update, as on the virtual clock.
+// (a script manager that opened "VexilEngine.dll" and "Packages.dll"), the engine's particle systems and materials,
+// the player's own frames on a virtual clock (TestSupport/TestFrameLoop.h), and the script runtime's pool at the
+// test's worker count. The manager waits for its jobs at the start of each Update, as on the virtual clock. The
+// objects a test leaves, and the assets the code under it made, go at its teardown.
 #include "Packages/Meadow/Core/Meadow.h"
 
 #include "TestSupport/EngineTestScope.h"
