@@ -445,7 +445,7 @@ __attribute__((always_inline)) inline void HashTween::TweenUpdate()
 }
 
 // The frame methods are in line in their typed entries, which the engine's passes call.
-__attribute__((always_inline)) void HashTween::Update()
+__attribute__((always_inline)) inline void HashTween::Update()
 {
     if (!isRunning || physics || disposed)
         return;
@@ -455,7 +455,7 @@ __attribute__((always_inline)) void HashTween::Update()
         TweenComplete();
 }
 
-__attribute__((always_inline)) void HashTween::FixedUpdate()
+__attribute__((always_inline)) inline void HashTween::FixedUpdate()
 {
     if (!isRunning || !physics || disposed)
         return;
