@@ -16,12 +16,6 @@ if [ "${VEXIL_QUICK_COMPILE:-}" = ON ] && [ "$preset" = default ]; then
   quick=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
          -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG")
 fi
-# VEXIL_UNOPTIMISED=ON (CI) builds the default preset with its own compiler (g++), file by file as a newcomer's
-# build does, at -O0 without debug information: the least time in which that build compiles and its tests run.
-if [ "${VEXIL_UNOPTIMISED:-}" = ON ] && [ "$preset" = default ]; then
-  quick+=(-DVEXIL_UNOPTIMISED=ON -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -DNDEBUG"
-          -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O0 -DNDEBUG")
-fi
 if [ "${VEXIL_BATCHES:-}" = ON ] && [ "$preset" = default ]; then
   quick+=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
 fi

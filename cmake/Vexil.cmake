@@ -179,7 +179,7 @@ endfunction()
 # The sanitizer presets compile at -O0: the instrumented code compiles in half the time of -O1, and the tests run
 # within a third more. The memory and thread primitives the stress tests drive through millions of operations
 # (a million items through the command stream, the allocators' thread tests) take ten times as long unoptimised:
-# their library keeps -O1. So does CI's unoptimised default build (VEXIL_UNOPTIMISED).
+# their library keeps -O1.
 set(VEXIL_SANITIZER_OPTIMISED_LIBRARIES Foundation)
 
 # vexil_add_library(<name> [DEPS ...] [USES ...] [FOLDERS ...])
@@ -207,7 +207,7 @@ function(vexil_add_library name)
   if(ARG_USES)
     add_dependencies(${name} ${ARG_USES})
   endif()
-  if((VEXIL_SANITIZE OR VEXIL_UNOPTIMISED) AND name IN_LIST VEXIL_SANITIZER_OPTIMISED_LIBRARIES)
+  if(VEXIL_SANITIZE AND name IN_LIST VEXIL_SANITIZER_OPTIMISED_LIBRARIES)
     target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
   endif()
   # The library's folder and those its code is in, for the layer table (cmake/Layers.cmake).
