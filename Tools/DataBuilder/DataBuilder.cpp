@@ -815,12 +815,8 @@ bool Build::Apply(const rapidjson::Value& json, TypeTreeCursor node, FieldValue&
         value = MakeDefaultFieldValue(node);
         FieldValue& characters = value.children[0];
         characters.children.clear();
-        const TypeTreeCursor element = first.FirstChild().NextSibling();
-        for (char c : text) {
-            FieldValue character = MakeDefaultFieldValue(element);
-            character.bytes.assign(1, UInt8(c));
-            characters.children.push_back(std::move(character));
-        }
+        characters.bytes.assign(text.begin(), text.end());
+        characters.packed = true;
         return true;
     }
     // A container (a vector, a map, ...) holds one array: the source gives its elements directly.

@@ -53,9 +53,11 @@ void WriteValue(const TypeTree& classTree, const FieldValue& value, std::vector<
 {
     const TypeTreeNode& node = TypeTreeCursor(&classTree, value.node).GetNode();
     if (node.m_IsArray) {
-        const SInt32 count = SInt32(value.children.size());
+        const SInt32 count = SInt32(value.packed ? value.bytes.size() : value.children.size());
         const UInt8* countBytes = reinterpret_cast<const UInt8*>(&count);
         bytes.insert(bytes.end(), countBytes, countBytes + 4);
+        if (value.packed)
+            bytes.insert(bytes.end(), value.bytes.begin(), value.bytes.end());
     } else {
         bytes.insert(bytes.end(), value.bytes.begin(), value.bytes.end());
     }

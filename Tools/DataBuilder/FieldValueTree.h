@@ -13,10 +13,13 @@ class TypeTreeCursor;
 
 struct FieldValue {
     SInt32 node = 0;           // index of the field's node in the class's tree
-    std::vector<UInt8> bytes;  // a scalar's bytes, in this machine's order
+    std::vector<UInt8> bytes;  // a scalar's bytes, in this machine's order; a packed array's elements
     // A record's fields, in the order of its nodes: all of them, or only those the source gives. An
     // array's elements, each complete.
     std::vector<FieldValue> children;
+    // An array of one-byte scalars (a string's characters) whose elements are the bytes above, one each,
+    // and no children: a text of megabytes is one value, not a value per character.
+    bool packed = false;
 };
 
 // The value a field of that node has when it holds nothing: zero scalars, empty arrays, records complete

@@ -444,8 +444,9 @@ __attribute__((always_inline)) inline void HashTween::TweenUpdate()
     UpdatePercentage();
 }
 
-// The frame methods are in line in their typed entries, which the engine's passes call.
-__attribute__((always_inline)) void HashTween::Update()
+// The frame methods are called from other files too (the benchmarks step tweens directly), so they stay out of
+// line; the step they take is in line in them.
+void HashTween::Update()
 {
     if (!isRunning || physics || disposed)
         return;
@@ -455,7 +456,7 @@ __attribute__((always_inline)) void HashTween::Update()
         TweenComplete();
 }
 
-__attribute__((always_inline)) void HashTween::FixedUpdate()
+void HashTween::FixedUpdate()
 {
     if (!isRunning || !physics || disposed)
         return;

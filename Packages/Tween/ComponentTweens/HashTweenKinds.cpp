@@ -190,7 +190,7 @@ void HashTween::GenerateFloatTargets()
     moveTo.x = floats->Get(1);
     ApplySpeed(std::fabs(floats->Get(0) - floats->Get(1)));
 }
-__attribute__((always_inline)) void HashTween::ApplyFloatTargets()
+__attribute__((always_inline)) inline void HashTween::ApplyFloatTargets()
 {
     // Rows 0 and 1 are read from their copies and row 2 (the current value) is not kept: nothing reads it, and
     // the step touches no line of the array.
@@ -206,7 +206,7 @@ void HashTween::GenerateVector2Targets()
     Vector2 from = vector2s->Get(0), to = vector2s->Get(1);
     ApplySpeed(Distance(Vector3{from.x, from.y, 0.0f}, Vector3{to.x, to.y, 0.0f}));
 }
-__attribute__((always_inline)) void HashTween::ApplyVector2Targets()
+__attribute__((always_inline)) inline void HashTween::ApplyVector2Targets()
 {
     Vector2 from = vector2s->Get(0), to = vector2s->Get(1);
     vector2s->Set(2, Vector2{Ease(from.x, to.x, percentage), Ease(from.y, to.y, percentage)});
@@ -220,7 +220,7 @@ void HashTween::GenerateVector3Targets()
     vector3s->Set(1, Read<Vector3>(tweenArguments, TWEEN_KEY("to")));
     ApplySpeed(Distance(vector3s->Get(0), vector3s->Get(1)));
 }
-__attribute__((always_inline)) void HashTween::ApplyVector3Targets()
+__attribute__((always_inline)) inline void HashTween::ApplyVector3Targets()
 {
     Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
     vector3s->Set(2, EaseVector3(from, to, percentage));
@@ -241,7 +241,7 @@ void HashTween::GenerateColorTargets()
     colors->Set(0, Read<Color>(tweenArguments, TWEEN_KEY("from")));
     colors->Set(1, Read<Color>(tweenArguments, TWEEN_KEY("to")));
 }
-__attribute__((always_inline)) void HashTween::ApplyColorTargets()
+__attribute__((always_inline)) inline void HashTween::ApplyColorTargets()
 {
     colors->Set(2, EaseColor(*this, colors->Get(0), colors->Get(1), percentage));
     StoreStepValue(colors->Get(percentage == 1.0f ? 1 : 2));
@@ -253,7 +253,7 @@ void HashTween::GenerateRectTargets()
     rects->Set(0, Read<Rect>(tweenArguments, TWEEN_KEY("from")));
     rects->Set(1, Read<Rect>(tweenArguments, TWEEN_KEY("to")));
 }
-__attribute__((always_inline)) void HashTween::ApplyRectTargets()
+__attribute__((always_inline)) inline void HashTween::ApplyRectTargets()
 {
     Rect from = rects->Get(0), to = rects->Get(1);
     rects->Set(2, Rect{Ease(from.get_x(), to.get_x(), percentage), Ease(from.get_y(), to.get_y(), percentage),
@@ -302,7 +302,7 @@ void HashTween::GenerateColorToTargets()
     }
 }
 
-__attribute__((always_inline)) void HashTween::ApplyColorToTargets()
+__attribute__((always_inline)) inline void HashTween::ApplyColorToTargets()
 {
     int32_t rows = colors->Length() / 3;
     for (int32_t row = 0; row < rows; ++row)
@@ -344,7 +344,7 @@ void HashTween::GenerateAudioToTargets()
     vector2s->Set(1, end);
 }
 
-__attribute__((always_inline)) void HashTween::ApplyAudioToTargets()
+__attribute__((always_inline)) inline void HashTween::ApplyAudioToTargets()
 {
     const TweenComponentCalls& calls = GetTweenComponentCalls();
     Vector2 from = vector2s->Get(0), to = vector2s->Get(1);
@@ -412,7 +412,7 @@ void HashTween::GenerateMoveToTargets()
     ApplySpeed(Distance(start, end));
 }
 
-__attribute__((always_inline)) void HashTween::ApplyMoveToTargets()
+__attribute__((always_inline)) inline void HashTween::ApplyMoveToTargets()
 {
     if (physics)
         preUpdate = thisTransform->get_position();
@@ -445,7 +445,7 @@ void HashTween::GenerateMoveByTargets()
     ApplySpeed(Distance(start, end));
 }
 
-__attribute__((always_inline)) void HashTween::ApplyMoveByTargets()
+__attribute__((always_inline)) inline void HashTween::ApplyMoveByTargets()
 {
     if (physics)
         preUpdate = thisTransform->get_position();
@@ -518,7 +518,7 @@ void HashTween::GenerateMoveToPathTargets()
                             : Defaults::lookAhead;
 }
 
-__attribute__((always_inline)) void HashTween::ApplyMoveToPathTargets()
+__attribute__((always_inline)) inline void HashTween::ApplyMoveToPathTargets()
 {
     if (physics)
         preUpdate = thisTransform->get_position();
@@ -593,7 +593,7 @@ void HashTween::GenerateScaleAddTargets()
     ApplySpeed(Distance(start, end));
 }
 
-__attribute__((always_inline)) void HashTween::ApplyScaleToTargets()
+__attribute__((always_inline)) inline void HashTween::ApplyScaleToTargets()
 {
     Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
     Vector3 now = EaseVector3(from, to, percentage);
@@ -622,7 +622,7 @@ void HashTween::GenerateRotateToTargets()
     ApplySpeed(Distance(start, end));
 }
 
-__attribute__((always_inline)) void HashTween::ApplyRotateToTargets()
+__attribute__((always_inline)) inline void HashTween::ApplyRotateToTargets()
 {
     if (physics)
         preUpdate = thisTransform->get_eulerAngles();
@@ -667,7 +667,7 @@ void HashTween::GenerateRotateByTargets()
     ApplySpeed(Distance(start, end));
 }
 
-__attribute__((always_inline)) void HashTween::ApplyRotateAddTargets()
+__attribute__((always_inline)) inline void HashTween::ApplyRotateAddTargets()
 {
     if (physics)
         preUpdate = thisTransform->get_eulerAngles();
@@ -718,7 +718,7 @@ void HashTween::GenerateShakePositionTargets()
     vector3s->Set(0, isLocal ? thisTransform->get_localPosition() : thisTransform->get_position());
     vector3s->Set(1, Amplitude(tweenArguments));
 }
-__attribute__((always_inline)) void HashTween::ApplyShakePositionTargets()
+__attribute__((always_inline)) inline void HashTween::ApplyShakePositionTargets()
 {
     if (physics)
         preUpdate = thisTransform->get_position();
@@ -742,7 +742,7 @@ void HashTween::GenerateShakeScaleTargets()
     vector3s->Set(0, thisTransform->get_localScale());
     vector3s->Set(1, Amplitude(tweenArguments));
 }
-__attribute__((always_inline)) void HashTween::ApplyShakeScaleTargets()
+__attribute__((always_inline)) inline void HashTween::ApplyShakeScaleTargets()
 {
     thisTransform->set_localScale(vector3s->Get(0));
     Vector3 offset = RandomOffset(vector3s->Get(1), percentage);
@@ -756,7 +756,7 @@ void HashTween::GenerateShakeRotationTargets()
     vector3s->Set(0, thisTransform->get_eulerAngles());
     vector3s->Set(1, Amplitude(tweenArguments));
 }
-__attribute__((always_inline)) void HashTween::ApplyShakeRotationTargets()
+__attribute__((always_inline)) inline void HashTween::ApplyShakeRotationTargets()
 {
     if (physics)
         preUpdate = thisTransform->get_eulerAngles();
@@ -773,7 +773,7 @@ void HashTween::GeneratePunchPositionTargets()
     vector3s->Set(4, thisTransform->get_eulerAngles());
     vector3s->Set(1, Amplitude(tweenArguments));
 }
-__attribute__((always_inline)) void HashTween::ApplyPunchPositionTargets()
+__attribute__((always_inline)) inline void HashTween::ApplyPunchPositionTargets()
 {
     if (physics)
         preUpdate = thisTransform->get_position();
@@ -797,7 +797,7 @@ void HashTween::GeneratePunchRotationTargets()
     vector3s = NewVector3s(4);
     vector3s->Set(1, Amplitude(tweenArguments));
 }
-__attribute__((always_inline)) void HashTween::ApplyPunchRotationTargets()
+__attribute__((always_inline)) inline void HashTween::ApplyPunchRotationTargets()
 {
     if (physics)
         preUpdate = thisTransform->get_eulerAngles();
@@ -814,7 +814,7 @@ void HashTween::GeneratePunchScaleTargets()
     vector3s->Set(0, thisTransform->get_localScale());
     vector3s->Set(1, Amplitude(tweenArguments));
 }
-__attribute__((always_inline)) void HashTween::ApplyPunchScaleTargets()
+__attribute__((always_inline)) inline void HashTween::ApplyPunchScaleTargets()
 {
     Vector3 offset = PunchOffset(vector3s->Get(1), percentage);
     vector3s->Set(2, offset);
@@ -858,7 +858,7 @@ void HashTween::GenerateLookToTargets()
     ApplySpeed(Distance(start, end));
 }
 
-__attribute__((always_inline)) void HashTween::ApplyLookToTargets()
+__attribute__((always_inline)) inline void HashTween::ApplyLookToTargets()
 {
     Vector3 from = vector3s->Get(0), to = vector3s->Get(1);
     Vector3 now = EaseVector3(from, to, percentage);
