@@ -45,7 +45,7 @@ for preset in "${presets[@]}"; do
     candidates+=(PackagesUITests PackagesImageEffectsTests PackagesSpriteToolkitTests PackagesTweenTests
                  PackagesChainedTweensTests PackagesContainersTests PackagesPoolsTests PackagesGesturesTests
                  PackagesSaveFilesTests PackagesDistanceFieldTextTests GameFrameworkTests GameRunTests
-                 GameProfileTests GameHubTests)
+                 GameProfileTests GameHubTests SaveFilesTestData)
     labels="${labels%')$'}|PackagesUI|PackagesImageEffects|PackagesSpriteToolkit|PackagesTween|PackagesGestures"
     labels+="|PackagesSaveFiles|PackagesDistanceFieldText|GameFramework|GameRun|GameProfile|GameHub)\$"
     # The stand-in's window tests leave blocks of the X libraries SDL unloads before the leak report, which
@@ -53,10 +53,9 @@ for preset in "${presets[@]}"; do
     exclude='\.WindowTest$'
     # Left out for CI's time, their code covered here by the others: the whole-game scene tests (the game's
     # program for hundreds of frames each, some sixty of them, with programs of their own; the game's program runs
-    # here in the journeys above), the save library's run of the player twice (its scene's data build alone takes
-    # the sanitized data builder some 100 s; the player's start-up and shutdown run here on the built-in data) and
-    # the board bot's ten thousand random drags (some 90 s; the board's other tests run).
-    exclude+='|^Game\.WholeGame|^SaveFiles\.SavedAndRestoredAcrossRuns$|^GameRunTests\.BoardBotTest$'
+    # here in the journeys above) and the board bot's ten thousand random drags (some 90 s; the board's other
+    # tests run).
+    exclude+='|^Game\.WholeGame|^GameRunTests\.BoardBotTest$'
   else
     # Journey 2 played by the bot under the race checker, and the terrain's asynchronous level load (the
     # preset builds only that test file of the terrain's).
