@@ -1,6 +1,6 @@
 // The journey "screens": every screen of the boat a player opens, one after the other, each left on the screen a
 // while: the title menu, the boat, the settings (the Escape key) on each of its three tabs, then each station's
-// screen (its sign tapped, the crew member's walk, the screen left by its own way out: its close or back
+// screen (its sign tapped, the crew member's walk, a tile shop's offer opened, the screen left by its own way out: its close or back
 // button, else the Escape key) round the main deck and back along the upper one, the helm last. With --layout-check the driver
 // judges each of them as it stands (main.cpp); the journey ends on the boat once the last screen has closed.
 #include "Tools/PlayThrough/JourneyHubRun.h"
@@ -17,6 +17,8 @@ constexpr long kScreensSettleFrames = 150;
 // Frames a station may take to open (the crew member's walk) and its screen to take a tap on its way out.
 constexpr long kScreensOpenFrames = 900;
 constexpr long kScreensCloseFrames = 240;
+// Frames after a screen closed before the next sign is tapped: the camera's way back to the boat's view.
+constexpr long kScreensBackFrames = 60;
 // The key code of Escape, as the input manager reads it.
 constexpr int kScreensEscapeKey = 27;
 
@@ -38,8 +40,11 @@ struct ScreensProgress {
     long askedFrame = -1;  // the frame the station was tapped
     long openFrame = -1;   // the first frame its screen was open
     bool closing = false;
-    int32_t lastScreen = 0;  // the last station's screen, which may still be on its way out
-    long lastFrame = -1;     // the first frame on the boat after the last station
+    bool offered = false;  // a tile shop's offer opened
+    int32_t lastScreen = 0;
+    long closedFrame =
+        -1000;  // the frame the last station's screen closed  // the last station's screen, which may still be on its way out
+    long lastFrame = -1;  // the first frame on the boat after the last station
 };
 ScreensProgress s_Screens;
 
@@ -96,13 +101,16 @@ void ScreensStation(PlayThroughState& state)
     const bool lastStill = s_Screens.openFrame < 0 && Game::PlayBot::StationScreenId() == s_Screens.lastScreen;
     if (!Game::PlayBot::StationScreenOpen() || lastStill) {
         if (s_Screens.openFrame >= 0) {
-            // Closed: on to the next station once the boat takes touches again.
+            // Closed: on to the next station once the camera is back on the boat.
             ++s_Screens.station;
+            s_Screens.closedFrame = state.frame;
+            s_Screens.offered = false;
             s_Screens.askedFrame = s_Screens.openFrame = -1;
             s_Screens.closing = false;
             return;
         }
-        if (s_Screens.askedFrame < 0 && !Game::PlayBot::StationScreenOpen()) {
+        if (s_Screens.askedFrame < 0 && !Game::PlayBot::StationScreenOpen() &&
+            state.frame - s_Screens.closedFrame >= kScreensBackFrames) {
             // Its sign, as a player taps it (the station's point lies under its neighbours' signs).
             if (Game::PlayBot::BotMove probe;
                 Game::PlayBot::PlanTapOnStation(station, probe) && HubTap(station + "/Sign", state, 30)) {
@@ -111,12 +119,8 @@ void ScreensStation(PlayThroughState& state)
             }
             return;
         }
-        if (state.frame - s_Screens.askedFrame > kScreensOpenFrames) {
-            // Said, and the round goes on: the test asks for every station's line.
-            ConsolePrintf("Screens: the %s's screen did not open\n", station.c_str());
-            ++s_Screens.station;
-            s_Screens.askedFrame = -1;
-        }
+        if (s_Screens.askedFrame >= 0 && state.frame - s_Screens.askedFrame > kScreensOpenFrames)
+            state.failure = "the " + station + "'s screen did not open";
         return;
     }
     // The last station's screen still on its way out.
@@ -132,6 +136,14 @@ void ScreensStation(PlayThroughState& state)
     const long open = state.frame - s_Screens.openFrame;
     if (open < kScreensSettleFrames || !HubTapReady(state))
         return;
+    // A tile shop's offer is opened too, and left up a while: its upgrade button with the price.
+    if (Game::PlayBot::BotMove move; !s_Screens.offered && Game::PlayBot::PlanTapOnShopTile(move)) {
+        PlayThroughPlayMove(move, state);
+        s_Screens.offered = true;
+        s_Screens.openFrame = state.frame;
+        state.step = "on the " + station + "'s offer";
+        return;
+    }
     if (Game::PlayBot::BotMove move; !s_Screens.closing && Game::PlayBot::PlanTapOnScreenClose(move)) {
         PlayThroughPlayMove(move, state);
         s_Screens.closing = true;

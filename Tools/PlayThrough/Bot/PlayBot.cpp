@@ -17,6 +17,8 @@
 #include "Game/Hub/Boat/NavPoint.h"
 #include "Game/Hub/Boat/TrialActioner.h"
 #include "Game/Hub/Boat/TrialCharacter.h"
+#include "Game/Hub/Screens/TileUpgradeShop.h"
+#include "Game/Hub/Screens/UpgradePanels.h"
 #include "Game/Profile/Player/TreasureUnlockBar.h"
 #include "Game/Profile/Screens/DungeonSelect.h"
 #include "Game/Profile/Screens/RewardScreen.h"
@@ -568,6 +570,18 @@ int32_t StationScreenId() { return StationScreenOpen() ? TrialActioner::LiveGui-
 std::string StationScreenName()
 {
     return StationScreenOpen() ? Transil::String::ToUtf8(TrialActioner::LiveGui->get_gameObject()->get_name()) : "";
+}
+
+bool PlanTapOnShopTile(BotMove& move)
+{
+    move = BotMove();
+    auto* shop = Transil::As<TileUpgradeShop>(TrialActioner::LiveGui);
+    if (!Alive(shop) || !InputAccepted())
+        return false;
+    for (TileTapper* tapper : {shop->FirstTapper, shop->SecondTapper, shop->ThirdTapper})
+        if (GameObject* object = BotTappableObject(tapper); object != nullptr)
+            return BotPlanTap(object, "tap on the shop's tile " + Transil::String::ToUtf8(object->get_name()), move);
+    return false;
 }
 
 bool PlanTapOnScreenClose(BotMove& move)

@@ -122,8 +122,8 @@ bool PlanTreasureSlide(int32_t dragFrames, BotMove& move);
 
 // The screen's layout as a player reads it: every shown text (a distance-field or bitmap text with letters, not
 // faded out) in the screen's pixels of the camera that draws it, against the screen, the button or panel it is
-// laid out in and the texts beside it. A text's button is its nearest ancestor with a collider (the tap target):
-// its sprites together, else the collider. Otherwise its panel is the smallest shown sprite of its ancestors and
+// laid out in and the texts beside it. A text's button is its parent or grandparent with a collider (the tap
+// target, on it or on a child of its own) whose sprites together hold the text's middle. Otherwise its panel is the smallest shown sprite of its ancestors and
 // their own children that holds the text's middle and is larger than the text. A text wholly off the screen is
 // not shown and not judged; one partly off it, one reaching `slack` pixels past its button or panel, and two texts
 // of different words of one camera whose letters cross by more than `slack` pixels each way are faults.
@@ -146,6 +146,9 @@ std::vector<LayoutFault> FindLayoutFaults(float slack);
 // A tap on the open station screen's way out (its "CloseButton", "Close" or, for the dungeon select, "Back"
 // button) while it takes touches; false (move empty) when no screen is open or none is shown.
 bool PlanTapOnScreenClose(BotMove& move);
+// A tap on the open tile shop's first tile that takes one (its offer and the upgrade button with its price come
+// up); false (move empty) when no tile shop is open or none takes a tap.
+bool PlanTapOnShopTile(BotMove& move);
 // Whether a station's screen is open on the boat, its object's name ("" when none is) and its object's
 // instance id (0 when none is), which tells a screen opened anew from one still on its way out.
 bool StationScreenOpen();

@@ -170,7 +170,7 @@ bool LayoutColliderOn(GameObject* object)
 }
 
 // The button a text is the label of: its parent or grandparent with a collider on, on itself or on a child of its
-// own (its tap target, "Tap"). Its rectangle is its sprites together (texts aside).
+// own (its tap target, "Tap"), whose sprites together (texts aside) hold the text's middle: their rectangle.
 bool LayoutButtonOf(const LayoutText& text, Transform*& button, LayoutRect& rect)
 {
     Transform* candidate = text.object->get_transform()->get_parent();
@@ -188,7 +188,9 @@ bool LayoutButtonOf(const LayoutText& text, Transform*& button, LayoutRect& rect
                 if (LayoutRect sprite; Alive(part) && !LayoutIsText(part->get_gameObject()) &&
                                        LayoutSpriteRect(part->get_gameObject(), text.camera, sprite))
                     growth.Join(sprite);
-        if (growth.Empty())
+        // A tap target that does not hold the text's middle is a panel that takes touches, not its button.
+        if (growth.Empty() ||
+            !LayoutHolds(growth.rect, (text.rect.left + text.rect.right) / 2, (text.rect.bottom + text.rect.top) / 2))
             continue;
         button = candidate;
         rect = growth.rect;
