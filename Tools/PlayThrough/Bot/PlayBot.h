@@ -124,9 +124,11 @@ bool PlanTreasureSlide(int32_t dragFrames, BotMove& move);
 // faded out) in the screen's pixels of the camera that draws it, against the screen, the button or panel it is
 // laid out in and the texts beside it. A text's button is its parent or grandparent with a collider (the tap
 // target, on it or on a child of its own) whose sprites together hold the text's middle. Otherwise its panel is the smallest shown sprite of its ancestors and
-// their own children that holds the text's middle and is larger than the text. A text wholly off the screen is
-// not shown and not judged; one partly off it, one reaching `slack` pixels past its button or panel, and two texts
-// of different words of one camera whose letters cross by more than `slack` pixels each way are faults.
+// their own children, up to the text's screen (the nearest spawned prefab above it), that holds the text's middle
+// and is larger than the text. A text reaching no more than `slack` pixels into the screen is not shown and not
+// judged; one partly off it, one reaching `slack` pixels past its button or panel, and two texts of different words
+// of one screen whose boxes cross by more than three times `slack` each way (the boxes hold the letters' padding)
+// are faults.
 struct LayoutRect {
     float left = 0;
     float bottom = 0;

@@ -30,6 +30,8 @@ using VexilEngine::Vector3;
 
 // Below this alpha a text or sprite is faded out: a player sees nothing of it.
 constexpr float kLayoutShownAlpha = 0.05f;
+// Two texts' boxes may cross by this many times the slack before their letters do (each box's padding).
+constexpr float kLayoutOverlapSlack = 3.0f;
 
 struct LayoutText {
     GameObject* object = nullptr;
@@ -114,15 +116,21 @@ std::string LayoutPath(Transform* transform)
 }
 
 // The screen a text belongs to: the nearest spawned prefab above it ("Tavern(Clone)"), else its root.
-std::string LayoutScreenOf(Transform* transform)
+Transform* LayoutScreenObject(Transform* transform)
 {
-    std::string root;
+    Transform* screen = transform;
     for (Transform* t = transform; Alive(t); t = t->get_parent()) {
-        root = Transil::String::ToUtf8(t->get_gameObject()->get_name());
-        if (root.size() > 7 && root.compare(root.size() - 7, 7, "(Clone)") == 0)
+        screen = t;
+        const std::string name = Transil::String::ToUtf8(t->get_gameObject()->get_name());
+        if (name.size() > 7 && name.compare(name.size() - 7, 7, "(Clone)") == 0)
             break;
     }
-    return SceneName() + ": " + root;
+    return screen;
+}
+
+std::string LayoutScreenOf(Transform* transform)
+{
+    return SceneName() + ": " + Transil::String::ToUtf8(LayoutScreenObject(transform)->get_gameObject()->get_name());
 }
 
 std::string LayoutWords(Transil::String* text)
@@ -219,11 +227,15 @@ bool LayoutPanelOf(const LayoutText& text, Transform*& panel, LayoutRect& rect)
             rect = sprite;
         }
     };
+    // Within the text's own screen: a notice that rises from a monster on the lane is not laid out on the lane.
+    Transform* screen = LayoutScreenObject(text.object->get_transform());
     for (Transform* up = text.object->get_transform()->get_parent(); Alive(up); up = up->get_parent()) {
         consider(up);
         for (int32_t i = 0; i < up->get_childCount(); ++i)
             if (Transform* child = up->GetChild(i); Alive(child) && child->get_gameObject()->get_activeInHierarchy())
                 consider(child);
+        if (up == screen)
+            break;
     }
     return panel != nullptr;
 }
@@ -240,7 +252,9 @@ void LayoutAddText(std::vector<LayoutText>& texts, GameObject* object, Camera* c
                    float alpha, const LayoutGrowth& growth)
 {
     LayoutText text{object, camera, growth.rect, LayoutWords(words)};
-    if (LayoutHasLetters(text.words) && alpha >= kLayoutShownAlpha && !growth.Empty() && !growth.behind)
+    // A text not laid out yet (or revealing none of its letters) measures as a point or a line: nothing shows.
+    if (LayoutHasLetters(text.words) && alpha >= kLayoutShownAlpha && !growth.Empty() && !growth.behind &&
+        growth.rect.right - growth.rect.left >= 1.0f && growth.rect.top - growth.rect.bottom >= 1.0f)
         texts.push_back(text);
 }
 
@@ -255,6 +269,8 @@ std::vector<LayoutText> LayoutShownTexts()
             Camera* camera = LayoutCameraOfLayer(object->get_layer());
             if (camera == nullptr)
                 continue;
+            // Laid out as the frame's drawing lays it out (a headless run draws nothing, so its mesh may be stale).
+            text->OnWillRenderObject();
             LayoutGrowth growth;
             growth.AddBounds(camera, text->m_renderer->get_bounds());
             LayoutAddText(texts, object, camera, text->get_text(), text->get_color().a, growth);
@@ -280,12 +296,14 @@ LayoutRect LayoutScreen(const LayoutText& text)
     return {0, 0, float(text.camera->get_pixelWidth()), float(text.camera->get_pixelHeight())};
 }
 
-// Whether any of the text's letters are on the screen.
-bool LayoutOnScreen(const LayoutText& text)
+// Whether the text shows on the screen: its letters' box reaches more than `slack` pixels into it each way (a box
+// no deeper than that shows only the letters' padding).
+bool LayoutOnScreen(const LayoutText& text, float slack)
 {
     const LayoutRect screen = LayoutScreen(text);
     const LayoutRect& r = text.rect;
-    return r.right > screen.left && r.left < screen.right && r.top > screen.bottom && r.bottom < screen.top;
+    return r.right > screen.left + slack && r.left < screen.right - slack && r.top > screen.bottom + slack &&
+           r.bottom < screen.top - slack;
 }
 
 }  // namespace
@@ -295,7 +313,7 @@ std::vector<LayoutFault> FindLayoutFaults(float slack)
     std::vector<LayoutFault> faults;
     std::vector<LayoutText> texts = LayoutShownTexts();
     for (const LayoutText& text : texts) {
-        if (!LayoutOnScreen(text))
+        if (!LayoutOnScreen(text, slack))
             continue;
         const LayoutRect screen = LayoutScreen(text);
         const LayoutRect& r = text.rect;
@@ -318,16 +336,18 @@ std::vector<LayoutFault> FindLayoutFaults(float slack)
         for (size_t j = i + 1; j < texts.size(); ++j) {
             const LayoutText& a = texts[i];
             const LayoutText& b = texts[j];
-            if (a.camera != b.camera || a.words == b.words || !LayoutOnScreen(a) || !LayoutOnScreen(b))
+            if (a.camera != b.camera || a.words == b.words || !LayoutOnScreen(a, slack) || !LayoutOnScreen(b, slack))
                 continue;
             Transform* at = a.object->get_transform();
             Transform* bt = b.object->get_transform();
-            // A text of another screen under this one is covered by its panel, not crossed.
-            if (LayoutAbove(at, bt) || LayoutAbove(bt, at) || LayoutScreenOf(at) != LayoutScreenOf(bt))
+            // A text of another screen (another notice of the same kind too) stands on its own: under this one it
+            // is covered by its panel, not crossed.
+            if (LayoutAbove(at, bt) || LayoutAbove(bt, at) || LayoutScreenObject(at) != LayoutScreenObject(bt))
                 continue;
             const float across = std::min(a.rect.right, b.rect.right) - std::max(a.rect.left, b.rect.left);
             const float up = std::min(a.rect.top, b.rect.top) - std::max(a.rect.bottom, b.rect.bottom);
-            if (across > slack && up > slack)
+            // Each box holds its letters' padding too: two lines that only touch cross by that much.
+            if (across > kLayoutOverlapSlack * slack && up > kLayoutOverlapSlack * slack)
                 faults.push_back({LayoutScreenOf(at), LayoutPath(at), a.words,
                                   "overlaps " + LayoutPath(bt) + " \"" + b.words + "\"", a.rect, b.rect});
         }
