@@ -22,7 +22,7 @@ file(MAKE_DIRECTORY ${OUT})
 set(FIXTURE_SCREEN 560x350)
 set(touches "")
 foreach(tap "1 280 151" "241 442 140" "541 442 140" "841 300 236" "931 300 158" "1021 469 48" "1300 390 120"
-            "4300 219 68" "5230 219 54" "5710 219 54")
+            "4300 274 68" "5230 274 54" "5710 274 54")
   separate_arguments(tap)
   fixture_tap(touches ${tap})
 endforeach()

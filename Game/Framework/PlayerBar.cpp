@@ -162,9 +162,25 @@ void CurrencyDisplay::FadeElementsTo(float newFade)
         BarTextAlpha(text, newFade);
 }
 
+namespace {
+
+// The button sprite's middle height in its label's parent's space: the label sits on it alone, or above it over
+// the price. A button's sprite may stand on its corner (its middle above the button's place) or on its middle.
+float CurrencyButtonMiddleY(CurrencyButton* button)
+{
+    VexilEngine::Transform* parent = button->ButtonText->get_transform()->get_parent();
+    auto* renderer =
+        Alive(button->ButtonSprite) ? button->ButtonSprite->GetComponent<VexilEngine::Renderer>() : nullptr;
+    if (!VexilEngine::Object::op_Implicit(parent) || !VexilEngine::Object::op_Implicit(renderer))
+        return 0.0f;
+    return parent->InverseTransformPoint(renderer->get_bounds().get_center()).y;
+}
+
+}  // namespace
+
 void CurrencyButton::ShowCurrency(int32_t gold, int32_t power, int32_t thought, int32_t dust)
 {
-    ExtensionMethods::SetLocalY(ButtonText->get_transform(), 0.14f);
+    ExtensionMethods::SetLocalY(ButtonText->get_transform(), CurrencyButtonMiddleY(this) + 0.14f);
     CurrencyDisplay->SetValues(gold, thought, power, dust);
 }
 
@@ -172,7 +188,7 @@ void CurrencyButton::ShowNoCurrency(String* p)
 {
     ButtonText->set_text(p);
     ButtonText->set_color(Color{0.5f, 0.5f, 0.5f, 1.0f});
-    ExtensionMethods::SetLocalY(ButtonText->get_transform(), 0.0f);
+    ExtensionMethods::SetLocalY(ButtonText->get_transform(), CurrencyButtonMiddleY(this));
     CurrencyDisplay->SetValues(0, 0, 0, 0);
 }
 

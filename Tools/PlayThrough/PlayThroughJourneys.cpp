@@ -17,6 +17,7 @@ extern const PlayThroughJourney kPlayThroughFirstStart;
 extern const PlayThroughJourney kPlayThroughJourneyFinale;
 extern const PlayThroughJourney kPlayThroughHubReturns;
 extern const PlayThroughJourney kPlayThroughJourneyTreasure;
+extern const PlayThroughJourney kPlayThroughJourneyScreens;
 
 namespace {
 
@@ -32,7 +33,7 @@ bool PlayThroughRunDone(const PlayThroughOptions& options, const PlayThroughStat
     return state.taken >= options.moves && !TouchScriptHasPendingEvents() && Game::PlayBot::BoardAtRest();
 }
 
-const std::array<PlayThroughJourney, 9> kPlayThroughJourneys = {{
+const std::array<PlayThroughJourney, 10> kPlayThroughJourneys = {{
     {"run", &PlayThroughBoardTurn, &PlayThroughRunDone,
      "the run scene alone: the board played for --moves moves, until --until-scene or --until-end-screen",
      "--level DungeonRun --skip-lessons --seed 6 --moves 24 --max-frames 6000 --hash-every 30"},
@@ -51,6 +52,7 @@ const std::array<PlayThroughJourney, 9> kPlayThroughJourneys = {{
     kPlayThroughJourneyFinale,
     kPlayThroughHubReturns,
     kPlayThroughJourneyTreasure,
+    kPlayThroughJourneyScreens,
 }};
 
 }  // namespace

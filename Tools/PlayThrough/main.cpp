@@ -4,6 +4,7 @@
 //               [--drag-frames <n>] [--skip-lessons]
 //               [--max-frames <n>] [--wall-seconds <s>] [--hash-every <n>] [--record <file>] [--root <folder>]
 //               [--fixture <profile.json>] [--hand-over <file>] [--kill-at-save <n>] [--object-margin <percent>]
+//               [--layout-check]
 //               [the programs' options: --seed, --now, --workers, --level, --screen, --profile]
 // --help lists the options the driver takes and the journeys. The bundle defaults to the build's game bundle. A
 // journey named with --journey plays with the arguments its test gives it (PlayThroughJourneys.cpp, listed by
@@ -84,6 +85,7 @@
 #include "Tools/PlayThrough/PlayThroughJourney.h"
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -95,6 +97,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,6 +120,53 @@ long s_PlayThroughObjectMargin = 0;
 constexpr long kPlayThroughCountAfterFrames = 120;
 // The return to the first scene whose script heap sets the level the later returns are held to.
 constexpr int kPlayThroughHeapLevelReturn = 2;
+
+// --layout-check: the screen's layout judged as the journey plays (PlayBot::FindLayoutFaults), every few frames. A
+// fault is one when it has stood still for a while (the same text, the same problem, its letters in the same place
+// to the pixel): a text that flies in, scrolls past with the lane or fades out crosses an edge for a moment and is
+// not one. Each is said once ("PlayThrough: layout at frame <n>: ..."), and any fails the run.
+bool s_PlayThroughLayoutCheck = false;
+constexpr long kPlayThroughLayoutEvery = 5;
+constexpr int kPlayThroughLayoutSteadyChecks = 9;
+constexpr float kPlayThroughLayoutSlack = 2.0f;
+struct PlayThroughLayoutWatch {
+    Game::PlayBot::LayoutRect rect;
+    int checks = 0;
+};
+std::map<std::string, PlayThroughLayoutWatch> s_PlayThroughLayoutWatches;
+std::vector<std::string> s_PlayThroughLayoutFaults;
+std::set<std::string> s_PlayThroughLayoutSaid;
+
+bool PlayThroughSameRect(const Game::PlayBot::LayoutRect& a, const Game::PlayBot::LayoutRect& b)
+{
+    return std::abs(a.left - b.left) < 1 && std::abs(a.right - b.right) < 1 && std::abs(a.bottom - b.bottom) < 1 &&
+           std::abs(a.top - b.top) < 1;
+}
+
+void PlayThroughCheckLayout(long frame)
+{
+    std::map<std::string, PlayThroughLayoutWatch> watches;
+    for (const Game::PlayBot::LayoutFault& fault : Game::PlayBot::FindLayoutFaults(kPlayThroughLayoutSlack)) {
+        const std::string key = fault.screen + "|" + fault.object + "|" + fault.problem;
+        PlayThroughLayoutWatch watch{fault.rect, 1};
+        if (auto before = s_PlayThroughLayoutWatches.find(key);
+            before != s_PlayThroughLayoutWatches.end() && PlayThroughSameRect(before->second.rect, fault.rect))
+            watch.checks = before->second.checks + 1;
+        watches[key] = watch;
+        if (watch.checks < kPlayThroughLayoutSteadyChecks || !s_PlayThroughLayoutSaid.insert(key).second)
+            continue;
+        char where[160];
+        std::snprintf(where, sizeof(where), " (its letters %.0f %.0f %.0f %.0f, against %.0f %.0f %.0f %.0f)",
+                      double(fault.rect.left), double(fault.rect.bottom), double(fault.rect.right),
+                      double(fault.rect.top), double(fault.frame.left), double(fault.frame.bottom),
+                      double(fault.frame.right), double(fault.frame.top));
+        const std::string line =
+            "screen " + fault.screen + ": " + fault.object + " \"" + fault.text + "\" " + fault.problem + where;
+        s_PlayThroughLayoutFaults.push_back(line);
+        ConsolePrintf("PlayThrough: layout at frame %ld: %s\n", frame, line.c_str());
+    }
+    s_PlayThroughLayoutWatches = std::move(watches);
+}
 
 // The errors the engine and the scripts logged (a script exception, a missing content name): each fails the run,
 // the first said at its end. Every line still reaches the console.
@@ -179,6 +229,8 @@ int ReportPlayThroughUsage(const std::string& error)
                  "  --hand-over <file>     lay the earlier game's hand-over (its text, of Content/Game if relative)\n"
                  "  --kill-at-save <n>     end the process as the n'th save file is about to be renamed (status 9)\n"
                  "  --object-margin <pct>  fail the run when scene loads leak objects or script heap beyond it\n"
+                 "  --layout-check         fail the run when a shown text stands cut by the screen, outside its\n"
+                 "                         button or panel, or over another text\n"
                  "  --bundle <folder>      the game's bundle (default: the build's, %s)\n"
                  "The journeys:\n%s"
                  "The engine's options it takes (always headless, on the virtual clock):\n"
@@ -335,6 +387,8 @@ bool ParsePlayThroughOptions(int argc, char** argv, PlayThroughOptions& options,
             options.skipLessons = true;
         } else if (name == "--until-end-screen") {
             options.untilEndScreen = true;
+        } else if (name == "--layout-check") {
+            s_PlayThroughLayoutCheck = true;
         } else if (name == "--journey") {
             const char* text = value();
             if (text == nullptr)
@@ -577,6 +631,8 @@ int main(int argc, char** argv)
             break;
         }
         PlayThroughFrame();
+        if (s_PlayThroughLayoutCheck && (state.frame + 1) % kPlayThroughLayoutEvery == 0)
+            PlayThroughCheckLayout(state.frame + 1);
         if (journey.hashEvery > 0 && (state.frame + 1) % journey.hashEvery == 0)
             state.record.push_back("frame " + std::to_string(state.frame + 1) + " " +
                                    PlayThroughHex(PlayThroughHash(Game::PlayBot::SceneState())));
@@ -591,6 +647,9 @@ int main(int argc, char** argv)
     }
     state.record.push_back("frame " + std::to_string(state.frame) + " " +
                            PlayThroughHex(PlayThroughHash(Game::PlayBot::SceneState())));
+    if (failure.empty() && !s_PlayThroughLayoutFaults.empty())
+        failure = std::to_string(s_PlayThroughLayoutFaults.size()) +
+                  " layout faults, the first: " + s_PlayThroughLayoutFaults.front();
     if (failure.empty() && s_PlayThroughErrors.load() > 0) {
         std::lock_guard<std::mutex> hold(s_PlayThroughErrorLock);
         failure = "the game logged " + std::to_string(s_PlayThroughErrors.load()) + " errors, the first \"" +

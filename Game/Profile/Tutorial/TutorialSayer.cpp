@@ -9,7 +9,9 @@
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/GraphicsAPI.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
 #include <algorithm>
@@ -31,6 +33,7 @@ TRANSIL_DEFINE_CLASS(TutorialSayer, "", "TutorialSayer", "Game", VexilEngine::Tr
     TRANSIL_METHOD(TweenOutSayer);
     TRANSIL_METHOD(HideMe);
     TRANSIL_METHOD(Boot);
+    TRANSIL_METHOD(FitLineOnScreen);
     TRANSIL_METHOD(HaveOpenedButNotClosedBrace);
 }
 
@@ -99,9 +102,79 @@ void TutorialSayer::Boot()
     }
     if (Object::op_Implicit(characterSprite))
         SpriteHomePos = characterSprite->get_transform()->get_localPosition();
-    if (Object::op_Implicit(theMesh))
+    if (Object::op_Implicit(theMesh)) {
         theMesh->get_transform()->Translate(0.0f, 0.0f, -1.0f);
+        TextHomePos = theMesh->get_transform()->get_localPosition();
+    }
     booted = true;
+}
+
+namespace {
+
+// The camera that draws the layer: the enabled one of the highest depth whose mask holds it (a lesson on the rig is
+// drawn by its own camera, not zoomed with the boat's).
+VexilEngine::Camera* SayerCameraOfLayer(int32_t layer)
+{
+    const int32_t count = VexilEngine::Camera::get_allCamerasCount();
+    if (count <= 0)
+        return nullptr;
+    Transil::Array<VexilEngine::Camera*>* cameras = Transil::Array<VexilEngine::Camera*>::New(count);
+    VexilEngine::Camera::GetAllCameras(cameras);
+    VexilEngine::Camera* best = nullptr;
+    for (VexilEngine::Camera* camera : *cameras)
+        if (Object::op_Implicit(camera) && camera->get_isActiveAndEnabled() &&
+            (camera->get_cullingMask() & (1 << layer)) != 0 &&
+            (best == nullptr || camera->get_depth() > best->get_depth()))
+            best = camera;
+    return best;
+}
+
+}  // namespace
+
+void TutorialSayer::FitLineOnScreen(String* line)
+{
+    // The hub's lessons stand on the rig under their own camera and keep their places; the run's speakers stand
+    // at the screen's sides, where a long line ran past the edge.
+    if (!Object::op_Implicit(theMesh) || !InRunScene())
+        return;
+    VexilEngine::Camera* camera = SayerCameraOfLayer(theMesh->get_gameObject()->get_layer());
+    if (!Object::op_Implicit(camera))
+        return;
+    VexilEngine::Transform* text = theMesh->get_transform();
+    text->set_localPosition(TextHomePos);
+    auto* renderer = theMesh->GetComponent<VexilEngine::Renderer>();
+    if (!Object::op_Implicit(renderer))
+        return;
+    theMesh->set_text(line);
+    theMesh->ForceMeshUpdate();
+    // Where the line will stand once the speaker is at its live place (its slide in may not be over).
+    VexilEngine::Transform* sayer = get_transform();
+    VexilEngine::Transform* parent = sayer->get_parent();
+    const Vector3 live = Object::op_Implicit(parent) ? parent->TransformPoint(LivePosition) : LivePosition;
+    const Vector3 toLive = live - sayer->get_position();
+    VexilEngine::Bounds bounds = renderer->get_bounds();
+    const Vector3 low = bounds.get_min() + toLive;
+    const Vector3 high = bounds.get_max() + toLive;
+    const float left = low.x;
+    const float right = high.x;
+    // In the view's units (0 at its left edge, 1 at its right), then back to the world's.
+    const float viewLeft = camera->WorldToViewportPoint(low).x;
+    const float viewRight = camera->WorldToViewportPoint(high).x;
+    float shift = 0.0f;
+    if (viewRight > viewLeft) {
+        constexpr float kMargin = 0.02f;
+        float viewShift = 0.0f;
+        if (viewRight - viewLeft > 1.0f - 2.0f * kMargin)
+            viewShift = 0.5f - (viewLeft + viewRight) / 2.0f;
+        else if (viewRight > 1.0f - kMargin)
+            viewShift = 1.0f - kMargin - viewRight;
+        else if (viewLeft < kMargin)
+            viewShift = kMargin - viewLeft;
+        shift = viewShift * (right - left) / (viewRight - viewLeft);
+    }
+    theMesh->set_text(String::New(""));
+    if (shift != 0.0f)
+        text->set_position(text->get_position() + Vector3{shift, 0.0f, 0.0f});
 }
 
 void TutorialSayer::HideMe() { get_transform()->set_localPosition(DormantPosition); }
@@ -136,6 +209,7 @@ Transil::Enumerator TutorialSayer::Say(String* textToReveal)
         theMesh->set_text(String::New(""));
     SayerMoveTo(get_gameObject(), LivePosition, 0.6f);
     co_yield StartCoroutine(Helpers::WaitForRealSeconds(0.8f));
+    FitLineOnScreen(line);
 
     const int32_t length = line->Length();
     const bool zombieVoice = IsZombie();

@@ -24,6 +24,9 @@ struct TutorialSayer : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, LivePosition, .Flags(Transil::kFieldPublic));
     // The face's local position at rest, taken by Boot; the face bobs about it while letters come.
     TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, SpriteHomePos, .Flags(Transil::kFieldPublic));
+    // The line's local place as the prefab sets it (taken by Boot): each line starts from it and is moved only as far
+    // as it must to stand whole on the screen.
+    TRANSIL_DECLARE_FIELD(VexilEngine::Vector3, TextHomePos, .Flags(Transil::kFieldPublic));
     // From the start of a Say until the end of a TweenOutSayer.
     TRANSIL_DECLARE_FIELD(bool, CurrentlyVisible, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(bool, booted, .Flags(Transil::kFieldPublic));
@@ -42,6 +45,10 @@ struct TutorialSayer : VexilEngine::TransilBehaviour {
     // Once: in landscape the zombie's positions move by (-1.6, -0.8) and the other's by (1.6, 0.8), and in the run
     // both shrink to 0.8; the face's rest position; the text in front of the face.
     void Boot();
+    // In the run: moves the line sideways, from its home place, just far enough that the whole of `line` stands
+    // inside the view of the camera that draws it with a small margin (the speaker's line no longer runs past the
+    // screen's edge); a line wider than the view is centred on it. Run before the reveal.
+    void FitLineOnScreen(Transil::String* line);
     // True when the last "<" comes after the last ">" (a "<" without any ">" is open; neither is not).
     static bool HaveOpenedButNotClosedBrace(Transil::String* text);
     // Whether the face shows the zombie (compared by sprite id).

@@ -25,15 +25,18 @@
 #include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Controller/RunEventLog.h"
 #include "Game/Run/Effects/Internal/EffectsCommon.h"
+#include "Game/Run/Lane/RoomController.h"
 #include "Game/Run/Locator.h"
 #include "Game/Run/RunPrefabs.h"
 
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/GraphicsAPI.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/Physics2DAPI.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
 #include "Platform/Transil/String.h"
@@ -201,6 +204,40 @@ TwentyEndLevel* TwentyEndLevel::ShowEndScreen(float totalDistanceRan)
     return screen;
 }
 
+namespace {
+
+// The main camera's x in the rig the end screen is parented to; 0 without either.
+float EndCameraXInRig(GameObject* rig)
+{
+    VexilEngine::Camera* camera = VexilEngine::Camera::get_main();
+    if (!Object::op_Implicit(rig) || !Object::op_Implicit(camera))
+        return 0.0f;
+    return rig->get_transform()->InverseTransformPoint(camera->get_transform()->get_position()).x;
+}
+
+// The lane run on under the view the camera moves to: rooms appended until the last one reaches past the view's
+// right edge once the rig has moved by `step` (at most four, a room being wider than a fourth of any view).
+void EndLaneUnderView(float step)
+{
+    RoomController* lane = RoomController::Get();
+    VexilEngine::Camera* camera = VexilEngine::Camera::get_main();
+    if (!Object::op_Implicit(lane) || !Object::op_Implicit(camera) || !camera->get_orthographic() ||
+        !Object::op_Implicit(lane->LastGeneratedRoom) || lane->RoomXSize <= 0.0f)
+        return;
+    const float right =
+        camera->get_transform()->get_position().x + step + camera->get_orthographicSize() * camera->get_aspect();
+    float reach = lane->LastGeneratedRoom->get_transform()->get_position().x + lane->RoomXSize;
+    if (auto* sprite = lane->LastGeneratedRoom->CorridorSprite; Object::op_Implicit(sprite))
+        if (auto* renderer = sprite->GetComponent<VexilEngine::Renderer>(); Object::op_Implicit(renderer))
+            reach = renderer->get_bounds().get_max().x;
+    for (int added = 0; added < 4 && reach < right; ++added) {
+        lane->AppendRoom();
+        reach += lane->RoomXSize;
+    }
+}
+
+}  // namespace
+
 void TwentyEndLevel::Go()
 {
     if (Jukebox* jukebox = Jukebox::Get(); Object::op_Implicit(jukebox))
@@ -216,12 +253,18 @@ void TwentyEndLevel::Go()
         Translate(DungeonBestHeader, -0.2f, 0.1f);
         Translate(AllTimeBestHeader, -0.3f, 0.1f);
     } else {
-        ExtensionMethods::SetLocalX(get_transform(), -1.75f);
+        // Centred on the camera: its place in the rig (the rig's own middle in this scene).
+        ExtensionMethods::SetLocalX(get_transform(), EndCameraXInRig(cameraParent));
         if (Object::op_Implicit(WinTextParent))
             WinTextParent->get_transform()->Translate(0.0f, -1.4f, 0.0f);
         Translate(DungeonBestHeader, -3.0f, -2.0f);
         Translate(AllTimeBestHeader, 2.5f, -2.0f);
         cameraStep = 16.0f;
+        // The run's quest cards beside the board stay behind as the view moves on, and would stand cut at the
+        // screen's left edge: the end screen lists the quests itself.
+        if (auto* reminder = Object::FindObjectOfType<LandscapeQuestReminder>(); Object::op_Implicit(reminder))
+            reminder->get_gameObject()->SetActive(false);
+        EndLaneUnderView(cameraStep);
     }
     player = ThePlayer::Get();
     repo = Repository::Get();

@@ -1,5 +1,6 @@
 #include "Tools/PlayThrough/Bot/PlayBot.h"
 
+#include "Game/Framework/ClosableGui.h"
 #include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/ScriptShortcuts.h"
@@ -16,6 +17,8 @@
 #include "Game/Hub/Boat/NavPoint.h"
 #include "Game/Hub/Boat/TrialActioner.h"
 #include "Game/Hub/Boat/TrialCharacter.h"
+#include "Game/Hub/Screens/TileUpgradeShop.h"
+#include "Game/Hub/Screens/UpgradePanels.h"
 #include "Game/Profile/Player/TreasureUnlockBar.h"
 #include "Game/Profile/Screens/DungeonSelect.h"
 #include "Game/Profile/Screens/RewardScreen.h"
@@ -549,6 +552,59 @@ bool PlanTapOnStation(const std::string& tag, BotMove& move)
         for (NavPoint* point : *points)
             if (Alive(point) && point->Tag != nullptr && Transil::String::ToUtf8(point->Tag) == tag)
                 return BotPlanTap(BotTappableObject(point), "tap on the station " + tag, move);
+    return false;
+}
+
+bool StationScreenOpen()
+{
+    ClosableGui* screen = TrialActioner::LiveGui;
+    if (!Alive(screen) || !screen->get_gameObject()->get_activeInHierarchy())
+        return false;
+    // The dungeon select closes by parking far to the right, where it waits for the next visit to the helm.
+    auto* select = Transil::As<DungeonSelectGui>(screen);
+    return !Alive(select) || select->get_transform()->get_position().x <= 50.0f;
+}
+
+int32_t StationScreenId() { return StationScreenOpen() ? TrialActioner::LiveGui->GetInstanceID() : 0; }
+
+std::string StationScreenName()
+{
+    return StationScreenOpen() ? Transil::String::ToUtf8(TrialActioner::LiveGui->get_gameObject()->get_name()) : "";
+}
+
+bool PlanTapOnShopTile(BotMove& move)
+{
+    move = BotMove();
+    auto* shop = Transil::As<TileUpgradeShop>(TrialActioner::LiveGui);
+    if (!Alive(shop) || !InputAccepted())
+        return false;
+    for (TileTapper* tapper : {shop->FirstTapper, shop->SecondTapper, shop->ThirdTapper})
+        if (GameObject* object = BotTappableObject(tapper); object != nullptr)
+            return BotPlanTap(object, "tap on the shop's tile " + Transil::String::ToUtf8(object->get_name()), move);
+    return false;
+}
+
+bool PlanTapOnScreenClose(BotMove& move)
+{
+    move = BotMove();
+    ClosableGui* screen = TrialActioner::LiveGui;
+    if (!Alive(screen) || !screen->get_gameObject()->get_activeInHierarchy() || !InputAccepted())
+        return false;
+    Transil::Array<VexilEngine::Transform*>* parts = screen->GetComponentsInChildren<VexilEngine::Transform>();
+    if (parts == nullptr)
+        return false;
+    for (const char* name : {"CloseButton", "Close", "Back"})
+        for (VexilEngine::Transform* part : *parts)
+            if (Alive(part) && Transil::String::ToUtf8(part->get_gameObject()->get_name()) == name) {
+                // The button's collider, or its tap target's ("Tap").
+                GameObject* object = BotTappableObject(part);
+                for (int32_t i = 0; object == nullptr && i < part->get_childCount(); ++i)
+                    if (VexilEngine::Transform* child = part->GetChild(i);
+                        Alive(child) && Transil::String::ToUtf8(child->get_gameObject()->get_name()) == "Tap")
+                        object = BotTappableObject(child);
+                if (object != nullptr)
+                    return BotPlanTap(object, std::string("tap on the screen's ") + name, move);
+            }
     return false;
 }
 

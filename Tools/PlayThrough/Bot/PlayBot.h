@@ -120,4 +120,41 @@ bool BoardHoldsMatch();
 // dragFrames frames, once the bar has grown in; false (move empty) while no bar with closed locks waits.
 bool PlanTreasureSlide(int32_t dragFrames, BotMove& move);
 
+// The screen's layout as a player reads it: every shown text (a distance-field or bitmap text with letters, not
+// faded out) in the screen's pixels of the camera that draws it, against the screen, the button or panel it is
+// laid out in and the texts beside it. A text's button is its parent or grandparent with a collider (the tap
+// target, on it or on a child of its own) whose sprites together hold the text's middle. Otherwise its panel is the smallest shown sprite of its ancestors and
+// their own children, up to the text's screen (the nearest spawned prefab above it), that holds the text's middle
+// and is larger than the text. A text reaching no more than `slack` pixels into the screen is not shown and not
+// judged; one partly off it, one reaching `slack` pixels past its button or panel, and two texts of different words
+// of one screen whose boxes cross by more than three times `slack` each way (the boxes hold the letters' padding)
+// are faults.
+struct LayoutRect {
+    float left = 0;
+    float bottom = 0;
+    float right = 0;
+    float top = 0;
+};
+struct LayoutFault {
+    std::string screen;   // the scene and the screen object the text belongs to: "Overworld: Tavern(Clone)"
+    std::string object;   // the text's path from its root
+    std::string text;     // its words, a line's breaks as " / "
+    std::string problem;  // "leaves the screen", "leaves its button <path>", "leaves its panel <path>",
+                          // "overlaps <path> \"<words>\""
+    LayoutRect rect;      // the text's letters
+    LayoutRect frame;     // what it leaves or overlaps
+};
+std::vector<LayoutFault> FindLayoutFaults(float slack);
+// A tap on the open station screen's way out (its "CloseButton", "Close" or, for the dungeon select, "Back"
+// button) while it takes touches; false (move empty) when no screen is open or none is shown.
+bool PlanTapOnScreenClose(BotMove& move);
+// A tap on the open tile shop's first tile that takes one (its offer and the upgrade button with its price come
+// up); false (move empty) when no tile shop is open or none takes a tap.
+bool PlanTapOnShopTile(BotMove& move);
+// Whether a station's screen is open on the boat, its object's name ("" when none is) and its object's
+// instance id (0 when none is), which tells a screen opened anew from one still on its way out.
+bool StationScreenOpen();
+std::string StationScreenName();
+int32_t StationScreenId();
+
 }  // namespace Game::PlayBot

@@ -1,0 +1,357 @@
+// The screen's layout as a player reads it (PlayBot.h, FindLayoutFaults): the shown texts against the screen, their
+// buttons and panels, and each other.
+#include "Tools/PlayThrough/Bot/PlayBot.h"
+
+#include "Game/Framework/ScriptShortcuts.h"
+
+#include "Packages/DistanceFieldText/SdfTextMesh.h"
+#include "Packages/SpriteToolkit/BaseSprite.h"
+#include "Packages/SpriteToolkit/Text/TextMesh.h"
+
+#include "Runtime/ScriptingAPI/EngineObjects.h"
+#include "Runtime/ScriptingAPI/GraphicsAPI.h"
+#include "Runtime/ScriptingAPI/Physics2DAPI.h"
+#include "Runtime/ScriptingAPI/PhysicsAPI.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
+
+#include "Platform/Transil/String.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Game::PlayBot {
+
+namespace {
+
+using VexilEngine::Camera;
+using VexilEngine::GameObject;
+using VexilEngine::Transform;
+using VexilEngine::Vector3;
+
+// Below this alpha a text or sprite is faded out: a player sees nothing of it.
+constexpr float kLayoutShownAlpha = 0.05f;
+// Two texts' boxes may cross by this many times the slack before their letters do (each box's padding).
+constexpr float kLayoutOverlapSlack = 3.0f;
+
+struct LayoutText {
+    GameObject* object = nullptr;
+    Camera* camera = nullptr;
+    LayoutRect rect;
+    std::string words;
+};
+
+// A rectangle grown from nothing by the points it is given.
+struct LayoutGrowth {
+    LayoutRect rect{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+                    std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    bool behind = false;  // a point lay behind the camera
+    bool Empty() const { return rect.left > rect.right; }
+    void Add(Camera* camera, Vector3 world)
+    {
+        const Vector3 v = camera->WorldToViewportPoint(world);
+        behind = behind || v.z < 0;
+        const float x = v.x * float(camera->get_pixelWidth());
+        const float y = v.y * float(camera->get_pixelHeight());
+        rect.left = std::min(rect.left, x);
+        rect.right = std::max(rect.right, x);
+        rect.bottom = std::min(rect.bottom, y);
+        rect.top = std::max(rect.top, y);
+    }
+    void Join(const LayoutRect& other)
+    {
+        rect.left = std::min(rect.left, other.left);
+        rect.right = std::max(rect.right, other.right);
+        rect.bottom = std::min(rect.bottom, other.bottom);
+        rect.top = std::max(rect.top, other.top);
+    }
+    void AddBounds(Camera* camera, VexilEngine::Bounds bounds)
+    {
+        const Vector3 low = bounds.get_min();
+        const Vector3 high = bounds.get_max();
+        for (int corner = 0; corner < 8; ++corner)
+            Add(camera, Vector3{corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z});
+    }
+};
+
+float LayoutArea(const LayoutRect& r) { return std::max(0.0f, r.right - r.left) * std::max(0.0f, r.top - r.bottom); }
+
+bool LayoutHolds(const LayoutRect& r, float x, float y)
+{
+    return x >= r.left && x <= r.right && y >= r.bottom && y <= r.top;
+}
+
+bool LayoutInside(const LayoutRect& inner, const LayoutRect& outer, float slack)
+{
+    return inner.left >= outer.left - slack && inner.right <= outer.right + slack &&
+           inner.bottom >= outer.bottom - slack && inner.top <= outer.top + slack;
+}
+
+// The enabled camera of the highest depth whose culling mask holds the layer (as the bot's taps pick it).
+Camera* LayoutCameraOfLayer(int32_t layer)
+{
+    const int32_t count = Camera::get_allCamerasCount();
+    if (count <= 0)
+        return nullptr;
+    Transil::Array<Camera*>* cameras = Transil::Array<Camera*>::New(count);
+    Camera::GetAllCameras(cameras);
+    Camera* best = nullptr;
+    for (Camera* camera : *cameras)
+        if (Alive(camera) && camera->get_isActiveAndEnabled() && (camera->get_cullingMask() & (1 << layer)) != 0 &&
+            (best == nullptr || camera->get_depth() > best->get_depth()))
+            best = camera;
+    return best;
+}
+
+bool LayoutRendererShown(VexilEngine::Renderer* renderer)
+{
+    return Alive(renderer) && renderer->get_enabled() && renderer->get_gameObject()->get_activeInHierarchy();
+}
+
+std::string LayoutPath(Transform* transform)
+{
+    std::string path;
+    for (Transform* t = transform; Alive(t); t = t->get_parent())
+        path = Transil::String::ToUtf8(t->get_gameObject()->get_name()) + (path.empty() ? "" : "/" + path);
+    return path;
+}
+
+// The screen a text belongs to: the nearest spawned prefab above it ("Tavern(Clone)"), else its root.
+Transform* LayoutScreenObject(Transform* transform)
+{
+    Transform* screen = transform;
+    for (Transform* t = transform; Alive(t); t = t->get_parent()) {
+        screen = t;
+        const std::string name = Transil::String::ToUtf8(t->get_gameObject()->get_name());
+        if (name.size() > 7 && name.compare(name.size() - 7, 7, "(Clone)") == 0)
+            break;
+    }
+    return screen;
+}
+
+std::string LayoutScreenOf(Transform* transform)
+{
+    return SceneName() + ": " + Transil::String::ToUtf8(LayoutScreenObject(transform)->get_gameObject()->get_name());
+}
+
+std::string LayoutWords(Transil::String* text)
+{
+    std::string words = text == nullptr ? std::string() : Transil::String::ToUtf8(text);
+    std::string flat;
+    for (char c : words)
+        flat += c == '\n' ? std::string(" / ") : std::string(1, c);
+    return flat;
+}
+
+bool LayoutHasLetters(const std::string& words)
+{
+    return std::any_of(words.begin(), words.end(), [](char c) { return c != ' ' && c != '/'; });
+}
+
+// The shown sprite of the object (a toolkit sprite not faded out, its renderer on) as the camera draws it.
+bool LayoutSpriteRect(GameObject* object, Camera* camera, LayoutRect& rect)
+{
+    auto* sprite = object->GetComponent<SpriteToolkit::sk2dBaseSprite>();
+    if (!Alive(sprite) || !sprite->get_enabled() || sprite->get_color().a < kLayoutShownAlpha)
+        return false;
+    auto* renderer = object->GetComponent<VexilEngine::Renderer>();
+    if (!LayoutRendererShown(renderer))
+        return false;
+    LayoutGrowth growth;
+    growth.AddBounds(camera, renderer->get_bounds());
+    if (growth.Empty() || growth.behind)
+        return false;
+    rect = growth.rect;
+    return true;
+}
+
+bool LayoutIsText(GameObject* object)
+{
+    return Alive(object->GetComponent<SdfText::SdfTextMesh>()) ||
+           Alive(object->GetComponent<SpriteToolkit::sk2dTextMesh>());
+}
+
+bool LayoutColliderOn(GameObject* object)
+{
+    auto* collider = object->GetComponent<VexilEngine::Collider>();
+    auto* collider2D = object->GetComponent<VexilEngine::Collider2D>();
+    return (Alive(collider) && collider->get_enabled()) || (Alive(collider2D) && collider2D->get_enabled());
+}
+
+// The button a text is the label of: its parent or grandparent with a collider on, on itself or on a child of its
+// own (its tap target, "Tap"), whose sprites together (texts aside) hold the text's middle: their rectangle.
+bool LayoutButtonOf(const LayoutText& text, Transform*& button, LayoutRect& rect)
+{
+    Transform* candidate = text.object->get_transform()->get_parent();
+    for (int level = 0; level < 2 && Alive(candidate); ++level, candidate = candidate->get_parent()) {
+        bool tappable = LayoutColliderOn(candidate->get_gameObject());
+        for (int32_t i = 0; i < candidate->get_childCount() && !tappable; ++i)
+            if (Transform* child = candidate->GetChild(i); Alive(child) && !LayoutIsText(child->get_gameObject()))
+                tappable =
+                    child->get_gameObject()->get_activeInHierarchy() && LayoutColliderOn(child->get_gameObject());
+        if (!tappable)
+            continue;
+        LayoutGrowth growth;
+        if (auto* parts = candidate->GetComponentsInChildren<Transform>(); parts != nullptr)
+            for (Transform* part : *parts)
+                if (LayoutRect sprite; Alive(part) && !LayoutIsText(part->get_gameObject()) &&
+                                       LayoutSpriteRect(part->get_gameObject(), text.camera, sprite))
+                    growth.Join(sprite);
+        // A tap target that does not hold the text's middle is a panel that takes touches, not its button.
+        if (growth.Empty() ||
+            !LayoutHolds(growth.rect, (text.rect.left + text.rect.right) / 2, (text.rect.bottom + text.rect.top) / 2))
+            continue;
+        button = candidate;
+        rect = growth.rect;
+        return true;
+    }
+    return false;
+}
+
+// The panel a text is laid out on: the smallest shown sprite of its ancestors and their own children that holds
+// the text's middle and is larger than the text.
+bool LayoutPanelOf(const LayoutText& text, Transform*& panel, LayoutRect& rect)
+{
+    const float x = (text.rect.left + text.rect.right) / 2;
+    const float y = (text.rect.bottom + text.rect.top) / 2;
+    const float least = LayoutArea(text.rect);
+    float best = std::numeric_limits<float>::max();
+    panel = nullptr;
+    auto consider = [&](Transform* candidate) {
+        LayoutRect sprite;
+        if (!LayoutSpriteRect(candidate->get_gameObject(), text.camera, sprite) || !LayoutHolds(sprite, x, y))
+            return;
+        const float area = LayoutArea(sprite);
+        if (area > least && area < best) {
+            best = area;
+            panel = candidate;
+            rect = sprite;
+        }
+    };
+    // Within the text's own screen: a notice that rises from a monster on the lane is not laid out on the lane.
+    Transform* screen = LayoutScreenObject(text.object->get_transform());
+    for (Transform* up = text.object->get_transform()->get_parent(); Alive(up); up = up->get_parent()) {
+        consider(up);
+        for (int32_t i = 0; i < up->get_childCount(); ++i)
+            if (Transform* child = up->GetChild(i); Alive(child) && child->get_gameObject()->get_activeInHierarchy())
+                consider(child);
+        if (up == screen)
+            break;
+    }
+    return panel != nullptr;
+}
+
+bool LayoutAbove(Transform* upper, Transform* lower)
+{
+    for (Transform* t = lower; Alive(t); t = t->get_parent())
+        if (t == upper)
+            return true;
+    return false;
+}
+
+void LayoutAddText(std::vector<LayoutText>& texts, GameObject* object, Camera* camera, Transil::String* words,
+                   float alpha, const LayoutGrowth& growth)
+{
+    LayoutText text{object, camera, growth.rect, LayoutWords(words)};
+    // A text not laid out yet (or revealing none of its letters) measures as a point or a line: nothing shows.
+    if (LayoutHasLetters(text.words) && alpha >= kLayoutShownAlpha && !growth.Empty() && !growth.behind &&
+        growth.rect.right - growth.rect.left >= 1.0f && growth.rect.top - growth.rect.bottom >= 1.0f)
+        texts.push_back(text);
+}
+
+std::vector<LayoutText> LayoutShownTexts()
+{
+    std::vector<LayoutText> texts;
+    if (auto* sdfTexts = VexilEngine::Object::FindObjectsOfType<SdfText::SdfTextMesh>(); sdfTexts != nullptr)
+        for (SdfText::SdfTextMesh* text : *sdfTexts) {
+            if (!Alive(text) || !text->get_enabled() || !LayoutRendererShown(text->m_renderer))
+                continue;
+            GameObject* object = text->get_gameObject();
+            Camera* camera = LayoutCameraOfLayer(object->get_layer());
+            if (camera == nullptr)
+                continue;
+            // Laid out as the frame's drawing lays it out (a headless run draws nothing, so its mesh may be stale).
+            text->OnWillRenderObject();
+            LayoutGrowth growth;
+            growth.AddBounds(camera, text->m_renderer->get_bounds());
+            LayoutAddText(texts, object, camera, text->get_text(), text->get_color().a, growth);
+        }
+    if (auto* kitTexts = VexilEngine::Object::FindObjectsOfType<SpriteToolkit::sk2dTextMesh>(); kitTexts != nullptr)
+        for (SpriteToolkit::sk2dTextMesh* text : *kitTexts) {
+            if (!Alive(text) || !text->get_enabled())
+                continue;
+            GameObject* object = text->get_gameObject();
+            auto* renderer = object->GetComponent<VexilEngine::Renderer>();
+            Camera* camera = LayoutCameraOfLayer(object->get_layer());
+            if (!LayoutRendererShown(renderer) || camera == nullptr)
+                continue;
+            LayoutGrowth growth;
+            growth.AddBounds(camera, renderer->get_bounds());
+            LayoutAddText(texts, object, camera, text->get_text(), text->get_color().a, growth);
+        }
+    return texts;
+}
+
+LayoutRect LayoutScreen(const LayoutText& text)
+{
+    return {0, 0, float(text.camera->get_pixelWidth()), float(text.camera->get_pixelHeight())};
+}
+
+// Whether the text shows on the screen: its letters' box reaches more than `slack` pixels into it each way (a box
+// no deeper than that shows only the letters' padding).
+bool LayoutOnScreen(const LayoutText& text, float slack)
+{
+    const LayoutRect screen = LayoutScreen(text);
+    const LayoutRect& r = text.rect;
+    return r.right > screen.left + slack && r.left < screen.right - slack && r.top > screen.bottom + slack &&
+           r.bottom < screen.top - slack;
+}
+
+}  // namespace
+
+std::vector<LayoutFault> FindLayoutFaults(float slack)
+{
+    std::vector<LayoutFault> faults;
+    std::vector<LayoutText> texts = LayoutShownTexts();
+    for (const LayoutText& text : texts) {
+        if (!LayoutOnScreen(text, slack))
+            continue;
+        const LayoutRect screen = LayoutScreen(text);
+        const LayoutRect& r = text.rect;
+        Transform* transform = text.object->get_transform();
+        auto fault = [&](const std::string& problem, const LayoutRect& frame) {
+            faults.push_back({LayoutScreenOf(transform), LayoutPath(transform), text.words, problem, r, frame});
+        };
+        if (!LayoutInside(r, screen, slack))
+            fault("leaves the screen", screen);
+        Transform* frame = nullptr;
+        LayoutRect frameRect;
+        if (LayoutButtonOf(text, frame, frameRect)) {
+            if (!LayoutInside(r, frameRect, slack))
+                fault("leaves its button " + LayoutPath(frame), frameRect);
+        } else if (LayoutPanelOf(text, frame, frameRect) && !LayoutInside(r, frameRect, slack)) {
+            fault("leaves its panel " + LayoutPath(frame), frameRect);
+        }
+    }
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const LayoutText& a = texts[i];
+            const LayoutText& b = texts[j];
+            if (a.camera != b.camera || a.words == b.words || !LayoutOnScreen(a, slack) || !LayoutOnScreen(b, slack))
+                continue;
+            Transform* at = a.object->get_transform();
+            Transform* bt = b.object->get_transform();
+            // A text of another screen (another notice of the same kind too) stands on its own: under this one it
+            // is covered by its panel, not crossed.
+            if (LayoutAbove(at, bt) || LayoutAbove(bt, at) || LayoutScreenObject(at) != LayoutScreenObject(bt))
+                continue;
+            const float across = std::min(a.rect.right, b.rect.right) - std::max(a.rect.left, b.rect.left);
+            const float up = std::min(a.rect.top, b.rect.top) - std::max(a.rect.bottom, b.rect.bottom);
+            // Each box holds its letters' padding too: two lines that only touch cross by that much.
+            if (across > kLayoutOverlapSlack * slack && up > kLayoutOverlapSlack * slack)
+                faults.push_back({LayoutScreenOf(at), LayoutPath(at), a.words,
+                                  "overlaps " + LayoutPath(bt) + " \"" + b.words + "\"", a.rect, b.rect});
+        }
+    return faults;
+}
+
+}  // namespace Game::PlayBot

@@ -1,0 +1,209 @@
+// The journey "screens": every screen of the boat a player opens, one after the other, each left on the screen a
+// while: the title menu, the boat, the settings (the Escape key) on each of its three tabs, then each station's
+// screen (its sign tapped, the crew member's walk, a tile shop's offer opened, the screen left by its own way out: its close or back
+// button, else the Escape key) round the main deck and back along the upper one, the helm last. With --layout-check the driver
+// judges each of them as it stands (main.cpp); the journey ends on the boat once the last screen has closed.
+#include "Tools/PlayThrough/JourneyHubRun.h"
+
+#include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Platform/iOS/TouchScript.h"
+
+#include <array>
+
+namespace {
+
+// Frames each screen is left on the screen before the next step, so that what flies in has settled.
+constexpr long kScreensSettleFrames = 150;
+// Frames a station may take to open (the crew member's walk) and its screen to take a tap on its way out.
+constexpr long kScreensOpenFrames = 900;
+constexpr long kScreensCloseFrames = 240;
+// Frames after a screen closed before the next sign is tapped: the camera's way back to the boat's view.
+constexpr long kScreensBackFrames = 60;
+// The key code of Escape, as the input manager reads it.
+constexpr int kScreensEscapeKey = 27;
+
+// The helm's dungeon select last: it parks beside the boat when left, and stays the boat's open screen.
+const std::array<const char*, 14> kScreensStations = {"Bank",      "Tavern",  "Staffmaker", "Smithy",   "Shieldmaker",
+                                                      "Library",   "Endless", "Garden",     "Rarities", "Beastiary",
+                                                      "Appraiser", "Priory",  "Arcanery",   "Helm"};
+const std::array<const char*, 3> kScreensSettingsTabs = {"GameTab", "SoundTab", "VideoTab"};
+
+struct ScreensProgress {
+    bool leftTitle = false;
+    long boatFrame = -1;  // the first frame the boat took touches
+    bool settingsAsked = false;
+    long settingsFrame = -1;  // the first frame the settings were shown
+    size_t tab = 0;           // the settings' tabs tapped
+    long tabFrame = -1;
+    bool settingsClosed = false;
+    size_t station = 0;    // the stations done
+    long askedFrame = -1;  // the frame the station was tapped
+    long openFrame = -1;   // the first frame its screen was open
+    bool closing = false;
+    bool offered = false;  // a tile shop's offer opened
+    int32_t lastScreen = 0;
+    long closedFrame =
+        -1000;  // the frame the last station's screen closed  // the last station's screen, which may still be on its way out
+    long lastFrame = -1;  // the first frame on the boat after the last station
+};
+ScreensProgress s_Screens;
+
+void ScreensPressEscape()
+{
+    TouchScriptEvent down;
+    down.keyCode = kScreensEscapeKey;
+    down.keyDown = true;
+    TouchScriptEvent up = down;
+    up.frame = 2;
+    up.keyDown = false;
+    QueueTouchScriptEvents({down, up});
+}
+
+bool ScreensSettingsShown() { return Game::PlayBot::ObjectShown("SettingsScreen(Clone)"); }
+
+void ScreensSettings(PlayThroughState& state)
+{
+    if (!s_Screens.settingsAsked) {
+        ScreensPressEscape();
+        s_Screens.settingsAsked = true;
+        state.step = "opening the settings";
+        return;
+    }
+    if (!ScreensSettingsShown()) {
+        if (s_Screens.settingsFrame >= 0) {
+            s_Screens.settingsClosed = true;
+            return;
+        }
+        if (state.frame - s_Screens.boatFrame > kScreensOpenFrames)
+            state.failure = "the Escape key opened no settings";
+        return;
+    }
+    if (s_Screens.settingsFrame < 0)
+        s_Screens.settingsFrame = s_Screens.tabFrame = state.frame;
+    if (state.frame - s_Screens.tabFrame < kScreensSettleFrames)
+        return;
+    if (s_Screens.tab < kScreensSettingsTabs.size()) {
+        const std::string tab = std::string("SettingsScreen(Clone)/") + kScreensSettingsTabs[s_Screens.tab];
+        if (HubTap(tab, state, 30)) {
+            state.step = "on the settings' " + std::string(kScreensSettingsTabs[s_Screens.tab]);
+            ++s_Screens.tab;
+            s_Screens.tabFrame = state.frame;
+        }
+        return;
+    }
+    if (HubTap("SettingsScreen(Clone)/Close", state, 60))
+        state.step = "closing the settings";
+}
+
+void ScreensStation(PlayThroughState& state)
+{
+    const std::string station = kScreensStations[s_Screens.station];
+    const bool lastStill = s_Screens.openFrame < 0 && Game::PlayBot::StationScreenId() == s_Screens.lastScreen;
+    if (!Game::PlayBot::StationScreenOpen() || lastStill) {
+        if (s_Screens.openFrame >= 0) {
+            // Closed: on to the next station once the camera is back on the boat.
+            ++s_Screens.station;
+            s_Screens.closedFrame = state.frame;
+            s_Screens.offered = false;
+            s_Screens.askedFrame = s_Screens.openFrame = -1;
+            s_Screens.closing = false;
+            return;
+        }
+        if (s_Screens.askedFrame < 0 && !Game::PlayBot::StationScreenOpen() &&
+            state.frame - s_Screens.closedFrame >= kScreensBackFrames) {
+            // Its sign, as a player taps it (the station's point lies under its neighbours' signs).
+            if (Game::PlayBot::BotMove probe;
+                Game::PlayBot::PlanTapOnStation(station, probe) && HubTap(station + "/Sign", state, 30)) {
+                s_Screens.askedFrame = state.frame;
+                state.step = "walking to the " + station;
+            }
+            return;
+        }
+        if (s_Screens.askedFrame >= 0 && state.frame - s_Screens.askedFrame > kScreensOpenFrames)
+            state.failure = "the " + station + "'s screen did not open";
+        return;
+    }
+    // The last station's screen still on its way out.
+    if (s_Screens.askedFrame < 0)
+        return;
+    if (s_Screens.openFrame < 0) {
+        s_Screens.openFrame = state.frame;
+        s_Screens.lastScreen = Game::PlayBot::StationScreenId();
+        state.step = "in the " + station;
+        ConsolePrintf("Screens: the %s's screen open at frame %ld: %s\n", station.c_str(), state.frame,
+                      Game::PlayBot::StationScreenName().c_str());
+    }
+    const long open = state.frame - s_Screens.openFrame;
+    if (open < kScreensSettleFrames || !HubTapReady(state))
+        return;
+    // A tile shop's offer is opened too, and left up a while: its upgrade button with the price.
+    if (Game::PlayBot::BotMove move; !s_Screens.offered && Game::PlayBot::PlanTapOnShopTile(move)) {
+        PlayThroughPlayMove(move, state);
+        s_Screens.offered = true;
+        s_Screens.openFrame = state.frame;
+        state.step = "on the " + station + "'s offer";
+        return;
+    }
+    if (Game::PlayBot::BotMove move; !s_Screens.closing && Game::PlayBot::PlanTapOnScreenClose(move)) {
+        PlayThroughPlayMove(move, state);
+        s_Screens.closing = true;
+        state.step = "leaving the " + station;
+        return;
+    }
+    if (open > kScreensSettleFrames + kScreensCloseFrames) {
+        ScreensPressEscape();
+        s_Screens.openFrame = state.frame - kScreensSettleFrames;
+        state.step = "leaving the " + station + " by the Escape key";
+    }
+}
+
+void JourneyScreensTurn(const PlayThroughOptions&, PlayThroughState& state)
+{
+    if (TouchScriptHasPendingEvents() || state.scene != "Overworld")
+        return;
+    if (!s_Screens.leftTitle) {
+        // The title menu stands a while before "Continue".
+        if (state.frame < kScreensSettleFrames)
+            return;
+        Game::PlayBot::BotMove move;
+        if (Game::PlayBot::PlanTapOnTitleStart(move)) {
+            PlayThroughPlayMove(move, state);
+            s_Screens.leftTitle = true;
+            state.step = "leaving the title menu";
+        }
+        return;
+    }
+    if (!Game::PlayBot::HubTakesTouches() && !ScreensSettingsShown() && !Game::PlayBot::StationScreenOpen())
+        return;
+    if (s_Screens.boatFrame < 0) {
+        s_Screens.boatFrame = state.frame;
+        state.step = "on the boat";
+    }
+    if (state.frame - s_Screens.boatFrame < kScreensSettleFrames)
+        return;
+    if (!s_Screens.settingsClosed) {
+        ScreensSettings(state);
+        return;
+    }
+    if (s_Screens.station < kScreensStations.size()) {
+        ScreensStation(state);
+        return;
+    }
+    if (s_Screens.lastFrame < 0) {
+        s_Screens.lastFrame = state.frame;
+        state.step = "back on the boat";
+    }
+}
+
+bool JourneyScreensDone(const PlayThroughOptions&, const PlayThroughState& state)
+{
+    return s_Screens.lastFrame >= 0 && state.frame - s_Screens.lastFrame >= kScreensSettleFrames;
+}
+
+}  // namespace
+
+extern const PlayThroughJourney kPlayThroughJourneyScreens;
+const PlayThroughJourney kPlayThroughJourneyScreens = {
+    "screens", &JourneyScreensTurn, &JourneyScreensDone,
+    "the boat's screens one after the other: the title, the boat, the settings' tabs, every station's screen",
+    "--profile Debug_MidJail --skip-lessons --max-frames 20000 --layout-check"};
