@@ -10,7 +10,8 @@
 //   engine frame's clears and draws recorded through the device's draw tap (the programs, their uniforms, the
 //   light and shadow values, the control and splat textures with their scales and offsets, the shadow map, the
 //   patches' vertices and indices, the state), replayed from buffers uploaded once. Before it is timed the
-//   replay's picture is compared with the engine's: a pixel further than 1 from it in any channel fails the run.
+//   recorded frame must hold draws into the shadow map, base draws and additive ones, and the replay's picture
+//   is compared with the engine's: a pixel further than 1 from it in any channel fails the run.
 // Goal: the engine's frame at most 1.5x the bare one.
 #include "Benchmarks/Common/BenchmarkRatio.h"
 #include "Benchmarks/Common/GLESBenchmarkDevice.h"
@@ -334,6 +335,32 @@ void BM_TerrainLitFrame(benchmark::State& state)
 }
 BENCHMARK(BM_TerrainLitFrame)->Unit(benchmark::kMicrosecond);
 
+// The recorded frame's passes: draws into the shadow map (any target but the back buffer), opaque draws into the
+// back buffer and blended ones (the additive light's). A frame without a shadow map or an additive pass is not
+// the lit frame this measures: the run is refused.
+bool CountLitTerrainPasses(benchmark::State& state, const GLRecordedFrame& frame, GLuint backBuffer)
+{
+    double caster = 0, base = 0, additive = 0;
+    for (const GLReplayCall& call : frame.calls) {
+        if (call.clear)
+            continue;
+        if (GLuint(call.state.framebuffer) != backBuffer)
+            caster += 1;
+        else if (call.state.blend)
+            additive += 1;
+        else
+            base += 1;
+    }
+    state.counters["casterDraws"] = caster;
+    state.counters["baseDraws"] = base;
+    state.counters["addDraws"] = additive;
+    if (caster == 0 || base == 0 || additive == 0) {
+        state.SkipWithError("the frame lacks its shadow map, base or additive pass");
+        return false;
+    }
+    return true;
+}
+
 void BM_BareGLTerrainLitFrame(benchmark::State& state)
 {
     LitTerrainRig& rig = GetLitTerrainRig();
@@ -358,6 +385,8 @@ void BM_BareGLTerrainLitFrame(benchmark::State& state)
         return;
     }
     const GLuint backBuffer = rig.backBuffer.framebuffer;
+    if (!CountLitTerrainPasses(state, frame, backBuffer))
+        return;
     const std::vector<unsigned char> engineFrame = ReadFramebufferPixels(backBuffer, kLitTerrainSize, kLitTerrainSize);
     GetGfxDevice().EndFrame();
     GetGfxDevice().BeginFrame();
