@@ -22,6 +22,22 @@ inline void (*&ObjectSystemStarterForBenchmarks())()
     return starter;
 }
 
+// The start itself, for an executable's own starter: the object model, the scene-graph classes and the given ones
+// registered, classes and messages initialised.
+inline void InitializeObjectSystemForBenchmarks(void (*registerMoreClasses)())
+{
+    InitializeObjectSystem();
+    InitializeObjectEventPool();
+    RegisterSceneGraphClassLifecycles();
+    if (registerMoreClasses != nullptr)
+        registerMoreClasses();
+    InitializeClassRegistry();
+    InitializeMessageHandlers();
+    RunClassInitializeCallbacks();
+    RunClassPostInitializeCallbacks();
+    BuildMessageHandlerTable();
+}
+
 inline void StartObjectSystemForBenchmarks(void (*registerMoreClasses)() = nullptr)
 {
     bool& started = ObjectSystemStartedForBenchmarks();
@@ -33,16 +49,7 @@ inline void StartObjectSystemForBenchmarks(void (*registerMoreClasses)() = nullp
         return;
     }
     started = true;
-    InitializeObjectSystem();
-    InitializeObjectEventPool();
-    RegisterSceneGraphClassLifecycles();
-    if (registerMoreClasses != nullptr)
-        registerMoreClasses();
-    InitializeClassRegistry();
-    InitializeMessageHandlers();
-    RunClassInitializeCallbacks();
-    RunClassPostInitializeCallbacks();
-    BuildMessageHandlerTable();
+    InitializeObjectSystemForBenchmarks(registerMoreClasses);
 }
 
 // Ends what StartObjectSystemForBenchmarks began; the next start registers and initialises again.

@@ -1,10 +1,15 @@
 #include "Benchmarks/GameRun/GLFrameReplay.h"
 
+#include "Benchmarks/Common/GLESBenchmarkDevice.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
 #include "Runtime/GraphicsDevice/TestSupport/GLDrawTap.h"
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -729,6 +734,28 @@ void GLFrameReplay::DrawFrame()
     glFinish();
 }
 
+size_t GLFrameReplay::CountPixelsUnlike(const std::vector<unsigned char>& expected, GLuint framebuffer, int width,
+                                        int height, int tolerance)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(1, 0, 1, 0.5f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    m_Known = false;  // the clear's state is not the replay's
+    m_ClearColorKnown = false;
+    DrawFrame();
+    const std::vector<unsigned char> drawn = ReadFramebufferPixels(framebuffer, width, height);
+    size_t unlike = 0;
+    for (size_t i = 0; i + 3 < drawn.size() && i + 3 < expected.size(); i += 4) {
+        bool differs = false;
+        for (size_t c = 0; c < 4; ++c)
+            differs = differs || std::abs(int(drawn[i + c]) - int(expected[i + c])) > tolerance;
+        unlike += differs ? 1 : 0;
+    }
+    return unlike + (expected.size() < drawn.size() ? (drawn.size() - expected.size()) / 4 : 0);
+}
+
 void GLFrameReplay::ApplyState(const GLReplayState& s)
 {
     const bool all = !m_Known;
@@ -839,4 +866,21 @@ void GLFrameReplay::ApplyDraw(const GLReplayCall& call)
         glDrawElements(call.mode, call.count, call.indexType, reinterpret_cast<const void*>(call.indexOffset));
     else
         glDrawArrays(call.mode, call.first, call.count);
+}
+
+bool RunCheckedReplay(benchmark::State& state, GLFrameReplay& replay, const std::vector<unsigned char>& expected,
+                      GLuint framebuffer, int width, int height, int tolerance)
+{
+    const size_t unlike = replay.CountPixelsUnlike(expected, framebuffer, width, height, tolerance);
+    state.counters["mismatched"] = double(unlike);
+    if (unlike != 0) {
+        state.SkipWithError(
+            ("the replay's picture differs from the engine's frame in " + std::to_string(unlike) + " pixels").c_str());
+        return false;
+    }
+    for (auto _ : state)
+        replay.DrawFrame();
+    state.counters["draws"] = double(replay.Draws());
+    state.counters["changes"] = double(replay.Changes());
+    return true;
 }

@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+namespace benchmark {
+class State;
+}
+
 // The fixed state a clear or draw sees, compared whole between calls.
 struct GLReplayState {
     GLint framebuffer = 0;
@@ -133,6 +137,12 @@ public:
 
     // One frame: every call in order, then glFinish.
     void DrawFrame();
+    // The replay's own check: the framebuffer's lower-left width x height cleared to a colour no frame leaves (so
+    // the replay must draw all of the picture again), one frame drawn, and the pixels answered that lie further
+    // than the tolerance in any channel from the expected picture (RGBA bytes, rows bottom first, as
+    // ReadFramebufferPixels reads them).
+    size_t CountPixelsUnlike(const std::vector<unsigned char>& expected, GLuint framebuffer, int width, int height,
+                             int tolerance);
     size_t Draws() const { return m_Frame.Draws(); }
     // Uniform and texture binds and state changes issued by the last DrawFrame.
     size_t Changes() const { return m_Changes; }
@@ -158,3 +168,9 @@ private:
     std::vector<bool> m_GenericKnown;
     size_t m_Changes = 0;
 };
+
+// A bare GL benchmark's timed run of a replay: first its check (CountPixelsUnlike against the engine's picture,
+// into the counter "mismatched"; the run refused when any pixel is unlike), then one frame per iteration, then
+// the counters "draws" and "changes". False when refused.
+bool RunCheckedReplay(benchmark::State& state, GLFrameReplay& replay, const std::vector<unsigned char>& expected,
+                      GLuint framebuffer, int width, int height, int tolerance);

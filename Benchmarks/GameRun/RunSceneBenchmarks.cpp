@@ -32,7 +32,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -87,15 +86,6 @@ void RunSceneFrame(benchmark::State& state, bool drawn)
     LeaveGameRunEmpty();
 }
 
-// Pixels of two pictures of the screen's size that differ in any channel.
-double CountMismatchedPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
-{
-    double mismatched = 0;
-    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
-        mismatched += std::memcmp(&a[i], &b[i], 4) != 0 ? 1 : 0;
-    return mismatched;
-}
-
 void ReplayRecordedRunFrame(benchmark::State& state, GLRecordedFrame frame)
 {
     if (!frame.unsupported.empty()) {
@@ -111,27 +101,9 @@ void ReplayRecordedRunFrame(benchmark::State& state, GLRecordedFrame frame)
     const std::vector<unsigned char> engineFrame =
         ReadFramebufferPixels(backBuffer, kGameRunScreenWidth, kGameRunScreenHeight);
     GLFrameReplay replay(std::move(frame));
-    // A colour the frame does not leave anywhere: the replay must draw all of the picture again.
-    glBindFramebuffer(GL_FRAMEBUFFER, backBuffer);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(1, 0, 1, 0.5f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    replay.DrawFrame();
-    const double mismatched = CountMismatchedPixels(
-        engineFrame, ReadFramebufferPixels(backBuffer, kGameRunScreenWidth, kGameRunScreenHeight));
-    state.counters["mismatched"] = mismatched;
-    if (mismatched != 0) {
-        state.SkipWithError(("the replay's picture differs from the engine's frame in " +
-                             std::to_string(int64_t(mismatched)) + " pixels")
-                                .c_str());
+    if (!RunCheckedReplay(state, replay, engineFrame, backBuffer, kGameRunScreenWidth, kGameRunScreenHeight, 0))
         return;
-    }
-    for (auto _ : state)
-        replay.DrawFrame();
     state.SetItemsProcessed(state.iterations());
-    state.counters["draws"] = double(replay.Draws());
-    state.counters["changes"] = double(replay.Changes());
     CountGameRunPicture(state, true);
 }
 

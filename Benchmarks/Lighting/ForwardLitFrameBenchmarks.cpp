@@ -338,24 +338,15 @@ BENCHMARK(BM_ForwardLitFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 void BM_ForwardUnlitFrame(benchmark::State& state) { RunLitFrames(state, false); }
 BENCHMARK(BM_ForwardUnlitFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-// While a shadowed frame draws: the quality level casts shadows (hard and soft, as far as the cubes lie), and the
-// screen is the shadowed back buffer's; both put back after, for the square frames of this program.
+// While a shadowed frame draws: the quality level casts shadows (as far as the cubes lie), and the screen is the
+// shadowed back buffer's; both put back after, for the square frames of this program.
 struct ShadowedFrameOn {
-    QualitySetting& level;
-    QualitySetting saved;
-    explicit ShadowedFrameOn(QualitySetting& quality) : level(quality), saved(quality)
+    LightingBenchmarkShadowsOn shadows;
+    explicit ShadowedFrameOn(QualitySetting& quality) : shadows(quality)
     {
-        level.shadows = 2;
-        level.shadowResolution = 2;
-        level.shadowCascades = 1;
-        level.shadowDistance = 40.0f;
         GetCameraManager().SetWindowRect(Rectf(0, 0, kShadowedWidth, kShadowedHeight));
     }
-    ~ShadowedFrameOn()
-    {
-        level = saved;
-        GetCameraManager().SetWindowRect(Rectf(0, 0, kLitSize, kLitSize));
-    }
+    ~ShadowedFrameOn() { GetCameraManager().SetWindowRect(Rectf(0, 0, kLitSize, kLitSize)); }
 };
 
 // The picture's mean colour byte and the pixels something was drawn on, for a frame of the screen's size.

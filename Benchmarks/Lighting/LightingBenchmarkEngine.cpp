@@ -32,14 +32,7 @@ LightingBenchmarkEngine StartLightingBenchmarkEngine()
     if (!StartGLESBenchmarkFrame(kLightingBenchmarkSize, engine.backBuffer))
         return engine;
     InitializeDefaultResourceRegistry();
-    StartObjectSystemForBenchmarks([] {
-        RegisterBehaviourClassLifecycle();
-        RegisterTextureObjectClassLifecycles();
-        RegisterShaderAssetClassLifecycles();
-        RegisterMeshClassLifecycles();
-        RegisterRenderingClassLifecycles();
-        RegisterLightingClassLifecycles();
-    });
+    StartObjectSystemForBenchmarks(&RegisterLightingBenchmarkEngineClasses);
     InstallShaderAssetHooks();
     InstallTextureObjectHooks();
     InstallIntermediateRendererMeshHooks();
@@ -66,6 +59,16 @@ LightingBenchmarkEngine StartLightingBenchmarkEngine()
 }
 
 }  // namespace
+
+void RegisterLightingBenchmarkEngineClasses()
+{
+    RegisterBehaviourClassLifecycle();
+    RegisterTextureObjectClassLifecycles();
+    RegisterShaderAssetClassLifecycles();
+    RegisterMeshClassLifecycles();
+    RegisterRenderingClassLifecycles();
+    RegisterLightingClassLifecycles();
+}
 
 LightingBenchmarkEngine& GetLightingBenchmarkEngine()
 {

@@ -6,9 +6,8 @@
 // count of 1, flat ambient 0.2). The light cull's scene needs only the object model and the lighting, yet starts
 // the whole of it: started without the device, the render settings' built-in textures would never reach it.
 #include "Benchmarks/Common/GLESBenchmarkDevice.h"
+#include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Objects/ManagerContext.h"
-
-class QualitySettings;
 
 constexpr int kLightingBenchmarkSize = 256;
 
@@ -36,4 +35,25 @@ public:
 private:
     int m_Slot;
     Object* m_Previous;
+};
+
+// The classes the engine registers past the scene graph's, for an executable that starts the object model itself
+// with more (ObjectSystemStarterForBenchmarks).
+void RegisterLightingBenchmarkEngineClasses();
+
+// While a shadowed frame draws: the quality level casts shadows (hard and soft, one cascade, as far as 40), put
+// back after for the program's other frames.
+struct LightingBenchmarkShadowsOn {
+    QualitySetting& level;
+    QualitySetting saved;
+    explicit LightingBenchmarkShadowsOn(QualitySetting& quality) : level(quality), saved(quality)
+    {
+        level.shadows = 2;
+        level.shadowResolution = 2;
+        level.shadowCascades = 1;
+        level.shadowDistance = 40.0f;
+    }
+    ~LightingBenchmarkShadowsOn() { level = saved; }
+    LightingBenchmarkShadowsOn(const LightingBenchmarkShadowsOn&) = delete;
+    LightingBenchmarkShadowsOn& operator=(const LightingBenchmarkShadowsOn&) = delete;
 };
