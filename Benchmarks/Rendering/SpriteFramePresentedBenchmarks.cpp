@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -286,6 +287,22 @@ PresentedSpriteRig& Rig(int count)
     return rig;
 }
 
+// The CPU time of the whole process, the rasteriser's threads included: on llvmpipe most of a frame's work is
+// theirs, and the time the timer's thread sees does not show it.
+double ProcessCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The process's CPU time per frame over the timed loop, in microseconds: the counter "process_us".
+void CountProcessTime(benchmark::State& state, double startSeconds)
+{
+    if (state.iterations() > 0)
+        state.counters["process_us"] = (ProcessCpuSeconds() - startSeconds) * 1e6 / double(state.iterations());
+}
+
 // Draws one engine frame, reads its picture and the matrix its draws took, then draws the bare frame with that
 // matrix and compares the two pictures: the bare frame's matrix, or why the frames cannot be timed.
 const char* ComparePictures(PresentedSpriteRig& rig, float* mvp, double* pixels)
@@ -327,12 +344,14 @@ void BM_SpriteFramePresented(benchmark::State& state)
     }
     GfxDevice& device = GetGfxDevice();
     SInt32 draws = 0;
+    const double start = ProcessCpuSeconds();
     for (auto _ : state) {
         const SInt32 before = device.GetFrameStats().drawCalls;
         rig.EngineFrame();
         draws = device.GetFrameStats().drawCalls - before;
         device.BeginFrame();
     }
+    CountProcessTime(state, start);
     if (glGetError() != GL_NO_ERROR)
         state.SkipWithError("the engine's frame raised a GL error");
     state.counters["draws"] = double(draws);
@@ -353,8 +372,10 @@ void BM_MinimalGLSpritesPresented(benchmark::State& state)
         state.SkipWithError(why);
         return;
     }
+    const double start = ProcessCpuSeconds();
     for (auto _ : state)
         rig.BareFrame(mvp);
+    CountProcessTime(state, start);
     GetGfxDeviceGLES()->InvalidateState();
     if (glGetError() != GL_NO_ERROR)
         state.SkipWithError("the bare frame raised a GL error");
