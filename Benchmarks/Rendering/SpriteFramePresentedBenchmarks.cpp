@@ -329,19 +329,22 @@ const char* ComparePictures(PresentedSpriteRig& rig, float* mvp, double* pixels)
     return engine == bare ? nullptr : "the engine's and the bare frame's pictures differ";
 }
 
+// The rig made and both pictures equal, or the run refused with why not.
+bool ReadyToTime(benchmark::State& state, PresentedSpriteRig& rig, float* mvp, double* pixels)
+{
+    const char* why = rig.ok ? ComparePictures(rig, mvp, pixels) : "no OpenGL ES device, sprite shader or bare frame";
+    if (why != nullptr)
+        state.SkipWithError(why);
+    return why == nullptr;
+}
+
 void BM_SpriteFramePresented(benchmark::State& state)
 {
     PresentedSpriteRig& rig = Rig(int(state.range(0)));
-    if (!rig.ok) {
-        state.SkipWithError("no OpenGL ES device, sprite shader or bare frame");
-        return;
-    }
     float mvp[16] = {};
     double pixels = 0;
-    if (const char* why = ComparePictures(rig, mvp, &pixels)) {
-        state.SkipWithError(why);
+    if (!ReadyToTime(state, rig, mvp, &pixels))
         return;
-    }
     GfxDevice& device = GetGfxDevice();
     SInt32 draws = 0;
     const double start = ProcessCpuSeconds();
@@ -362,16 +365,10 @@ BENCHMARK(BM_SpriteFramePresented)->Arg(1000)->Unit(benchmark::kMicrosecond);
 void BM_MinimalGLSpritesPresented(benchmark::State& state)
 {
     PresentedSpriteRig& rig = Rig(int(state.range(0)));
-    if (!rig.ok) {
-        state.SkipWithError("no OpenGL ES device, sprite shader or bare frame");
-        return;
-    }
     float mvp[16] = {};
     double pixels = 0;
-    if (const char* why = ComparePictures(rig, mvp, &pixels)) {
-        state.SkipWithError(why);
+    if (!ReadyToTime(state, rig, mvp, &pixels))
         return;
-    }
     const double start = ProcessCpuSeconds();
     for (auto _ : state)
         rig.BareFrame(mvp);
