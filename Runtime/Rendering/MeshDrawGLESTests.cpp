@@ -288,7 +288,7 @@ TEST_F(MeshDrawGLESTest, EachDrawBindsItsMaterialsTextureWhateverTheUnitHeld)
 }
 
 // The engine's own unlit, sprite and copy shaders from the built-in data: the texel times the vertex colour
-// times _Color, exactly; the sprite shader blends by alpha over what is drawn; the copy writes its source as it
+// times _Color, exactly; the sprite shader blends by alpha over what is drawn, its tint's alpha included; the copy writes its source as it
 // is. A screen-filling quad over a two-texel texture, clockwise as the camera sees its front.
 TEST_F(MeshDrawGLESTest, TheBuiltinUnlitSpriteAndCopyShadersDrawTheirTexels)
 {
@@ -338,6 +338,17 @@ TEST_F(MeshDrawGLESTest, TheBuiltinUnlitSpriteAndCopyShadersDrawTheirTexels)
     for (int channel = 0; channel < 3; ++channel)
         EXPECT_NEAR(blended[channel], 128, 1) << channel;
     EXPECT_EQ(At(0.5f, 0), kBlue);
+    // Vertex colour and tint both scale the texel, the tint's alpha the blend: cyan vertices take the red out,
+    // a yellow tint at half alpha the blue, leaving a quarter of green on the left and black on the right.
+    mesh->SetColors32(colors, 4);
+    sprite->SetColor(tint, ColorRGBAf(1, 1, 0, 0.5f));
+    Draw(renderer, *sprite);
+    const Pixel tinted = At(-0.5f, 0);
+    EXPECT_EQ(tinted[0], 0);
+    EXPECT_NEAR(tinted[1], 64, 1);
+    EXPECT_EQ(tinted[2], 0);
+    const Pixel untinted = At(0.5f, 0);  // its alpha blended too: only the colour is black
+    EXPECT_EQ((Pixel{untinted[0], untinted[1], untinted[2], 255}), kBlack);
 
     Shader* copyShader = MaterialTest::MakeShader(MaterialTest::BuiltinShaderSource("Internal-BlitCopy.shader"));
     EXPECT_STREQ(copyShader->GetName(), "Hidden/BlitCopy");

@@ -3,6 +3,7 @@
 #include "Runtime/Audio/AudioEffectPlugin.h"
 
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/Foundation/Simd.h"
 
 #include <algorithm>
 #include <bit>
@@ -322,7 +323,25 @@ namespace {
             changed[i] = value != applied[i] ? 1 : 0;
         }
     } else {
-        for (size_t i = 0; i < count; ++i) {
+        size_t i = 0;
+#if VEXIL_SIMD_SSE2
+        // Four values a step, each lane as the loop below (its scalar twin, and the tail) computes it: == is false
+        // and != true for NaN, as the ordered equal and unordered not-equal compares give. At -O1 the loop below
+        // stays one value a step; packed, BM_SnapshotUpdate/256 ran 4.06x BM_LerpValues/256 before and 2.53x
+        // after (medians of 7 alternated runs).
+        const __m128 share4 = _mm_set1_ps(share);
+        for (; i + 4 <= count; i += 4) {
+            const __m128 from = _mm_loadu_ps(source + i), to = _mm_loadu_ps(target + i);
+            const __m128 moved = _mm_add_ps(from, _mm_mul_ps(share4, _mm_sub_ps(to, from)));
+            const __m128 same = _mm_cmpeq_ps(from, to);
+            const __m128 value = _mm_or_ps(_mm_and_ps(same, to), _mm_andnot_ps(same, moved));
+            _mm_storeu_ps(out + i, value);
+            const int differs = _mm_movemask_ps(_mm_cmpneq_ps(value, _mm_loadu_ps(applied + i)));
+            for (int lane = 0; lane < 4; ++lane)
+                changed[i + size_t(lane)] = uint8_t((differs >> lane) & 1);
+        }
+#endif
+        for (; i < count; ++i) {
             const float from = source[i], to = target[i];
             const float moved = from + share * (to - from);
             const float value = from == to ? to : moved;

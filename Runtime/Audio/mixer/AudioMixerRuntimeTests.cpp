@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -154,6 +155,48 @@ TEST(AudioMixerRuntimeMath, DecibelsAndTransitionCurves)
     EXPECT_FLOAT_EQ(MR::TransitionValue(3, 0.0f, 4.0f, 0.25f), 2.0f);
     EXPECT_EQ(MR::TransitionValue(9, 1.0f, 4.0f, 0.5f), 0.0f);
     EXPECT_EQ(MR::TransitionValue(9, 4.0f, 4.0f, 0.5f), 4.0f) << "equal ends need no curve";
+}
+
+// The update's pass over every value, four at a time where the build packs them and one by one for the rest,
+// gives each value what TransitionValue gives it and flags it changed by the same != on the applied value:
+// equal ends (signed zeros among them), NaN and infinities at either end or applied, at a lane's every place
+// and in the tail.
+TEST(AudioMixerRuntimeMath, EveryValueOfTheUpdatePassMovesAndComparesAsOneValueDoes)
+{
+    const float inf = INFINITY, nan = NAN;
+    struct Case {
+        float source, target, applied;
+    };
+    const Case kCases[] = {{0.0f, 10.0f, 0.0f},    {0.0f, 10.0f, 5.0f}, {-0.0f, 0.0f, 0.0f}, {0.0f, -0.0f, -0.0f},
+                           {3.0f, 3.0f, 3.0f},     {3.0f, 3.0f, 2.0f},  {nan, 1.0f, 0.0f},   {1.0f, nan, nan},
+                           {nan, nan, nan},        {inf, 1.0f, inf},    {1.0f, -inf, -inf},  {inf, inf, 0.0f},
+                           {-80.0f, 20.0f, -30.0f}};
+    const size_t count = sizeof kCases / sizeof kCases[0];  // three packed steps and a tail of one
+    AudioMixerConstant c = ThreeGroupConstant(false);
+    c.snapshots[1].values.clear();
+    MR::Memory memory;
+    for (const Case& value : kCases) {
+        c.snapshots[1].values.push_back(value.target);
+        memory.sourceValues.push_back(value.source);
+        memory.appliedValues.push_back(value.applied);
+    }
+    memory.currentValues.assign(count, 0.0f);
+    memory.changed.assign(count, 2);
+    memory.vuFaders = std::make_unique<MR::FaderState[]>(3);
+    memory.embeddedFaders = std::make_unique<MR::FaderState[]>(3);
+    memory.targetSnapshot = 1;
+    memory.progress = 0.0f;
+    memory.duration = 2.0f;
+    MR::Update(c, memory, 0.5f);  // a quarter of the way on the default, linear curve
+    for (size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        const Case& value = kCases[i];
+        const float expected = MR::TransitionValue(0, value.source, value.target, 0.25f);
+        const float got = memory.currentValues[i];
+        EXPECT_TRUE(std::memcmp(&got, &expected, sizeof got) == 0 || (std::isnan(got) && std::isnan(expected)))
+            << got << " against " << expected;
+        EXPECT_EQ(memory.changed[i], expected != value.applied ? 1 : 0);
+    }
 }
 
 TEST_F(MixerRuntimeKit, AGroupWithoutEffectsBuildsItsGroupAndAVUFaderUnderTheMuteGroup)
