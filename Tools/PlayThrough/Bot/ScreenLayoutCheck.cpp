@@ -6,6 +6,7 @@
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/BaseSprite.h"
+#include "Packages/SpriteToolkit/SpriteCollectionData.h"
 #include "Packages/SpriteToolkit/Text/TextMesh.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -17,6 +18,7 @@
 #include "Platform/Transil/String.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Game::PlayBot {
@@ -32,6 +34,9 @@ using VexilEngine::Vector3;
 constexpr float kLayoutShownAlpha = 0.05f;
 // Two texts' boxes may cross by this many times the slack before their letters do (each box's padding).
 constexpr float kLayoutOverlapSlack = 3.0f;
+// A panel's picture is framed by a band this fraction of its shorter side wide (the art's panels: the rim and the
+// gold border round the inner face); a text laid out on the panel lies within it, off the frame.
+constexpr float kLayoutPanelFrame = 0.05f;
 
 struct LayoutText {
     GameObject* object = nullptr;
@@ -207,8 +212,31 @@ bool LayoutButtonOf(const LayoutText& text, Transform*& button, LayoutRect& rect
     return false;
 }
 
+// The panel's inner area: its drawn rectangle less the frame round its picture, the band measured on the sprite's
+// own picture (its untrimmed size) so that a panel stretched more one way than the other keeps its frame's width.
+// A button's face (its object or its parent takes taps: a price laid out on it, deeper than its label) has no frame.
+LayoutRect LayoutPanelInner(Transform* panel, const LayoutRect& drawn)
+{
+    Transform* holder = panel->get_parent();
+    if (LayoutColliderOn(panel->get_gameObject()) || (Alive(holder) && LayoutColliderOn(holder->get_gameObject())))
+        return drawn;
+    auto* sprite = panel->get_gameObject()->GetComponent<SpriteToolkit::sk2dBaseSprite>();
+    SpriteToolkit::sk2dSpriteDefinition* definition = Alive(sprite) ? sprite->GetCurrentSpriteDef() : nullptr;
+    if (definition == nullptr || definition->untrimmedBoundsData == nullptr ||
+        definition->untrimmedBoundsData->Length() < 2)
+        return drawn;
+    const Vector3 size = (*definition->untrimmedBoundsData)[1];
+    const float across = std::abs(size.x), up = std::abs(size.y);
+    if (across <= 0 || up <= 0)
+        return drawn;
+    const float band = kLayoutPanelFrame * std::min(across, up);
+    const float insetX = (drawn.right - drawn.left) * band / across;
+    const float insetY = (drawn.top - drawn.bottom) * band / up;
+    return {drawn.left + insetX, drawn.bottom + insetY, drawn.right - insetX, drawn.top - insetY};
+}
+
 // The panel a text is laid out on: the smallest shown sprite of its ancestors and their own children that holds
-// the text's middle and is larger than the text.
+// the text's middle and is larger than the text; `rect` is its inner area (LayoutPanelInner).
 bool LayoutPanelOf(const LayoutText& text, Transform*& panel, LayoutRect& rect)
 {
     const float x = (text.rect.left + text.rect.right) / 2;
@@ -237,7 +265,10 @@ bool LayoutPanelOf(const LayoutText& text, Transform*& panel, LayoutRect& rect)
         if (up == screen)
             break;
     }
-    return panel != nullptr;
+    if (panel == nullptr)
+        return false;
+    rect = LayoutPanelInner(panel, rect);
+    return true;
 }
 
 bool LayoutAbove(Transform* upper, Transform* lower)
@@ -329,7 +360,7 @@ std::vector<LayoutFault> FindLayoutFaults(float slack)
             if (!LayoutInside(r, frameRect, slack))
                 fault("leaves its button " + LayoutPath(frame), frameRect);
         } else if (LayoutPanelOf(text, frame, frameRect) && !LayoutInside(r, frameRect, slack)) {
-            fault("leaves its panel " + LayoutPath(frame), frameRect);
+            fault("crosses the frame of its panel " + LayoutPath(frame), frameRect);
         }
     }
     for (size_t i = 0; i < texts.size(); ++i)
