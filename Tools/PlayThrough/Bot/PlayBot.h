@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace VexilEngine {
+struct Transform;
+}
+
 namespace Game::PlayBot {
 
 enum class BotPhase : int32_t { Began = 0, Moved = 1, Ended = 3 };
@@ -148,6 +152,18 @@ struct LayoutFault {
     LayoutRect frame;     // what it leaves or overlaps
 };
 std::vector<LayoutFault> FindLayoutFaults(float slack);
+// An object's path from its root, its names joined by "/": how the checks' faults name what they found.
+std::string ObjectPath(VexilEngine::Transform* transform);
+// The crew member and the keepers on the boat's deck as they stand: the crew member, once out of bed, upright (his
+// sprite's up within `degrees` of the world's), each keeper within his stretch of deck (his place along the deck
+// between his bounds) and on the deck he walks (the hull or the upper deck, whichever's top is nearer his feet),
+// `slack` either way. One line for each that is not, naming him and what he does; none when no boat is loaded.
+// `seen` tells whom it judged: the crew member (awake and shown), and how many keepers.
+struct DeckStandingSeen {
+    bool crew = false;
+    int32_t keepers = 0;
+};
+std::vector<std::string> FindDeckStandingFaults(float degrees, float slack, DeckStandingSeen& seen);
 // A tap on the open station screen's way out (its "CloseButton", "Close" or, for the dungeon select, "Back"
 // button) while it takes touches; false (move empty) when no screen is open or none is shown.
 bool PlanTapOnScreenClose(BotMove& move);

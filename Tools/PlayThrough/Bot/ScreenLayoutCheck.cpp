@@ -112,14 +112,6 @@ bool LayoutRendererShown(VexilEngine::Renderer* renderer)
     return Alive(renderer) && renderer->get_enabled() && renderer->get_gameObject()->get_activeInHierarchy();
 }
 
-std::string LayoutPath(Transform* transform)
-{
-    std::string path;
-    for (Transform* t = transform; Alive(t); t = t->get_parent())
-        path = Transil::String::ToUtf8(t->get_gameObject()->get_name()) + (path.empty() ? "" : "/" + path);
-    return path;
-}
-
 // The screen a text belongs to: the nearest spawned prefab above it ("Tavern(Clone)"), else its root.
 Transform* LayoutScreenObject(Transform* transform)
 {
@@ -339,6 +331,14 @@ bool LayoutOnScreen(const LayoutText& text, float slack)
 
 }  // namespace
 
+std::string ObjectPath(Transform* transform)
+{
+    std::string path;
+    for (Transform* t = transform; Alive(t); t = t->get_parent())
+        path = Transil::String::ToUtf8(t->get_gameObject()->get_name()) + (path.empty() ? "" : "/" + path);
+    return path;
+}
+
 std::vector<LayoutFault> FindLayoutFaults(float slack)
 {
     std::vector<LayoutFault> faults;
@@ -350,7 +350,7 @@ std::vector<LayoutFault> FindLayoutFaults(float slack)
         const LayoutRect& r = text.rect;
         Transform* transform = text.object->get_transform();
         auto fault = [&](const std::string& problem, const LayoutRect& frame) {
-            faults.push_back({LayoutScreenOf(transform), LayoutPath(transform), text.words, problem, r, frame});
+            faults.push_back({LayoutScreenOf(transform), ObjectPath(transform), text.words, problem, r, frame});
         };
         if (!LayoutInside(r, screen, slack))
             fault("leaves the screen", screen);
@@ -358,9 +358,9 @@ std::vector<LayoutFault> FindLayoutFaults(float slack)
         LayoutRect frameRect;
         if (LayoutButtonOf(text, frame, frameRect)) {
             if (!LayoutInside(r, frameRect, slack))
-                fault("leaves its button " + LayoutPath(frame), frameRect);
+                fault("leaves its button " + ObjectPath(frame), frameRect);
         } else if (LayoutPanelOf(text, frame, frameRect) && !LayoutInside(r, frameRect, slack)) {
-            fault("crosses the frame of its panel " + LayoutPath(frame), frameRect);
+            fault("crosses the frame of its panel " + ObjectPath(frame), frameRect);
         }
     }
     for (size_t i = 0; i < texts.size(); ++i)
@@ -379,8 +379,8 @@ std::vector<LayoutFault> FindLayoutFaults(float slack)
             const float up = std::min(a.rect.top, b.rect.top) - std::max(a.rect.bottom, b.rect.bottom);
             // Each box holds its letters' padding too: two lines that only touch cross by that much.
             if (across > kLayoutOverlapSlack * slack && up > kLayoutOverlapSlack * slack)
-                faults.push_back({LayoutScreenOf(at), LayoutPath(at), a.words,
-                                  "overlaps " + LayoutPath(bt) + " \"" + b.words + "\"", a.rect, b.rect});
+                faults.push_back({LayoutScreenOf(at), ObjectPath(at), a.words,
+                                  "overlaps " + ObjectPath(bt) + " \"" + b.words + "\"", a.rect, b.rect});
         }
     return faults;
 }
