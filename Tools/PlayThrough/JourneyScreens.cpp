@@ -2,13 +2,17 @@
 // while: the title menu, the boat, the settings (the Escape key) on each of its three tabs, then each station's
 // screen (its sign tapped, the crew member's walk, a tile shop's offer opened, the screen left by its own way out: its close or back
 // button, else the Escape key) round the main deck and back along the upper one, the helm last. With --layout-check the driver
-// judges each of them as it stands (main.cpp); the journey ends on the boat once the last screen has closed.
+// judges each of them as it stands (main.cpp). All the while the deck is looked at every few frames: the crew
+// member, once out of bed, stands upright and each keeper keeps to his stretch of deck, on the hull (PlayBot.h,
+// FindDeckStandingFaults); the journey ends on the boat once the last screen has closed.
 #include "Tools/PlayThrough/JourneyHubRun.h"
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Platform/iOS/TouchScript.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -21,6 +25,11 @@ constexpr long kScreensCloseFrames = 240;
 constexpr long kScreensBackFrames = 60;
 // The key code of Escape, as the input manager reads it.
 constexpr int kScreensEscapeKey = 27;
+// The crew member and the keepers are looked at every few frames on the boat: the crew member no more than this
+// many degrees off upright once out of bed, a keeper no further than the slack past his stretch of deck.
+constexpr long kScreensDeckEvery = 5;
+constexpr float kScreensUprightDegrees = 10.0f;
+constexpr float kScreensStretchSlack = 0.01f;
 
 // The helm's dungeon select last: it parks beside the boat when left, and stays the boat's open screen.
 const std::array<const char*, 14> kScreensStations = {"Bank",      "Tavern",  "Staffmaker", "Smithy",   "Shieldmaker",
@@ -44,7 +53,9 @@ struct ScreensProgress {
     int32_t lastScreen = 0;
     long closedFrame =
         -1000;  // the frame the last station's screen closed  // the last station's screen, which may still be on its way out
-    long lastFrame = -1;  // the first frame on the boat after the last station
+    long lastFrame = -1;   // the first frame on the boat after the last station
+    long crewSeen = 0;     // the looks at the deck that found the crew member standing
+    long keepersSeen = 0;  // the keepers judged, over all the looks
 };
 ScreensProgress s_Screens;
 
@@ -157,9 +168,26 @@ void ScreensStation(PlayThroughState& state)
     }
 }
 
+// Over every station's visit, the walks to it and the screens over the boat: the first fault ends the journey.
+void ScreensLookAtDeck(PlayThroughState& state)
+{
+    if (state.frame % kScreensDeckEvery != 0)
+        return;
+    Game::PlayBot::DeckStandingSeen seen;
+    const std::vector<std::string> faults =
+        Game::PlayBot::FindDeckStandingFaults(kScreensUprightDegrees, kScreensStretchSlack, seen);
+    s_Screens.crewSeen += seen.crew ? 1 : 0;
+    s_Screens.keepersSeen += seen.keepers;
+    if (!faults.empty())
+        state.failure = faults.front() + " at frame " + std::to_string(state.frame);
+}
+
 void JourneyScreensTurn(const PlayThroughOptions&, PlayThroughState& state)
 {
-    if (TouchScriptHasPendingEvents() || state.scene != "Overworld")
+    if (state.scene != "Overworld")
+        return;
+    ScreensLookAtDeck(state);
+    if (TouchScriptHasPendingEvents() || !state.failure.empty())
         return;
     if (!s_Screens.leftTitle) {
         // The title menu stands a while before "Continue".
@@ -192,6 +220,13 @@ void JourneyScreensTurn(const PlayThroughOptions&, PlayThroughState& state)
     if (s_Screens.lastFrame < 0) {
         s_Screens.lastFrame = state.frame;
         state.step = "back on the boat";
+        ConsolePrintf(
+            "Screens: the deck looked at over the visits, the crew member standing in %ld looks, %ld "
+            "keepers judged\n",
+            s_Screens.crewSeen, s_Screens.keepersSeen);
+        // Looks that never found the crew member out of bed, or no keeper, held nothing.
+        if (s_Screens.crewSeen == 0 || s_Screens.keepersSeen == 0)
+            state.failure = "the deck's looks found no crew member out of bed or no keeper";
     }
 }
 

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+namespace VexilEngine {
+struct Transform;
+}
+
 namespace Game::PlayBot {
 
 enum class BotPhase : int32_t { Began = 0, Moved = 1, Ended = 3 };
@@ -123,10 +127,13 @@ bool PlanTreasureSlide(int32_t dragFrames, BotMove& move);
 // The screen's layout as a player reads it: every shown text (a distance-field or bitmap text with letters, not
 // faded out) in the screen's pixels of the camera that draws it, against the screen, the button or panel it is
 // laid out in and the texts beside it. A text's button is its parent or grandparent with a collider (the tap
-// target, on it or on a child of its own) whose sprites together hold the text's middle. Otherwise its panel is the smallest shown sprite of its ancestors and
-// their own children, up to the text's screen (the nearest spawned prefab above it), that holds the text's middle
-// and is larger than the text. A text reaching no more than `slack` pixels into the screen is not shown and not
-// judged; one partly off it, one reaching `slack` pixels past its button or panel, and two texts of different words
+// target, on it or on a child of its own) whose sprites together hold the text's middle. Otherwise its panel is the
+// smallest shown sprite of its ancestors and their own children, up to the text's screen (the nearest spawned
+// prefab above it), that holds the text's middle and is larger than the text, and the text is held to the panel's
+// inner area: the sprite less the frame round its picture, a band of a twentieth of the picture's shorter side (a
+// button's face, a sprite on or under a tap target, keeps its whole rectangle). A text reaching no more than
+// `slack` pixels into the screen is not shown and not judged; one partly off it, one reaching `slack` pixels past
+// its button or its panel's inner area, and two texts of different words
 // of one screen whose boxes cross by more than three times `slack` each way (the boxes hold the letters' padding)
 // are faults.
 struct LayoutRect {
@@ -139,12 +146,24 @@ struct LayoutFault {
     std::string screen;   // the scene and the screen object the text belongs to: "Overworld: Tavern(Clone)"
     std::string object;   // the text's path from its root
     std::string text;     // its words, a line's breaks as " / "
-    std::string problem;  // "leaves the screen", "leaves its button <path>", "leaves its panel <path>",
+    std::string problem;  // "leaves the screen", "leaves its button <path>", "crosses the frame of its panel <path>",
                           // "overlaps <path> \"<words>\""
     LayoutRect rect;      // the text's letters
     LayoutRect frame;     // what it leaves or overlaps
 };
 std::vector<LayoutFault> FindLayoutFaults(float slack);
+// An object's path from its root, its names joined by "/": how the checks' faults name what they found.
+std::string ObjectPath(VexilEngine::Transform* transform);
+// The crew member and the keepers on the boat's deck as they stand: the crew member, once out of bed, upright (his
+// sprite's up within `degrees` of the world's), each keeper within his stretch of deck (his place along the deck
+// between his bounds) and on the deck he walks (the hull or the upper deck, whichever's top is nearer his feet),
+// `slack` either way. One line for each that is not, naming him and what he does; none when no boat is loaded.
+// `seen` tells whom it judged: the crew member (awake and shown), and how many keepers.
+struct DeckStandingSeen {
+    bool crew = false;
+    int32_t keepers = 0;
+};
+std::vector<std::string> FindDeckStandingFaults(float degrees, float slack, DeckStandingSeen& seen);
 // A tap on the open station screen's way out (its "CloseButton", "Close" or, for the dungeon select, "Back"
 // button) while it takes touches; false (move empty) when no screen is open or none is shown.
 bool PlanTapOnScreenClose(BotMove& move);

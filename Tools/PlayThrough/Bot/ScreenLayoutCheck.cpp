@@ -6,6 +6,7 @@
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/BaseSprite.h"
+#include "Packages/SpriteToolkit/SpriteCollectionData.h"
 #include "Packages/SpriteToolkit/Text/TextMesh.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -17,6 +18,7 @@
 #include "Platform/Transil/String.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace Game::PlayBot {
@@ -32,6 +34,9 @@ using VexilEngine::Vector3;
 constexpr float kLayoutShownAlpha = 0.05f;
 // Two texts' boxes may cross by this many times the slack before their letters do (each box's padding).
 constexpr float kLayoutOverlapSlack = 3.0f;
+// A panel's picture is framed by a band this fraction of its shorter side wide (the art's panels: the rim and the
+// gold border round the inner face); a text laid out on the panel lies within it, off the frame.
+constexpr float kLayoutPanelFrame = 0.05f;
 
 struct LayoutText {
     GameObject* object = nullptr;
@@ -105,14 +110,6 @@ Camera* LayoutCameraOfLayer(int32_t layer)
 bool LayoutRendererShown(VexilEngine::Renderer* renderer)
 {
     return Alive(renderer) && renderer->get_enabled() && renderer->get_gameObject()->get_activeInHierarchy();
-}
-
-std::string LayoutPath(Transform* transform)
-{
-    std::string path;
-    for (Transform* t = transform; Alive(t); t = t->get_parent())
-        path = Transil::String::ToUtf8(t->get_gameObject()->get_name()) + (path.empty() ? "" : "/" + path);
-    return path;
 }
 
 // The screen a text belongs to: the nearest spawned prefab above it ("Tavern(Clone)"), else its root.
@@ -207,8 +204,31 @@ bool LayoutButtonOf(const LayoutText& text, Transform*& button, LayoutRect& rect
     return false;
 }
 
+// The panel's inner area: its drawn rectangle less the frame round its picture, the band measured on the sprite's
+// own picture (its untrimmed size) so that a panel stretched more one way than the other keeps its frame's width.
+// A button's face (its object or its parent takes taps: a price laid out on it, deeper than its label) has no frame.
+LayoutRect LayoutPanelInner(Transform* panel, const LayoutRect& drawn)
+{
+    Transform* holder = panel->get_parent();
+    if (LayoutColliderOn(panel->get_gameObject()) || (Alive(holder) && LayoutColliderOn(holder->get_gameObject())))
+        return drawn;
+    auto* sprite = panel->get_gameObject()->GetComponent<SpriteToolkit::sk2dBaseSprite>();
+    SpriteToolkit::sk2dSpriteDefinition* definition = Alive(sprite) ? sprite->GetCurrentSpriteDef() : nullptr;
+    if (definition == nullptr || definition->untrimmedBoundsData == nullptr ||
+        definition->untrimmedBoundsData->Length() < 2)
+        return drawn;
+    const Vector3 size = (*definition->untrimmedBoundsData)[1];
+    const float across = std::abs(size.x), up = std::abs(size.y);
+    if (across <= 0 || up <= 0)
+        return drawn;
+    const float band = kLayoutPanelFrame * std::min(across, up);
+    const float insetX = (drawn.right - drawn.left) * band / across;
+    const float insetY = (drawn.top - drawn.bottom) * band / up;
+    return {drawn.left + insetX, drawn.bottom + insetY, drawn.right - insetX, drawn.top - insetY};
+}
+
 // The panel a text is laid out on: the smallest shown sprite of its ancestors and their own children that holds
-// the text's middle and is larger than the text.
+// the text's middle and is larger than the text; `rect` is its inner area (LayoutPanelInner).
 bool LayoutPanelOf(const LayoutText& text, Transform*& panel, LayoutRect& rect)
 {
     const float x = (text.rect.left + text.rect.right) / 2;
@@ -237,7 +257,10 @@ bool LayoutPanelOf(const LayoutText& text, Transform*& panel, LayoutRect& rect)
         if (up == screen)
             break;
     }
-    return panel != nullptr;
+    if (panel == nullptr)
+        return false;
+    rect = LayoutPanelInner(panel, rect);
+    return true;
 }
 
 bool LayoutAbove(Transform* upper, Transform* lower)
@@ -308,6 +331,14 @@ bool LayoutOnScreen(const LayoutText& text, float slack)
 
 }  // namespace
 
+std::string ObjectPath(Transform* transform)
+{
+    std::string path;
+    for (Transform* t = transform; Alive(t); t = t->get_parent())
+        path = Transil::String::ToUtf8(t->get_gameObject()->get_name()) + (path.empty() ? "" : "/" + path);
+    return path;
+}
+
 std::vector<LayoutFault> FindLayoutFaults(float slack)
 {
     std::vector<LayoutFault> faults;
@@ -319,7 +350,7 @@ std::vector<LayoutFault> FindLayoutFaults(float slack)
         const LayoutRect& r = text.rect;
         Transform* transform = text.object->get_transform();
         auto fault = [&](const std::string& problem, const LayoutRect& frame) {
-            faults.push_back({LayoutScreenOf(transform), LayoutPath(transform), text.words, problem, r, frame});
+            faults.push_back({LayoutScreenOf(transform), ObjectPath(transform), text.words, problem, r, frame});
         };
         if (!LayoutInside(r, screen, slack))
             fault("leaves the screen", screen);
@@ -327,9 +358,9 @@ std::vector<LayoutFault> FindLayoutFaults(float slack)
         LayoutRect frameRect;
         if (LayoutButtonOf(text, frame, frameRect)) {
             if (!LayoutInside(r, frameRect, slack))
-                fault("leaves its button " + LayoutPath(frame), frameRect);
+                fault("leaves its button " + ObjectPath(frame), frameRect);
         } else if (LayoutPanelOf(text, frame, frameRect) && !LayoutInside(r, frameRect, slack)) {
-            fault("leaves its panel " + LayoutPath(frame), frameRect);
+            fault("crosses the frame of its panel " + ObjectPath(frame), frameRect);
         }
     }
     for (size_t i = 0; i < texts.size(); ++i)
@@ -348,8 +379,8 @@ std::vector<LayoutFault> FindLayoutFaults(float slack)
             const float up = std::min(a.rect.top, b.rect.top) - std::max(a.rect.bottom, b.rect.bottom);
             // Each box holds its letters' padding too: two lines that only touch cross by that much.
             if (across > kLayoutOverlapSlack * slack && up > kLayoutOverlapSlack * slack)
-                faults.push_back({LayoutScreenOf(at), LayoutPath(at), a.words,
-                                  "overlaps " + LayoutPath(bt) + " \"" + b.words + "\"", a.rect, b.rect});
+                faults.push_back({LayoutScreenOf(at), ObjectPath(at), a.words,
+                                  "overlaps " + ObjectPath(bt) + " \"" + b.words + "\"", a.rect, b.rect});
         }
     return faults;
 }
