@@ -1,10 +1,13 @@
 // The journey "screens": every screen of the boat a player opens, one after the other, each left on the screen a
 // while: the title menu, the boat, the settings (the Escape key) on each of its three tabs, then each station's
-// screen (its sign tapped, the crew member's walk, a tile shop's offer opened, the screen left by its own way out: its close or back
-// button, else the Escape key) round the main deck and back along the upper one, the helm last. With --layout-check the driver
-// judges each of them as it stands (main.cpp). All the while the deck is looked at every few frames: the crew
-// member, once out of bed, stands upright and each keeper keeps to his stretch of deck, on the hull (PlayBot.h,
-// FindDeckStandingFaults); the journey ends on the boat once the last screen has closed.
+// screen (its sign tapped, the crew member's walk, a tile shop's offer opened, the screen left by its own way out:
+// its close or back button, else the Escape key) round the main deck and back along the upper one, the helm last.
+// When the dock's quests are all done (--profile Debug_EndJail), the helm's dungeon select is left by its next
+// button: the voyage to the next dock, its map waited on until its last bead has lit and then tapped, the boat
+// rowed in and its anchor dropped. With --layout-check the driver judges each of them as it stands (main.cpp). All
+// the while the deck is looked at every few frames: the crew member, once out of bed, stands upright and each
+// keeper keeps to his stretch of deck, on the hull (PlayBot.h, FindDeckStandingFaults); the journey ends on the
+// boat once the last screen has closed (and the boat has docked).
 #include "Tools/PlayThrough/JourneyHubRun.h"
 
 #include "Runtime/Foundation/LogAssert.h"
@@ -23,6 +26,8 @@ constexpr long kScreensOpenFrames = 900;
 constexpr long kScreensCloseFrames = 240;
 // Frames after a screen closed before the next sign is tapped: the camera's way back to the boat's view.
 constexpr long kScreensBackFrames = 60;
+// Frames the voyage may take to bring its map up (the strokes out) and, once the map is tapped, to drop its anchor.
+constexpr long kScreensVoyageFrames = 3000;
 // The key code of Escape, as the input manager reads it.
 constexpr int kScreensEscapeKey = 27;
 // The crew member and the keepers are looked at every few frames on the boat: the crew member no more than this
@@ -36,6 +41,9 @@ const std::array<const char*, 14> kScreensStations = {"Bank",      "Tavern",  "S
                                                       "Library",   "Endless", "Garden",     "Rarities", "Beastiary",
                                                       "Appraiser", "Priory",  "Arcanery",   "Helm"};
 const std::array<const char*, 3> kScreensSettingsTabs = {"GameTab", "SoundTab", "VideoTab"};
+
+// The voyage from the helm, when its dock is done: asked by the next button, its map up, the map tapped, docked.
+enum class ScreensVoyage { None, Asked, OnMap, Tapped, Docked };
 
 struct ScreensProgress {
     bool leftTitle = false;
@@ -53,9 +61,11 @@ struct ScreensProgress {
     int32_t lastScreen = 0;
     long closedFrame =
         -1000;  // the frame the last station's screen closed  // the last station's screen, which may still be on its way out
-    long lastFrame = -1;   // the first frame on the boat after the last station
-    long crewSeen = 0;     // the looks at the deck that found the crew member standing
-    long keepersSeen = 0;  // the keepers judged, over all the looks
+    long lastFrame = -1;  // the first frame on the boat after the last station
+    ScreensVoyage voyage = ScreensVoyage::None;
+    long voyageFrame = -1;  // the frame the voyage's step began
+    long crewSeen = 0;      // the looks at the deck that found the crew member standing
+    long keepersSeen = 0;   // the keepers judged, over all the looks
 };
 ScreensProgress s_Screens;
 
@@ -155,6 +165,19 @@ void ScreensStation(PlayThroughState& state)
         state.step = "on the " + station + "'s offer";
         return;
     }
+    // A dock whose quests are all done is left for the next: the dungeon select goes with the voyage.
+    if (Game::PlayBot::BotMove move; !s_Screens.closing && Game::PlayBot::VoyageOffered()) {
+        if (!Game::PlayBot::PlanTapOnVoyageStart(move)) {
+            state.failure = "the " + station + "'s screen offers the voyage and its next button takes no tap";
+            return;
+        }
+        PlayThroughPlayMove(move, state);
+        s_Screens.closing = true;
+        s_Screens.voyage = ScreensVoyage::Asked;
+        s_Screens.voyageFrame = state.frame;
+        state.step = "starting the voyage from the " + station;
+        return;
+    }
     if (Game::PlayBot::BotMove move; !s_Screens.closing && Game::PlayBot::PlanTapOnScreenClose(move)) {
         PlayThroughPlayMove(move, state);
         s_Screens.closing = true;
@@ -182,6 +205,46 @@ void ScreensLookAtDeck(PlayThroughState& state)
         state.failure = faults.front() + " at frame " + std::to_string(state.frame);
 }
 
+// The voyage's map left on the screen once its last bead has lit, then tapped; on once the boat has docked.
+void ScreensVoyageStep(PlayThroughState& state)
+{
+    const long since = state.frame - s_Screens.voyageFrame;
+    switch (s_Screens.voyage) {
+    case ScreensVoyage::Asked:
+        if (Game::PlayBot::VoyageMapWaiting()) {
+            s_Screens.voyage = ScreensVoyage::OnMap;
+            s_Screens.voyageFrame = state.frame;
+            state.step = "on the voyage's map";
+            ConsolePrintf("Screens: the voyage's map waiting at frame %ld\n", state.frame);
+        } else if (since > kScreensVoyageFrames) {
+            state.failure = "the voyage's map did not come up";
+        }
+        return;
+    case ScreensVoyage::OnMap:
+        if (since >= kScreensSettleFrames) {
+            Game::PlayBot::BotMove move;
+            Game::PlayBot::PlanTapOnScreenMiddle(move);
+            move.what = "tap on the voyage's map";
+            PlayThroughPlayMove(move, state);
+            s_Screens.voyage = ScreensVoyage::Tapped;
+            s_Screens.voyageFrame = state.frame;
+            state.step = "rowing to the next dock";
+        }
+        return;
+    case ScreensVoyage::Tapped:
+        if (!Game::PlayBot::VoyageUnderWay() && Game::PlayBot::HubTakesTouches()) {
+            s_Screens.voyage = ScreensVoyage::Docked;
+            ConsolePrintf("Screens: docked at the next dock at frame %ld\n", state.frame);
+        } else if (since > kScreensVoyageFrames) {
+            state.failure = "the boat did not dock after its map was tapped";
+        }
+        return;
+    case ScreensVoyage::None:
+    case ScreensVoyage::Docked:
+        return;
+    }
+}
+
 void JourneyScreensTurn(const PlayThroughOptions&, PlayThroughState& state)
 {
     if (state.scene != "Overworld")
@@ -199,6 +262,11 @@ void JourneyScreensTurn(const PlayThroughOptions&, PlayThroughState& state)
             s_Screens.leftTitle = true;
             state.step = "leaving the title menu";
         }
+        return;
+    }
+    if (s_Screens.station == kScreensStations.size() && s_Screens.voyage != ScreensVoyage::None &&
+        s_Screens.voyage != ScreensVoyage::Docked) {
+        ScreensVoyageStep(state);
         return;
     }
     if (!Game::PlayBot::HubTakesTouches() && !ScreensSettingsShown() && !Game::PlayBot::StationScreenOpen())
@@ -240,5 +308,6 @@ bool JourneyScreensDone(const PlayThroughOptions&, const PlayThroughState& state
 extern const PlayThroughJourney kPlayThroughJourneyScreens;
 const PlayThroughJourney kPlayThroughJourneyScreens = {
     "screens", &JourneyScreensTurn, &JourneyScreensDone,
-    "the boat's screens one after the other: the title, the boat, the settings' tabs, every station's screen",
+    "the boat's screens one after the other: the title, the boat, the settings' tabs, every station's screen (and "
+    "the voyage's map from a dock done)",
     "--profile Debug_MidJail --skip-lessons --max-frames 20000 --layout-check"};

@@ -49,6 +49,10 @@ TRANSIL_DEFINE_CLASS(TheMap, "", "TheMap", "Game", VexilEngine::TransilBehaviour
 
 namespace {
 
+// The labels' outline and how far their letters grow under it, in the distance field's units.
+constexpr float kMapLabelOutline = 0.5f;
+constexpr float kMapLabelDilate = 0.35f;
+
 void MapShow(VexilEngine::Component* part, bool shown)
 {
     if (!Alive(part))
@@ -69,14 +73,17 @@ void MapTextAlpha(SdfText::SdfTextMesh* text, float alpha)
         text->set_color(ExtensionMethods::WithA(text->get_color(), alpha));
 }
 
-// The side panels' labels stand on the busy bank beside the map: a dark outline keeps their thin white letters
-// readable over any of the banks.
+// The side panels' labels stand on the busy bank beside the map, pale sand as often as dark stone: a broad dark
+// outline round letters grown to keep their white face keeps them readable over any of the banks.
 void MapLabelOutlined(SdfText::SdfTextMesh* text)
 {
-    if (!Alive(text) || !Alive(text->GetComponent<VexilEngine::Renderer>()))
+    auto* renderer = Alive(text) ? text->GetComponent<VexilEngine::Renderer>() : nullptr;
+    if (!Alive(renderer))
         return;
     text->set_outlineColor(VexilEngine::Color32{34, 26, 20, 255});
-    text->set_outlineWidth(0.3f);
+    text->set_outlineWidth(kMapLabelOutline);
+    if (VexilEngine::Material* material = renderer->get_material(); Alive(material))
+        material->SetFloat(String::New("_FaceDilate"), kMapLabelDilate);
 }
 
 bool MapQuestDone(Repository* repository, int32_t index)

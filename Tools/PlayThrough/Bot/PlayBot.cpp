@@ -19,6 +19,8 @@
 #include "Game/Hub/Boat/TrialCharacter.h"
 #include "Game/Hub/Screens/TileUpgradeShop.h"
 #include "Game/Hub/Screens/UpgradePanels.h"
+#include "Game/Hub/Voyage/Progressor.h"
+#include "Game/Hub/Voyage/TheMap.h"
 #include "Game/Profile/Player/TreasureUnlockBar.h"
 #include "Game/Profile/Screens/DungeonSelect.h"
 #include "Game/Profile/Screens/RewardScreen.h"
@@ -615,6 +617,36 @@ bool PlanTapOnDungeonStart(BotMove& move)
     if (!Alive(screen) || !screen->get_gameObject()->get_activeInHierarchy() || !InputAccepted())
         return false;
     return BotPlanTap(BotTappableObject(screen->StartRunButton), "tap on the dungeon select's start", move);
+}
+
+bool VoyageOffered()
+{
+    auto* screen = Transil::As<DungeonSelectGui>(TrialActioner::LiveGui);
+    return Alive(screen) && StationScreenOpen() && screen->nextIsFullProgress;
+}
+
+bool PlanTapOnVoyageStart(BotMove& move)
+{
+    move = BotMove();
+    if (!VoyageOffered() || !InputAccepted())
+        return false;
+    auto* screen = Transil::As<DungeonSelectGui>(TrialActioner::LiveGui);
+    if (!Alive(screen->NextDungeonButton))
+        return false;
+    return BotPlanTap(BotTappableObject(screen->NextDungeonButton->tappable),
+                      "tap on the dungeon select's next (the voyage)", move);
+}
+
+bool VoyageMapWaiting()
+{
+    TheMap* map = Object::FindObjectOfType<TheMap>();
+    return Alive(map) && map->get_gameObject()->get_activeInHierarchy() && map->AnimComplete && !map->Tapped;
+}
+
+bool VoyageUnderWay()
+{
+    Progressor* voyage = Progressor::Get();
+    return Alive(voyage) && voyage->AnchorUp;
 }
 
 bool PlanTapOnRunExit(BotMove& move)

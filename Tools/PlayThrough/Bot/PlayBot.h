@@ -170,6 +170,14 @@ bool PlanTapOnScreenClose(BotMove& move);
 // A tap on the open tile shop's first tile that takes one (its offer and the upgrade button with its price come
 // up); false (move empty) when no tile shop is open or none takes a tap.
 bool PlanTapOnShopTile(BotMove& move);
+// Whether the open dungeon select's next button starts the voyage to the next dock (every quest of the dock done,
+// the boat not flown), and a tap on it while it takes one; false (move empty) otherwise.
+bool VoyageOffered();
+bool PlanTapOnVoyageStart(BotMove& move);
+// The voyage's map as a player waits on it: shown (it has come up and its last bead has lit, so that a tap goes on),
+// and whether the boat is under way (its anchor up: from the strokes out until the anchor drops at the next dock).
+bool VoyageMapWaiting();
+bool VoyageUnderWay();
 // Whether a station's screen is open on the boat, its object's name ("" when none is) and its object's
 // instance id (0 when none is), which tells a screen opened anew from one still on its way out.
 bool StationScreenOpen();

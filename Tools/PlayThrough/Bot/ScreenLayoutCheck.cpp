@@ -167,6 +167,14 @@ bool LayoutIsText(GameObject* object)
            Alive(object->GetComponent<SpriteToolkit::sk2dTextMesh>());
 }
 
+// Whether the object has a collider, on or off (a button greyed out while its price is out of reach has its
+// collider off and is still a button).
+bool LayoutHasCollider(GameObject* object)
+{
+    return Alive(object->GetComponent<VexilEngine::Collider>()) ||
+           Alive(object->GetComponent<VexilEngine::Collider2D>());
+}
+
 bool LayoutColliderOn(GameObject* object)
 {
     auto* collider = object->GetComponent<VexilEngine::Collider>();
@@ -174,8 +182,17 @@ bool LayoutColliderOn(GameObject* object)
     return (Alive(collider) && collider->get_enabled()) || (Alive(collider2D) && collider2D->get_enabled());
 }
 
+bool LayoutHoldsText(Transform* transform)
+{
+    auto* sdfTexts = transform->GetComponentsInChildren<SdfText::SdfTextMesh>(true);
+    auto* kitTexts = transform->GetComponentsInChildren<SpriteToolkit::sk2dTextMesh>(true);
+    return (sdfTexts != nullptr && sdfTexts->Length() > 0) || (kitTexts != nullptr && kitTexts->Length() > 0);
+}
+
 // The button a text is the label of: its parent or grandparent with a collider on, on itself or on a child of its
-// own (its tap target, "Tap"), whose sprites together (texts aside) hold the text's middle: their rectangle.
+// own that holds no text (its tap target, "Tap"), whose sprites together (texts aside) hold the text's middle: their
+// rectangle. A child that holds a text of its own is a button beside the text (a screen's Close beside its blurb),
+// not the text's tap target.
 bool LayoutButtonOf(const LayoutText& text, Transform*& button, LayoutRect& rect)
 {
     Transform* candidate = text.object->get_transform()->get_parent();
@@ -183,8 +200,8 @@ bool LayoutButtonOf(const LayoutText& text, Transform*& button, LayoutRect& rect
         bool tappable = LayoutColliderOn(candidate->get_gameObject());
         for (int32_t i = 0; i < candidate->get_childCount() && !tappable; ++i)
             if (Transform* child = candidate->GetChild(i); Alive(child) && !LayoutIsText(child->get_gameObject()))
-                tappable =
-                    child->get_gameObject()->get_activeInHierarchy() && LayoutColliderOn(child->get_gameObject());
+                tappable = child->get_gameObject()->get_activeInHierarchy() &&
+                           LayoutColliderOn(child->get_gameObject()) && !LayoutHoldsText(child);
         if (!tappable)
             continue;
         LayoutGrowth growth;
@@ -206,11 +223,12 @@ bool LayoutButtonOf(const LayoutText& text, Transform*& button, LayoutRect& rect
 
 // The panel's inner area: its drawn rectangle less the frame round its picture, the band measured on the sprite's
 // own picture (its untrimmed size) so that a panel stretched more one way than the other keeps its frame's width.
-// A button's face (its object or its parent takes taps: a price laid out on it, deeper than its label) has no frame.
+// A button's face (its object or its parent takes taps, or does when the button is not greyed out: a price laid out
+// on it, deeper than its label) has no frame.
 LayoutRect LayoutPanelInner(Transform* panel, const LayoutRect& drawn)
 {
     Transform* holder = panel->get_parent();
-    if (LayoutColliderOn(panel->get_gameObject()) || (Alive(holder) && LayoutColliderOn(holder->get_gameObject())))
+    if (LayoutHasCollider(panel->get_gameObject()) || (Alive(holder) && LayoutHasCollider(holder->get_gameObject())))
         return drawn;
     auto* sprite = panel->get_gameObject()->GetComponent<SpriteToolkit::sk2dBaseSprite>();
     SpriteToolkit::sk2dSpriteDefinition* definition = Alive(sprite) ? sprite->GetCurrentSpriteDef() : nullptr;
