@@ -10,7 +10,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 "$root/Tools/InstallDependencies.sh"
 # The default preset's own configuration in a folder of its own: no batches, no precompiled header, the system's
-# compiler; VEXIL_WERROR=ON (CI) makes the front end's warnings errors here too.
-cmake --preset default -B build/alone -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_UNITY_BUILD=OFF ${VEXIL_WERROR:+-DVEXIL_WERROR=$VEXIL_WERROR} \
+# compiler; the front end's warnings are errors here, as in CI's builds, whoever runs it (the flags are part of
+# every file's key, so the record holds for CI and a developer alike).
+cmake --preset default -B build/alone -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_UNITY_BUILD=OFF -DVEXIL_WERROR=ON \
   >/dev/null
 python3 "$root/Tools/CompileAlone.py" build/alone --record "$root/Tools/CompileAlone.record" "$@"
