@@ -127,6 +127,35 @@ TerrainRenderer::~TerrainRenderer()
     for (TerrainPatchRenderer* renderer : m_Submitted)
         renderer->ForgetTerrainRenderer();
     DeleteDeviceBuffers();
+    // The renderers linked to this one, either way, forget it.
+    for (TerrainRenderer*& neighbour : m_Neighbours)
+        if (neighbour != nullptr) {
+            neighbour->Unlink(this);
+            neighbour = nullptr;
+        }
+    for (TerrainRenderer* other : m_LinkedFrom) {
+        ++other->m_Changes;
+        for (TerrainRenderer*& neighbour : other->m_Neighbours)
+            if (neighbour == this)
+                neighbour = nullptr;
+    }
+}
+
+void TerrainRenderer::Link(TerrainRenderer* neighbour)
+{
+    if (neighbour != nullptr) {
+        neighbour->m_LinkedFrom.push_back(this);
+        ++neighbour->m_Changes;
+    }
+}
+
+void TerrainRenderer::Unlink(TerrainRenderer* neighbour)
+{
+    // One entry per link: a renderer may be the neighbour on two sides.
+    auto found = std::find(m_LinkedFrom.begin(), m_LinkedFrom.end(), neighbour);
+    if (found != m_LinkedFrom.end())
+        m_LinkedFrom.erase(found);
+    ++m_Changes;
 }
 
 void TerrainRenderer::ForgetPatchRenderer(TerrainPatchRenderer& renderer)
@@ -289,6 +318,9 @@ void TerrainRenderer::BuildPatches()
     m_Patches.clear();
     m_Drawn.clear();
     m_LastSubmitted.clear();
+    m_Selected.clear();
+    m_Settled = false;
+    ++m_Changes;
     // An empty (refused) heightmap has no patches: nothing is drawn.
     if (heightmap.IsEmpty())
         return;
@@ -373,9 +405,14 @@ void TerrainRenderer::UpdateLOD(const TerrainLODView& view, int maximumLOD, floa
     const float halfAngle = view.fieldOfView * 0.5f / 360.0f * 2.0f * 3.1415927f;
     const float n = view.nearClip;
     m_LODScale = n / std::fabs(n * std::tan(halfAngle)) / (2.0f * pixelError / view.pixelHeight);
+    ++m_Rounds;
     if (m_Patches.empty())
         return;
+    m_Selected.swap(m_SelectedBefore);
+    m_Selected.clear();
     SelectPatch(m_Patches.back());
+    if (m_Selected != m_SelectedBefore)
+        ++m_Changes;
 }
 
 void TerrainRenderer::HideDescendants(const TerrainPatch& patch)
@@ -391,13 +428,18 @@ void TerrainRenderer::HideDescendants(const TerrainPatch& patch)
     }
 }
 
-void TerrainRenderer::DrawAtOwnLevel(TerrainPatch& patch)
+void TerrainRenderer::SetNearFlag(TerrainPatch& patch) const
 {
-    patch.state = kTerrainPatchDrawn;
     if (SquaredDistanceToCamera(patch) < m_BaseMapDistanceSquared)
         patch.flags |= kTerrainPatchNear;
     else
         patch.flags &= UInt8(~kTerrainPatchNear);
+}
+
+void TerrainRenderer::DrawAtOwnLevel(TerrainPatch& patch)
+{
+    patch.state = kTerrainPatchDrawn;
+    SetNearFlag(patch);
     HideDescendants(patch);
 }
 
@@ -407,6 +449,7 @@ void TerrainRenderer::SelectPatch(TerrainPatch& patch)
     const float allowed = m_LODScale * patch.error;
     if (d2 > allowed * allowed || patch.level <= m_MaximumLOD) {
         DrawAtOwnLevel(patch);
+        m_Selected.push_back(UInt32(GetPatchIndexOf(patch)));
         return;
     }
     patch.state = kTerrainPatchSplit;
@@ -420,16 +463,77 @@ void TerrainRenderer::SetNeighbours(TerrainRenderer* left, TerrainRenderer* righ
     TerrainRenderer* const neighbours[4] = {left, right, top, bottom};
     if (std::equal(neighbours, neighbours + 4, m_Neighbours))
         return;
+    ++m_Changes;
+    for (TerrainRenderer* neighbour : m_Neighbours)
+        if (neighbour != nullptr)
+            neighbour->Unlink(this);
     std::copy(neighbours, neighbours + 4, m_Neighbours);
+    for (TerrainRenderer* neighbour : m_Neighbours)
+        Link(neighbour);
     // The normals on the edges read the neighbours' heights: a new neighbour refills the patches' vertices.
     for (TerrainPatch& patch : m_Patches)
         patch.flags |= kTerrainPatchVerticesDirty;
 }
 
+bool TerrainRenderer::CanKeepSettledSelection() const
+{
+    // Every renderer of the group (linked to this one either way, directly or through others): settled after its
+    // last change, in the round before the selection it made this round.
+    constexpr size_t kMaxGroup = 64;
+    const TerrainRenderer* group[kMaxGroup] = {this};
+    size_t count = 1;
+    const auto join = [&](const TerrainRenderer* other) {
+        if (other == nullptr || std::find(group, group + count, other) != group + count)
+            return true;
+        if (count == kMaxGroup)
+            return false;
+        group[count++] = other;
+        return true;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const TerrainRenderer& member = *group[i];
+        if (!member.m_Settled || member.m_SettledChanges != member.m_Changes ||
+            member.m_SettledRound + 1 != member.m_Rounds)
+            return false;
+        for (const TerrainRenderer* neighbour : member.m_Neighbours)
+            if (!join(neighbour))
+                return false;
+        for (const TerrainRenderer* other : member.m_LinkedFrom)
+            if (!join(other))
+                return false;
+    }
+    return true;
+}
+
+void TerrainRenderer::RestoreSettledSelection()
+{
+    // The settled drawn patches refine this round's own selection, which equals the last one: each is drawn again
+    // and its ancestors up to the first split one are split; the near bits follow the camera as stitching sets them.
+    for (const UInt32 i : m_Drawn) {
+        TerrainPatch& patch = m_Patches[i];
+        patch.state = kTerrainPatchDrawn;
+        SetNearFlag(patch);
+        for (TerrainPatch* child = &patch; child->level < m_Levels;) {
+            TerrainPatch& parent = ParentOf(*child);
+            if (parent.state == kTerrainPatchSplit)
+                break;
+            parent.state = kTerrainPatchSplit;
+            child = &parent;
+        }
+    }
+}
+
 void TerrainRenderer::ApplyStitching()
 {
-    if (!m_Patches.empty())
-        StitchPatch(m_Patches.back());
+    m_StitchedRound = m_Rounds;
+    if (m_Patches.empty())
+        return;
+    if (CanKeepSettledSelection()) {
+        RestoreSettledSelection();
+        m_KeptRound = m_Rounds;
+        return;
+    }
+    StitchPatch(m_Patches.back());
 }
 
 void TerrainRenderer::StitchPatch(TerrainPatch& patch)
@@ -460,6 +564,10 @@ void TerrainRenderer::ForceDrawn(TerrainPatch& patch)
 {
     if (patch.level >= m_Levels)
         return;
+    // Split after this round's edge masks (stitching out of the frame's order): those are no settled result.
+    if (m_SettledRound == m_Rounds)
+        m_Settled = false;
+    m_KeptRound = 0;
     TerrainPatch& parent = ParentOf(patch);
     if (parent.state == kTerrainPatchHidden)
         ForceDrawn(parent);
@@ -484,26 +592,38 @@ void TerrainRenderer::CollectDrawnIndices(const TerrainPatch& patch)
 
 void TerrainRenderer::ComputeEdgeMasks()
 {
-    // The drawn patches from the root down (every patch off that walk is hidden), in the order of the patches.
-    m_Drawn.clear();
-    if (!m_Patches.empty())
-        CollectDrawnIndices(m_Patches.back());
-    std::sort(m_Drawn.begin(), m_Drawn.end());
+    // Taken back whole, with the neighbours' too: the drawn patches and their masks are the settled ones.
+    bool kept = m_KeptRound == m_Rounds && m_Settled && m_SettledRound + 1 == m_Rounds;
+    for (const TerrainRenderer* neighbour : m_Neighbours)
+        kept = kept && (neighbour == nullptr || neighbour->m_KeptRound == neighbour->m_Rounds);
+    if (!kept) {
+        // The drawn patches from the root down (every patch off that walk is hidden), in the order of the patches.
+        m_Drawn.clear();
+        if (!m_Patches.empty())
+            CollectDrawnIndices(m_Patches.back());
+        std::sort(m_Drawn.begin(), m_Drawn.end());
+    }
     for (const UInt32 i : m_Drawn) {
         TerrainPatch& patch = m_Patches[i];
+        if (patch.previousState != kTerrainPatchDrawn || !std::isfinite(patch.error))
+            patch.flags |= kTerrainPatchVerticesDirty;
+        if (kept)
+            continue;
         int mask = 0;
         for (int direction = 0; direction < 4; ++direction) {
             const TerrainPatch* neighbour = GetNeighbourPatch(patch, direction);
             if (neighbour == nullptr || neighbour->state != kTerrainPatchHidden)
                 mask |= 1 << direction;
         }
-        if (patch.previousState != kTerrainPatchDrawn || !std::isfinite(patch.error))
-            patch.flags |= kTerrainPatchVerticesDirty;
         if (mask != patch.edgeMask) {
             patch.edgeMask = mask;
             patch.flags |= kTerrainPatchIndicesDirty;
         }
     }
+    // Only a stitched selection settles.
+    m_Settled = m_StitchedRound == m_Rounds && m_Rounds != 0;
+    m_SettledRound = m_Rounds;
+    m_SettledChanges = m_Changes;
 }
 
 void TerrainRenderer::CollectDrawn(const TerrainPatch& patch, std::vector<const TerrainPatch*>& patches) const

@@ -126,8 +126,15 @@ public:
     void UpdateLOD(const TerrainLODView& view, int maximumLOD, float pixelError, float baseMapDistance);
     // Left, right, bottom, top: the same camera's renderers of the neighbouring terrains (null for none).
     void SetNeighbours(TerrainRenderer* left, TerrainRenderer* right, TerrainRenderer* bottom, TerrainRenderer* top);
+    // The stitched selection depends only on the selections of the renderers linked together (either way, through
+    // others too) and on their links. When none of them changed since the last frame's stitched selection, and
+    // each of them made its selection again this frame, that result is taken back instead of stitched anew: the
+    // same states, edge masks and drawn patches as stitching gives.
     void ApplyStitching();
-    // Every drawn patch's edge mask; patches newly drawn get their vertices marked dirty.
+    // Whether this frame's stitching took the settled result back.
+    bool KeptSettledSelection() const { return m_KeptRound != 0 && m_KeptRound == m_Rounds; }
+    // Every drawn patch's edge mask; patches newly drawn get their vertices marked dirty. After stitching, the
+    // drawn patches are kept as the settled result of this frame.
     void ComputeEdgeMasks();
     // Edge masks, then one patch renderer per drawn patch and material; buffers of patches no longer drawn go
     // back to the pool.
@@ -187,6 +194,11 @@ private:
     void StitchPatch(TerrainPatch& patch);
     void ForceDrawn(TerrainPatch& patch);
     float SquaredDistanceToCamera(const TerrainPatch& patch) const;
+    void SetNearFlag(TerrainPatch& patch) const;
+    bool CanKeepSettledSelection() const;
+    void RestoreSettledSelection();
+    void Link(TerrainRenderer* neighbour);
+    void Unlink(TerrainRenderer* neighbour);
     void CollectDrawn(const TerrainPatch& patch, std::vector<const TerrainPatch*>& patches) const;
     void CollectDrawnIndices(const TerrainPatch& patch);
     // The world height of sample (x, y), a sample beyond the grid read from the neighbouring terrain there.
@@ -220,6 +232,19 @@ private:
     IndexBuffer* m_IndexBuffers[16] = {};
     UInt32 m_IndexCounts[16] = {};
     std::vector<TerrainPatchRenderer*> m_Submitted;  // this frame's patch renderers still alive
+
+    // The settled result. The changes of this renderer that can alter its group's stitched selection are counted:
+    // an own selection unlike the last one, new links either way, rebuilt patches.
+    UInt64 m_Changes = 0;
+    std::vector<TerrainRenderer*> m_LinkedFrom;  // the renderers that have this one as a neighbour
+    std::vector<UInt32> m_Selected;              // the last UpdateLOD's own drawn patches, in visit order
+    std::vector<UInt32> m_SelectedBefore;
+    UInt32 m_Rounds = 0;         // UpdateLOD calls
+    UInt32 m_StitchedRound = 0;  // the round of the last ApplyStitching
+    UInt32 m_KeptRound = 0;      // the round whose stitching took the settled result back
+    bool m_Settled = false;      // m_Drawn is the stitched selection of round m_SettledRound
+    UInt32 m_SettledRound = 0;
+    UInt64 m_SettledChanges = 0;  // m_Changes then
 };
 
 }  // namespace Vexil

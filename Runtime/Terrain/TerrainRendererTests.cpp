@@ -2,6 +2,8 @@
 // their normals across neighbouring terrains' seams, the level-of-detail choice and the stitching that keeps every
 // drawn patch within one level of its neighbours, across neighbouring terrains too.
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
+#include "Runtime/Renderers/IntermediateRenderer.h"
+#include "Runtime/Terrain/TerrainPatchRenderer.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Terrain/TestSupport/TerrainDataFixture.h"
 #include "Runtime/Terrain/TestSupport/TerrainTestModule.h"
@@ -13,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -300,6 +303,119 @@ TEST_F(TerrainRendererTest, NoDrawnPatchBordersOneMoreThanOneLevelCoarserAlongAC
     }
     // The path is chosen so that the selection alone would crack somewhere.
     EXPECT_GT(forcedSplits, 0);
+}
+
+// The stitched selection kept while nothing changes is the one stitching anew gives: four neighbouring terrains
+// culled along a camera path that stops now and then, with one terrain's maximum level of detail changed and a
+// link dropped and made again on the way, against four new renderers culled from scratch each frame. Every
+// patch's state, the drawn patches' near bits and edge masks, and the submitted records, one by one.
+TEST_F(TerrainRendererTest, TheKeptStitchedSelectionIsTheOneAFreshCullMakesAsTheCameraAndTheNeighboursChange)
+{
+    Vexil::TerrainData& data = MakeData(6, Vector3f(1, 200, 1));
+    struct Grid {
+        TerrainRenderer* at[2][2];
+        TerrainRenderer* Get(int gx, int gy) const
+        {
+            return gx < 0 || gy < 0 || gx > 1 || gy > 1 ? nullptr : at[gy][gx];
+        }
+    };
+    const auto makeGrid = [&](std::vector<std::unique_ptr<TerrainRenderer>>& owned) {
+        Grid grid;
+        owned.clear();
+        for (int gy = 0; gy < 2; ++gy)
+            for (int gx = 0; gx < 2; ++gx) {
+                owned.push_back(
+                    std::make_unique<TerrainRenderer>(data, Vector3f(1024.0f * float(gx), 0, 1024.0f * float(gy))));
+                grid.at[gy][gx] = owned.back().get();
+            }
+        return grid;
+    };
+    Vexil::Material* passes[2] = {nullptr, nullptr};
+    const auto cull = [&](const Grid& grid, const Vector3f& camera, int frame, IntermediateRendererList& list) {
+        for (int gy = 0; gy < 2; ++gy)
+            for (int gx = 0; gx < 2; ++gx) {
+                const int maximumLOD = gx == 1 && gy == 0 && frame >= 12 && frame < 18 ? 2 : 0;
+                grid.at[gy][gx]->UpdateLOD(View(camera), maximumLOD, 5.0f, 300.0f);
+            }
+        for (int gy = 0; gy < 2; ++gy)
+            for (int gx = 0; gx < 2; ++gx) {
+                // The top-left terrain loses its right neighbour for two frames.
+                const bool dropped = gx == 0 && gy == 1 && (frame == 21 || frame == 22);
+                grid.at[gy][gx]->SetNeighbours(grid.Get(gx - 1, gy), dropped ? nullptr : grid.Get(gx + 1, gy),
+                                               grid.Get(gx, gy - 1), grid.Get(gx, gy + 1));
+            }
+        for (int gy = 0; gy < 2; ++gy)
+            for (int gx = 0; gx < 2; ++gx)
+                grid.at[gy][gx]->ApplyStitching();
+        Vexil::TerrainSubmission submission;
+        submission.list = &list;
+        submission.layer = 3;
+        submission.passMaterials = passes;
+        submission.passMaterialCount = 2;
+        for (int gy = 0; gy < 2; ++gy)
+            for (int gx = 0; gx < 2; ++gx)
+                grid.at[gy][gx]->SubmitPatches(submission);
+    };
+    std::vector<std::unique_ptr<TerrainRenderer>> keptOwned, freshOwned;
+    const Grid kept = makeGrid(keptOwned);
+    IntermediateRendererList keptList, freshList;
+    int keptFrames = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        // Three frames at each stop: the second and third keep the settled result unless a neighbour changed.
+        const float t = float(frame / 3) / 9.0f;
+        const Vector3f camera(150.0f + 1700.0f * t, 40.0f + 30.0f * std::sin(t * 7.0f), 1850.0f - 1600.0f * t);
+        cull(kept, camera, frame, keptList);
+        const Grid fresh = makeGrid(freshOwned);
+        cull(fresh, camera, frame, freshList);
+        for (int gy = 0; gy < 2; ++gy)
+            for (int gx = 0; gx < 2; ++gx) {
+                SCOPED_TRACE("frame " + std::to_string(frame) + " terrain " + std::to_string(gx) + "," +
+                             std::to_string(gy));
+                keptFrames += kept.at[gy][gx]->KeptSettledSelection() ? 1 : 0;
+                EXPECT_FALSE(fresh.at[gy][gx]->KeptSettledSelection());
+                const std::vector<TerrainPatch>& a = kept.at[gy][gx]->GetPatches();
+                const std::vector<TerrainPatch>& b = fresh.at[gy][gx]->GetPatches();
+                ASSERT_EQ(a.size(), b.size());
+                for (size_t i = 0; i < a.size(); ++i) {
+                    ASSERT_EQ(a[i].state, b[i].state) << "patch " << i;
+                    if (a[i].state != Vexil::kTerrainPatchDrawn)
+                        continue;
+                    EXPECT_EQ(a[i].edgeMask, b[i].edgeMask) << "patch " << i;
+                    EXPECT_EQ(a[i].flags & Vexil::kTerrainPatchNear, b[i].flags & Vexil::kTerrainPatchNear)
+                        << "patch " << i;
+                }
+            }
+        ASSERT_EQ(keptList.GetCount(), freshList.GetCount()) << "frame " << frame;
+        for (size_t i = 0; i < keptList.GetCount(); ++i) {
+            SCOPED_TRACE("frame " + std::to_string(frame) + " record " + std::to_string(i));
+            const auto& a = static_cast<const Vexil::TerrainPatchRenderer&>(keptList.GetRenderer(i));
+            const auto& b = static_cast<const Vexil::TerrainPatchRenderer&>(freshList.GetRenderer(i));
+            EXPECT_EQ(a.GetPatchIndex(), b.GetPatchIndex());
+            EXPECT_EQ(a.GetMaterial(0).GetInstanceID(), b.GetMaterial(0).GetInstanceID());
+            EXPECT_EQ(a.GetLayer(), b.GetLayer());
+            EXPECT_EQ(a.GetCastShadows(), b.GetCastShadows());
+            EXPECT_EQ(a.GetReceiveShadows(), b.GetReceiveShadows());
+            EXPECT_EQ(a.GetLightmapIndexInt(0), b.GetLightmapIndexInt(0));
+            EXPECT_EQ(a.GetLightmapIndexInt(1), b.GetLightmapIndexInt(1));
+            EXPECT_EQ(a.GetReflectionProbeUsage(), b.GetReflectionProbeUsage());
+            EXPECT_TRUE(a.IsVisibleInScene());
+            const TransformInfo& ta = a.GetTransformInfo();
+            const TransformInfo& tb = b.GetTransformInfo();
+            EXPECT_EQ(ta.worldAABB.m_Center, tb.worldAABB.m_Center);
+            EXPECT_EQ(ta.worldAABB.m_Extent, tb.worldAABB.m_Extent);
+            EXPECT_EQ(ta.localAABB.m_Center, tb.localAABB.m_Center);
+            for (int k = 0; k < 16; ++k)
+                EXPECT_EQ(ta.worldMatrix.Get(k % 4, k / 4), tb.worldMatrix.Get(k % 4, k / 4));
+            EXPECT_EQ(ta.transformType, tb.transformType);
+            EXPECT_EQ(keptList.GetBounds()[i].m_Center, freshList.GetBounds()[i].m_Center);
+        }
+        // The render loop's end of the frame.
+        freshList.Clear();
+        keptList.Clear();
+    }
+    // Still frames keep the result; moves, the changed level of detail and the dropped link stitch anew.
+    EXPECT_GT(keptFrames, 20);
+    EXPECT_LT(keptFrames, 4 * 30 - 20);
 }
 
 }  // namespace
