@@ -138,6 +138,7 @@ void IntermediateRendererList::Add(IntermediateRenderer& renderer)
     SceneNode node;
     node.renderer = &renderer;
     node.layer = renderer.GetLayer();
+    renderer.m_Listed = true;
     m_Nodes.push_back(node);
     m_Bounds.push_back(renderer.GetTransformInfo().worldAABB);
 }
@@ -150,8 +151,13 @@ RendererList IntermediateRendererList::GetRendererList() const
 
 void IntermediateRendererList::Clear(size_t first)
 {
-    for (size_t i = first; i < m_Nodes.size(); ++i)
-        IntermediateRenderer::Destroy(static_cast<IntermediateRenderer*>(m_Nodes[i].renderer));
+    for (size_t i = first; i < m_Nodes.size(); ++i) {
+        auto* renderer = static_cast<IntermediateRenderer*>(m_Nodes[i].renderer);
+        if (renderer->m_KeptByMaker)
+            renderer->m_Listed = false;
+        else
+            IntermediateRenderer::Destroy(renderer);
+    }
     if (first < m_Nodes.size()) {
         m_Nodes.resize_uninitialized(first);
         m_Bounds.resize_uninitialized(first);

@@ -1,7 +1,10 @@
 #pragma once
 // Intermediate renderers: one-frame renderers without a game object, made by draw calls (a mesh with a material
 // at a matrix). Each goes into one camera's list (drawn by that camera only) or the renderer scene's list (drawn
-// by every camera), and is destroyed when that list is cleared. They are culled and drawn like any renderer.
+// by every camera), and is destroyed when that list is cleared. They are culled and drawn like any renderer. A
+// renderer its maker keeps from frame to frame (SetKeptByMaker) is only taken off the list when the list is cleared;
+// the maker destroys it while it is off every list, or hands it back to the list it is on (SetKeptByMaker(false)),
+// which destroys it when cleared.
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Objects/ListNode.h"
 #include "Runtime/Renderers/BaseRenderer.h"
@@ -28,7 +31,8 @@ public:
     void Initialize(const Matrix4x4f& matrix, int scaleKind, const AABB& localBounds, const AABB& worldBounds,
                     PPtr<Material> material, int layer, uint8_t castShadows, bool receiveShadows);
 
-    int GetLayer() const override { return m_Layer; }
+    // Final: the lists ask it of every entry they take, without a virtual call.
+    int GetLayer() const final { return m_Layer; }
     uint32_t GetLayerMask() const { return 1u << m_Layer; }
     int GetMaterialCount() const override { return 1; }
     PPtr<Material> GetMaterial(int) const override { return m_Material; }
@@ -48,6 +52,10 @@ public:
 
     // Instances come from pools: destroy them through this, never delete.
     static void Destroy(IntermediateRenderer* renderer);
+    void SetKeptByMaker(bool kept) { m_KeptByMaker = kept; }
+    bool IsKeptByMaker() const { return m_KeptByMaker; }
+    // On a list now (a kept renderer goes on one list at a time).
+    bool IsListed() const { return m_Listed; }
     // The pool of a class that keeps its own (null: the mesh renderers' pools).
     virtual FixedBlockPool* GetOwnPool() const { return nullptr; }
 
@@ -56,6 +64,11 @@ protected:
     PPtr<Material> m_Material;
     int32_t m_Layer;
     Mesh* m_Mesh = nullptr;
+
+private:
+    friend class IntermediateRendererList;
+    bool m_KeptByMaker = false;
+    bool m_Listed = false;
 };
 
 class MeshIntermediateRenderer : public IntermediateRenderer {
@@ -94,7 +107,8 @@ public:
     IntermediateRendererList& operator=(const IntermediateRendererList&) = delete;
 
     void Add(IntermediateRenderer& renderer);
-    // Destroys the renderers from position first to the end and shortens the list to first.
+    // Destroys the renderers from position first to the end (takes the kept ones off) and shortens the list to
+    // first.
     void Clear(size_t first = 0);
 
     size_t GetCount() const { return m_Nodes.size(); }

@@ -1,7 +1,9 @@
 #pragma once
 // One drawn patch of a terrain's quad tree with one material, for one frame: a one-frame renderer in the
 // camera's list that, when the render loop draws it, has the terrain renderer bring the patch's vertex and index
-// buffers up to date and draw them. A patch whose terrain renderer is gone by then draws nothing. Main thread.
+// buffers up to date and draw them. A patch whose terrain renderer is gone by then draws nothing. The terrain
+// renderer keeps the renderers of the patches it goes on drawing from frame to frame (kept by their maker, one per
+// pass, chained). Main thread.
 #include "Runtime/Renderers/IntermediateRenderer.h"
 
 namespace Vexil {
@@ -20,6 +22,10 @@ public:
     int GetPatchIndex() const { return m_PatchIndex; }
     // The terrain renderer is being destroyed.
     void ForgetTerrainRenderer() { m_Terrain = nullptr; }
+    // The material it was initialized with.
+    PPtr<::Material> GetInitializedMaterial() const { return m_Material; }
+    // The kept renderer of the patch's next pass.
+    TerrainPatchRenderer*& NextPass() { return m_NextPass; }
 
     // A renderer from the pool; the caller initializes it, then lists it (AddTo).
     static TerrainPatchRenderer* Create(TerrainRenderer& terrain, int patchIndex);
@@ -32,6 +38,7 @@ public:
 private:
     TerrainRenderer* m_Terrain;
     int m_PatchIndex;
+    TerrainPatchRenderer* m_NextPass = nullptr;
 };
 
 }  // namespace Vexil

@@ -118,12 +118,16 @@ std::vector<UInt16> BuildPatchTriangles(int mask)
 
 TerrainRenderer::TerrainRenderer(TerrainData& data, const Vector3f& position) : m_Data(&data), m_Position(position)
 {
+    // Every patch renderer has the terrain's matrix, a translation: its scale kind is found once.
+    m_Matrix.SetTranslate(m_Position);
+    m_ScaleKind = ComputeTransformScaleKind(m_Matrix, 0.00001f);
     BuildPatches();
     m_RebuildCount = 1;
 }
 
 TerrainRenderer::~TerrainRenderer()
 {
+    ReleaseAllKeptRenderers();
     for (TerrainPatchRenderer* renderer : m_Submitted)
         renderer->ForgetTerrainRenderer();
     DeleteDeviceBuffers();
@@ -198,6 +202,7 @@ void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
     m_PatchVertexBuffers.resize(m_Patches.size(), nullptr);
     // A patch no longer drawn gives its vertices back for the patches that are. Only the patches the last
     // submission drew and this frame's are visited, not the whole tree.
+    m_KeptRenderers.resize(m_Patches.size(), nullptr);
     for (const UInt32 i : m_LastSubmitted) {
         TerrainPatch& patch = m_Patches[i];
         if (patch.state == kTerrainPatchDrawn)
@@ -205,38 +210,129 @@ void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
         if (patch.previousState == kTerrainPatchDrawn)
             ReturnVertexBuffer(i);
         patch.previousState = patch.state;
+        ReleaseKeptRenderers(i);
     }
     m_LastSubmitted = m_Drawn;
-    Matrix4x4f matrix;
-    matrix.SetTranslate(m_Position);
-    // Every patch renderer has the terrain's matrix, a translation: its scale kind is found once, and each
-    // patch's world bounds are its local ones moved by it, as the patch keeps them.
-    const int scaleKind = ComputeTransformScaleKind(matrix, 0.00001f);
+    // A kept patch renderer holds what the last submission gave it: it is initialized again only when this one
+    // differs, or its material does (the patch crossed the base-map distance).
+    const bool sameSubmission = KeepSubmissionSettings(submission);
     for (const UInt32 i : m_Drawn) {
         TerrainPatch& patch = m_Patches[i];
         patch.previousState = patch.state;
         const bool near = (patch.flags & kTerrainPatchNear) != 0;
         const int count = near ? submission.passMaterialCount : (submission.baseMapMaterial != nullptr ? 1 : 0);
-        const AABB local(patch.worldBounds.m_Center - m_Position, patch.worldBounds.m_Extent);
+        TerrainPatchRenderer** link = &m_KeptRenderers[i];
         for (int pass = 0; pass < count; ++pass) {
             Material* material = near ? submission.passMaterials[pass] : submission.baseMapMaterial;
-            TerrainPatchRenderer* renderer = TerrainPatchRenderer::Create(*this, int(i));
-            if (renderer == nullptr)
-                return;
-            renderer->Initialize(matrix, scaleKind, local, AABB(local.m_Center + m_Position, local.m_Extent),
-                                 PPtr<::Material>::FromInstanceID(material != nullptr ? material->GetInstanceID() : 0),
-                                 submission.layer, submission.castShadows ? 2 : 0, true);
-            renderer->SetReflectionProbeUsage(submission.reflectionProbeUsage);
-            renderer->SetProbeAnchor(submission.probeAnchor);
-            renderer->SetLightmapIndexInt(m_LightmapIndex, 0);
-            renderer->SetLightmapIndexInt(m_LightmapIndexDynamic, 1);
-            renderer->SetLightmapST(m_LightmapScaleOffset, 0);
-            renderer->SetLightmapST(m_LightmapScaleOffsetDynamic, 1);
+            const PPtr<::Material> materialPointer =
+                PPtr<::Material>::FromInstanceID(material != nullptr ? material->GetInstanceID() : 0);
+            TerrainPatchRenderer* renderer = *link;
+            if (renderer != nullptr && renderer->IsListed()) {
+                // Still listed by a submission whose list was not cleared since: this one gets a renderer of its
+                // own, for the frame.
+                TerrainPatchRenderer* once = TerrainPatchRenderer::Create(*this, int(i));
+                if (once == nullptr)
+                    return;
+                InitializePatchRenderer(*once, patch, materialPointer, submission);
+                once->AddTo(submission.list);
+                m_Submitted.push_back(once);
+                link = &renderer->NextPass();
+                continue;
+            }
+            if (renderer == nullptr) {
+                renderer = TerrainPatchRenderer::Create(*this, int(i));
+                if (renderer == nullptr)
+                    return;
+                renderer->SetKeptByMaker(true);
+                *link = renderer;
+                InitializePatchRenderer(*renderer, patch, materialPointer, submission);
+            } else if (!sameSubmission || renderer->GetInitializedMaterial() != materialPointer) {
+                InitializePatchRenderer(*renderer, patch, materialPointer, submission);
+            }
             // Listed once initialized: the list keeps the layer and world bounds it finds.
             renderer->AddTo(submission.list);
-            m_Submitted.push_back(renderer);
+            link = &renderer->NextPass();
         }
+        // Fewer passes than last time: the rest go.
+        ReleaseKeptRenderers(*link);
     }
+}
+
+void TerrainRenderer::InitializePatchRenderer(TerrainPatchRenderer& renderer, const TerrainPatch& patch,
+                                              PPtr<::Material> material, const TerrainSubmission& submission) const
+{
+    // The patch's world bounds are its local ones moved by the terrain's matrix, as the patch keeps them.
+    const AABB local(patch.worldBounds.m_Center - m_Position, patch.worldBounds.m_Extent);
+    renderer.Initialize(m_Matrix, m_ScaleKind, local, AABB(local.m_Center + m_Position, local.m_Extent), material,
+                        submission.layer, submission.castShadows ? 2 : 0, true);
+    renderer.SetReflectionProbeUsage(submission.reflectionProbeUsage);
+    renderer.SetProbeAnchor(submission.probeAnchor);
+    renderer.SetLightmapIndexInt(m_LightmapIndex, 0);
+    renderer.SetLightmapIndexInt(m_LightmapIndexDynamic, 1);
+    renderer.SetLightmapST(m_LightmapScaleOffset, 0);
+    renderer.SetLightmapST(m_LightmapScaleOffsetDynamic, 1);
+}
+
+bool TerrainRenderer::KeepSubmissionSettings(const TerrainSubmission& submission)
+{
+    const auto id = [](const Material* material) { return material != nullptr ? material->GetInstanceID() : 0; };
+    KeptSubmission& kept = m_KeptSubmission;
+    const size_t passes = size_t(std::max(submission.passMaterialCount, 0));
+    bool same = kept.layer == submission.layer && kept.castShadows == submission.castShadows &&
+                kept.reflectionProbeUsage == submission.reflectionProbeUsage &&
+                kept.probeAnchor == submission.probeAnchor.GetInstanceID() &&
+                kept.baseMapMaterial == id(submission.baseMapMaterial) && kept.passMaterials.size() == passes &&
+                kept.lightmapIndices[0] == m_LightmapIndex && kept.lightmapIndices[1] == m_LightmapIndexDynamic &&
+                kept.lightmapScaleOffsets[0] == m_LightmapScaleOffset &&
+                kept.lightmapScaleOffsets[1] == m_LightmapScaleOffsetDynamic;
+    for (size_t pass = 0; same && pass < passes; ++pass)
+        same = kept.passMaterials[pass] == id(submission.passMaterials[pass]);
+    if (same)
+        return true;
+    kept.layer = submission.layer;
+    kept.castShadows = submission.castShadows;
+    kept.reflectionProbeUsage = submission.reflectionProbeUsage;
+    kept.probeAnchor = submission.probeAnchor.GetInstanceID();
+    kept.baseMapMaterial = id(submission.baseMapMaterial);
+    kept.passMaterials.resize(passes);
+    for (size_t pass = 0; pass < passes; ++pass)
+        kept.passMaterials[pass] = id(submission.passMaterials[pass]);
+    kept.lightmapIndices[0] = m_LightmapIndex;
+    kept.lightmapIndices[1] = m_LightmapIndexDynamic;
+    kept.lightmapScaleOffsets[0] = m_LightmapScaleOffset;
+    kept.lightmapScaleOffsets[1] = m_LightmapScaleOffsetDynamic;
+    return false;
+}
+
+void TerrainRenderer::ReleaseKeptRenderers(TerrainPatchRenderer*& first)
+{
+    // A renderer still listed goes back to its list, which destroys it when cleared; the others go now.
+    for (TerrainPatchRenderer* renderer = first; renderer != nullptr;) {
+        TerrainPatchRenderer* next = renderer->NextPass();
+        renderer->NextPass() = nullptr;
+        if (renderer->IsListed()) {
+            renderer->SetKeptByMaker(false);
+            m_Submitted.push_back(renderer);
+        } else {
+            renderer->ForgetTerrainRenderer();
+            IntermediateRenderer::Destroy(renderer);
+        }
+        renderer = next;
+    }
+    first = nullptr;
+}
+
+void TerrainRenderer::ReleaseKeptRenderers(size_t patchIndex)
+{
+    if (patchIndex < m_KeptRenderers.size())
+        ReleaseKeptRenderers(m_KeptRenderers[patchIndex]);
+}
+
+void TerrainRenderer::ReleaseAllKeptRenderers()
+{
+    for (TerrainPatchRenderer*& first : m_KeptRenderers)
+        ReleaseKeptRenderers(first);
+    m_KeptRenderers.clear();
 }
 
 IndexBuffer* TerrainRenderer::GetIndexBuffer(int mask, UInt32& indexCount)
@@ -315,11 +411,13 @@ void TerrainRenderer::BuildPatches()
     const Heightmap& heightmap = m_Data->GetHeightmap();
     m_Scale = heightmap.GetScale();
     m_Levels = heightmap.IsEmpty() ? 0 : heightmap.GetLevels();
+    ReleaseAllKeptRenderers();
     m_Patches.clear();
     m_Drawn.clear();
     m_LastSubmitted.clear();
     m_Selected.clear();
     m_Settled = false;
+    m_PendingSelection = false;
     ++m_Changes;
     // An empty (refused) heightmap has no patches: nothing is drawn.
     if (heightmap.IsEmpty())
@@ -349,6 +447,7 @@ TerrainPatch* TerrainRenderer::GetPatch(int x, int y, int level)
 {
     if (m_Patches.empty() || level < 0 || level > m_Levels)
         return nullptr;
+    ResolvePendingSelection();
     const int side = PatchesPerSide(m_Levels, level);
     if (x < 0 || y < 0 || x >= side || y >= side)
         return nullptr;
@@ -357,6 +456,7 @@ TerrainPatch* TerrainRenderer::GetPatch(int x, int y, int level)
 
 TerrainPatch* TerrainRenderer::GetNeighbourPatch(const TerrainPatch& patch, int direction, TerrainRenderer** owner)
 {
+    ResolvePendingSelection();
     static constexpr int kDX[4] = {-1, 1, 0, 0};
     static constexpr int kDY[4] = {0, 0, 1, -1};
     const int side = PatchesPerSide(m_Levels, patch.level);
@@ -406,13 +506,46 @@ void TerrainRenderer::UpdateLOD(const TerrainLODView& view, int maximumLOD, floa
     const float n = view.nearClip;
     m_LODScale = n / std::fabs(n * std::tan(halfAngle)) / (2.0f * pixelError / view.pixelHeight);
     ++m_Rounds;
+    m_PendingSelection = false;
     if (m_Patches.empty())
         return;
     m_Selected.swap(m_SelectedBefore);
     m_Selected.clear();
-    SelectPatch(m_Patches.back());
-    if (m_Selected != m_SelectedBefore)
+    FindSelection(m_Patches.back());
+    const bool same = m_Selected == m_SelectedBefore;
+    if (!same)
         ++m_Changes;
+    // The patches hold last frame's stitched selection, which this selection, the same as last frame's, leads to
+    // again unless a neighbour's changed: the states are written only when something looks at them first.
+    if (same && m_Settled && m_SettledRound + 1 == m_Rounds) {
+        m_PendingSelection = true;
+        return;
+    }
+    SelectPatch(m_Patches.back());
+}
+
+void TerrainRenderer::ResolvePendingSelection()
+{
+    if (!m_PendingSelection)
+        return;
+    m_PendingSelection = false;
+    SelectPatch(m_Patches.back());
+}
+
+bool TerrainRenderer::DrawnAtOwnLevel(const TerrainPatch& patch) const
+{
+    const float allowed = m_LODScale * patch.error;
+    return SquaredDistanceToCamera(patch) > allowed * allowed || patch.level <= m_MaximumLOD;
+}
+
+void TerrainRenderer::FindSelection(const TerrainPatch& patch)
+{
+    if (DrawnAtOwnLevel(patch)) {
+        m_Selected.push_back(UInt32(GetPatchIndexOf(patch)));
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        FindSelection(ChildOf(patch, i));
 }
 
 void TerrainRenderer::HideDescendants(const TerrainPatch& patch)
@@ -445,11 +578,8 @@ void TerrainRenderer::DrawAtOwnLevel(TerrainPatch& patch)
 
 void TerrainRenderer::SelectPatch(TerrainPatch& patch)
 {
-    const float d2 = SquaredDistanceToCamera(patch);
-    const float allowed = m_LODScale * patch.error;
-    if (d2 > allowed * allowed || patch.level <= m_MaximumLOD) {
+    if (DrawnAtOwnLevel(patch)) {
         DrawAtOwnLevel(patch);
-        m_Selected.push_back(UInt32(GetPatchIndexOf(patch)));
         return;
     }
     patch.state = kTerrainPatchSplit;
@@ -507,6 +637,13 @@ bool TerrainRenderer::CanKeepSettledSelection() const
 
 void TerrainRenderer::RestoreSettledSelection()
 {
+    if (m_PendingSelection) {
+        // Still as stitched then.
+        m_PendingSelection = false;
+        for (const UInt32 i : m_Drawn)
+            SetNearFlag(m_Patches[i]);
+        return;
+    }
     // The settled drawn patches refine this round's own selection, which equals the last one: each is drawn again
     // and its ancestors up to the first split one are split; the near bits follow the camera as stitching sets them.
     for (const UInt32 i : m_Drawn) {
@@ -533,6 +670,8 @@ void TerrainRenderer::ApplyStitching()
         m_KeptRound = m_Rounds;
         return;
     }
+    // The neighbours' states are written as they are looked at.
+    ResolvePendingSelection();
     StitchPatch(m_Patches.back());
 }
 
@@ -597,6 +736,7 @@ void TerrainRenderer::ComputeEdgeMasks()
     for (const TerrainRenderer* neighbour : m_Neighbours)
         kept = kept && (neighbour == nullptr || neighbour->m_KeptRound == neighbour->m_Rounds);
     if (!kept) {
+        ResolvePendingSelection();
         // The drawn patches from the root down (every patch off that walk is hidden), in the order of the patches.
         m_Drawn.clear();
         if (!m_Patches.empty())
@@ -638,6 +778,7 @@ void TerrainRenderer::CollectDrawn(const TerrainPatch& patch, std::vector<const 
 
 void TerrainRenderer::CollectDrawnPatches(std::vector<const TerrainPatch*>& patches) const
 {
+    const_cast<TerrainRenderer*>(this)->ResolvePendingSelection();
     patches.clear();
     if (!m_Patches.empty())
         CollectDrawn(m_Patches.back(), patches);
@@ -730,6 +871,7 @@ float TerrainRenderer::HeightAcrossNeighbours(int x, int y) const
 
 void TerrainRenderer::ReloadPrecomputedError()
 {
+    ResolvePendingSelection();
     const Heightmap& heightmap = m_Data->GetHeightmap();
     for (TerrainPatch& patch : m_Patches) {
         patch.error = heightmap.GetPatchError(patch.x, patch.y, patch.level);

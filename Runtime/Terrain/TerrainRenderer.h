@@ -6,6 +6,7 @@
 // meet a coarser neighbour (those are stitched by the patch's index pattern). Made by the terrain's per-camera
 // record, at the terrain's position when it was made. Main thread.
 #include "Runtime/Foundation/AABB.h"
+#include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Vector2.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Foundation/Vector4.h"
@@ -16,6 +17,7 @@
 
 class IndexBuffer;
 class IntermediateRendererList;
+class Material;
 class Transform;
 class VertexBuffer;
 struct ShaderChannelAssignment;
@@ -163,7 +165,11 @@ public:
         return const_cast<TerrainRenderer*>(this)->GetPatch(x, y, level);
     }
     TerrainPatch* GetNeighbourPatch(const TerrainPatch& patch, int direction, TerrainRenderer** owner = nullptr);
-    const std::vector<TerrainPatch>& GetPatches() const { return m_Patches; }
+    const std::vector<TerrainPatch>& GetPatches() const
+    {
+        const_cast<TerrainRenderer*>(this)->ResolvePendingSelection();
+        return m_Patches;
+    }
 
     // The patch's 289 vertices (row i along x, column j along y: vertex i x 17 + j), relative to the terrain.
     void FillPatchVertices(const TerrainPatch& patch, TerrainPatchVertex* vertices) const;
@@ -188,7 +194,12 @@ private:
         const size_t side = size_t(1) << (m_Levels - patch.level - 1);
         return m_Patches[m_LevelStarts[size_t(patch.level + 1)] + size_t(patch.y / 2) * side + size_t(patch.x / 2)];
     }
+    bool DrawnAtOwnLevel(const TerrainPatch& patch) const;
+    // The selection's drawn patches found, no state written.
+    void FindSelection(const TerrainPatch& patch);
     void SelectPatch(TerrainPatch& patch);
+    // The states of a selection that UpdateLOD left unwritten (see m_PendingSelection), written.
+    void ResolvePendingSelection();
     void HideDescendants(const TerrainPatch& patch);
     void DrawAtOwnLevel(TerrainPatch& patch);
     void StitchPatch(TerrainPatch& patch);
@@ -198,6 +209,13 @@ private:
     bool CanKeepSettledSelection() const;
     void RestoreSettledSelection();
     void Link(TerrainRenderer* neighbour);
+    void InitializePatchRenderer(TerrainPatchRenderer& renderer, const TerrainPatch& patch, PPtr<::Material> material,
+                                 const TerrainSubmission& submission) const;
+    // Whether the submission gives the kept patch renderers what the last one did (then kept as the last one).
+    bool KeepSubmissionSettings(const TerrainSubmission& submission);
+    void ReleaseKeptRenderers(TerrainPatchRenderer*& first);
+    void ReleaseKeptRenderers(size_t patchIndex);
+    void ReleaseAllKeptRenderers();
     void Unlink(TerrainRenderer* neighbour);
     void CollectDrawn(const TerrainPatch& patch, std::vector<const TerrainPatch*>& patches) const;
     void CollectDrawnIndices(const TerrainPatch& patch);
@@ -211,6 +229,8 @@ private:
 
     TerrainData* m_Data;
     Vector3f m_Position;
+    Matrix4x4f m_Matrix;  // the translation to the position
+    int m_ScaleKind = 0;
     TerrainRenderer* m_Neighbours[4] = {nullptr, nullptr, nullptr, nullptr};  // by direction
     Vector3f m_Scale = Vector3f(1, 1, 1);
     std::vector<TerrainPatch> m_Patches;
@@ -231,7 +251,21 @@ private:
     std::vector<VertexBuffer*> m_VertexBufferPool;
     IndexBuffer* m_IndexBuffers[16] = {};
     UInt32 m_IndexCounts[16] = {};
-    std::vector<TerrainPatchRenderer*> m_Submitted;  // this frame's patch renderers still alive
+    std::vector<TerrainPatchRenderer*> m_Submitted;  // one-frame patch renderers still alive
+    // The patch renderers kept from frame to frame: each drawn patch's first pass (parallel to the patches), and
+    // what the last submission gave them.
+    std::vector<TerrainPatchRenderer*> m_KeptRenderers;
+    struct KeptSubmission {
+        int layer = 0;
+        bool castShadows = false;
+        int reflectionProbeUsage = 0;
+        SInt32 probeAnchor = 0;
+        std::vector<SInt32> passMaterials;  // instance IDs
+        SInt32 baseMapMaterial = 0;
+        UInt16 lightmapIndices[2] = {};
+        Vector4f lightmapScaleOffsets[2] = {Vector4f(0, 0, 0, 0), Vector4f(0, 0, 0, 0)};
+    };
+    KeptSubmission m_KeptSubmission;
 
     // The settled result. The changes of this renderer that can alter its group's stitched selection are counted:
     // an own selection unlike the last one, new links either way, rebuilt patches.
@@ -243,6 +277,9 @@ private:
     UInt32 m_StitchedRound = 0;  // the round of the last ApplyStitching
     UInt32 m_KeptRound = 0;      // the round whose stitching took the settled result back
     bool m_Settled = false;      // m_Drawn is the stitched selection of round m_SettledRound
+    // This round's selection is last round's and the patches still hold the stitched selection it led to: the
+    // states are written when first looked at, unless stitching takes that result back.
+    bool m_PendingSelection = false;
     UInt32 m_SettledRound = 0;
     UInt64 m_SettledChanges = 0;  // m_Changes then
 };

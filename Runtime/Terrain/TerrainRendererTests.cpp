@@ -418,4 +418,57 @@ TEST_F(TerrainRendererTest, TheKeptStitchedSelectionIsTheOneAFreshCullMakesAsThe
     EXPECT_LT(keptFrames, 4 * 30 - 20);
 }
 
+// The patch renderers a terrain renderer keeps between frames: listed again each frame, never twice on a list,
+// handed to the list that still holds them when their patch stops being drawn or the terrain renderer goes.
+TEST_F(TerrainRendererTest, KeptPatchRenderersAreListedOnceAndOutliveNeitherTheirListNorTheirTerrainRenderer)
+{
+    Vexil::TerrainData& data = MakeData(4, Vector3f(1, 60, 1));
+    auto renderer = std::make_unique<TerrainRenderer>(data, Vector3f(0, 0, 0));
+    Vexil::Material* passes[1] = {nullptr};
+    Vexil::TerrainSubmission submission;
+    IntermediateRendererList list;
+    submission.list = &list;
+    submission.passMaterials = passes;
+    submission.passMaterialCount = 1;
+    const auto cull = [&](const Vector3f& camera) {
+        renderer->UpdateLOD(View(camera), 0, 5.0f, 1e9f);
+        renderer->ApplyStitching();
+        renderer->SubmitPatches(submission);
+    };
+    const Vector3f near(40, 20, 40), far(128, 1e7f, 128);
+    cull(near);
+    const size_t drawn = list.GetCount();
+    ASSERT_GT(drawn, 1u);
+    std::vector<const IntermediateRenderer*> first;
+    for (size_t i = 0; i < drawn; ++i)
+        first.push_back(&list.GetRenderer(i));
+    list.Clear();
+    // The next frame lists the same renderers; a second submission before the list is cleared gets its own.
+    cull(near);
+    ASSERT_EQ(list.GetCount(), drawn);
+    for (size_t i = 0; i < drawn; ++i)
+        EXPECT_EQ(&list.GetRenderer(i), first[i]);
+    renderer->SubmitPatches(submission);
+    ASSERT_EQ(list.GetCount(), 2 * drawn);
+    for (size_t i = 0; i < drawn; ++i) {
+        EXPECT_NE(&list.GetRenderer(drawn + i), first[i]);
+        EXPECT_EQ(static_cast<const Vexil::TerrainPatchRenderer&>(list.GetRenderer(drawn + i)).GetPatchIndex(),
+                  static_cast<const Vexil::TerrainPatchRenderer&>(list.GetRenderer(i)).GetPatchIndex());
+    }
+    // The camera leaves while the list still holds this frame's renderers: the patches no longer drawn hand theirs
+    // to the list, which destroys them when cleared (a sanitizer build sees any use after that).
+    cull(far);
+    EXPECT_EQ(list.GetCount(), 2 * drawn + 1);
+    list.Clear();
+    cull(near);
+    EXPECT_EQ(list.GetCount(), drawn);
+    // The terrain renderer goes while its renderers are listed: they stay until the list is cleared, drawing
+    // nothing.
+    renderer.reset();
+    for (size_t i = 0; i < list.GetCount(); ++i)
+        EXPECT_EQ(static_cast<const Vexil::TerrainPatchRenderer&>(list.GetRenderer(i)).GetTerrainRenderer(), nullptr);
+    list.Clear();
+    EXPECT_EQ(list.GetCount(), 0u);
+}
+
 }  // namespace
