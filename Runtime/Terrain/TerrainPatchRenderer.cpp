@@ -55,9 +55,9 @@ TerrainPatchRenderer* TerrainPatchRenderer::Create(TerrainRenderer& terrain, int
     return new (memory) TerrainPatchRenderer(&terrain, patchIndex);
 }
 
-void TerrainPatchRenderer::AddTo(IntermediateRendererList* list)
+IntermediateRendererList& TerrainPatchRenderer::ListOrScene(IntermediateRendererList* list)
 {
-    (list != nullptr ? *list : GetRendererScene().GetIntermediateRenderers()).Add(*this);
+    return list != nullptr ? *list : GetRendererScene().GetIntermediateRenderers();
 }
 
 }  // namespace Vexil

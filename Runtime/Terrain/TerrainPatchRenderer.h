@@ -27,10 +27,11 @@ public:
     // The kept renderer of the patch's next pass.
     TerrainPatchRenderer*& NextPass() { return m_NextPass; }
 
-    // A renderer from the pool; the caller initializes it, then lists it (AddTo).
+    // A renderer from the pool; the caller initializes it, then lists it (the list takes the renderer's layer and
+    // world bounds as they are then).
     static TerrainPatchRenderer* Create(TerrainRenderer& terrain, int patchIndex);
-    // Into the list (null: the scene's), which takes the renderer's layer and world bounds as they are now.
-    void AddTo(IntermediateRendererList* list);
+    // The submission's list: the camera's, or the scene's for none.
+    static IntermediateRendererList& ListOrScene(IntermediateRendererList* list);
     // The pool, at the terrain module's start-up and shutdown.
     static void CreatePool();
     static void DestroyPool();

@@ -198,34 +198,40 @@ void TerrainRenderer::DeleteDeviceBuffers()
 
 void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
 {
-    ComputeEdgeMasks();
+    // Kept masks leave each drawn patch's flags to the submission's walk of them.
+    bool nearFlags = false;
+    const bool keptMasks = BeginEdgeMasks(nearFlags);
     m_PatchVertexBuffers.resize(m_Patches.size(), nullptr);
-    // A patch no longer drawn gives its vertices back for the patches that are. Only the patches the last
-    // submission drew and this frame's are visited, not the whole tree.
     m_KeptRenderers.resize(m_Patches.size(), nullptr);
-    for (const UInt32 i : m_LastSubmitted) {
-        TerrainPatch& patch = m_Patches[i];
-        if (patch.state == kTerrainPatchDrawn)
-            continue;
-        if (patch.previousState == kTerrainPatchDrawn)
-            ReturnVertexBuffer(i);
-        patch.previousState = patch.state;
-        ReleaseKeptRenderers(i);
+    // A patch no longer drawn gives its vertices and renderers back. Only the patches the last submission drew
+    // and this frame's are visited, not the whole tree, and none when they are the same.
+    if (m_LastSubmitted != m_Drawn) {
+        for (const UInt32 i : m_LastSubmitted) {
+            TerrainPatch& patch = m_Patches[i];
+            if (patch.state == kTerrainPatchDrawn)
+                continue;
+            if (patch.previousState == kTerrainPatchDrawn)
+                ReturnVertexBuffer(i);
+            patch.previousState = patch.state;
+            ReleaseKeptRenderers(i);
+        }
+        m_LastSubmitted = m_Drawn;
     }
-    m_LastSubmitted = m_Drawn;
     // A kept patch renderer holds what the last submission gave it: it is initialized again only when this one
     // differs, or its material does (the patch crossed the base-map distance).
     const bool sameSubmission = KeepSubmissionSettings(submission);
+    IntermediateRendererList& list = TerrainPatchRenderer::ListOrScene(submission.list);
     for (const UInt32 i : m_Drawn) {
         TerrainPatch& patch = m_Patches[i];
+        if (keptMasks)
+            SetKeptPatchFlags(patch, nearFlags);
         patch.previousState = patch.state;
         const bool near = (patch.flags & kTerrainPatchNear) != 0;
         const int count = near ? submission.passMaterialCount : (submission.baseMapMaterial != nullptr ? 1 : 0);
         TerrainPatchRenderer** link = &m_KeptRenderers[i];
         for (int pass = 0; pass < count; ++pass) {
-            Material* material = near ? submission.passMaterials[pass] : submission.baseMapMaterial;
-            const PPtr<::Material> materialPointer =
-                PPtr<::Material>::FromInstanceID(material != nullptr ? material->GetInstanceID() : 0);
+            const PPtr<::Material> materialPointer = PPtr<::Material>::FromInstanceID(
+                near ? m_KeptSubmission.passMaterials[size_t(pass)] : m_KeptSubmission.baseMapMaterial);
             TerrainPatchRenderer* renderer = *link;
             if (renderer != nullptr && renderer->IsListed()) {
                 // Still listed by a submission whose list was not cleared since: this one gets a renderer of its
@@ -234,7 +240,7 @@ void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
                 if (once == nullptr)
                     return;
                 InitializePatchRenderer(*once, patch, materialPointer, submission);
-                once->AddTo(submission.list);
+                list.Add(*once);
                 m_Submitted.push_back(once);
                 link = &renderer->NextPass();
                 continue;
@@ -250,7 +256,7 @@ void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
                 InitializePatchRenderer(*renderer, patch, materialPointer, submission);
             }
             // Listed once initialized: the list keeps the layer and world bounds it finds.
-            renderer->AddTo(submission.list);
+            list.Add(*renderer);
             link = &renderer->NextPass();
         }
         // Fewer passes than last time: the rest go.
@@ -507,6 +513,7 @@ void TerrainRenderer::UpdateLOD(const TerrainLODView& view, int maximumLOD, floa
     m_LODScale = n / std::fabs(n * std::tan(halfAngle)) / (2.0f * pixelError / view.pixelHeight);
     ++m_Rounds;
     m_PendingSelection = false;
+    m_PendingNearFlags = false;
     if (m_Patches.empty())
         return;
     m_Selected.swap(m_SelectedBefore);
@@ -526,6 +533,11 @@ void TerrainRenderer::UpdateLOD(const TerrainLODView& view, int maximumLOD, floa
 
 void TerrainRenderer::ResolvePendingSelection()
 {
+    if (m_PendingNearFlags) {
+        m_PendingNearFlags = false;
+        for (const UInt32 i : m_Drawn)
+            SetNearFlag(m_Patches[i]);
+    }
     if (!m_PendingSelection)
         return;
     m_PendingSelection = false;
@@ -607,6 +619,8 @@ void TerrainRenderer::SetNeighbours(TerrainRenderer* left, TerrainRenderer* righ
 
 bool TerrainRenderer::CanKeepSettledSelection() const
 {
+    if (m_GroupKeepsRound == m_Rounds && m_SettledChanges == m_Changes)
+        return true;
     // Every renderer of the group (linked to this one either way, directly or through others): settled after its
     // last change, in the round before the selection it made this round.
     constexpr size_t kMaxGroup = 64;
@@ -632,16 +646,18 @@ bool TerrainRenderer::CanKeepSettledSelection() const
             if (!join(other))
                 return false;
     }
+    // The others of the group need not walk it again this round.
+    for (size_t i = 0; i < count; ++i)
+        group[i]->m_GroupKeepsRound = group[i]->m_Rounds;
     return true;
 }
 
 void TerrainRenderer::RestoreSettledSelection()
 {
     if (m_PendingSelection) {
-        // Still as stitched then.
+        // Still as stitched then; the near bits are set with the edge masks' pass, or when looked at first.
         m_PendingSelection = false;
-        for (const UInt32 i : m_Drawn)
-            SetNearFlag(m_Patches[i]);
+        m_PendingNearFlags = true;
         return;
     }
     // The settled drawn patches refine this round's own selection, which equals the last one: each is drawn again
@@ -731,24 +747,46 @@ void TerrainRenderer::CollectDrawnIndices(const TerrainPatch& patch)
 
 void TerrainRenderer::ComputeEdgeMasks()
 {
-    // Taken back whole, with the neighbours' too: the drawn patches and their masks are the settled ones.
+    bool nearFlags = false;
+    if (BeginEdgeMasks(nearFlags))
+        for (const UInt32 i : m_Drawn)
+            SetKeptPatchFlags(m_Patches[i], nearFlags);
+}
+
+void TerrainRenderer::SetKeptPatchFlags(TerrainPatch& patch, bool nearFlag) const
+{
+    if (nearFlag)
+        SetNearFlag(patch);
+    if (patch.previousState != kTerrainPatchDrawn || !std::isfinite(patch.error))
+        patch.flags |= kTerrainPatchVerticesDirty;
+}
+
+bool TerrainRenderer::BeginEdgeMasks(bool& nearFlags)
+{
+    // Taken back whole, with the neighbours' too: the drawn patches and their masks are the settled ones, and
+    // only the flags of each are left to set (with the near bits, when stitching left those too).
     bool kept = m_KeptRound == m_Rounds && m_Settled && m_SettledRound + 1 == m_Rounds;
     for (const TerrainRenderer* neighbour : m_Neighbours)
         kept = kept && (neighbour == nullptr || neighbour->m_KeptRound == neighbour->m_Rounds);
-    if (!kept) {
-        ResolvePendingSelection();
-        // The drawn patches from the root down (every patch off that walk is hidden), in the order of the patches.
-        m_Drawn.clear();
-        if (!m_Patches.empty())
-            CollectDrawnIndices(m_Patches.back());
-        std::sort(m_Drawn.begin(), m_Drawn.end());
+    // Only a stitched selection settles.
+    m_Settled = m_StitchedRound == m_Rounds && m_Rounds != 0;
+    m_SettledRound = m_Rounds;
+    m_SettledChanges = m_Changes;
+    if (kept) {
+        nearFlags = m_PendingNearFlags;
+        m_PendingNearFlags = false;
+        return true;
     }
+    ResolvePendingSelection();
+    nearFlags = false;
+    // The drawn patches from the root down (every patch off that walk is hidden), in the order of the patches.
+    m_Drawn.clear();
+    if (!m_Patches.empty())
+        CollectDrawnIndices(m_Patches.back());
+    std::sort(m_Drawn.begin(), m_Drawn.end());
     for (const UInt32 i : m_Drawn) {
         TerrainPatch& patch = m_Patches[i];
-        if (patch.previousState != kTerrainPatchDrawn || !std::isfinite(patch.error))
-            patch.flags |= kTerrainPatchVerticesDirty;
-        if (kept)
-            continue;
+        SetKeptPatchFlags(patch, false);
         int mask = 0;
         for (int direction = 0; direction < 4; ++direction) {
             const TerrainPatch* neighbour = GetNeighbourPatch(patch, direction);
@@ -760,10 +798,7 @@ void TerrainRenderer::ComputeEdgeMasks()
             patch.flags |= kTerrainPatchIndicesDirty;
         }
     }
-    // Only a stitched selection settles.
-    m_Settled = m_StitchedRound == m_Rounds && m_Rounds != 0;
-    m_SettledRound = m_Rounds;
-    m_SettledChanges = m_Changes;
+    return false;
 }
 
 void TerrainRenderer::CollectDrawn(const TerrainPatch& patch, std::vector<const TerrainPatch*>& patches) const

@@ -207,6 +207,10 @@ private:
     float SquaredDistanceToCamera(const TerrainPatch& patch) const;
     void SetNearFlag(TerrainPatch& patch) const;
     bool CanKeepSettledSelection() const;
+    // The edge masks' pass but for the drawn patches' flags when the masks are kept (true): those are left to the
+    // caller's walk of the drawn patches (SetKeptPatchFlags), the near bits too when nearFlags says so.
+    bool BeginEdgeMasks(bool& nearFlags);
+    void SetKeptPatchFlags(TerrainPatch& patch, bool nearFlag) const;
     void RestoreSettledSelection();
     void Link(TerrainRenderer* neighbour);
     void InitializePatchRenderer(TerrainPatchRenderer& renderer, const TerrainPatch& patch, PPtr<::Material> material,
@@ -280,6 +284,8 @@ private:
     // This round's selection is last round's and the patches still hold the stitched selection it led to: the
     // states are written when first looked at, unless stitching takes that result back.
     bool m_PendingSelection = false;
+    bool m_PendingNearFlags = false;       // the near bits of the drawn patches not yet set this round
+    mutable UInt32 m_GroupKeepsRound = 0;  // a group member found this round that the group keeps
     UInt32 m_SettledRound = 0;
     UInt64 m_SettledChanges = 0;  // m_Changes then
 };
