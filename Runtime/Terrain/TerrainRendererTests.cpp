@@ -3,6 +3,7 @@
 // drawn patch within one level of its neighbours, across neighbouring terrains too.
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
 #include "Runtime/Renderers/IntermediateRenderer.h"
+#include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/Terrain/TerrainPatchRenderer.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Terrain/TestSupport/TerrainDataFixture.h"
@@ -70,7 +71,8 @@ class TerrainRendererTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Engine.Start({Module::Objects, Module::Textures, Module::TextureObjects, Module::Terrain});
+        m_Engine.Start(
+            {Module::Objects, Module::Textures, Module::TextureObjects, Module::ShaderAssets, Module::Terrain});
     }
     void TearDown() override
     {
@@ -305,10 +307,11 @@ TEST_F(TerrainRendererTest, NoDrawnPatchBordersOneMoreThanOneLevelCoarserAlongAC
     EXPECT_GT(forcedSplits, 0);
 }
 
-// The stitched selection kept while nothing changes is the one stitching anew gives: four neighbouring terrains
-// culled along a camera path that stops now and then, with one terrain's maximum level of detail changed and a
-// link dropped and made again on the way, against four new renderers culled from scratch each frame. Every
-// patch's state, the drawn patches' near bits and edge masks, and the submitted records, one by one.
+// The stitched selection and the patch renderers kept while nothing changes are the ones a cull anew gives: four
+// neighbouring terrains culled along a camera path that stops now and then, with one terrain's maximum level of
+// detail changed, a link dropped and made again, and the lightmaps and layer changed on the way, against four new
+// renderers culled from scratch each frame. Every patch's state, the drawn patches' near bits and edge masks,
+// and the submitted records (two splat passes near, the base map far), one by one.
 TEST_F(TerrainRendererTest, TheKeptStitchedSelectionIsTheOneAFreshCullMakesAsTheCameraAndTheNeighboursChange)
 {
     Vexil::TerrainData& data = MakeData(6, Vector3f(1, 200, 1));
@@ -330,10 +333,17 @@ TEST_F(TerrainRendererTest, TheKeptStitchedSelectionIsTheOneAFreshCullMakesAsThe
             }
         return grid;
     };
-    Vexil::Material* passes[2] = {nullptr, nullptr};
+    Vexil::Material* materials[3];
+    for (Vexil::Material*& material : materials) {
+        material = ObjectTest::MakeObject<Vexil::Material>();
+        m_Assets.push_back(material);
+    }
+    Vexil::Material* passes[2] = {materials[0], materials[1]};
     const auto cull = [&](const Grid& grid, const Vector3f& camera, int frame, IntermediateRendererList& list) {
         for (int gy = 0; gy < 2; ++gy)
             for (int gx = 0; gx < 2; ++gx) {
+                if (frame >= 25)
+                    grid.at[gy][gx]->SetLightmapIndices(UInt16(gx), 65535);
                 const int maximumLOD = gx == 1 && gy == 0 && frame >= 12 && frame < 18 ? 2 : 0;
                 grid.at[gy][gx]->UpdateLOD(View(camera), maximumLOD, 5.0f, 300.0f);
             }
@@ -349,9 +359,10 @@ TEST_F(TerrainRendererTest, TheKeptStitchedSelectionIsTheOneAFreshCullMakesAsThe
                 grid.at[gy][gx]->ApplyStitching();
         Vexil::TerrainSubmission submission;
         submission.list = &list;
-        submission.layer = 3;
+        submission.layer = frame >= 28 ? 4 : 3;
         submission.passMaterials = passes;
         submission.passMaterialCount = 2;
+        submission.baseMapMaterial = materials[2];
         for (int gy = 0; gy < 2; ++gy)
             for (int gx = 0; gx < 2; ++gx)
                 grid.at[gy][gx]->SubmitPatches(submission);
