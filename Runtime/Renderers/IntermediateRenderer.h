@@ -31,8 +31,7 @@ public:
     void Initialize(const Matrix4x4f& matrix, int scaleKind, const AABB& localBounds, const AABB& worldBounds,
                     PPtr<Material> material, int layer, uint8_t castShadows, bool receiveShadows);
 
-    // Final: the lists ask it of every entry they take, without a virtual call.
-    int GetLayer() const final { return m_Layer; }
+    int GetLayer() const override { return m_Layer; }
     uint32_t GetLayerMask() const { return 1u << m_Layer; }
     int GetMaterialCount() const override { return 1; }
     PPtr<Material> GetMaterial(int) const override { return m_Material; }

@@ -161,3 +161,37 @@ TEST_F(IntermediateRendererTest, SceneWideRenderersAreCulledByEveryCameraUntilTh
     EXPECT_EQ(cull(&cameraA), 1u);
     EXPECT_EQ(cull(nullptr), 0u);
 }
+
+// A renderer its maker keeps outlives the clears of the lists it goes on, one at a time; handed back while listed,
+// the list's clear destroys it (its mesh loses the user then).
+TEST_F(IntermediateRendererTest, AKeptRendererOutlivesItsListsClearsUntilHandedBack)
+{
+    FakeMesh mesh;
+    IntermediateRendererList list, other;
+    MeshIntermediateRenderer* renderer =
+        CreateMeshIntermediateRenderer(Translation(0, 0, 2), AsMesh(mesh), PPtr<Material>(), 3, 0, false, 0, &list);
+    EXPECT_TRUE(renderer->IsListed());
+    renderer->SetKeptByMaker(true);
+    list.Clear();
+    EXPECT_EQ(list.GetCount(), 0u);
+    EXPECT_FALSE(renderer->IsListed());
+    EXPECT_TRUE(renderer->GetMeshUserNode().IsInList());
+    // Listed again, on another list, with the same node and bounds.
+    other.Add(*renderer);
+    ASSERT_EQ(other.GetCount(), 1u);
+    EXPECT_EQ(&other.GetRenderer(0), renderer);
+    EXPECT_EQ(other.GetNodes()[0].layer, 3);
+    EXPECT_EQ(other.GetBounds()[0].m_Center, Vector3f(0, 1, 2));
+    EXPECT_TRUE(renderer->IsListed());
+    renderer->SetKeptByMaker(false);
+    other.Clear();
+    EXPECT_EQ(mesh.users.next, &mesh.users) << "destroyed by the list's clear";
+    // Off every list, the maker destroys it.
+    renderer =
+        CreateMeshIntermediateRenderer(Translation(0, 0, 0), AsMesh(mesh), PPtr<Material>(), 0, 0, false, 0, &list);
+    renderer->SetKeptByMaker(true);
+    list.Clear();
+    EXPECT_NE(mesh.users.next, &mesh.users);
+    IntermediateRenderer::Destroy(renderer);
+    EXPECT_EQ(mesh.users.next, &mesh.users);
+}
