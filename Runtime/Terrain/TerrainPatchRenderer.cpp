@@ -13,6 +13,7 @@ namespace Vexil {
 namespace {
 
 FixedBlockPool* s_TerrainPatchPool = nullptr;
+uint32_t s_TerrainPatchPoolGeneration = 0;
 
 }  // namespace
 
@@ -42,9 +43,13 @@ void TerrainPatchRenderer::CreatePool()
 
 void TerrainPatchRenderer::DestroyPool()
 {
+    if (s_TerrainPatchPool != nullptr)
+        ++s_TerrainPatchPoolGeneration;
     delete s_TerrainPatchPool;
     s_TerrainPatchPool = nullptr;
 }
+
+uint32_t TerrainPatchRenderer::GetPoolGeneration() { return s_TerrainPatchPoolGeneration; }
 
 TerrainPatchRenderer* TerrainPatchRenderer::Create(TerrainRenderer& terrain, int patchIndex)
 {

@@ -35,6 +35,8 @@ public:
     // The pool, at the terrain module's start-up and shutdown.
     static void CreatePool();
     static void DestroyPool();
+    // Counts the pools destroyed: a renderer made before the count changed went with its pool.
+    static uint32_t GetPoolGeneration();
 
 private:
     TerrainRenderer* m_Terrain;

@@ -121,6 +121,7 @@ TerrainRenderer::TerrainRenderer(TerrainData& data, const Vector3f& position) : 
     // Every patch renderer has the terrain's matrix, a translation: its scale kind is found once.
     m_Matrix.SetTranslate(m_Position);
     m_ScaleKind = ComputeTransformScaleKind(m_Matrix, 0.00001f);
+    m_KeptPoolGeneration = TerrainPatchRenderer::GetPoolGeneration();
     BuildPatches();
     m_RebuildCount = 1;
 }
@@ -202,6 +203,7 @@ void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
     bool nearFlags = false;
     const bool keptMasks = BeginEdgeMasks(nearFlags);
     m_PatchVertexBuffers.resize(m_Patches.size(), nullptr);
+    ForgetRenderersOfAGonePool();
     m_KeptRenderers.resize(m_Patches.size(), nullptr);
     // A patch no longer drawn gives its vertices and renderers back. Only the patches the last submission drew
     // and this frame's are visited, not the whole tree, and none when they are the same.
@@ -334,8 +336,18 @@ void TerrainRenderer::ReleaseKeptRenderers(size_t patchIndex)
         ReleaseKeptRenderers(m_KeptRenderers[patchIndex]);
 }
 
+void TerrainRenderer::ForgetRenderersOfAGonePool()
+{
+    // The terrain module's shutdown (or a benchmark's) destroyed the pool, and the kept renderers' memory with it.
+    if (m_KeptPoolGeneration == TerrainPatchRenderer::GetPoolGeneration())
+        return;
+    m_KeptPoolGeneration = TerrainPatchRenderer::GetPoolGeneration();
+    m_KeptRenderers.clear();
+}
+
 void TerrainRenderer::ReleaseAllKeptRenderers()
 {
+    ForgetRenderersOfAGonePool();
     for (TerrainPatchRenderer*& first : m_KeptRenderers)
         ReleaseKeptRenderers(first);
     m_KeptRenderers.clear();

@@ -220,6 +220,7 @@ private:
     void ReleaseKeptRenderers(TerrainPatchRenderer*& first);
     void ReleaseKeptRenderers(size_t patchIndex);
     void ReleaseAllKeptRenderers();
+    void ForgetRenderersOfAGonePool();
     void Unlink(TerrainRenderer* neighbour);
     void CollectDrawn(const TerrainPatch& patch, std::vector<const TerrainPatch*>& patches) const;
     void CollectDrawnIndices(const TerrainPatch& patch);
@@ -259,6 +260,7 @@ private:
     // The patch renderers kept from frame to frame: each drawn patch's first pass (parallel to the patches), and
     // what the last submission gave them.
     std::vector<TerrainPatchRenderer*> m_KeptRenderers;
+    UInt32 m_KeptPoolGeneration = 0;  // the patch renderers' pool they came from
     struct KeptSubmission {
         int layer = 0;
         bool castShadows = false;

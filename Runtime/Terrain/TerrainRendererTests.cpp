@@ -473,6 +473,14 @@ TEST_F(TerrainRendererTest, KeptPatchRenderersAreListedOnceAndOutliveNeitherThei
     list.Clear();
     cull(near);
     EXPECT_EQ(list.GetCount(), drawn);
+    // The pool goes (the terrain module's shutdown) and comes back: the renderers kept from it are forgotten,
+    // not touched (a sanitizer build sees any use of them).
+    list.Clear();
+    Vexil::TerrainPatchRenderer::DestroyPool();
+    cull(near);
+    EXPECT_EQ(list.GetCount(), drawn);
+    list.Clear();
+    cull(near);
     // The terrain renderer goes while its renderers are listed: they stay until the list is cleared, drawing
     // nothing.
     renderer.reset();
