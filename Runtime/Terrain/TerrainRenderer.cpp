@@ -204,18 +204,29 @@ void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
     const bool keptMasks = BeginEdgeMasks(nearFlags);
     m_PatchVertexBuffers.resize(m_Patches.size(), nullptr);
     ForgetRenderersOfAGonePool();
-    m_KeptRenderers.resize(m_Patches.size(), nullptr);
-    // A patch no longer drawn gives its vertices and renderers back. Only the patches the last submission drew
-    // and this frame's are visited, not the whole tree, and none when they are the same.
+    m_KeptRenderers.resize(m_LastSubmitted.size(), nullptr);
+    // A patch no longer drawn gives its vertices and renderers back, a patch still drawn keeps its renderers. Only
+    // the patches the last submission drew and this frame's are visited, not the whole tree (both ascending, in one
+    // walk), and none when they are the same.
     if (m_LastSubmitted != m_Drawn) {
-        for (const UInt32 i : m_LastSubmitted) {
-            TerrainPatch& patch = m_Patches[i];
-            if (patch.state == kTerrainPatchDrawn)
+        m_KeptRenderersBefore.swap(m_KeptRenderers);
+        m_KeptRenderers.assign(m_Drawn.size(), nullptr);
+        size_t k = 0;
+        for (size_t j = 0; j < m_LastSubmitted.size(); ++j) {
+            const UInt32 i = m_LastSubmitted[j];
+            while (k < m_Drawn.size() && m_Drawn[k] < i)
+                ++k;
+            if (k < m_Drawn.size() && m_Drawn[k] == i) {
+                m_KeptRenderers[k] = m_KeptRenderersBefore[j];
                 continue;
-            if (patch.previousState == kTerrainPatchDrawn)
-                ReturnVertexBuffer(i);
-            patch.previousState = patch.state;
-            ReleaseKeptRenderers(i);
+            }
+            TerrainPatch& patch = m_Patches[i];
+            if (patch.state != kTerrainPatchDrawn) {
+                if (patch.previousState == kTerrainPatchDrawn)
+                    ReturnVertexBuffer(i);
+                patch.previousState = patch.state;
+            }
+            ReleaseKeptRenderers(m_KeptRenderersBefore[j]);
         }
         m_LastSubmitted = m_Drawn;
     }
@@ -223,14 +234,15 @@ void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
     // differs, or its material does (the patch crossed the base-map distance).
     const bool sameSubmission = KeepSubmissionSettings(submission);
     IntermediateRendererList& list = TerrainPatchRenderer::ListOrScene(submission.list);
-    for (const UInt32 i : m_Drawn) {
+    for (size_t k = 0; k < m_Drawn.size(); ++k) {
+        const UInt32 i = m_Drawn[k];
         TerrainPatch& patch = m_Patches[i];
         if (keptMasks)
             SetKeptPatchFlags(patch, nearFlags);
         patch.previousState = patch.state;
         const bool near = (patch.flags & kTerrainPatchNear) != 0;
         const int count = near ? submission.passMaterialCount : (submission.baseMapMaterial != nullptr ? 1 : 0);
-        TerrainPatchRenderer** link = &m_KeptRenderers[i];
+        TerrainPatchRenderer** link = &m_KeptRenderers[k];
         for (int pass = 0; pass < count; ++pass) {
             const PPtr<::Material> materialPointer = PPtr<::Material>::FromInstanceID(
                 near ? m_KeptSubmission.passMaterials[size_t(pass)] : m_KeptSubmission.baseMapMaterial);
@@ -328,12 +340,6 @@ void TerrainRenderer::ReleaseKeptRenderers(TerrainPatchRenderer*& first)
         renderer = next;
     }
     first = nullptr;
-}
-
-void TerrainRenderer::ReleaseKeptRenderers(size_t patchIndex)
-{
-    if (patchIndex < m_KeptRenderers.size())
-        ReleaseKeptRenderers(m_KeptRenderers[patchIndex]);
 }
 
 void TerrainRenderer::ForgetRenderersOfAGonePool()
@@ -520,9 +526,14 @@ void TerrainRenderer::UpdateLOD(const TerrainLODView& view, int maximumLOD, floa
     m_CameraPosition = view.position;
     m_MaximumLOD = std::clamp(maximumLOD, 0, m_Levels);
     m_BaseMapDistanceSquared = baseMapDistance * baseMapDistance;
-    const float halfAngle = view.fieldOfView * 0.5f / 360.0f * 2.0f * 3.1415927f;
-    const float n = view.nearClip;
-    m_LODScale = n / std::fabs(n * std::tan(halfAngle)) / (2.0f * pixelError / view.pixelHeight);
+    // The scale follows the projection and the error only: found again when one of them changed.
+    const float inputs[4] = {view.fieldOfView, view.nearClip, pixelError, view.pixelHeight};
+    if (!std::equal(inputs, inputs + 4, m_LODScaleInputs)) {
+        std::copy(inputs, inputs + 4, m_LODScaleInputs);
+        const float halfAngle = view.fieldOfView * 0.5f / 360.0f * 2.0f * 3.1415927f;
+        const float n = view.nearClip;
+        m_LODScale = n / std::fabs(n * std::tan(halfAngle)) / (2.0f * pixelError / view.pixelHeight);
+    }
     ++m_Rounds;
     m_PendingSelection = false;
     m_PendingNearFlags = false;

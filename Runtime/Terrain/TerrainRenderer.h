@@ -218,7 +218,6 @@ private:
     // Whether the submission gives the kept patch renderers what the last one did (then kept as the last one).
     bool KeepSubmissionSettings(const TerrainSubmission& submission);
     void ReleaseKeptRenderers(TerrainPatchRenderer*& first);
-    void ReleaseKeptRenderers(size_t patchIndex);
     void ReleaseAllKeptRenderers();
     void ForgetRenderersOfAGonePool();
     void Unlink(TerrainRenderer* neighbour);
@@ -246,6 +245,7 @@ private:
     Vector3f m_CameraPosition = Vector3f(0, 0, 0);
     int m_MaximumLOD = 0;
     float m_LODScale = 1.0f;
+    float m_LODScaleInputs[4] = {0, 0, 0, 0};  // field of view, near clip, pixel error, pixel height
     float m_BaseMapDistanceSquared = 0.0f;
     UInt16 m_LightmapIndex = 65535;
     UInt16 m_LightmapIndexDynamic = 65535;
@@ -257,9 +257,10 @@ private:
     IndexBuffer* m_IndexBuffers[16] = {};
     UInt32 m_IndexCounts[16] = {};
     std::vector<TerrainPatchRenderer*> m_Submitted;  // one-frame patch renderers still alive
-    // The patch renderers kept from frame to frame: each drawn patch's first pass (parallel to the patches), and
-    // what the last submission gave them.
+    // The patch renderers kept from frame to frame: each drawn patch's first pass (parallel to m_LastSubmitted),
+    // and what the last submission gave them.
     std::vector<TerrainPatchRenderer*> m_KeptRenderers;
+    std::vector<TerrainPatchRenderer*> m_KeptRenderersBefore;
     UInt32 m_KeptPoolGeneration = 0;  // the patch renderers' pool they came from
     struct KeptSubmission {
         int layer = 0;
