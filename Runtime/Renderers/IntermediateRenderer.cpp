@@ -135,12 +135,21 @@ IntermediateRendererList::~IntermediateRendererList() { Clear(0); }
 
 void IntermediateRendererList::Add(IntermediateRenderer& renderer)
 {
-    SceneNode node;
-    node.renderer = &renderer;
-    node.layer = renderer.GetLayer();
+    // The node is written in place: one built on the stack and copied in is read back with wide loads over its
+    // narrow stores, which the store buffer cannot forward (a terrain lists some hundred patches a frame).
+    SceneNode* node = m_Nodes.push_back_uninitialized();
+    if (node == nullptr)
+        return;
+    AABB* bounds = m_Bounds.push_back_uninitialized();
+    if (bounds == nullptr) {
+        m_Nodes.pop_back();  // nodes and bounds stay parallel
+        return;
+    }
+    new (node) SceneNode();
+    node->renderer = &renderer;
+    node->layer = renderer.GetLayer();
+    *bounds = renderer.GetTransformInfo().worldAABB;
     renderer.m_Listed = true;
-    m_Nodes.push_back(node);
-    m_Bounds.push_back(renderer.GetTransformInfo().worldAABB);
 }
 
 RendererList IntermediateRendererList::GetRendererList() const
