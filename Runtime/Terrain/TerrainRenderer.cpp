@@ -274,7 +274,8 @@ void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
             link = &renderer->NextPass();
         }
         // Fewer passes than last time: the rest go.
-        ReleaseKeptRenderers(*link);
+        if (*link != nullptr)
+            ReleaseKeptRenderers(*link);
     }
 }
 
@@ -511,14 +512,15 @@ TerrainPatch* TerrainRenderer::GetNeighbourPatch(const TerrainPatch& patch, int 
 
 float TerrainRenderer::SquaredDistanceToCamera(const TerrainPatch& patch) const
 {
+    // Per axis the larger of low - p and p - high, or zero within the span: the same value as the comparisons
+    // p < low ? low - p : (p > high ? p - high : 0) pick (at most one of the two is positive), without their
+    // branches, which the camera's side of each patch made hard to predict.
     const Vector3f low = patch.worldBounds.GetMin(), high = patch.worldBounds.GetMax();
-    float d2 = 0.0f;
-    for (int axis = 0; axis < 3; ++axis) {
-        const float p = m_CameraPosition[axis];
-        const float d = p < low[axis] ? low[axis] - p : (p > high[axis] ? p - high[axis] : 0.0f);
-        d2 += d * d;
-    }
-    return d2;
+    const Vector3f& p = m_CameraPosition;
+    const float dx = std::max(std::max(low.x - p.x, p.x - high.x), 0.0f);
+    const float dy = std::max(std::max(low.y - p.y, p.y - high.y), 0.0f);
+    const float dz = std::max(std::max(low.z - p.z, p.z - high.z), 0.0f);
+    return dx * dx + dy * dy + dz * dz;
 }
 
 void TerrainRenderer::UpdateLOD(const TerrainLODView& view, int maximumLOD, float pixelError, float baseMapDistance)
