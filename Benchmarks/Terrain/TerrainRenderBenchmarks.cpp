@@ -59,6 +59,7 @@ struct BenchTerrains {
     std::vector<std::unique_ptr<Vexil::TerrainRenderer>> renderers;
     Vexil::TerrainLODView view;
     Plane planes[6];
+    Vexil::TerrainRenderer* neighbours[4][4] = {};  // each renderer's left, right, bottom and top
 
     BenchTerrains()
     {
@@ -73,8 +74,11 @@ struct BenchTerrains {
                 return x < 0 || x > 1 || y < 0 || y > 1 ? nullptr : renderers[size_t(y * 2 + x)].get();
             };
             const int x = i & 1, y = i >> 1;
-            renderers[size_t(i)]->SetNeighbours(at(x - 1, y), at(x + 1, y), at(x, y - 1), at(x, y + 1));
+            // Left, right, bottom, top: the grid's y runs along the terrains' +z, their top.
+            Vexil::TerrainRenderer* const sides[4] = {at(x - 1, y), at(x + 1, y), at(x, y - 1), at(x, y + 1)};
+            std::copy(sides, sides + 4, neighbours[i]);
         }
+        LinkNeighbours();
         view.position = Vector3f(side * 0.9f, 150, side * 0.8f);
         view.nearClip = 0.3f;
         view.fieldOfView = 60;
@@ -93,6 +97,12 @@ struct BenchTerrains {
             const float offset = i == 4 ? -view.nearClip : (i == 5 ? 3000.0f : 0.0f);
             planes[i] = Plane{normals[i], -Dot(normals[i], view.position) + offset};
         }
+    }
+    // As the terrain manager does each frame, before the stitching.
+    void LinkNeighbours()
+    {
+        for (size_t i = 0; i < renderers.size(); ++i)
+            renderers[i]->SetNeighbours(neighbours[i][0], neighbours[i][1], neighbours[i][2], neighbours[i][3]);
     }
     ~BenchTerrains()
     {
@@ -116,6 +126,7 @@ void BM_CullAllTerrains(benchmark::State& state)
     const auto cull = [&] {
         for (auto& renderer : terrains.renderers)
             renderer->UpdateLOD(terrains.view, 0, kPixelError, 1000.0f);
+        terrains.LinkNeighbours();
         for (auto& renderer : terrains.renderers)
             renderer->ApplyStitching();
         for (auto& renderer : terrains.renderers)
