@@ -7,6 +7,7 @@
 #include "Runtime/Renderers/RendererScene.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -150,6 +151,34 @@ void IntermediateRendererList::Add(IntermediateRenderer& renderer)
     node->layer = renderer.GetLayer();
     *bounds = renderer.GetTransformInfo().worldAABB;
     renderer.m_Listed = true;
+}
+
+void IntermediateRendererList::Add(IntermediateRenderer* const* renderers, size_t count)
+{
+    const size_t first = m_Nodes.size();
+    if (count == 0)
+        return;
+    // Grown geometrically, as one at a time would: several makers add to one list each frame.
+    if (first + count > m_Nodes.capacity())
+        m_Nodes.reserve(std::max(first + count, 2 * m_Nodes.capacity()));
+    if (first + count > m_Bounds.capacity())
+        m_Bounds.reserve(std::max(first + count, 2 * m_Bounds.capacity()));
+    if (!m_Nodes.resize_uninitialized(first + count))
+        return;
+    if (!m_Bounds.resize_uninitialized(first + count)) {
+        m_Nodes.resize_uninitialized(first);  // nodes and bounds stay parallel
+        return;
+    }
+    SceneNode* nodes = m_Nodes.data() + first;
+    AABB* bounds = m_Bounds.data() + first;
+    for (size_t i = 0; i < count; ++i) {
+        IntermediateRenderer& renderer = *renderers[i];
+        new (&nodes[i]) SceneNode();
+        nodes[i].renderer = &renderer;
+        nodes[i].layer = renderer.GetLayer();
+        bounds[i] = renderer.GetTransformInfo().worldAABB;
+        renderer.m_Listed = true;
+    }
 }
 
 RendererList IntermediateRendererList::GetRendererList() const

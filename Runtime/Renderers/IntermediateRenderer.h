@@ -106,6 +106,8 @@ public:
     IntermediateRendererList& operator=(const IntermediateRendererList&) = delete;
 
     void Add(IntermediateRenderer& renderer);
+    // Adds each in turn, as Add does, with the list grown once: for a maker listing many a frame.
+    void Add(IntermediateRenderer* const* renderers, size_t count);
     // Destroys the renderers from position first to the end (takes the kept ones off) and shortens the list to
     // first.
     void Clear(size_t first = 0);
