@@ -26,6 +26,20 @@ __attribute__((always_inline)) inline void SobelGradient(const Height& h, int x,
     gz = (h(x - 1, y + 1) + 2 * h(x, y + 1) + h(x + 1, y + 1)) - (h(x - 1, y - 1) + 2 * h(x, y - 1) + h(x + 1, y - 1));
 }
 
+// The squared distance from p to the box, zero inside it. Per axis the larger of low - p and p - high, or zero
+// within the span: the same value as the comparisons p < low ? low - p : (p > high ? p - high : 0) pick (at most one
+// of the two is positive), without their branches, which the camera's side of each patch made hard to predict. Every
+// patch the selection visits and every drawn patch's near bit asks it, each frame.
+__attribute__((always_inline)) inline float SquaredDistanceToBox(const AABB& box, const Vector3f& p)
+{
+    const Vector3f& c = box.m_Center;
+    const Vector3f& e = box.m_Extent;
+    const float dx = std::max(std::max((c.x - e.x) - p.x, p.x - (c.x + e.x)), 0.0f);
+    const float dy = std::max(std::max((c.y - e.y) - p.y, p.y - (c.y + e.y)), 0.0f);
+    const float dz = std::max(std::max((c.z - e.z) - p.z, p.z - (c.z + e.z)), 0.0f);
+    return dx * dx + dy * dy + dz * dz;
+}
+
 // Grid positions of one triangle.
 struct PatchCorner {
     int x;
@@ -115,6 +129,35 @@ std::vector<UInt16> BuildPatchTriangles(int mask)
 }
 
 }  // namespace
+
+// The per-patch tests of the selection and the submission, run for every patch visited and drawn each frame:
+// inline, before their first use.
+inline float TerrainRenderer::SquaredDistanceToCamera(const TerrainPatch& patch) const
+{
+    return SquaredDistanceToBox(patch.worldBounds, m_CameraPosition);
+}
+
+inline bool TerrainRenderer::DrawnAtOwnLevel(const TerrainPatch& patch) const
+{
+    const float allowed = m_LODScale * patch.error;
+    return SquaredDistanceToCamera(patch) > allowed * allowed || patch.level <= m_MaximumLOD;
+}
+
+inline void TerrainRenderer::SetNearFlag(TerrainPatch& patch) const
+{
+    if (SquaredDistanceToCamera(patch) < m_BaseMapDistanceSquared)
+        patch.flags |= kTerrainPatchNear;
+    else
+        patch.flags &= UInt8(~kTerrainPatchNear);
+}
+
+inline void TerrainRenderer::SetKeptPatchFlags(TerrainPatch& patch, bool nearFlag) const
+{
+    if (nearFlag)
+        SetNearFlag(patch);
+    if (patch.previousState != kTerrainPatchDrawn || !std::isfinite(patch.error))
+        patch.flags |= kTerrainPatchVerticesDirty;
+}
 
 TerrainRenderer::TerrainRenderer(TerrainData& data, const Vector3f& position) : m_Data(&data), m_Position(position)
 {
@@ -233,8 +276,10 @@ void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
     // A kept patch renderer holds what the last submission gave it: it is initialized again only when this one
     // differs, or its material does (the patch crossed the base-map distance).
     const bool sameSubmission = KeepSubmissionSettings(submission);
-    IntermediateRendererList& list = TerrainPatchRenderer::ListOrScene(submission.list);
-    for (size_t k = 0; k < m_Drawn.size(); ++k) {
+    // Listed together at the end, once initialized: the list keeps the layer and world bounds it finds then.
+    m_Listing.clear();
+    bool outOfRenderers = false;
+    for (size_t k = 0; k < m_Drawn.size() && !outOfRenderers; ++k) {
         const UInt32 i = m_Drawn[k];
         TerrainPatch& patch = m_Patches[i];
         if (keptMasks)
@@ -251,32 +296,36 @@ void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
                 // Still listed by a submission whose list was not cleared since: this one gets a renderer of its
                 // own, for the frame.
                 TerrainPatchRenderer* once = TerrainPatchRenderer::Create(*this, int(i));
-                if (once == nullptr)
-                    return;
+                if (once == nullptr) {
+                    outOfRenderers = true;
+                    break;
+                }
                 InitializePatchRenderer(*once, patch, materialPointer, submission);
-                list.Add(*once);
+                m_Listing.push_back(once);
                 m_Submitted.push_back(once);
                 link = &renderer->NextPass();
                 continue;
             }
             if (renderer == nullptr) {
                 renderer = TerrainPatchRenderer::Create(*this, int(i));
-                if (renderer == nullptr)
-                    return;
+                if (renderer == nullptr) {
+                    outOfRenderers = true;
+                    break;
+                }
                 renderer->SetKeptByMaker(true);
                 *link = renderer;
                 InitializePatchRenderer(*renderer, patch, materialPointer, submission);
             } else if (!sameSubmission || renderer->GetInitializedMaterial() != materialPointer) {
                 InitializePatchRenderer(*renderer, patch, materialPointer, submission);
             }
-            // Listed once initialized: the list keeps the layer and world bounds it finds.
-            list.Add(*renderer);
+            m_Listing.push_back(renderer);
             link = &renderer->NextPass();
         }
         // Fewer passes than last time: the rest go.
-        if (*link != nullptr)
+        if (*link != nullptr && !outOfRenderers)
             ReleaseKeptRenderers(*link);
     }
+    TerrainPatchRenderer::ListOrScene(submission.list).Add(m_Listing.data(), m_Listing.size());
 }
 
 void TerrainRenderer::InitializePatchRenderer(TerrainPatchRenderer& renderer, const TerrainPatch& patch,
@@ -510,19 +559,6 @@ TerrainPatch* TerrainRenderer::GetNeighbourPatch(const TerrainPatch& patch, int 
     return found;
 }
 
-float TerrainRenderer::SquaredDistanceToCamera(const TerrainPatch& patch) const
-{
-    // Per axis the larger of low - p and p - high, or zero within the span: the same value as the comparisons
-    // p < low ? low - p : (p > high ? p - high : 0) pick (at most one of the two is positive), without their
-    // branches, which the camera's side of each patch made hard to predict.
-    const Vector3f low = patch.worldBounds.GetMin(), high = patch.worldBounds.GetMax();
-    const Vector3f& p = m_CameraPosition;
-    const float dx = std::max(std::max(low.x - p.x, p.x - high.x), 0.0f);
-    const float dy = std::max(std::max(low.y - p.y, p.y - high.y), 0.0f);
-    const float dz = std::max(std::max(low.z - p.z, p.z - high.z), 0.0f);
-    return dx * dx + dy * dy + dz * dz;
-}
-
 void TerrainRenderer::UpdateLOD(const TerrainLODView& view, int maximumLOD, float pixelError, float baseMapDistance)
 {
     m_CameraPosition = view.position;
@@ -569,12 +605,6 @@ void TerrainRenderer::ResolvePendingSelection()
     SelectPatch(m_Patches.back());
 }
 
-bool TerrainRenderer::DrawnAtOwnLevel(const TerrainPatch& patch) const
-{
-    const float allowed = m_LODScale * patch.error;
-    return SquaredDistanceToCamera(patch) > allowed * allowed || patch.level <= m_MaximumLOD;
-}
-
 void TerrainRenderer::FindSelection(const TerrainPatch& patch)
 {
     if (DrawnAtOwnLevel(patch)) {
@@ -596,14 +626,6 @@ void TerrainRenderer::HideDescendants(const TerrainPatch& patch)
         child.state = kTerrainPatchHidden;
         HideDescendants(child);
     }
-}
-
-void TerrainRenderer::SetNearFlag(TerrainPatch& patch) const
-{
-    if (SquaredDistanceToCamera(patch) < m_BaseMapDistanceSquared)
-        patch.flags |= kTerrainPatchNear;
-    else
-        patch.flags &= UInt8(~kTerrainPatchNear);
 }
 
 void TerrainRenderer::DrawAtOwnLevel(TerrainPatch& patch)
@@ -776,14 +798,6 @@ void TerrainRenderer::ComputeEdgeMasks()
     if (BeginEdgeMasks(nearFlags))
         for (const UInt32 i : m_Drawn)
             SetKeptPatchFlags(m_Patches[i], nearFlags);
-}
-
-void TerrainRenderer::SetKeptPatchFlags(TerrainPatch& patch, bool nearFlag) const
-{
-    if (nearFlag)
-        SetNearFlag(patch);
-    if (patch.previousState != kTerrainPatchDrawn || !std::isfinite(patch.error))
-        patch.flags |= kTerrainPatchVerticesDirty;
 }
 
 bool TerrainRenderer::BeginEdgeMasks(bool& nearFlags)

@@ -16,6 +16,7 @@
 #include <vector>
 
 class IndexBuffer;
+class IntermediateRenderer;
 class IntermediateRendererList;
 class Material;
 class Transform;
@@ -257,6 +258,7 @@ private:
     IndexBuffer* m_IndexBuffers[16] = {};
     UInt32 m_IndexCounts[16] = {};
     std::vector<TerrainPatchRenderer*> m_Submitted;  // one-frame patch renderers still alive
+    std::vector<IntermediateRenderer*> m_Listing;    // a submission's renderers, listed together
     // The patch renderers kept from frame to frame: each drawn patch's first pass (parallel to m_LastSubmitted),
     // and what the last submission gave them.
     std::vector<TerrainPatchRenderer*> m_KeptRenderers;
