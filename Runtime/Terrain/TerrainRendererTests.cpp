@@ -309,8 +309,9 @@ TEST_F(TerrainRendererTest, NoDrawnPatchBordersOneMoreThanOneLevelCoarserAlongAC
 
 // The stitched selection and the patch renderers kept while nothing changes are the ones a cull anew gives: four
 // neighbouring terrains culled along a camera path that stops now and then, with one terrain's maximum level of
-// detail changed, a link dropped and made again, and the lightmaps and layer changed on the way, against four new
-// renderers culled from scratch each frame. Every patch's state, the drawn patches' near bits and edge masks,
+// detail changed, a link dropped and made again, the field of view, the screen's height, the pixel error, the
+// base-map distance, the lightmaps, the layer and the pass materials changed on the way, against four new renderers
+// culled from scratch each frame. Every patch's state, the drawn patches' near bits and edge masks,
 // and the submitted records (two splat passes near, the base map far), one by one.
 TEST_F(TerrainRendererTest, TheKeptStitchedSelectionIsTheOneAFreshCullMakesAsTheCameraAndTheNeighboursChange)
 {
@@ -345,7 +346,14 @@ TEST_F(TerrainRendererTest, TheKeptStitchedSelectionIsTheOneAFreshCullMakesAsThe
                 if (frame >= 25)
                     grid.at[gy][gx]->SetLightmapIndices(UInt16(gx), 65535);
                 const int maximumLOD = gx == 1 && gy == 0 && frame >= 12 && frame < 18 ? 2 : 0;
-                grid.at[gy][gx]->UpdateLOD(View(camera), maximumLOD, 5.0f, 300.0f);
+                // The projection and the settings change on the way, each from a frame on (the second of a stop
+                // for the field of view and the pixel error): the level-of-detail scale and the near bits follow.
+                Vexil::TerrainLODView view = View(camera);
+                view.fieldOfView = frame >= 4 ? 50.0f : 60.0f;
+                view.pixelHeight = frame >= 10 ? 400.0f : 480.0f;
+                const float pixelError = frame >= 7 ? 4.0f : 5.0f;
+                const float baseMapDistance = frame >= 19 ? 500.0f : 300.0f;
+                grid.at[gy][gx]->UpdateLOD(view, maximumLOD, pixelError, baseMapDistance);
             }
         for (int gy = 0; gy < 2; ++gy)
             for (int gx = 0; gx < 2; ++gx) {
@@ -360,7 +368,9 @@ TEST_F(TerrainRendererTest, TheKeptStitchedSelectionIsTheOneAFreshCullMakesAsThe
         Vexil::TerrainSubmission submission;
         submission.list = &list;
         submission.layer = frame >= 28 ? 4 : 3;
-        submission.passMaterials = passes;
+        // The splat passes trade materials from frame 26 on.
+        Vexil::Material* framePasses[2] = {passes[frame >= 26 ? 1 : 0], passes[frame >= 26 ? 0 : 1]};
+        submission.passMaterials = framePasses;
         submission.passMaterialCount = 2;
         submission.baseMapMaterial = materials[2];
         for (int gy = 0; gy < 2; ++gy)
