@@ -137,7 +137,7 @@ IntermediateRendererList::~IntermediateRendererList() { Clear(0); }
 void IntermediateRendererList::Add(IntermediateRenderer& renderer)
 {
     // The node is written in place: one built on the stack and copied in is read back with wide loads over its
-    // narrow stores, which the store buffer cannot forward (a terrain lists some hundred patches a frame).
+    // narrow stores, which the store buffer cannot forward.
     SceneNode* node = m_Nodes.push_back_uninitialized();
     if (node == nullptr)
         return;
