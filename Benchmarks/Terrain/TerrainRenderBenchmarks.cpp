@@ -2,7 +2,9 @@
 // - a camera's cull of four neighbouring 1025 x 1025 terrains, warm (nothing rebuilt): each quad tree's level
 //   selection, the neighbours, the stitching and the submission of the drawn patches as one-frame renderers,
 //   against a loop over the bounds and error of the patches that cull visits (each root and the children of the
-//   patches it splits) with a frustum test and the same screen-space error test writing a selection array;
+//   patches it splits) with a frustum test and the same screen-space error test writing a selection array, and
+//   for each patch it selects the entry a camera's list takes of a drawn patch (the patch and its layer, its
+//   bounds), as the cull lists one per drawn patch;
 // - 65 level-0 patches' vertices filled as the patch draw fills them, against a loop writing the same position,
 //   normal and uv into an array from the same heights;
 // - a 512 x 512 base map blended from 8 splats, against a loop blending the same mips by the same weights.
@@ -57,6 +59,7 @@ struct BenchTerrains {
     std::vector<std::unique_ptr<Vexil::TerrainRenderer>> renderers;
     Vexil::TerrainLODView view;
     Plane planes[6];
+    Vexil::TerrainRenderer* neighbours[4][4] = {};  // each renderer's left, right, bottom and top
 
     BenchTerrains()
     {
@@ -71,8 +74,11 @@ struct BenchTerrains {
                 return x < 0 || x > 1 || y < 0 || y > 1 ? nullptr : renderers[size_t(y * 2 + x)].get();
             };
             const int x = i & 1, y = i >> 1;
-            renderers[size_t(i)]->SetNeighbours(at(x - 1, y), at(x + 1, y), at(x, y - 1), at(x, y + 1));
+            // Left, right, bottom, top: the grid's y runs along the terrains' +z, their top.
+            Vexil::TerrainRenderer* const sides[4] = {at(x - 1, y), at(x + 1, y), at(x, y - 1), at(x, y + 1)};
+            std::copy(sides, sides + 4, neighbours[i]);
         }
+        LinkNeighbours();
         view.position = Vector3f(side * 0.9f, 150, side * 0.8f);
         view.nearClip = 0.3f;
         view.fieldOfView = 60;
@@ -91,6 +97,12 @@ struct BenchTerrains {
             const float offset = i == 4 ? -view.nearClip : (i == 5 ? 3000.0f : 0.0f);
             planes[i] = Plane{normals[i], -Dot(normals[i], view.position) + offset};
         }
+    }
+    // As the terrain manager does each frame, before the stitching.
+    void LinkNeighbours()
+    {
+        for (size_t i = 0; i < renderers.size(); ++i)
+            renderers[i]->SetNeighbours(neighbours[i][0], neighbours[i][1], neighbours[i][2], neighbours[i][3]);
     }
     ~BenchTerrains()
     {
@@ -114,6 +126,7 @@ void BM_CullAllTerrains(benchmark::State& state)
     const auto cull = [&] {
         for (auto& renderer : terrains.renderers)
             renderer->UpdateLOD(terrains.view, 0, kPixelError, 1000.0f);
+        terrains.LinkNeighbours();
         for (auto& renderer : terrains.renderers)
             renderer->ApplyStitching();
         for (auto& renderer : terrains.renderers)
@@ -160,7 +173,18 @@ void BM_PlainPatchBoundsLoop(benchmark::State& state)
                 patches.push_back({patch.worldBounds, patch.error});
         }
     std::vector<UInt8> selected(patches.size());
+    struct PlainEntry {
+        const PlainPatch* patch;
+        int layer;
+    };
+    std::vector<PlainEntry> entries;
+    std::vector<AABB> entryBounds;
+    entries.reserve(patches.size());
+    entryBounds.reserve(patches.size());
+    size_t listed = 0;
     for (auto _ : state) {
+        entries.clear();
+        entryBounds.clear();
         for (size_t i = 0; i < patches.size(); ++i) {
             const AABB& box = patches[i].bounds;
             bool inside = true;
@@ -182,10 +206,18 @@ void BM_PlainPatchBoundsLoop(benchmark::State& state)
             }
             const float allowed = lodScale * patches[i].error;
             selected[i] = UInt8(inside && d2 > allowed * allowed);
+            if (selected[i] != 0) {
+                entries.push_back({&patches[i], 0});
+                entryBounds.push_back(box);
+            }
         }
+        listed = entries.size();
         benchmark::DoNotOptimize(selected.data());
+        benchmark::DoNotOptimize(entries.data());
+        benchmark::DoNotOptimize(entryBounds.data());
     }
     state.counters["patches"] = double(patches.size());
+    state.counters["listed"] = double(listed);
 }
 BENCHMARK(BM_PlainPatchBoundsLoop)->Name("BM_PlainPatchBoundsLoop/4x1025")->UseRealTime();
 VEXIL_BENCHMARK_RATIO("BM_CullAllTerrains/4x1025/real_time", "BM_PlainPatchBoundsLoop/4x1025/real_time", 1.5);

@@ -7,6 +7,7 @@
 #include "Runtime/Renderers/RendererScene.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -135,11 +136,49 @@ IntermediateRendererList::~IntermediateRendererList() { Clear(0); }
 
 void IntermediateRendererList::Add(IntermediateRenderer& renderer)
 {
-    SceneNode node;
-    node.renderer = &renderer;
-    node.layer = renderer.GetLayer();
-    m_Nodes.push_back(node);
-    m_Bounds.push_back(renderer.GetTransformInfo().worldAABB);
+    // The node is written in place: one built on the stack and copied in is read back with wide loads over its
+    // narrow stores, which the store buffer cannot forward.
+    SceneNode* node = m_Nodes.push_back_uninitialized();
+    if (node == nullptr)
+        return;
+    AABB* bounds = m_Bounds.push_back_uninitialized();
+    if (bounds == nullptr) {
+        m_Nodes.pop_back();  // nodes and bounds stay parallel
+        return;
+    }
+    new (node) SceneNode();
+    node->renderer = &renderer;
+    node->layer = renderer.GetLayer();
+    *bounds = renderer.GetTransformInfo().worldAABB;
+    renderer.m_Listed = true;
+}
+
+void IntermediateRendererList::Add(IntermediateRenderer* const* renderers, size_t count)
+{
+    const size_t first = m_Nodes.size();
+    if (count == 0)
+        return;
+    // Grown geometrically, as one at a time would: several makers add to one list each frame.
+    if (first + count > m_Nodes.capacity())
+        m_Nodes.reserve(std::max(first + count, 2 * m_Nodes.capacity()));
+    if (first + count > m_Bounds.capacity())
+        m_Bounds.reserve(std::max(first + count, 2 * m_Bounds.capacity()));
+    if (!m_Nodes.resize_uninitialized(first + count))
+        return;
+    if (!m_Bounds.resize_uninitialized(first + count)) {
+        m_Nodes.resize_uninitialized(first);  // nodes and bounds stay parallel
+        return;
+    }
+    SceneNode* nodes = m_Nodes.data() + first;
+    AABB* bounds = m_Bounds.data() + first;
+    for (size_t i = 0; i < count; ++i) {
+        IntermediateRenderer& renderer = *renderers[i];
+        new (&nodes[i]) SceneNode();
+        nodes[i].renderer = &renderer;
+        nodes[i].layer = renderer.GetLayer();
+        bounds[i] = renderer.GetTransformInfo().worldAABB;
+        renderer.m_Listed = true;
+    }
 }
 
 RendererList IntermediateRendererList::GetRendererList() const
@@ -150,8 +189,13 @@ RendererList IntermediateRendererList::GetRendererList() const
 
 void IntermediateRendererList::Clear(size_t first)
 {
-    for (size_t i = first; i < m_Nodes.size(); ++i)
-        IntermediateRenderer::Destroy(static_cast<IntermediateRenderer*>(m_Nodes[i].renderer));
+    for (size_t i = first; i < m_Nodes.size(); ++i) {
+        auto* renderer = static_cast<IntermediateRenderer*>(m_Nodes[i].renderer);
+        if (renderer->m_KeptByMaker)
+            renderer->m_Listed = false;
+        else
+            IntermediateRenderer::Destroy(renderer);
+    }
     if (first < m_Nodes.size()) {
         m_Nodes.resize_uninitialized(first);
         m_Bounds.resize_uninitialized(first);

@@ -1,7 +1,10 @@
 #pragma once
 // Intermediate renderers: one-frame renderers without a game object, made by draw calls (a mesh with a material
 // at a matrix). Each goes into one camera's list (drawn by that camera only) or the renderer scene's list (drawn
-// by every camera), and is destroyed when that list is cleared. They are culled and drawn like any renderer.
+// by every camera), and is destroyed when that list is cleared. They are culled and drawn like any renderer. A
+// renderer its maker keeps from frame to frame (SetKeptByMaker) is only taken off the list when the list is cleared;
+// the maker destroys it while it is off every list, or hands it back to the list it is on (SetKeptByMaker(false)),
+// which destroys it when cleared.
 #include "Runtime/Foundation/DynamicArray.h"
 #include "Runtime/Objects/ListNode.h"
 #include "Runtime/Renderers/BaseRenderer.h"
@@ -48,6 +51,10 @@ public:
 
     // Instances come from pools: destroy them through this, never delete.
     static void Destroy(IntermediateRenderer* renderer);
+    void SetKeptByMaker(bool kept) { m_KeptByMaker = kept; }
+    bool IsKeptByMaker() const { return m_KeptByMaker; }
+    // On a list now (a kept renderer goes on one list at a time).
+    bool IsListed() const { return m_Listed; }
     // The pool of a class that keeps its own (null: the mesh renderers' pools).
     virtual FixedBlockPool* GetOwnPool() const { return nullptr; }
 
@@ -56,6 +63,11 @@ protected:
     PPtr<Material> m_Material;
     int32_t m_Layer;
     Mesh* m_Mesh = nullptr;
+
+private:
+    friend class IntermediateRendererList;
+    bool m_KeptByMaker = false;
+    bool m_Listed = false;
 };
 
 class MeshIntermediateRenderer : public IntermediateRenderer {
@@ -94,7 +106,10 @@ public:
     IntermediateRendererList& operator=(const IntermediateRendererList&) = delete;
 
     void Add(IntermediateRenderer& renderer);
-    // Destroys the renderers from position first to the end and shortens the list to first.
+    // Adds each in turn, as Add does, with the list grown once: for a maker listing many a frame.
+    void Add(IntermediateRenderer* const* renderers, size_t count);
+    // Destroys the renderers from position first to the end (takes the kept ones off) and shortens the list to
+    // first.
     void Clear(size_t first = 0);
 
     size_t GetCount() const { return m_Nodes.size(); }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // Stands for a mesh: the hooks below read its bounds and sub-mesh count and count its draws.
@@ -160,4 +162,79 @@ TEST_F(IntermediateRendererTest, SceneWideRenderersAreCulledByEveryCameraUntilTh
     GetRendererScene().ClearIntermediateRenderers();
     EXPECT_EQ(cull(&cameraA), 1u);
     EXPECT_EQ(cull(nullptr), 0u);
+}
+
+// A renderer its maker keeps outlives the clears of the lists it goes on, one at a time; handed back while listed,
+// the list's clear destroys it (its mesh loses the user then).
+TEST_F(IntermediateRendererTest, AKeptRendererOutlivesItsListsClearsUntilHandedBack)
+{
+    FakeMesh mesh;
+    IntermediateRendererList list, other;
+    MeshIntermediateRenderer* renderer =
+        CreateMeshIntermediateRenderer(Translation(0, 0, 2), AsMesh(mesh), PPtr<Material>(), 3, 0, false, 0, &list);
+    EXPECT_TRUE(renderer->IsListed());
+    renderer->SetKeptByMaker(true);
+    list.Clear();
+    EXPECT_EQ(list.GetCount(), 0u);
+    EXPECT_FALSE(renderer->IsListed());
+    EXPECT_TRUE(renderer->GetMeshUserNode().IsInList());
+    // Listed again, on another list, with the same node and bounds.
+    other.Add(*renderer);
+    ASSERT_EQ(other.GetCount(), 1u);
+    EXPECT_EQ(&other.GetRenderer(0), renderer);
+    EXPECT_EQ(other.GetNodes()[0].layer, 3);
+    EXPECT_EQ(other.GetBounds()[0].m_Center, Vector3f(0, 1, 2));
+    EXPECT_TRUE(renderer->IsListed());
+    renderer->SetKeptByMaker(false);
+    other.Clear();
+    EXPECT_EQ(mesh.users.next, &mesh.users) << "destroyed by the list's clear";
+    // Off every list, the maker destroys it.
+    renderer =
+        CreateMeshIntermediateRenderer(Translation(0, 0, 0), AsMesh(mesh), PPtr<Material>(), 0, 0, false, 0, &list);
+    renderer->SetKeptByMaker(true);
+    list.Clear();
+    EXPECT_NE(mesh.users.next, &mesh.users);
+    IntermediateRenderer::Destroy(renderer);
+    EXPECT_EQ(mesh.users.next, &mesh.users);
+}
+
+// Many renderers listed at once, after one listed alone, grow the list past its first storage: every node in order
+// with its renderer, layer and world bounds side by side, plain, each renderer listed; a batch of none changes
+// nothing.
+TEST_F(IntermediateRendererTest, ABatchIsListedAsItsRenderersOneAtATime)
+{
+    FakeMesh mesh;
+    IntermediateRendererList staging, list;
+    std::vector<IntermediateRenderer*> renderers;
+    for (int i = 0; i < 40; ++i) {
+        MeshIntermediateRenderer* renderer = CreateMeshIntermediateRenderer(
+            Translation(float(i), 0, 0), AsMesh(mesh), PPtr<Material>(), i % 32, 0, false, 0, &staging);
+        ASSERT_NE(renderer, nullptr);
+        renderer->SetKeptByMaker(true);
+        renderers.push_back(renderer);
+    }
+    staging.Clear();
+    list.Add(*renderers[0]);
+    list.Add(renderers.data() + 1, 0);
+    ASSERT_EQ(list.GetCount(), 1u);
+    list.Add(renderers.data() + 1, renderers.size() - 1);
+    ASSERT_EQ(list.GetCount(), renderers.size());
+    const RendererList culled = list.GetRendererList();
+    EXPECT_TRUE(culled.plainNodes);
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        SCOPED_TRACE(i);
+        const SceneNode& node = list.GetNodes()[i];
+        EXPECT_EQ(node.renderer, renderers[i]);
+        EXPECT_EQ(node.layer, int(i % 32));
+        EXPECT_EQ(node.lodMask, 0u);
+        EXPECT_EQ(node.disabled, 0);
+        EXPECT_EQ(node.needsCullCallback, 0);
+        EXPECT_EQ(list.GetBounds()[i].m_Center, Vector3f(float(i), 1, 0));
+        EXPECT_TRUE(renderers[i]->IsListed());
+    }
+    // Handed back, the list's clear destroys them.
+    for (IntermediateRenderer* renderer : renderers)
+        renderer->SetKeptByMaker(false);
+    list.Clear();
+    EXPECT_EQ(mesh.users.next, &mesh.users);
 }

@@ -13,6 +13,7 @@ namespace Vexil {
 namespace {
 
 FixedBlockPool* s_TerrainPatchPool = nullptr;
+uint32_t s_TerrainPatchPoolGeneration = 0;
 
 }  // namespace
 
@@ -42,9 +43,13 @@ void TerrainPatchRenderer::CreatePool()
 
 void TerrainPatchRenderer::DestroyPool()
 {
+    if (s_TerrainPatchPool != nullptr)
+        ++s_TerrainPatchPoolGeneration;
     delete s_TerrainPatchPool;
     s_TerrainPatchPool = nullptr;
 }
+
+uint32_t TerrainPatchRenderer::GetPoolGeneration() { return s_TerrainPatchPoolGeneration; }
 
 TerrainPatchRenderer* TerrainPatchRenderer::Create(TerrainRenderer& terrain, int patchIndex)
 {
@@ -55,9 +60,9 @@ TerrainPatchRenderer* TerrainPatchRenderer::Create(TerrainRenderer& terrain, int
     return new (memory) TerrainPatchRenderer(&terrain, patchIndex);
 }
 
-void TerrainPatchRenderer::AddTo(IntermediateRendererList* list)
+IntermediateRendererList& TerrainPatchRenderer::ListOrScene(IntermediateRendererList* list)
 {
-    (list != nullptr ? *list : GetRendererScene().GetIntermediateRenderers()).Add(*this);
+    return list != nullptr ? *list : GetRendererScene().GetIntermediateRenderers();
 }
 
 }  // namespace Vexil

@@ -26,6 +26,20 @@ __attribute__((always_inline)) inline void SobelGradient(const Height& h, int x,
     gz = (h(x - 1, y + 1) + 2 * h(x, y + 1) + h(x + 1, y + 1)) - (h(x - 1, y - 1) + 2 * h(x, y - 1) + h(x + 1, y - 1));
 }
 
+// The squared distance from p to the box, zero inside it. Per axis the larger of low - p and p - high, or zero
+// within the span: the same value as the comparisons p < low ? low - p : (p > high ? p - high : 0) pick (at most one
+// of the two is positive), without their branches, which the camera's side of each patch made hard to predict. Every
+// patch the selection visits and every drawn patch's near bit asks it, each frame.
+__attribute__((always_inline)) inline float SquaredDistanceToBox(const AABB& box, const Vector3f& p)
+{
+    const Vector3f& c = box.m_Center;
+    const Vector3f& e = box.m_Extent;
+    const float dx = std::max(std::max((c.x - e.x) - p.x, p.x - (c.x + e.x)), 0.0f);
+    const float dy = std::max(std::max((c.y - e.y) - p.y, p.y - (c.y + e.y)), 0.0f);
+    const float dz = std::max(std::max((c.z - e.z) - p.z, p.z - (c.z + e.z)), 0.0f);
+    return dx * dx + dy * dy + dz * dz;
+}
+
 // Grid positions of one triangle.
 struct PatchCorner {
     int x;
@@ -116,17 +130,80 @@ std::vector<UInt16> BuildPatchTriangles(int mask)
 
 }  // namespace
 
+// The per-patch tests of the selection and the submission, run for every patch visited and drawn each frame:
+// inline, before their first use.
+inline float TerrainRenderer::SquaredDistanceToCamera(const TerrainPatch& patch) const
+{
+    return SquaredDistanceToBox(patch.worldBounds, m_CameraPosition);
+}
+
+inline bool TerrainRenderer::DrawnAtOwnLevel(const TerrainPatch& patch) const
+{
+    const float allowed = m_LODScale * patch.error;
+    return SquaredDistanceToCamera(patch) > allowed * allowed || patch.level <= m_MaximumLOD;
+}
+
+inline void TerrainRenderer::SetNearFlag(TerrainPatch& patch) const
+{
+    if (SquaredDistanceToCamera(patch) < m_BaseMapDistanceSquared)
+        patch.flags |= kTerrainPatchNear;
+    else
+        patch.flags &= UInt8(~kTerrainPatchNear);
+}
+
+inline void TerrainRenderer::SetKeptPatchFlags(TerrainPatch& patch, bool nearFlag) const
+{
+    if (nearFlag)
+        SetNearFlag(patch);
+    if (patch.previousState != kTerrainPatchDrawn || !std::isfinite(patch.error))
+        patch.flags |= kTerrainPatchVerticesDirty;
+}
+
 TerrainRenderer::TerrainRenderer(TerrainData& data, const Vector3f& position) : m_Data(&data), m_Position(position)
 {
+    // Every patch renderer has the terrain's matrix, a translation: its scale kind is found once.
+    m_Matrix.SetTranslate(m_Position);
+    m_ScaleKind = ComputeTransformScaleKind(m_Matrix, 0.00001f);
+    m_KeptPoolGeneration = TerrainPatchRenderer::GetPoolGeneration();
     BuildPatches();
     m_RebuildCount = 1;
 }
 
 TerrainRenderer::~TerrainRenderer()
 {
+    ReleaseAllKeptRenderers();
     for (TerrainPatchRenderer* renderer : m_Submitted)
         renderer->ForgetTerrainRenderer();
     DeleteDeviceBuffers();
+    // The renderers linked to this one, either way, forget it.
+    for (TerrainRenderer*& neighbour : m_Neighbours)
+        if (neighbour != nullptr) {
+            neighbour->Unlink(this);
+            neighbour = nullptr;
+        }
+    for (TerrainRenderer* other : m_LinkedFrom) {
+        ++other->m_Changes;
+        for (TerrainRenderer*& neighbour : other->m_Neighbours)
+            if (neighbour == this)
+                neighbour = nullptr;
+    }
+}
+
+void TerrainRenderer::Link(TerrainRenderer* neighbour)
+{
+    if (neighbour != nullptr) {
+        neighbour->m_LinkedFrom.push_back(this);
+        ++neighbour->m_Changes;
+    }
+}
+
+void TerrainRenderer::Unlink(TerrainRenderer* neighbour)
+{
+    // One entry per link: a renderer may be the neighbour on two sides.
+    auto found = std::find(m_LinkedFrom.begin(), m_LinkedFrom.end(), neighbour);
+    if (found != m_LinkedFrom.end())
+        m_LinkedFrom.erase(found);
+    ++m_Changes;
 }
 
 void TerrainRenderer::ForgetPatchRenderer(TerrainPatchRenderer& renderer)
@@ -165,49 +242,171 @@ void TerrainRenderer::DeleteDeviceBuffers()
 
 void TerrainRenderer::SubmitPatches(const TerrainSubmission& submission)
 {
-    ComputeEdgeMasks();
+    // Kept masks leave each drawn patch's flags to the submission's walk of them.
+    bool nearFlags = false;
+    const bool keptMasks = BeginEdgeMasks(nearFlags);
     m_PatchVertexBuffers.resize(m_Patches.size(), nullptr);
-    // A patch no longer drawn gives its vertices back for the patches that are. Only the patches the last
-    // submission drew and this frame's are visited, not the whole tree.
-    for (const UInt32 i : m_LastSubmitted) {
-        TerrainPatch& patch = m_Patches[i];
-        if (patch.state == kTerrainPatchDrawn)
-            continue;
-        if (patch.previousState == kTerrainPatchDrawn)
-            ReturnVertexBuffer(i);
-        patch.previousState = patch.state;
+    ForgetRenderersOfAGonePool();
+    m_KeptRenderers.resize(m_LastSubmitted.size(), nullptr);
+    // A patch no longer drawn gives its vertices and renderers back, a patch still drawn keeps its renderers. Only
+    // the patches the last submission drew and this frame's are visited, not the whole tree (both ascending, in one
+    // walk), and none when they are the same.
+    if (m_LastSubmitted != m_Drawn) {
+        m_KeptRenderersBefore.swap(m_KeptRenderers);
+        m_KeptRenderers.assign(m_Drawn.size(), nullptr);
+        size_t k = 0;
+        for (size_t j = 0; j < m_LastSubmitted.size(); ++j) {
+            const UInt32 i = m_LastSubmitted[j];
+            while (k < m_Drawn.size() && m_Drawn[k] < i)
+                ++k;
+            if (k < m_Drawn.size() && m_Drawn[k] == i) {
+                m_KeptRenderers[k] = m_KeptRenderersBefore[j];
+                continue;
+            }
+            TerrainPatch& patch = m_Patches[i];
+            if (patch.state != kTerrainPatchDrawn) {
+                if (patch.previousState == kTerrainPatchDrawn)
+                    ReturnVertexBuffer(i);
+                patch.previousState = patch.state;
+            }
+            ReleaseKeptRenderers(m_KeptRenderersBefore[j]);
+        }
+        m_LastSubmitted = m_Drawn;
     }
-    m_LastSubmitted = m_Drawn;
-    Matrix4x4f matrix;
-    matrix.SetTranslate(m_Position);
-    // Every patch renderer has the terrain's matrix, a translation: its scale kind is found once, and each
-    // patch's world bounds are its local ones moved by it, as the patch keeps them.
-    const int scaleKind = ComputeTransformScaleKind(matrix, 0.00001f);
-    for (const UInt32 i : m_Drawn) {
+    // A kept patch renderer holds what the last submission gave it: it is initialized again only when this one
+    // differs, or its material does (the patch crossed the base-map distance).
+    const bool sameSubmission = KeepSubmissionSettings(submission);
+    // Listed together at the end, once initialized: the list keeps the layer and world bounds it finds then.
+    m_Listing.clear();
+    bool outOfRenderers = false;
+    for (size_t k = 0; k < m_Drawn.size() && !outOfRenderers; ++k) {
+        const UInt32 i = m_Drawn[k];
         TerrainPatch& patch = m_Patches[i];
+        if (keptMasks)
+            SetKeptPatchFlags(patch, nearFlags);
         patch.previousState = patch.state;
         const bool near = (patch.flags & kTerrainPatchNear) != 0;
         const int count = near ? submission.passMaterialCount : (submission.baseMapMaterial != nullptr ? 1 : 0);
-        const AABB local(patch.worldBounds.m_Center - m_Position, patch.worldBounds.m_Extent);
+        TerrainPatchRenderer** link = &m_KeptRenderers[k];
         for (int pass = 0; pass < count; ++pass) {
-            Material* material = near ? submission.passMaterials[pass] : submission.baseMapMaterial;
-            TerrainPatchRenderer* renderer = TerrainPatchRenderer::Create(*this, int(i));
-            if (renderer == nullptr)
-                return;
-            renderer->Initialize(matrix, scaleKind, local, AABB(local.m_Center + m_Position, local.m_Extent),
-                                 PPtr<::Material>::FromInstanceID(material != nullptr ? material->GetInstanceID() : 0),
-                                 submission.layer, submission.castShadows ? 2 : 0, true);
-            renderer->SetReflectionProbeUsage(submission.reflectionProbeUsage);
-            renderer->SetProbeAnchor(submission.probeAnchor);
-            renderer->SetLightmapIndexInt(m_LightmapIndex, 0);
-            renderer->SetLightmapIndexInt(m_LightmapIndexDynamic, 1);
-            renderer->SetLightmapST(m_LightmapScaleOffset, 0);
-            renderer->SetLightmapST(m_LightmapScaleOffsetDynamic, 1);
-            // Listed once initialized: the list keeps the layer and world bounds it finds.
-            renderer->AddTo(submission.list);
-            m_Submitted.push_back(renderer);
+            const PPtr<::Material> materialPointer = PPtr<::Material>::FromInstanceID(
+                near ? m_KeptSubmission.passMaterials[size_t(pass)] : m_KeptSubmission.baseMapMaterial);
+            TerrainPatchRenderer* renderer = *link;
+            if (renderer != nullptr && renderer->IsListed()) {
+                // Still listed by a submission whose list was not cleared since: this one gets a renderer of its
+                // own, for the frame.
+                TerrainPatchRenderer* once = TerrainPatchRenderer::Create(*this, int(i));
+                if (once == nullptr) {
+                    outOfRenderers = true;
+                    break;
+                }
+                InitializePatchRenderer(*once, patch, materialPointer, submission);
+                m_Listing.push_back(once);
+                m_Submitted.push_back(once);
+                link = &renderer->NextPass();
+                continue;
+            }
+            if (renderer == nullptr) {
+                renderer = TerrainPatchRenderer::Create(*this, int(i));
+                if (renderer == nullptr) {
+                    outOfRenderers = true;
+                    break;
+                }
+                renderer->SetKeptByMaker(true);
+                *link = renderer;
+                InitializePatchRenderer(*renderer, patch, materialPointer, submission);
+            } else if (!sameSubmission || renderer->GetInitializedMaterial() != materialPointer) {
+                InitializePatchRenderer(*renderer, patch, materialPointer, submission);
+            }
+            m_Listing.push_back(renderer);
+            link = &renderer->NextPass();
         }
+        // Fewer passes than last time: the rest go.
+        if (*link != nullptr && !outOfRenderers)
+            ReleaseKeptRenderers(*link);
     }
+    TerrainPatchRenderer::ListOrScene(submission.list).Add(m_Listing.data(), m_Listing.size());
+}
+
+void TerrainRenderer::InitializePatchRenderer(TerrainPatchRenderer& renderer, const TerrainPatch& patch,
+                                              PPtr<::Material> material, const TerrainSubmission& submission) const
+{
+    // The patch's world bounds are its local ones moved by the terrain's matrix, as the patch keeps them.
+    const AABB local(patch.worldBounds.m_Center - m_Position, patch.worldBounds.m_Extent);
+    renderer.Initialize(m_Matrix, m_ScaleKind, local, AABB(local.m_Center + m_Position, local.m_Extent), material,
+                        submission.layer, submission.castShadows ? 2 : 0, true);
+    renderer.SetReflectionProbeUsage(submission.reflectionProbeUsage);
+    renderer.SetProbeAnchor(submission.probeAnchor);
+    renderer.SetLightmapIndexInt(m_LightmapIndex, 0);
+    renderer.SetLightmapIndexInt(m_LightmapIndexDynamic, 1);
+    renderer.SetLightmapST(m_LightmapScaleOffset, 0);
+    renderer.SetLightmapST(m_LightmapScaleOffsetDynamic, 1);
+}
+
+bool TerrainRenderer::KeepSubmissionSettings(const TerrainSubmission& submission)
+{
+    const auto id = [](const Material* material) { return material != nullptr ? material->GetInstanceID() : 0; };
+    KeptSubmission& kept = m_KeptSubmission;
+    const size_t passes = size_t(std::max(submission.passMaterialCount, 0));
+    bool same = kept.layer == submission.layer && kept.castShadows == submission.castShadows &&
+                kept.reflectionProbeUsage == submission.reflectionProbeUsage &&
+                kept.probeAnchor == submission.probeAnchor.GetInstanceID() &&
+                kept.baseMapMaterial == id(submission.baseMapMaterial) && kept.passMaterials.size() == passes &&
+                kept.lightmapIndices[0] == m_LightmapIndex && kept.lightmapIndices[1] == m_LightmapIndexDynamic &&
+                kept.lightmapScaleOffsets[0] == m_LightmapScaleOffset &&
+                kept.lightmapScaleOffsets[1] == m_LightmapScaleOffsetDynamic;
+    for (size_t pass = 0; same && pass < passes; ++pass)
+        same = kept.passMaterials[pass] == id(submission.passMaterials[pass]);
+    if (same)
+        return true;
+    kept.layer = submission.layer;
+    kept.castShadows = submission.castShadows;
+    kept.reflectionProbeUsage = submission.reflectionProbeUsage;
+    kept.probeAnchor = submission.probeAnchor.GetInstanceID();
+    kept.baseMapMaterial = id(submission.baseMapMaterial);
+    kept.passMaterials.resize(passes);
+    for (size_t pass = 0; pass < passes; ++pass)
+        kept.passMaterials[pass] = id(submission.passMaterials[pass]);
+    kept.lightmapIndices[0] = m_LightmapIndex;
+    kept.lightmapIndices[1] = m_LightmapIndexDynamic;
+    kept.lightmapScaleOffsets[0] = m_LightmapScaleOffset;
+    kept.lightmapScaleOffsets[1] = m_LightmapScaleOffsetDynamic;
+    return false;
+}
+
+void TerrainRenderer::ReleaseKeptRenderers(TerrainPatchRenderer*& first)
+{
+    // A renderer still listed goes back to its list, which destroys it when cleared; the others go now.
+    for (TerrainPatchRenderer* renderer = first; renderer != nullptr;) {
+        TerrainPatchRenderer* next = renderer->NextPass();
+        renderer->NextPass() = nullptr;
+        if (renderer->IsListed()) {
+            renderer->SetKeptByMaker(false);
+            m_Submitted.push_back(renderer);
+        } else {
+            renderer->ForgetTerrainRenderer();
+            IntermediateRenderer::Destroy(renderer);
+        }
+        renderer = next;
+    }
+    first = nullptr;
+}
+
+void TerrainRenderer::ForgetRenderersOfAGonePool()
+{
+    // The terrain module's shutdown (or a benchmark's) destroyed the pool, and the kept renderers' memory with it.
+    if (m_KeptPoolGeneration == TerrainPatchRenderer::GetPoolGeneration())
+        return;
+    m_KeptPoolGeneration = TerrainPatchRenderer::GetPoolGeneration();
+    m_KeptRenderers.clear();
+}
+
+void TerrainRenderer::ReleaseAllKeptRenderers()
+{
+    ForgetRenderersOfAGonePool();
+    for (TerrainPatchRenderer*& first : m_KeptRenderers)
+        ReleaseKeptRenderers(first);
+    m_KeptRenderers.clear();
 }
 
 IndexBuffer* TerrainRenderer::GetIndexBuffer(int mask, UInt32& indexCount)
@@ -286,9 +485,14 @@ void TerrainRenderer::BuildPatches()
     const Heightmap& heightmap = m_Data->GetHeightmap();
     m_Scale = heightmap.GetScale();
     m_Levels = heightmap.IsEmpty() ? 0 : heightmap.GetLevels();
+    ReleaseAllKeptRenderers();
     m_Patches.clear();
     m_Drawn.clear();
     m_LastSubmitted.clear();
+    m_Selected.clear();
+    m_Settled = false;
+    m_PendingSelection = false;
+    ++m_Changes;
     // An empty (refused) heightmap has no patches: nothing is drawn.
     if (heightmap.IsEmpty())
         return;
@@ -317,6 +521,7 @@ TerrainPatch* TerrainRenderer::GetPatch(int x, int y, int level)
 {
     if (m_Patches.empty() || level < 0 || level > m_Levels)
         return nullptr;
+    ResolvePendingSelection();
     const int side = PatchesPerSide(m_Levels, level);
     if (x < 0 || y < 0 || x >= side || y >= side)
         return nullptr;
@@ -325,6 +530,7 @@ TerrainPatch* TerrainRenderer::GetPatch(int x, int y, int level)
 
 TerrainPatch* TerrainRenderer::GetNeighbourPatch(const TerrainPatch& patch, int direction, TerrainRenderer** owner)
 {
+    ResolvePendingSelection();
     static constexpr int kDX[4] = {-1, 1, 0, 0};
     static constexpr int kDY[4] = {0, 0, 1, -1};
     const int side = PatchesPerSide(m_Levels, patch.level);
@@ -353,29 +559,60 @@ TerrainPatch* TerrainRenderer::GetNeighbourPatch(const TerrainPatch& patch, int 
     return found;
 }
 
-float TerrainRenderer::SquaredDistanceToCamera(const TerrainPatch& patch) const
-{
-    const Vector3f low = patch.worldBounds.GetMin(), high = patch.worldBounds.GetMax();
-    float d2 = 0.0f;
-    for (int axis = 0; axis < 3; ++axis) {
-        const float p = m_CameraPosition[axis];
-        const float d = p < low[axis] ? low[axis] - p : (p > high[axis] ? p - high[axis] : 0.0f);
-        d2 += d * d;
-    }
-    return d2;
-}
-
 void TerrainRenderer::UpdateLOD(const TerrainLODView& view, int maximumLOD, float pixelError, float baseMapDistance)
 {
     m_CameraPosition = view.position;
     m_MaximumLOD = std::clamp(maximumLOD, 0, m_Levels);
     m_BaseMapDistanceSquared = baseMapDistance * baseMapDistance;
-    const float halfAngle = view.fieldOfView * 0.5f / 360.0f * 2.0f * 3.1415927f;
-    const float n = view.nearClip;
-    m_LODScale = n / std::fabs(n * std::tan(halfAngle)) / (2.0f * pixelError / view.pixelHeight);
+    // The scale follows the projection and the error only: found again when one of them changed.
+    const float inputs[4] = {view.fieldOfView, view.nearClip, pixelError, view.pixelHeight};
+    if (!std::equal(inputs, inputs + 4, m_LODScaleInputs)) {
+        std::copy(inputs, inputs + 4, m_LODScaleInputs);
+        const float halfAngle = view.fieldOfView * 0.5f / 360.0f * 2.0f * 3.1415927f;
+        const float n = view.nearClip;
+        m_LODScale = n / std::fabs(n * std::tan(halfAngle)) / (2.0f * pixelError / view.pixelHeight);
+    }
+    ++m_Rounds;
+    m_PendingSelection = false;
+    m_PendingNearFlags = false;
     if (m_Patches.empty())
         return;
+    m_Selected.swap(m_SelectedBefore);
+    m_Selected.clear();
+    FindSelection(m_Patches.back());
+    const bool same = m_Selected == m_SelectedBefore;
+    if (!same)
+        ++m_Changes;
+    // The patches hold last frame's stitched selection, which this selection, the same as last frame's, leads to
+    // again unless a neighbour's changed: the states are written only when something looks at them first.
+    if (same && m_Settled && m_SettledRound + 1 == m_Rounds) {
+        m_PendingSelection = true;
+        return;
+    }
     SelectPatch(m_Patches.back());
+}
+
+void TerrainRenderer::ResolvePendingSelection()
+{
+    if (m_PendingNearFlags) {
+        m_PendingNearFlags = false;
+        for (const UInt32 i : m_Drawn)
+            SetNearFlag(m_Patches[i]);
+    }
+    if (!m_PendingSelection)
+        return;
+    m_PendingSelection = false;
+    SelectPatch(m_Patches.back());
+}
+
+void TerrainRenderer::FindSelection(const TerrainPatch& patch)
+{
+    if (DrawnAtOwnLevel(patch)) {
+        m_Selected.push_back(UInt32(GetPatchIndexOf(patch)));
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        FindSelection(ChildOf(patch, i));
 }
 
 void TerrainRenderer::HideDescendants(const TerrainPatch& patch)
@@ -394,18 +631,13 @@ void TerrainRenderer::HideDescendants(const TerrainPatch& patch)
 void TerrainRenderer::DrawAtOwnLevel(TerrainPatch& patch)
 {
     patch.state = kTerrainPatchDrawn;
-    if (SquaredDistanceToCamera(patch) < m_BaseMapDistanceSquared)
-        patch.flags |= kTerrainPatchNear;
-    else
-        patch.flags &= UInt8(~kTerrainPatchNear);
+    SetNearFlag(patch);
     HideDescendants(patch);
 }
 
 void TerrainRenderer::SelectPatch(TerrainPatch& patch)
 {
-    const float d2 = SquaredDistanceToCamera(patch);
-    const float allowed = m_LODScale * patch.error;
-    if (d2 > allowed * allowed || patch.level <= m_MaximumLOD) {
+    if (DrawnAtOwnLevel(patch)) {
         DrawAtOwnLevel(patch);
         return;
     }
@@ -420,16 +652,90 @@ void TerrainRenderer::SetNeighbours(TerrainRenderer* left, TerrainRenderer* righ
     TerrainRenderer* const neighbours[4] = {left, right, top, bottom};
     if (std::equal(neighbours, neighbours + 4, m_Neighbours))
         return;
+    ++m_Changes;
+    for (TerrainRenderer* neighbour : m_Neighbours)
+        if (neighbour != nullptr)
+            neighbour->Unlink(this);
     std::copy(neighbours, neighbours + 4, m_Neighbours);
+    for (TerrainRenderer* neighbour : m_Neighbours)
+        Link(neighbour);
     // The normals on the edges read the neighbours' heights: a new neighbour refills the patches' vertices.
     for (TerrainPatch& patch : m_Patches)
         patch.flags |= kTerrainPatchVerticesDirty;
 }
 
+bool TerrainRenderer::CanKeepSettledSelection() const
+{
+    if (m_GroupKeepsRound == m_Rounds && m_SettledChanges == m_Changes)
+        return true;
+    // Every renderer of the group (linked to this one either way, directly or through others): settled after its
+    // last change, in the round before the selection it made this round.
+    constexpr size_t kMaxGroup = 64;
+    const TerrainRenderer* group[kMaxGroup] = {this};
+    size_t count = 1;
+    const auto join = [&](const TerrainRenderer* other) {
+        if (other == nullptr || std::find(group, group + count, other) != group + count)
+            return true;
+        if (count == kMaxGroup)
+            return false;
+        group[count++] = other;
+        return true;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const TerrainRenderer& member = *group[i];
+        if (!member.m_Settled || member.m_SettledChanges != member.m_Changes ||
+            member.m_SettledRound + 1 != member.m_Rounds)
+            return false;
+        for (const TerrainRenderer* neighbour : member.m_Neighbours)
+            if (!join(neighbour))
+                return false;
+        for (const TerrainRenderer* other : member.m_LinkedFrom)
+            if (!join(other))
+                return false;
+    }
+    // The others of the group need not walk it again this round.
+    for (size_t i = 0; i < count; ++i)
+        group[i]->m_GroupKeepsRound = group[i]->m_Rounds;
+    return true;
+}
+
+void TerrainRenderer::RestoreSettledSelection()
+{
+    if (m_PendingSelection) {
+        // Still as stitched then; the near bits are set with the edge masks' pass, or when looked at first.
+        m_PendingSelection = false;
+        m_PendingNearFlags = true;
+        return;
+    }
+    // The settled drawn patches refine this round's own selection, which equals the last one: each is drawn again
+    // and its ancestors up to the first split one are split; the near bits follow the camera as stitching sets them.
+    for (const UInt32 i : m_Drawn) {
+        TerrainPatch& patch = m_Patches[i];
+        patch.state = kTerrainPatchDrawn;
+        SetNearFlag(patch);
+        for (TerrainPatch* child = &patch; child->level < m_Levels;) {
+            TerrainPatch& parent = ParentOf(*child);
+            if (parent.state == kTerrainPatchSplit)
+                break;
+            parent.state = kTerrainPatchSplit;
+            child = &parent;
+        }
+    }
+}
+
 void TerrainRenderer::ApplyStitching()
 {
-    if (!m_Patches.empty())
-        StitchPatch(m_Patches.back());
+    m_StitchedRound = m_Rounds;
+    if (m_Patches.empty())
+        return;
+    if (CanKeepSettledSelection()) {
+        RestoreSettledSelection();
+        m_KeptRound = m_Rounds;
+        return;
+    }
+    // The neighbours' states are written as they are looked at.
+    ResolvePendingSelection();
+    StitchPatch(m_Patches.back());
 }
 
 void TerrainRenderer::StitchPatch(TerrainPatch& patch)
@@ -460,6 +766,10 @@ void TerrainRenderer::ForceDrawn(TerrainPatch& patch)
 {
     if (patch.level >= m_Levels)
         return;
+    // Split after this round's edge masks (stitching out of the frame's order): those are no settled result.
+    if (m_SettledRound == m_Rounds)
+        m_Settled = false;
+    m_KeptRound = 0;
     TerrainPatch& parent = ParentOf(patch);
     if (parent.state == kTerrainPatchHidden)
         ForceDrawn(parent);
@@ -484,6 +794,30 @@ void TerrainRenderer::CollectDrawnIndices(const TerrainPatch& patch)
 
 void TerrainRenderer::ComputeEdgeMasks()
 {
+    bool nearFlags = false;
+    if (BeginEdgeMasks(nearFlags))
+        for (const UInt32 i : m_Drawn)
+            SetKeptPatchFlags(m_Patches[i], nearFlags);
+}
+
+bool TerrainRenderer::BeginEdgeMasks(bool& nearFlags)
+{
+    // Taken back whole, with the neighbours' too: the drawn patches and their masks are the settled ones, and
+    // only the flags of each are left to set (with the near bits, when stitching left those too).
+    bool kept = m_KeptRound == m_Rounds && m_Settled && m_SettledRound + 1 == m_Rounds;
+    for (const TerrainRenderer* neighbour : m_Neighbours)
+        kept = kept && (neighbour == nullptr || neighbour->m_KeptRound == neighbour->m_Rounds);
+    // Only a stitched selection settles.
+    m_Settled = m_StitchedRound == m_Rounds && m_Rounds != 0;
+    m_SettledRound = m_Rounds;
+    m_SettledChanges = m_Changes;
+    if (kept) {
+        nearFlags = m_PendingNearFlags;
+        m_PendingNearFlags = false;
+        return true;
+    }
+    ResolvePendingSelection();
+    nearFlags = false;
     // The drawn patches from the root down (every patch off that walk is hidden), in the order of the patches.
     m_Drawn.clear();
     if (!m_Patches.empty())
@@ -491,19 +825,19 @@ void TerrainRenderer::ComputeEdgeMasks()
     std::sort(m_Drawn.begin(), m_Drawn.end());
     for (const UInt32 i : m_Drawn) {
         TerrainPatch& patch = m_Patches[i];
+        SetKeptPatchFlags(patch, false);
         int mask = 0;
         for (int direction = 0; direction < 4; ++direction) {
             const TerrainPatch* neighbour = GetNeighbourPatch(patch, direction);
             if (neighbour == nullptr || neighbour->state != kTerrainPatchHidden)
                 mask |= 1 << direction;
         }
-        if (patch.previousState != kTerrainPatchDrawn || !std::isfinite(patch.error))
-            patch.flags |= kTerrainPatchVerticesDirty;
         if (mask != patch.edgeMask) {
             patch.edgeMask = mask;
             patch.flags |= kTerrainPatchIndicesDirty;
         }
     }
+    return false;
 }
 
 void TerrainRenderer::CollectDrawn(const TerrainPatch& patch, std::vector<const TerrainPatch*>& patches) const
@@ -518,6 +852,7 @@ void TerrainRenderer::CollectDrawn(const TerrainPatch& patch, std::vector<const 
 
 void TerrainRenderer::CollectDrawnPatches(std::vector<const TerrainPatch*>& patches) const
 {
+    const_cast<TerrainRenderer*>(this)->ResolvePendingSelection();
     patches.clear();
     if (!m_Patches.empty())
         CollectDrawn(m_Patches.back(), patches);
@@ -610,6 +945,7 @@ float TerrainRenderer::HeightAcrossNeighbours(int x, int y) const
 
 void TerrainRenderer::ReloadPrecomputedError()
 {
+    ResolvePendingSelection();
     const Heightmap& heightmap = m_Data->GetHeightmap();
     for (TerrainPatch& patch : m_Patches) {
         patch.error = heightmap.GetPatchError(patch.x, patch.y, patch.level);

@@ -6,6 +6,7 @@
 // meet a coarser neighbour (those are stitched by the patch's index pattern). Made by the terrain's per-camera
 // record, at the terrain's position when it was made. Main thread.
 #include "Runtime/Foundation/AABB.h"
+#include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Vector2.h"
 #include "Runtime/Foundation/Vector3.h"
 #include "Runtime/Foundation/Vector4.h"
@@ -15,7 +16,9 @@
 #include <vector>
 
 class IndexBuffer;
+class IntermediateRenderer;
 class IntermediateRendererList;
+class Material;
 class Transform;
 class VertexBuffer;
 struct ShaderChannelAssignment;
@@ -126,8 +129,15 @@ public:
     void UpdateLOD(const TerrainLODView& view, int maximumLOD, float pixelError, float baseMapDistance);
     // Left, right, bottom, top: the same camera's renderers of the neighbouring terrains (null for none).
     void SetNeighbours(TerrainRenderer* left, TerrainRenderer* right, TerrainRenderer* bottom, TerrainRenderer* top);
+    // The stitched selection depends only on the selections of the renderers linked together (either way, through
+    // others too) and on their links. When none of them changed since the last frame's stitched selection, and
+    // each of them made its selection again this frame, that result is taken back instead of stitched anew: the
+    // same states, edge masks and drawn patches as stitching gives.
     void ApplyStitching();
-    // Every drawn patch's edge mask; patches newly drawn get their vertices marked dirty.
+    // Whether this frame's stitching took the settled result back.
+    bool KeptSettledSelection() const { return m_KeptRound != 0 && m_KeptRound == m_Rounds; }
+    // Every drawn patch's edge mask; patches newly drawn get their vertices marked dirty. After stitching, the
+    // drawn patches are kept as the settled result of this frame.
     void ComputeEdgeMasks();
     // Edge masks, then one patch renderer per drawn patch and material; buffers of patches no longer drawn go
     // back to the pool.
@@ -156,7 +166,11 @@ public:
         return const_cast<TerrainRenderer*>(this)->GetPatch(x, y, level);
     }
     TerrainPatch* GetNeighbourPatch(const TerrainPatch& patch, int direction, TerrainRenderer** owner = nullptr);
-    const std::vector<TerrainPatch>& GetPatches() const { return m_Patches; }
+    const std::vector<TerrainPatch>& GetPatches() const
+    {
+        const_cast<TerrainRenderer*>(this)->ResolvePendingSelection();
+        return m_Patches;
+    }
 
     // The patch's 289 vertices (row i along x, column j along y: vertex i x 17 + j), relative to the terrain.
     void FillPatchVertices(const TerrainPatch& patch, TerrainPatchVertex* vertices) const;
@@ -181,12 +195,33 @@ private:
         const size_t side = size_t(1) << (m_Levels - patch.level - 1);
         return m_Patches[m_LevelStarts[size_t(patch.level + 1)] + size_t(patch.y / 2) * side + size_t(patch.x / 2)];
     }
+    bool DrawnAtOwnLevel(const TerrainPatch& patch) const;
+    // The selection's drawn patches found, no state written.
+    void FindSelection(const TerrainPatch& patch);
     void SelectPatch(TerrainPatch& patch);
+    // The states of a selection that UpdateLOD left unwritten (see m_PendingSelection), written.
+    void ResolvePendingSelection();
     void HideDescendants(const TerrainPatch& patch);
     void DrawAtOwnLevel(TerrainPatch& patch);
     void StitchPatch(TerrainPatch& patch);
     void ForceDrawn(TerrainPatch& patch);
     float SquaredDistanceToCamera(const TerrainPatch& patch) const;
+    void SetNearFlag(TerrainPatch& patch) const;
+    bool CanKeepSettledSelection() const;
+    // The edge masks' pass but for the drawn patches' flags when the masks are kept (true): those are left to the
+    // caller's walk of the drawn patches (SetKeptPatchFlags), the near bits too when nearFlags says so.
+    bool BeginEdgeMasks(bool& nearFlags);
+    void SetKeptPatchFlags(TerrainPatch& patch, bool nearFlag) const;
+    void RestoreSettledSelection();
+    void Link(TerrainRenderer* neighbour);
+    void InitializePatchRenderer(TerrainPatchRenderer& renderer, const TerrainPatch& patch, PPtr<::Material> material,
+                                 const TerrainSubmission& submission) const;
+    // Whether the submission gives the kept patch renderers what the last one did (then kept as the last one).
+    bool KeepSubmissionSettings(const TerrainSubmission& submission);
+    void ReleaseKeptRenderers(TerrainPatchRenderer*& first);
+    void ReleaseAllKeptRenderers();
+    void ForgetRenderersOfAGonePool();
+    void Unlink(TerrainRenderer* neighbour);
     void CollectDrawn(const TerrainPatch& patch, std::vector<const TerrainPatch*>& patches) const;
     void CollectDrawnIndices(const TerrainPatch& patch);
     // The world height of sample (x, y), a sample beyond the grid read from the neighbouring terrain there.
@@ -199,6 +234,8 @@ private:
 
     TerrainData* m_Data;
     Vector3f m_Position;
+    Matrix4x4f m_Matrix;  // the translation to the position
+    int m_ScaleKind = 0;
     TerrainRenderer* m_Neighbours[4] = {nullptr, nullptr, nullptr, nullptr};  // by direction
     Vector3f m_Scale = Vector3f(1, 1, 1);
     std::vector<TerrainPatch> m_Patches;
@@ -209,6 +246,7 @@ private:
     Vector3f m_CameraPosition = Vector3f(0, 0, 0);
     int m_MaximumLOD = 0;
     float m_LODScale = 1.0f;
+    float m_LODScaleInputs[4] = {0, 0, 0, 0};  // field of view, near clip, pixel error, pixel height
     float m_BaseMapDistanceSquared = 0.0f;
     UInt16 m_LightmapIndex = 65535;
     UInt16 m_LightmapIndexDynamic = 65535;
@@ -219,7 +257,42 @@ private:
     std::vector<VertexBuffer*> m_VertexBufferPool;
     IndexBuffer* m_IndexBuffers[16] = {};
     UInt32 m_IndexCounts[16] = {};
-    std::vector<TerrainPatchRenderer*> m_Submitted;  // this frame's patch renderers still alive
+    std::vector<TerrainPatchRenderer*> m_Submitted;  // one-frame patch renderers still alive
+    std::vector<IntermediateRenderer*> m_Listing;    // a submission's renderers, listed together
+    // The patch renderers kept from frame to frame: each drawn patch's first pass (parallel to m_LastSubmitted),
+    // and what the last submission gave them.
+    std::vector<TerrainPatchRenderer*> m_KeptRenderers;
+    std::vector<TerrainPatchRenderer*> m_KeptRenderersBefore;
+    UInt32 m_KeptPoolGeneration = 0;  // the patch renderers' pool they came from
+    struct KeptSubmission {
+        int layer = 0;
+        bool castShadows = false;
+        int reflectionProbeUsage = 0;
+        SInt32 probeAnchor = 0;
+        std::vector<SInt32> passMaterials;  // instance IDs
+        SInt32 baseMapMaterial = 0;
+        UInt16 lightmapIndices[2] = {};
+        Vector4f lightmapScaleOffsets[2] = {Vector4f(0, 0, 0, 0), Vector4f(0, 0, 0, 0)};
+    };
+    KeptSubmission m_KeptSubmission;
+
+    // The settled result. The changes of this renderer that can alter its group's stitched selection are counted:
+    // an own selection unlike the last one, new links either way, rebuilt patches.
+    UInt64 m_Changes = 0;
+    std::vector<TerrainRenderer*> m_LinkedFrom;  // the renderers that have this one as a neighbour
+    std::vector<UInt32> m_Selected;              // the last UpdateLOD's own drawn patches, in visit order
+    std::vector<UInt32> m_SelectedBefore;
+    UInt32 m_Rounds = 0;         // UpdateLOD calls
+    UInt32 m_StitchedRound = 0;  // the round of the last ApplyStitching
+    UInt32 m_KeptRound = 0;      // the round whose stitching took the settled result back
+    bool m_Settled = false;      // m_Drawn is the stitched selection of round m_SettledRound
+    // This round's selection is last round's and the patches still hold the stitched selection it led to: the
+    // states are written when first looked at, unless stitching takes that result back.
+    bool m_PendingSelection = false;
+    bool m_PendingNearFlags = false;       // the near bits of the drawn patches not yet set this round
+    mutable UInt32 m_GroupKeepsRound = 0;  // a group member found this round that the group keeps
+    UInt32 m_SettledRound = 0;
+    UInt64 m_SettledChanges = 0;  // m_Changes then
 };
 
 }  // namespace Vexil

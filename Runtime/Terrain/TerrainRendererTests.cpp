@@ -2,6 +2,9 @@
 // their normals across neighbouring terrains' seams, the level-of-detail choice and the stitching that keeps every
 // drawn patch within one level of its neighbours, across neighbouring terrains too.
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
+#include "Runtime/Renderers/IntermediateRenderer.h"
+#include "Runtime/ShaderAssets/Material.h"
+#include "Runtime/Terrain/TerrainPatchRenderer.h"
 #include "Runtime/Terrain/TerrainRenderer.h"
 #include "Runtime/Terrain/TestSupport/TerrainDataFixture.h"
 #include "Runtime/Terrain/TestSupport/TerrainTestModule.h"
@@ -13,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -67,7 +71,8 @@ class TerrainRendererTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_Engine.Start({Module::Objects, Module::Textures, Module::TextureObjects, Module::Terrain});
+        m_Engine.Start(
+            {Module::Objects, Module::Textures, Module::TextureObjects, Module::ShaderAssets, Module::Terrain});
     }
     void TearDown() override
     {
@@ -300,6 +305,199 @@ TEST_F(TerrainRendererTest, NoDrawnPatchBordersOneMoreThanOneLevelCoarserAlongAC
     }
     // The path is chosen so that the selection alone would crack somewhere.
     EXPECT_GT(forcedSplits, 0);
+}
+
+// The stitched selection and the patch renderers kept while nothing changes are the ones a cull anew gives: four
+// neighbouring terrains culled along a camera path that stops now and then, with one terrain's maximum level of
+// detail changed, a link dropped and made again, the field of view, the screen's height, the pixel error, the
+// base-map distance, the lightmaps, the layer and the pass materials changed on the way, against four new renderers
+// culled from scratch each frame. Every patch's state, the drawn patches' near bits and edge masks,
+// and the submitted records (two splat passes near, the base map far), one by one.
+TEST_F(TerrainRendererTest, TheKeptStitchedSelectionIsTheOneAFreshCullMakesAsTheCameraAndTheNeighboursChange)
+{
+    Vexil::TerrainData& data = MakeData(6, Vector3f(1, 200, 1));
+    struct Grid {
+        TerrainRenderer* at[2][2];
+        TerrainRenderer* Get(int gx, int gy) const
+        {
+            return gx < 0 || gy < 0 || gx > 1 || gy > 1 ? nullptr : at[gy][gx];
+        }
+    };
+    const auto makeGrid = [&](std::vector<std::unique_ptr<TerrainRenderer>>& owned) {
+        Grid grid;
+        owned.clear();
+        for (int gy = 0; gy < 2; ++gy)
+            for (int gx = 0; gx < 2; ++gx) {
+                owned.push_back(
+                    std::make_unique<TerrainRenderer>(data, Vector3f(1024.0f * float(gx), 0, 1024.0f * float(gy))));
+                grid.at[gy][gx] = owned.back().get();
+            }
+        return grid;
+    };
+    Vexil::Material* materials[3];
+    for (Vexil::Material*& material : materials) {
+        material = ObjectTest::MakeObject<Vexil::Material>();
+        m_Assets.push_back(material);
+    }
+    Vexil::Material* passes[2] = {materials[0], materials[1]};
+    const auto cull = [&](const Grid& grid, const Vector3f& camera, int frame, IntermediateRendererList& list) {
+        for (int gy = 0; gy < 2; ++gy)
+            for (int gx = 0; gx < 2; ++gx) {
+                if (frame >= 25)
+                    grid.at[gy][gx]->SetLightmapIndices(UInt16(gx), 65535);
+                const int maximumLOD = gx == 1 && gy == 0 && frame >= 12 && frame < 18 ? 2 : 0;
+                // The projection and the settings change on the way, each from a frame on (the second of a stop
+                // for the field of view and the pixel error): the level-of-detail scale and the near bits follow.
+                Vexil::TerrainLODView view = View(camera);
+                view.fieldOfView = frame >= 4 ? 50.0f : 60.0f;
+                view.pixelHeight = frame >= 10 ? 400.0f : 480.0f;
+                const float pixelError = frame >= 7 ? 4.0f : 5.0f;
+                const float baseMapDistance = frame >= 19 ? 500.0f : 300.0f;
+                grid.at[gy][gx]->UpdateLOD(view, maximumLOD, pixelError, baseMapDistance);
+            }
+        for (int gy = 0; gy < 2; ++gy)
+            for (int gx = 0; gx < 2; ++gx) {
+                // The top-left terrain loses its right neighbour for two frames.
+                const bool dropped = gx == 0 && gy == 1 && (frame == 21 || frame == 22);
+                grid.at[gy][gx]->SetNeighbours(grid.Get(gx - 1, gy), dropped ? nullptr : grid.Get(gx + 1, gy),
+                                               grid.Get(gx, gy - 1), grid.Get(gx, gy + 1));
+            }
+        for (int gy = 0; gy < 2; ++gy)
+            for (int gx = 0; gx < 2; ++gx)
+                grid.at[gy][gx]->ApplyStitching();
+        Vexil::TerrainSubmission submission;
+        submission.list = &list;
+        submission.layer = frame >= 28 ? 4 : 3;
+        // The splat passes trade materials from frame 26 on.
+        Vexil::Material* framePasses[2] = {passes[frame >= 26 ? 1 : 0], passes[frame >= 26 ? 0 : 1]};
+        submission.passMaterials = framePasses;
+        submission.passMaterialCount = 2;
+        submission.baseMapMaterial = materials[2];
+        for (int gy = 0; gy < 2; ++gy)
+            for (int gx = 0; gx < 2; ++gx)
+                grid.at[gy][gx]->SubmitPatches(submission);
+    };
+    std::vector<std::unique_ptr<TerrainRenderer>> keptOwned, freshOwned;
+    const Grid kept = makeGrid(keptOwned);
+    IntermediateRendererList keptList, freshList;
+    int keptFrames = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        // Three frames at each stop: the second and third keep the settled result unless a neighbour changed.
+        const float t = float(frame / 3) / 9.0f;
+        const Vector3f camera(150.0f + 1700.0f * t, 40.0f + 30.0f * std::sin(t * 7.0f), 1850.0f - 1600.0f * t);
+        cull(kept, camera, frame, keptList);
+        const Grid fresh = makeGrid(freshOwned);
+        cull(fresh, camera, frame, freshList);
+        for (int gy = 0; gy < 2; ++gy)
+            for (int gx = 0; gx < 2; ++gx) {
+                SCOPED_TRACE("frame " + std::to_string(frame) + " terrain " + std::to_string(gx) + "," +
+                             std::to_string(gy));
+                keptFrames += kept.at[gy][gx]->KeptSettledSelection() ? 1 : 0;
+                EXPECT_FALSE(fresh.at[gy][gx]->KeptSettledSelection());
+                const std::vector<TerrainPatch>& a = kept.at[gy][gx]->GetPatches();
+                const std::vector<TerrainPatch>& b = fresh.at[gy][gx]->GetPatches();
+                ASSERT_EQ(a.size(), b.size());
+                for (size_t i = 0; i < a.size(); ++i) {
+                    ASSERT_EQ(a[i].state, b[i].state) << "patch " << i;
+                    if (a[i].state != Vexil::kTerrainPatchDrawn)
+                        continue;
+                    EXPECT_EQ(a[i].edgeMask, b[i].edgeMask) << "patch " << i;
+                    EXPECT_EQ(a[i].flags & Vexil::kTerrainPatchNear, b[i].flags & Vexil::kTerrainPatchNear)
+                        << "patch " << i;
+                }
+            }
+        ASSERT_EQ(keptList.GetCount(), freshList.GetCount()) << "frame " << frame;
+        for (size_t i = 0; i < keptList.GetCount(); ++i) {
+            SCOPED_TRACE("frame " + std::to_string(frame) + " record " + std::to_string(i));
+            const auto& a = static_cast<const Vexil::TerrainPatchRenderer&>(keptList.GetRenderer(i));
+            const auto& b = static_cast<const Vexil::TerrainPatchRenderer&>(freshList.GetRenderer(i));
+            EXPECT_EQ(a.GetPatchIndex(), b.GetPatchIndex());
+            EXPECT_EQ(a.GetMaterial(0).GetInstanceID(), b.GetMaterial(0).GetInstanceID());
+            EXPECT_EQ(a.GetLayer(), b.GetLayer());
+            EXPECT_EQ(a.GetCastShadows(), b.GetCastShadows());
+            EXPECT_EQ(a.GetReceiveShadows(), b.GetReceiveShadows());
+            EXPECT_EQ(a.GetLightmapIndexInt(0), b.GetLightmapIndexInt(0));
+            EXPECT_EQ(a.GetLightmapIndexInt(1), b.GetLightmapIndexInt(1));
+            EXPECT_EQ(a.GetReflectionProbeUsage(), b.GetReflectionProbeUsage());
+            EXPECT_TRUE(a.IsVisibleInScene());
+            const TransformInfo& ta = a.GetTransformInfo();
+            const TransformInfo& tb = b.GetTransformInfo();
+            EXPECT_EQ(ta.worldAABB.m_Center, tb.worldAABB.m_Center);
+            EXPECT_EQ(ta.worldAABB.m_Extent, tb.worldAABB.m_Extent);
+            EXPECT_EQ(ta.localAABB.m_Center, tb.localAABB.m_Center);
+            for (int k = 0; k < 16; ++k)
+                EXPECT_EQ(ta.worldMatrix.Get(k % 4, k / 4), tb.worldMatrix.Get(k % 4, k / 4));
+            EXPECT_EQ(ta.transformType, tb.transformType);
+            EXPECT_EQ(keptList.GetBounds()[i].m_Center, freshList.GetBounds()[i].m_Center);
+        }
+        // The render loop's end of the frame.
+        freshList.Clear();
+        keptList.Clear();
+    }
+    // Still frames keep the result; moves, the changed level of detail and the dropped link stitch anew.
+    EXPECT_GT(keptFrames, 20);
+    EXPECT_LT(keptFrames, 4 * 30 - 20);
+}
+
+// The patch renderers a terrain renderer keeps between frames: listed again each frame, never twice on a list,
+// handed to the list that still holds them when their patch stops being drawn or the terrain renderer goes.
+TEST_F(TerrainRendererTest, KeptPatchRenderersAreListedOnceAndOutliveNeitherTheirListNorTheirTerrainRenderer)
+{
+    Vexil::TerrainData& data = MakeData(4, Vector3f(1, 60, 1));
+    auto renderer = std::make_unique<TerrainRenderer>(data, Vector3f(0, 0, 0));
+    Vexil::Material* passes[1] = {nullptr};
+    Vexil::TerrainSubmission submission;
+    IntermediateRendererList list;
+    submission.list = &list;
+    submission.passMaterials = passes;
+    submission.passMaterialCount = 1;
+    const auto cull = [&](const Vector3f& camera) {
+        renderer->UpdateLOD(View(camera), 0, 5.0f, 1e9f);
+        renderer->ApplyStitching();
+        renderer->SubmitPatches(submission);
+    };
+    const Vector3f near(40, 20, 40), far(128, 1e7f, 128);
+    cull(near);
+    const size_t drawn = list.GetCount();
+    ASSERT_GT(drawn, 1u);
+    std::vector<const IntermediateRenderer*> first;
+    for (size_t i = 0; i < drawn; ++i)
+        first.push_back(&list.GetRenderer(i));
+    list.Clear();
+    // The next frame lists the same renderers; a second submission before the list is cleared gets its own.
+    cull(near);
+    ASSERT_EQ(list.GetCount(), drawn);
+    for (size_t i = 0; i < drawn; ++i)
+        EXPECT_EQ(&list.GetRenderer(i), first[i]);
+    renderer->SubmitPatches(submission);
+    ASSERT_EQ(list.GetCount(), 2 * drawn);
+    for (size_t i = 0; i < drawn; ++i) {
+        EXPECT_NE(&list.GetRenderer(drawn + i), first[i]);
+        EXPECT_EQ(static_cast<const Vexil::TerrainPatchRenderer&>(list.GetRenderer(drawn + i)).GetPatchIndex(),
+                  static_cast<const Vexil::TerrainPatchRenderer&>(list.GetRenderer(i)).GetPatchIndex());
+    }
+    // The camera leaves while the list still holds this frame's renderers: the patches no longer drawn hand theirs
+    // to the list, which destroys them when cleared (a sanitizer build sees any use after that).
+    cull(far);
+    EXPECT_EQ(list.GetCount(), 2 * drawn + 1);
+    list.Clear();
+    cull(near);
+    EXPECT_EQ(list.GetCount(), drawn);
+    // The pool goes (the terrain module's shutdown) and comes back: the renderers kept from it are forgotten,
+    // not touched (a sanitizer build sees any use of them).
+    list.Clear();
+    Vexil::TerrainPatchRenderer::DestroyPool();
+    cull(near);
+    EXPECT_EQ(list.GetCount(), drawn);
+    list.Clear();
+    cull(near);
+    // The terrain renderer goes while its renderers are listed: they stay until the list is cleared, drawing
+    // nothing.
+    renderer.reset();
+    for (size_t i = 0; i < list.GetCount(); ++i)
+        EXPECT_EQ(static_cast<const Vexil::TerrainPatchRenderer&>(list.GetRenderer(i)).GetTerrainRenderer(), nullptr);
+    list.Clear();
+    EXPECT_EQ(list.GetCount(), 0u);
 }
 
 }  // namespace
