@@ -251,12 +251,20 @@ void AddRendererRecords(const typename Ask::Type& renderer, const VisibleRendere
     }
 }
 
+// Whether the renderer's class is exactly the one sprites and particles make. The class descriptions are compared
+// by address, without the call that compares their names: a class told apart only by its name (one made in another
+// module) takes the questions of any renderer, which answer the same.
+inline bool IsExactlyMeshIntermediateRenderer(const BaseRenderer& renderer)
+{
+    return &typeid(renderer) == &typeid(MeshIntermediateRenderer);
+}
+
 // A renderer a run of sprites or particles may go on with: exactly a mesh intermediate renderer, whose one slot
 // draws the material resolved last. Such a renderer's record differs from the one before only in what the
 // renderer and its entry give.
 inline const MeshIntermediateRenderer* RunSprite(const BaseRenderer& renderer, const ResolvedMaterial& resolved)
 {
-    if (typeid(renderer) != typeid(MeshIntermediateRenderer))
+    if (!IsExactlyMeshIntermediateRenderer(renderer))
         return nullptr;
     const auto& sprite = static_cast<const MeshIntermediateRenderer&>(renderer);
     return ExactlyMeshIntermediateRenderer::MaterialID(sprite, 0) == resolved.instanceID ? &sprite : nullptr;
@@ -292,7 +300,7 @@ void BuildRenderObjectRecords(const RecordFrame& frame, const dynamic_array<Visi
         float viewZ, sortDistance;
         depths(entry, viewZ, sortDistance);
         // The renderers sprites and particles make, asked without virtual calls: the class is known exactly.
-        if (typeid(renderer) != typeid(MeshIntermediateRenderer)) {
+        if (!IsExactlyMeshIntermediateRenderer(renderer)) {
             AddRendererRecords<AnyRenderer>(renderer, entry, viewZ, sortDistance, lists);
             continue;
         }
