@@ -111,7 +111,7 @@ public:
         ClearDirtyBytes();
     }
     void Render(int, const ShaderChannelAssignment& channels) override { DrawMeshRaw(channels, *m_Mesh, 0); }
-    bool CanRenderBatch() override { return false; }
+    bool CanRenderBatch() const override { return false; }
     int GetLayer() const override { return 0; }
     int GetMaterialCount() const override { return 1; }
     PPtr<::Material> GetMaterial(int) const override

@@ -893,7 +893,7 @@ public:
         GetGfxDevice().GetDepthBias(constant, slope);
         m_Notes.push_back({m_ID, GetGfxDevice().GetForcedCullMode(), constant});
     }
-    bool CanRenderBatch() override { return false; }
+    bool CanRenderBatch() const override { return false; }
     int GetLayer() const override { return 0; }
     int GetMaterialCount() const override { return 1; }
     PPtr<::Material> GetMaterial(int) const override { return PPtr<::Material>::FromInstanceID(m_Material); }

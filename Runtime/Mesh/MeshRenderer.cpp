@@ -110,7 +110,7 @@ void MeshRenderer::Render(int subsetIndex, const ShaderChannelAssignment& channe
     DrawMeshRaw(channels, *m_CachedMesh, subsetIndex, additional);
 }
 
-bool MeshRenderer::CanRenderBatch() { return m_AdditionalVertexStreams.GetInstanceID() == 0; }
+bool MeshRenderer::CanRenderBatch() const { return m_AdditionalVertexStreams.GetInstanceID() == 0; }
 
 void MeshRenderer::RenderBatch(const BatchGroup& group, const ShaderChannelAssignment& channels)
 {

@@ -33,7 +33,7 @@ public:
     void UpdateLocalAABB() override;
     void Render(int subsetIndex, const ShaderChannelAssignment& channels) override;
     // Batched with its neighbours unless it has additional vertex streams.
-    bool CanRenderBatch() override;
+    bool CanRenderBatch() const override;
     void RenderBatch(const BatchGroup& group, const ShaderChannelAssignment& channels) override;
     int GetStaticBatchIndex() const override;
     uint32_t GetMeshBatchKey() const override;

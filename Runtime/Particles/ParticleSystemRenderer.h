@@ -31,7 +31,7 @@ public:
     void UpdateTransformInfo() override;
     void UpdateLocalAABB() override;
     void Render(int subsetIndex, const ShaderChannelAssignment& channels) override;
-    bool CanRenderBatch() override { return m_RenderMode != kParticleRenderMesh; }
+    bool CanRenderBatch() const override { return m_RenderMode != kParticleRenderMesh; }
     void RenderBatch(const BatchGroup& group, const ShaderChannelAssignment& channels) override;
 
     // From the system's finish step: stored, and the renderer joins the list of renderers whose scene

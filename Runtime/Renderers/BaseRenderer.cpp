@@ -25,7 +25,7 @@ BaseRenderer::BaseRenderer(RendererType type)
 
 BaseRenderer::~BaseRenderer() { delete m_CustomProperties; }
 
-bool BaseRenderer::CanRenderBatch() { return false; }
+bool BaseRenderer::CanRenderBatch() const { return false; }
 void BaseRenderer::RenderBatch(const BatchGroup&, const ShaderChannelAssignment&) {}
 void BaseRenderer::BecameVisible() { m_IsVisibleInScene = 1; }
 void BaseRenderer::BecameInvisible() { m_IsVisibleInScene = 0; }

@@ -69,7 +69,7 @@ public:
     // Draws one material slot's sub-mesh with the pass already applied.
     virtual void Render(int subsetIndex, const ShaderChannelAssignment& channels) = 0;
     // Whether the loops may hand this renderer to RenderBatch together with others.
-    virtual bool CanRenderBatch();
+    virtual bool CanRenderBatch() const;
     virtual void RenderBatch(const BatchGroup& group, const ShaderChannelAssignment& channels);
     virtual void BecameVisible();
     virtual void BecameInvisible();

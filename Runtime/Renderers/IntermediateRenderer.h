@@ -75,7 +75,7 @@ public:
     MeshIntermediateRenderer() = default;
 
     void Render(int subsetIndex, const ShaderChannelAssignment& channels) override;
-    bool CanRenderBatch() override { return m_Mesh != nullptr; }
+    bool CanRenderBatch() const override { return m_Mesh != nullptr; }
     void RenderBatch(const BatchGroup& group, const ShaderChannelAssignment& channels) override;
     int GetSubsetIndex(int) const override { return m_SubMeshIndex; }
     void OnMeshDestroyed() override { m_Mesh = nullptr; }

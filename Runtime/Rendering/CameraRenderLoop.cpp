@@ -139,6 +139,7 @@ struct AnyRenderer {
     static uint16_t SortingGroupKey(const Type& r) { return r.GetSortingGroupKey(); }
     static int MaterialID(const Type& r, int slot) { return r.GetMaterial(slot).GetInstanceID(); }
     static int SubsetIndex(const Type& r, int slot) { return r.GetSubsetIndex(slot); }
+    static bool CanRenderBatch(const Type& r) { return r.CanRenderBatch(); }
 };
 
 // The same of a renderer whose class is known to be exactly this one (what sprites and particles make): the
@@ -151,6 +152,7 @@ struct ExactlyMeshIntermediateRenderer {
     static uint16_t SortingGroupKey(const Type& r) { return r.Type::GetSortingGroupKey(); }
     static int MaterialID(const Type& r, int slot) { return r.Type::GetMaterial(slot).GetInstanceID(); }
     static int SubsetIndex(const Type& r, int slot) { return r.Type::GetSubsetIndex(slot); }
+    static bool CanRenderBatch(const Type& r) { return r.Type::CanRenderBatch(); }
 };
 
 // Asks for the renderer a few entries ahead early: its leading part and the start of its subclass's fields.
@@ -166,10 +168,21 @@ __attribute__((always_inline)) inline void PrefetchRendererAhead(const VisibleRe
     }
 }
 
+// The record's batchRunType: the renderer's type when it may join a run of batched draws, given whether it
+// batches.
+inline uint8_t BatchRunTypeOf(const BaseRenderer& renderer, bool batches, int32_t staticKey)
+{
+    const bool joins =
+        batches && renderer.GetCustomProperties() == nullptr && (staticKey != 0 || !renderer.HasAnyLightmap());
+    return joins ? uint8_t(renderer.GetRendererType()) : kRecordNoBatchRun;
+}
+
 inline void WriteRecord(RenderObjectRecord& record, const ResolvedMaterial& resolved, const VisibleRendererEntry& entry,
                         int slot, uint16_t subsetIndex, uint16_t mirrored, uint32_t lightmaps, int32_t staticKey,
-                        uint16_t sortingGroupKey, uint32_t sortKey, float viewZ, float sortDistance)
+                        uint16_t sortingGroupKey, uint32_t sortKey, float viewZ, float sortDistance,
+                        uint8_t batchRunType)
 {
+    record.batchRunType = batchRunType;
     record.material = resolved.material;
     record.queue = int16_t(resolved.queue);
     record.subsetIndex = subsetIndex;
@@ -204,6 +217,7 @@ void AddRendererRecords(const typename Ask::Type& renderer, const VisibleRendere
     const uint16_t sortingGroupKey = Ask::SortingGroupKey(renderer);
     const uint32_t sortKey = renderer.GetSortKey();
     const uint16_t mirrored = MirroredFlag(entry);
+    const uint8_t batchRunType = BatchRunTypeOf(renderer, Ask::CanRenderBatch(renderer), staticKey);
     ResolvedMaterial& resolved = lists.resolved;
     for (int slot = 0; slot < count; ++slot) {
         const int materialID = Ask::MaterialID(renderer, slot);
@@ -233,8 +247,16 @@ void AddRendererRecords(const typename Ask::Type& renderer, const VisibleRendere
         if (record == nullptr)
             continue;
         WriteRecord(*record, resolved, entry, slot, uint16_t(Ask::SubsetIndex(renderer, slot)), mirrored, lightmaps,
-                    staticKey, sortingGroupKey, sortKey, viewZ, sortDistance);
+                    staticKey, sortingGroupKey, sortKey, viewZ, sortDistance, batchRunType);
     }
+}
+
+// Whether the renderer's class is exactly the one sprites and particles make. The class descriptions are compared
+// by address, without the call that compares their names: a class told apart only by its name (one made in another
+// module) takes the questions of any renderer, which answer the same.
+inline bool IsExactlyMeshIntermediateRenderer(const BaseRenderer& renderer)
+{
+    return &typeid(renderer) == &typeid(MeshIntermediateRenderer);
 }
 
 // A renderer a run of sprites or particles may go on with: exactly a mesh intermediate renderer, whose one slot
@@ -242,7 +264,7 @@ void AddRendererRecords(const typename Ask::Type& renderer, const VisibleRendere
 // renderer and its entry give.
 inline const MeshIntermediateRenderer* RunSprite(const BaseRenderer& renderer, const ResolvedMaterial& resolved)
 {
-    if (typeid(renderer) != typeid(MeshIntermediateRenderer))
+    if (!IsExactlyMeshIntermediateRenderer(renderer))
         return nullptr;
     const auto& sprite = static_cast<const MeshIntermediateRenderer&>(renderer);
     return ExactlyMeshIntermediateRenderer::MaterialID(sprite, 0) == resolved.instanceID ? &sprite : nullptr;
@@ -278,7 +300,7 @@ void BuildRenderObjectRecords(const RecordFrame& frame, const dynamic_array<Visi
         float viewZ, sortDistance;
         depths(entry, viewZ, sortDistance);
         // The renderers sprites and particles make, asked without virtual calls: the class is known exactly.
-        if (typeid(renderer) != typeid(MeshIntermediateRenderer)) {
+        if (!IsExactlyMeshIntermediateRenderer(renderer)) {
             AddRendererRecords<AnyRenderer>(renderer, entry, viewZ, sortDistance, lists);
             continue;
         }
@@ -304,9 +326,11 @@ void BuildRenderObjectRecords(const RecordFrame& frame, const dynamic_array<Visi
                 continue;
             using Ask = ExactlyMeshIntermediateRenderer;
             depths(next, viewZ, sortDistance);
+            const int32_t staticKey = Ask::StaticBatchIndex(*sprite);
             WriteRecord(*out++, resolved, next, 0, uint16_t(Ask::SubsetIndex(*sprite, 0)), MirroredFlag(next),
-                        LightmapIndicesOf(*sprite), Ask::StaticBatchIndex(*sprite), Ask::SortingGroupKey(*sprite),
-                        sprite->GetSortKey(), viewZ, sortDistance - Ask::SortingFudge(*sprite));
+                        LightmapIndicesOf(*sprite), staticKey, Ask::SortingGroupKey(*sprite), sprite->GetSortKey(),
+                        viewZ, sortDistance - Ask::SortingFudge(*sprite),
+                        BatchRunTypeOf(*sprite, Ask::CanRenderBatch(*sprite), staticKey));
         }
         list.resize_uninitialized(size_t(out - list.data()));
     }

@@ -48,12 +48,18 @@ struct RenderObjectRecord {
     uint16_t materialIndex;
     uint16_t subsetIndex;
     uint16_t subShaderIndexAndFlags;  // low 15 bits the subshader (0x7FFF: the shader's choice), bit 15 mirrored
-    float sortDistance;               // larger is nearer
-    float viewDepth;                  // in front of the camera, positive
+    // The renderer's type when the renderer, as the records found it, may join a run of batched draws (it batches,
+    // has no property block, and no lightmap unless statically batched); kRecordNoBatchRun otherwise. The forward
+    // loop's runs of sprites read it here, not from the renderer.
+    uint8_t batchRunType;
+    float sortDistance;  // larger is nearer
+    float viewDepth;     // in front of the camera, positive
     const VisibleRendererEntry* visibleEntry;
 };
+constexpr uint8_t kRecordNoBatchRun = 0xFF;
 constexpr size_t kRecordSortKeyBytes = offsetof(RenderObjectRecord, subsetIndex);
 static_assert(kRecordSortKeyBytes == 34, "material, shader, sort key, lightmaps, static batch, queue, group, slot");
+static_assert(sizeof(RenderObjectRecord) == 56, "the run's byte takes the gap before the distance");
 
 // What the records take from the camera.
 struct RecordFrame {

@@ -11,7 +11,6 @@
 #include "Runtime/Rendering/Internal/PassDrawState.h"
 #include "Runtime/Rendering/LightmapSetup.h"
 #include "Runtime/Rendering/ReflectionProbeSetup.h"
-#include "Runtime/Renderers/IntermediateRenderer.h"
 #include "Runtime/Renderers/ObjectLights.h"
 #include "Runtime/Renderers/PerObjectShaderProperties.h"
 #include "Runtime/Renderers/SceneLightingHooks.h"
@@ -32,7 +31,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
-#include <typeinfo>
 #include <utility>
 
 VEXIL_DEFINE_SEAM_TABLE(ForwardLightingHooks)
@@ -499,21 +497,14 @@ __attribute__((noinline)) size_t CollectRun(const ForwardPassItem* items, size_t
     for (; k < count && PassWord(items[k]) == run.passWord; ++k) {
         const RenderObjectRecord& next = records[ForwardItemRecord(items[k])];
         const VisibleRendererEntry& entry = *next.visibleEntry;
-        BaseRenderer& renderer = *entry.renderer;
+        // What the renderer itself would be asked (whether it batches, its property block, its lightmaps, its
+        // type) the record holds: the renderer is not read.
         if (next.queue > run.queue || next.material != run.material || next.shader != run.shader ||
             next.subShaderIndexAndFlags != run.subShaderAndFlags || next.lightmapIndices != run.lightmapIndices ||
-            entry.lodFade != run.lodFade || renderer.GetCustomProperties() != nullptr ||
-            (next.staticBatchKey == 0 && renderer.HasAnyLightmap()) ||
-            !batcher.CollectsType(renderer.GetRendererType()))
+            entry.lodFade != run.lodFade || next.batchRunType == kRecordNoBatchRun ||
+            !batcher.CollectsType(RendererType(next.batchRunType)))
             break;
-        // Sprites and particles are exactly mesh intermediate renderers: asked without a virtual call.
-        const bool batchable =
-            typeid(renderer) == typeid(MeshIntermediateRenderer)
-                ? static_cast<MeshIntermediateRenderer&>(renderer).MeshIntermediateRenderer::CanRenderBatch()
-                : renderer.CanRenderBatch();
-        if (!batchable)
-            break;
-        out = DrawBatcher::WriteRunEntry(out, renderer, entry, next.subsetIndex);
+        out = DrawBatcher::WriteRunEntry(out, *entry.renderer, entry, next.subsetIndex);
     }
     write = out;
     return k;

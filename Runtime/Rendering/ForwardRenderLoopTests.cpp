@@ -196,16 +196,17 @@ TEST_F(ForwardRenderLoopTest, SplitsRecordsByQueueAtTwoThousandFiveHundred)
 }
 
 // A run of sprites (mesh intermediate renderers) of one material: each record takes its own sprite's entry,
-// depth, distance, mirroring and lightmaps; a shadows-only sprite makes none; a sprite of another
-// material, and a renderer of another class, go to their own lists and the run goes on after them.
+// depth, distance, mirroring and lightmaps, and whether it may join a run of batched draws (not with a lightmap or
+// properties of its own, nor a renderer that does not batch); a shadows-only sprite makes none; a sprite of
+// another material, and a renderer of another class, go to their own lists and the run goes on after them.
 TEST_F(ForwardRenderLoopTest, RecordsOfARunOfSpritesTakeEachSpritesOwnValues)
 {
     Mesh* quad = MakeQuadMesh();
     Vexil::Material* sprites = MakeMaterial(ShaderWith("Sprites", Pass("Always"), "Transparent"));
     Vexil::Material* other = MakeMaterial(ShaderWith("Other", Pass("Always")));
-    enum Kind { kSprite, kMirrored, kShadowsOnly, kLightmapped, kOtherMaterial, kOtherClass };
-    const Kind kinds[] = {kSprite, kMirrored,      kShadowsOnly, kLightmapped, kSprite,
-                          kSprite, kOtherMaterial, kSprite,      kOtherClass,  kSprite};
+    enum Kind { kSprite, kMirrored, kShadowsOnly, kLightmapped, kOwnProperties, kOtherMaterial, kOtherClass };
+    const Kind kinds[] = {kSprite,        kMirrored,      kShadowsOnly, kLightmapped, kSprite,
+                          kOwnProperties, kOtherMaterial, kSprite,      kOtherClass,  kSprite};
     for (size_t i = 0; i < std::size(kinds); ++i) {
         const Vector3f centre(float(i), 0, -2.0f - float(i));
         if (kinds[i] == kOtherClass) {
@@ -216,6 +217,8 @@ TEST_F(ForwardRenderLoopTest, RecordsOfARunOfSpritesTakeEachSpritesOwnValues)
                                                      kinds[i] == kShadowsOnly ? 3 : 0, kinds[i] == kMirrored);
         if (kinds[i] == kLightmapped)
             sprite.SetLightmapIndexInt(2);
+        if (kinds[i] == kOwnProperties)
+            sprite.GetOrCreatePropertyBlock();
     }
     BuildRecords(false);
 
@@ -240,6 +243,8 @@ TEST_F(ForwardRenderLoopTest, RecordsOfARunOfSpritesTakeEachSpritesOwnValues)
         EXPECT_EQ(record.queue, 3000);
         EXPECT_EQ(record.materialIndex, 0);
         EXPECT_EQ(record.subsetIndex, 0);
+        const bool joins = kinds[i] == kSprite || kinds[i] == kMirrored;
+        EXPECT_EQ(record.batchRunType, joins ? uint8_t(kRendererIntermediate) : kRecordNoBatchRun);
     }
 }
 
