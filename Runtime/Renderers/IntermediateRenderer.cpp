@@ -134,10 +134,19 @@ void MeshIntermediateRenderer::RenderBatch(const BatchGroup& group, const Shader
 
 IntermediateRendererList::~IntermediateRendererList() { Clear(0); }
 
+// The node is written in place: one built on the stack and copied in is read back with wide loads over its narrow
+// stores, which the store buffer cannot forward.
+inline void IntermediateRendererList::WriteEntry(SceneNode& node, AABB& bounds, IntermediateRenderer& renderer)
+{
+    new (&node) SceneNode();
+    node.renderer = &renderer;
+    node.layer = renderer.GetLayer();
+    bounds = renderer.GetTransformInfo().worldAABB;
+    renderer.m_Listed = true;
+}
+
 void IntermediateRendererList::Add(IntermediateRenderer& renderer)
 {
-    // The node is written in place: one built on the stack and copied in is read back with wide loads over its
-    // narrow stores, which the store buffer cannot forward.
     SceneNode* node = m_Nodes.push_back_uninitialized();
     if (node == nullptr)
         return;
@@ -146,11 +155,7 @@ void IntermediateRendererList::Add(IntermediateRenderer& renderer)
         m_Nodes.pop_back();  // nodes and bounds stay parallel
         return;
     }
-    new (node) SceneNode();
-    node->renderer = &renderer;
-    node->layer = renderer.GetLayer();
-    *bounds = renderer.GetTransformInfo().worldAABB;
-    renderer.m_Listed = true;
+    WriteEntry(*node, *bounds, renderer);
 }
 
 void IntermediateRendererList::Add(IntermediateRenderer* const* renderers, size_t count)
@@ -171,14 +176,8 @@ void IntermediateRendererList::Add(IntermediateRenderer* const* renderers, size_
     }
     SceneNode* nodes = m_Nodes.data() + first;
     AABB* bounds = m_Bounds.data() + first;
-    for (size_t i = 0; i < count; ++i) {
-        IntermediateRenderer& renderer = *renderers[i];
-        new (&nodes[i]) SceneNode();
-        nodes[i].renderer = &renderer;
-        nodes[i].layer = renderer.GetLayer();
-        bounds[i] = renderer.GetTransformInfo().worldAABB;
-        renderer.m_Listed = true;
-    }
+    for (size_t i = 0; i < count; ++i)
+        WriteEntry(nodes[i], bounds[i], *renderers[i]);
 }
 
 RendererList IntermediateRendererList::GetRendererList() const

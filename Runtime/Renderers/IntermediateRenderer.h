@@ -123,6 +123,9 @@ public:
     }
 
 private:
+    // The renderer's node and bounds written in place, the renderer marked as listed.
+    static void WriteEntry(SceneNode& node, AABB& bounds, IntermediateRenderer& renderer);
+
     dynamic_array<SceneNode> m_Nodes;
     dynamic_array<AABB> m_Bounds;
 };
