@@ -334,6 +334,21 @@ TEST(PlayThroughJourneys, Journey4TheGardenImportsTheEarlierGamesResultsIntoTheS
         << PlayThroughProfileJson(root);
 }
 
+// The import journey with a --root of any name: the game finds the earlier game's folder by its own folder's name,
+// so the driver keeps the game's folders in "<root>/vexil" and the hand-over beside them.
+TEST(PlayThroughJourneys, TheImportJourneyPlaysWithARootOfAnyName)
+{
+    const std::string folder = PlayThroughTestFolder("ImportAnyRoot");
+    const std::string root = folder + "/any-root";
+    const PlayThroughRun run = RunPlayThrough({"--journey", "import", "--root", root}, folder, "import");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(PlayThroughFirstError(run.output), "");
+    EXPECT_NE(run.output.find("Successfuly imported data"), std::string::npos) << run.output;
+    EXPECT_NE(PlayThroughProfileJson(root + "/vexil").find("\"BestImportData\":{\"Initialised\":true"),
+              std::string::npos)
+        << PlayThroughProfileJson(root + "/vexil");
+}
+
 // Journey 5, the endless screen's reset: "Debug_EndGallery" (the flight taken) opens the endless station, taps
 // its restart and confirms it; the game starts over on a fresh profile one ace level higher under the same id,
 // saved, the only profile in the store; the next start takes it.

@@ -14,8 +14,8 @@
 // profile fixture (a file of Content/Game when the path is relative) into the root as the game's save, as
 // Content/Game/SaveFixture.cmake frames it. --hand-over lays the earlier game's hand-over file (its plain text, of
 // Content/Game when relative) scrambled with the build's key into the earlier game's folder beside the root, as
-// the earlier game leaves it: the root is then "<temporary folder>/vexil" (or --root, whose last folder must be
-// "vexil"), the file "<its parent>/<the earlier game's token>/Documents/imp.dat".
+// the earlier game leaves it: the root is then "<temporary folder>/vexil" (or the --root folder when its last folder
+// is "vexil", else "<--root>/vexil"), the file "<its parent>/<the earlier game's token>/Documents/imp.dat".
 // The engine runs in this process on the virtual clock (1/60 s a player loop, the fixed step as the project sets
 // it), its scripts seeded (--seed, default 1: Random, System.Random, Guid.NewGuid) and its calendar fixed (--now,
 // default 2024-05-01T12:00:00Z), its application folders under a fresh temporary root (removed at the end unless
@@ -224,7 +224,8 @@ int ReportPlayThroughUsage(const std::string& error)
                  "  --wall-seconds <s>     fail the run after s seconds of wall-clock time (default 600)\n"
                  "  --hash-every <n>       a frame hash in the record every n frames (default 30)\n"
                  "  --record <file>        write the record of frame hashes, saves and moves\n"
-                 "  --root <folder>        the application folders (kept; default: a fresh temporary folder)\n"
+                 "  --root <folder>        the application folders (kept; default: a fresh temporary folder; with\n"
+                 "                         --hand-over, <folder>/vexil unless its name is vexil)\n"
                  "  --fixture <file.json>  lay a profile fixture (of Content/Game if relative) as the game's save\n"
                  "  --hand-over <file>     lay the earlier game's hand-over (its text, of Content/Game if relative)\n"
                  "  --kill-at-save <n>     end the process as the n'th save file is about to be renamed (status 9)\n"
@@ -547,9 +548,16 @@ int main(int argc, char** argv)
         std::error_code failure;
         std::filesystem::create_directories(root, failure);
     } else {
+        // The game finds the earlier game's folder by its own folder's name, so a hand-over needs a root named
+        // "vexil": a --root of another name holds one.
+        std::filesystem::path given = std::filesystem::absolute(root).lexically_normal();
+        if (given.filename().empty())
+            given = given.parent_path();
+        if (!journey.handOver.empty() && given.filename() != "vexil")
+            given /= "vexil";
         std::error_code failure;
-        std::filesystem::create_directories(root, failure);
-        root = std::filesystem::absolute(root).string();
+        std::filesystem::create_directories(given, failure);
+        root = given.string();
     }
     setenv("VEXIL_ROOT", root.c_str(), 1);
     if ((!journey.fixture.empty() && !PlayThroughLayFixture(journey.fixture, root)) ||
