@@ -13,10 +13,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -93,20 +96,23 @@ bool TouchScriptFail(std::string& error, size_t index, const std::string& what)
     return false;
 }
 
-// A key entry: exactly "frame", "key" and "phase".
-bool ReadTouchScriptKey(const rapidjson::Value& value, size_t index, TouchScriptEvent& event, std::string& error)
+// The members of one entry, each named in `names` and given once: "frame" (always the first name) is read here for
+// every kind of entry, the others by readField(which, name, field), which fails through TouchScriptFail. `seen`
+// says which were given; `required` of the first names must be.
+template <size_t N, typename ReadField>
+bool ReadTouchScriptMembers(const rapidjson::Value& value, size_t index, const char* const (&names)[N], size_t required,
+                            const char* kind, TouchScriptEvent& event, bool (&seen)[N], std::string& error,
+                            ReadField&& readField)
 {
-    bool seen[3] = {};
-    static const char* const kNames[3] = {"frame", "key", "phase"};
     for (auto member = value.MemberBegin(); member != value.MemberEnd(); ++member) {
         const std::string_view name(member->name.GetString(), member->name.GetStringLength());
         const rapidjson::Value& field = member->value;
-        int which = -1;
-        for (int i = 0; i < 3; ++i)
-            if (name == kNames[i])
+        size_t which = N;
+        for (size_t i = 0; i < N; ++i)
+            if (name == names[i])
                 which = i;
-        if (which < 0)
-            return TouchScriptFail(error, index, "unknown member \"" + std::string(name) + "\" of a key");
+        if (which == N)
+            return TouchScriptFail(error, index, "unknown member \"" + std::string(name) + "\"" + kind);
         if (seen[which])
             return TouchScriptFail(error, index, "\"" + std::string(name) + "\" given twice");
         seen[which] = true;
@@ -114,75 +120,80 @@ bool ReadTouchScriptKey(const rapidjson::Value& value, size_t index, TouchScript
             if (!field.IsInt64() || field.GetInt64() < 0)
                 return TouchScriptFail(error, index, "\"frame\" must be an integer, 0 or more");
             event.frame = field.GetInt64();
-        } else if (which == 1) {
-            // The names hold no NUL: a string with one inside is no key name. A script is read before the
-            // engine starts, so the names are looked up in the tables whether or not the input manager shows them.
-            const std::string keyName = field.IsString() ? std::string(field.GetString(), field.GetStringLength()) : "";
-            const bool shown = AreKeyNameTablesBuilt();
-            if (!shown)
-                BuildKeyNameTables();
-            event.keyCode = keyName.find('\0') == std::string::npos ? KeyCodeForName(keyName) : kNoKeyCode;
-            if (!shown)
-                DestroyKeyNameTables();
-            if (event.keyCode == 0)
-                return TouchScriptFail(error, index, "\"key\" must name a key");
-        } else {
+        } else if (!readField(which, name, field)) {
+            return false;
+        }
+    }
+    for (size_t i = 0; i < required; ++i)
+        if (!seen[i])
+            return TouchScriptFail(error, index, "\"" + std::string(names[i]) + "\" is missing");
+    return true;
+}
+
+// A key entry: exactly "frame", "key" and "phase".
+bool ReadTouchScriptKey(const rapidjson::Value& value, size_t index, TouchScriptEvent& event, std::string& error)
+{
+    static const char* const kNames[] = {"frame", "key", "phase"};
+    bool seen[3] = {};
+    return ReadTouchScriptMembers(
+        value, index, kNames, 3, " of a key", event, seen, error,
+        [&](size_t which, std::string_view, const rapidjson::Value& field) {
+            if (which == 1) {
+                // The names hold no NUL: a string with one inside is no key name. A script is read before the
+                // engine starts, so the names are looked up in the tables whether or not the input manager shows
+                // them.
+                const std::string keyName =
+                    field.IsString() ? std::string(field.GetString(), field.GetStringLength()) : "";
+                const bool shown = AreKeyNameTablesBuilt();
+                if (!shown)
+                    BuildKeyNameTables();
+                event.keyCode = keyName.find('\0') == std::string::npos ? KeyCodeForName(keyName) : kNoKeyCode;
+                if (!shown)
+                    DestroyKeyNameTables();
+                if (event.keyCode == 0)
+                    return TouchScriptFail(error, index, "\"key\" must name a key");
+                return true;
+            }
             const std::string_view phase =
                 field.IsString() ? std::string_view(field.GetString(), field.GetStringLength()) : std::string_view();
             if (phase != "down" && phase != "up")
                 return TouchScriptFail(error, index, "the \"phase\" of a key must be \"down\" or \"up\"");
             event.keyDown = phase == "down";
-        }
-    }
-    for (int i = 0; i < 3; ++i)
-        if (!seen[i])
-            return TouchScriptFail(error, index, "\"" + std::string(kNames[i]) + "\" is missing");
-    return true;
+            return true;
+        });
 }
 
 // A keyboard entry: "frame" and "keyboard", and "text" exactly when the keyboard entry is "type".
 bool ReadTouchScriptKeyboard(const rapidjson::Value& value, size_t index, TouchScriptEvent& event, std::string& error)
 {
+    static const char* const kNames[] = {"frame", "keyboard", "text"};
     bool seen[3] = {};
-    static const char* const kNames[3] = {"frame", "keyboard", "text"};
-    for (auto member = value.MemberBegin(); member != value.MemberEnd(); ++member) {
-        const std::string_view name(member->name.GetString(), member->name.GetStringLength());
-        const rapidjson::Value& field = member->value;
-        int which = -1;
-        for (int i = 0; i < 3; ++i)
-            if (name == kNames[i])
-                which = i;
-        if (which < 0)
-            return TouchScriptFail(error, index, "unknown member \"" + std::string(name) + "\" of a keyboard entry");
-        if (seen[which])
-            return TouchScriptFail(error, index, "\"" + std::string(name) + "\" given twice");
-        seen[which] = true;
-        if (which == 0) {
-            if (!field.IsInt64() || field.GetInt64() < 0)
-                return TouchScriptFail(error, index, "\"frame\" must be an integer, 0 or more");
-            event.frame = field.GetInt64();
-        } else if (which == 1) {
-            const std::string_view kind =
-                field.IsString() ? std::string_view(field.GetString(), field.GetStringLength()) : std::string_view();
-            if (kind == "type")
-                event.keyboard = TouchScriptEvent::Keyboard::Type;
-            else if (kind == "done")
-                event.keyboard = TouchScriptEvent::Keyboard::Done;
-            else if (kind == "cancel")
-                event.keyboard = TouchScriptEvent::Keyboard::Cancel;
-            else
-                return TouchScriptFail(error, index, "\"keyboard\" must be \"type\", \"done\" or \"cancel\"");
-        } else {
+    const bool read = ReadTouchScriptMembers(
+        value, index, kNames, 2, " of a keyboard entry", event, seen, error,
+        [&](size_t which, std::string_view, const rapidjson::Value& field) {
+            if (which == 1) {
+                const std::string_view kind = field.IsString()
+                                                  ? std::string_view(field.GetString(), field.GetStringLength())
+                                                  : std::string_view();
+                if (kind == "type")
+                    event.keyboard = TouchScriptEvent::Keyboard::Type;
+                else if (kind == "done")
+                    event.keyboard = TouchScriptEvent::Keyboard::Done;
+                else if (kind == "cancel")
+                    event.keyboard = TouchScriptEvent::Keyboard::Cancel;
+                else
+                    return TouchScriptFail(error, index, "\"keyboard\" must be \"type\", \"done\" or \"cancel\"");
+                return true;
+            }
             // The keyboard takes a C string: a NUL inside would cut it silently.
             if (!field.IsString() || field.GetStringLength() > kMaxTouchScriptTypedBytes ||
                 std::memchr(field.GetString(), 0, field.GetStringLength()) != nullptr)
                 return TouchScriptFail(error, index, "\"text\" must be a string of at most 65536 bytes without NUL");
             event.text.assign(field.GetString(), field.GetStringLength());
-        }
-    }
-    for (int i = 0; i < 2; ++i)
-        if (!seen[i])
-            return TouchScriptFail(error, index, "\"" + std::string(kNames[i]) + "\" is missing");
+            return true;
+        });
+    if (!read)
+        return false;
     const bool typed = event.keyboard == TouchScriptEvent::Keyboard::Type;
     if (typed && !seen[2])
         return TouchScriptFail(error, index, "\"text\" is missing (\"type\" needs it)");
@@ -191,6 +202,7 @@ bool ReadTouchScriptKeyboard(const rapidjson::Value& value, size_t index, TouchS
     return true;
 }
 
+// A touch: exactly "frame", "finger", "phase", "x" and "y".
 bool ReadTouchScriptEvent(const rapidjson::Value& value, size_t index, TouchScriptEvent& event, std::string& error)
 {
     if (!value.IsObject())
@@ -199,52 +211,32 @@ bool ReadTouchScriptEvent(const rapidjson::Value& value, size_t index, TouchScri
         return ReadTouchScriptKey(value, index, event, error);
     if (value.HasMember("keyboard"))
         return ReadTouchScriptKeyboard(value, index, event, error);
+    static const char* const kNames[] = {"frame", "finger", "phase", "x", "y"};
     bool seen[5] = {};
-    static const char* const kNames[5] = {"frame", "finger", "phase", "x", "y"};
-    for (auto member = value.MemberBegin(); member != value.MemberEnd(); ++member) {
-        const std::string_view name(member->name.GetString(), member->name.GetStringLength());
-        const rapidjson::Value& field = member->value;
-        int which = -1;
-        for (int i = 0; i < 5; ++i)
-            if (name == kNames[i])
-                which = i;
-        if (which < 0)
-            return TouchScriptFail(error, index, "unknown member \"" + std::string(name) + "\"");
-        if (seen[which])
-            return TouchScriptFail(error, index, "\"" + std::string(name) + "\" given twice");
-        seen[which] = true;
-        switch (which) {
-        case 0:
-            if (!field.IsInt64() || field.GetInt64() < 0)
-                return TouchScriptFail(error, index, "\"frame\" must be an integer, 0 or more");
-            event.frame = field.GetInt64();
-            break;
-        case 1:
-            if (!field.IsInt() || field.GetInt() < 0 || field.GetInt() >= kMaxTouchCount)
-                return TouchScriptFail(error, index, "\"finger\" must be an integer from 0 to 127");
-            event.finger = field.GetInt();
-            break;
-        case 2:
-            if (!field.IsString() ||
-                !TouchScriptPhase(std::string_view(field.GetString(), field.GetStringLength()), event.phase))
-                return TouchScriptFail(error, index,
-                                       "\"phase\" must be \"began\", \"moved\", \"stationary\", \"ended\" or "
-                                       "\"cancelled\"");
-            break;
-        default: {
+    return ReadTouchScriptMembers(
+        value, index, kNames, 5, "", event, seen, error,
+        [&](size_t which, std::string_view name, const rapidjson::Value& field) {
+            if (which == 1) {
+                if (!field.IsInt() || field.GetInt() < 0 || field.GetInt() >= kMaxTouchCount)
+                    return TouchScriptFail(error, index, "\"finger\" must be an integer from 0 to 127");
+                event.finger = field.GetInt();
+                return true;
+            }
+            if (which == 2) {
+                if (!field.IsString() ||
+                    !TouchScriptPhase(std::string_view(field.GetString(), field.GetStringLength()), event.phase))
+                    return TouchScriptFail(error, index,
+                                           "\"phase\" must be \"began\", \"moved\", \"stationary\", \"ended\" or "
+                                           "\"cancelled\"");
+                return true;
+            }
             if (!field.IsNumber() || !std::isfinite(field.GetDouble()) ||
                 std::fabs(field.GetDouble()) > kMaxTouchScriptCoordinate)
                 return TouchScriptFail(error, index,
                                        "\"" + std::string(name) + "\" must be a number from -100000 to 100000");
             (which == 3 ? event.x : event.y) = field.GetDouble();
-            break;
-        }
-        }
-    }
-    for (int i = 0; i < 5; ++i)
-        if (!seen[i])
-            return TouchScriptFail(error, index, "\"" + std::string(kNames[i]) + "\" is missing");
-    return true;
+            return true;
+        });
 }
 
 // Through the shell's keyboard; where none is shown (always on a player without one) the entry is ignored.
