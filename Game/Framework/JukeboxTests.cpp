@@ -2,7 +2,6 @@
 // the clip table, the defaults, and the frame and real-time delays of the delayed plays.
 #include "Game/Framework/Jukebox.h"
 #include "Game/TestSupport/GameEngineTest.h"
-#include "Game/Profile/SaveGameManager.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 
 #include "Runtime/ScriptingAPI/AudioAPI.h"

@@ -9,7 +9,6 @@
 #include "Game/Framework/Repository.h"
 #include "Game/Framework/SceneStartup.h"
 #include "Game/TestSupport/GameDataTestSupport.h"
-#include "Game/Profile/SaveGameManager.h"
 #include "Game/Profile/Saves/QuillmarkImportData.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/ThePlayer.h"

@@ -3,7 +3,6 @@
 #include "Game/Framework/SceneStartup.h"
 #include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Profile/Canned/CannedProfiles.h"
-#include "Game/Profile/SaveGameManager.h"
 #include "Game/Profile/Saves/QuillmarkImportData.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/Screens/DungeonSelect.h"

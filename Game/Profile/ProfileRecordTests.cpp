@@ -3,7 +3,6 @@
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/GameEnums.h"
 #include "Game/TestSupport/GameDataTestSupport.h"
-#include "Game/Profile/SaveGameManager.h"
 #include "Game/Profile/Saves/QuillmarkImportData.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/ThePlayer.h"

@@ -10,7 +10,6 @@
 #include "Game/Framework/Shakes.h"
 #include "Game/Profile/QuestEvents.h"
 #include "Game/Profile/Quests/QuestObserver.h"
-#include "Game/Profile/SaveGameManager.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Board/BoardTypes.h"
