@@ -10,14 +10,10 @@
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/AvatarBuilder.h"
 #include "Runtime/Animator/TestSupport/AnimatorTestModule.h"
-#include "Runtime/Foundation/Crc32.h"
 #include "Runtime/Foundation/JobScheduler.h"
-#include "Runtime/Kinetra/AvatarConstant.h"
 #include "Runtime/Kinetra/ClipBuilder.h"
 #include "Runtime/Kinetra/ControllerBuilder.h"
-#include "Runtime/Kinetra/HumanBuilder.h"
 #include "Runtime/Kinetra/HumanNames.h"
-#include "Runtime/Kinetra/Skeleton.h"
 #include "Runtime/Objects/GameObject.h"
 #include "Runtime/Objects/GameObjectUtility.h"
 #include "Runtime/Objects/InstanceIDMap.h"
@@ -30,8 +26,6 @@
 #include <vector>
 
 namespace AnimatorIKTest {
-
-UInt32 PathCrc(const std::string& path) { return Crc32End(Crc32Update(Crc32Begin(), path.data(), path.size())); }
 
 class AnimatorIKCallbackTest : public AnimatorObjectsTest {
 protected:
@@ -143,18 +137,15 @@ protected:
         Transform& root = *transforms[0];
         auto* avatar = Make<Avatar>();
         avatar->SetName(human ? "Human Avatar" : "Generic Avatar");
-        EXPECT_TRUE(BuildGenericAvatar(*avatar, root));
         if (human) {
-            auto* constant = const_cast<AvatarConstant*>(avatar->GetAsset());
-            SInt32 boneNodes[kHumanBoneNameCount];
-            std::fill(std::begin(boneNodes), std::end(boneNodes), -1);
+            std::vector<HumanBoneMapping> mapping;
             for (size_t i = 1; i < std::size(bones); ++i)
-                boneNodes[bones[i].human] = SkeletonFindNode(*constant->m_AvatarSkeleton, PathCrc(paths[i]));
+                mapping.push_back({HumanBoneName(bones[i].human), paths[i]});
             std::string why;
-            EXPECT_TRUE(MakeAvatarHuman(*constant, boneNodes, nullptr, nullptr, avatar->GetBlobAllocator(), &why))
-                << why;
-            avatar->SetConstant(constant);
+            EXPECT_TRUE(BuildHumanoidAvatar(*avatar, root, mapping, why)) << why;
             EXPECT_TRUE(avatar->IsHuman());
+        } else {
+            EXPECT_TRUE(BuildGenericAvatar(*avatar, root));
         }
         Vexil::GameObject& character = root.GetGameObject();
         auto* animator =

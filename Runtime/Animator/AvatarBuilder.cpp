@@ -3,9 +3,15 @@
 #include "Runtime/Animator/Avatar.h"
 #include "Runtime/Animator/AvatarRoot.h"
 #include "Runtime/Foundation/Crc32.h"
+#include "Runtime/Kinetra/HumanBuilder.h"
+#include "Runtime/Kinetra/HumanNames.h"
+#include "Runtime/Kinetra/Skeleton.h"
 #include "Runtime/Objects/Transform.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -27,9 +33,9 @@ void CollectGenericAvatarNodes(Transform& transform, SInt32 parent, UInt32 pathR
     }
 }
 
-}  // namespace
-
-bool BuildGenericAvatar(Avatar& avatar, Transform& root, Transform* rootMotionBone)
+// The generic avatar's constant of the hierarchy, built in the avatar's allocator and not yet set; null when out of
+// memory or when the root-motion bone is not below the root.
+kinetra::AvatarConstant* BuildGenericAvatarConstant(Avatar& avatar, Transform& root, Transform* rootMotionBone)
 {
     std::vector<GenericAvatarNode> nodes;
     CollectGenericAvatarNodes(root, -1, Crc32Begin(), nodes);
@@ -40,17 +46,17 @@ bool BuildGenericAvatar(Avatar& avatar, Transform& root, Transform* rootMotionBo
         for (size_t i = 0; i < nodes.size() && bone < 0; ++i)
             bone = nodes[i].transform == rootMotionBone ? SInt32(i) : -1;
         if (bone < 0)
-            return false;
+            return nullptr;
         for (SInt32 node = bone; node >= 0; node = nodes[size_t(node)].parent)
             chain.insert(chain.begin(), node);
     }
     kinetra::memory::Allocator& allocator = avatar.GetBlobAllocator();
     kinetra::AvatarConstant* constant = allocator.Construct<kinetra::AvatarConstant>();
     if (constant == nullptr)
-        return false;
+        return nullptr;
     kinetra::Skeleton* skeleton = kinetra::CreateSkeleton(nodes.size(), 0, allocator);
     if (skeleton == nullptr || skeleton->m_NodeCount != nodes.size())
-        return false;
+        return nullptr;
     constant->m_AvatarSkeleton = skeleton;
     constant->m_SkeletonNameIDArray.Resize(nodes.size(), allocator);
     for (size_t i = 0; i < nodes.size(); ++i) {
@@ -64,7 +70,7 @@ bool BuildGenericAvatar(Avatar& avatar, Transform& root, Transform* rootMotionBo
     kinetra::SkeletonPose* defaultPose = kinetra::CreateSkeletonPose(*skeleton, allocator);
     if (pose == nullptr || defaultPose == nullptr || pose->m_X.size() != nodes.size() ||
         defaultPose->m_X.size() != nodes.size())
-        return false;
+        return nullptr;
     for (size_t i = 0; i < nodes.size(); ++i) {
         const Transform& transform = *nodes[i].transform;
         const Vector3f& t = transform.GetLocalPosition();
@@ -84,7 +90,7 @@ bool BuildGenericAvatar(Avatar& avatar, Transform& root, Transform* rootMotionBo
         kinetra::SkeletonPose* motionPose =
             motionSkeleton != nullptr ? kinetra::CreateSkeletonPose(*motionSkeleton, allocator) : nullptr;
         if (motionPose == nullptr || motionPose->m_X.size() != chain.size())
-            return false;
+            return nullptr;
         constant->m_RootMotionSkeletonIndexArray.Resize(chain.size(), allocator);
         for (size_t i = 0; i < chain.size(); ++i) {
             const size_t node = size_t(chain[i]);
@@ -98,6 +104,73 @@ bool BuildGenericAvatar(Avatar& avatar, Transform& root, Transform* rootMotionBo
         constant->m_RootMotionBoneIndex = chain.back();
         constant->m_RootMotionBoneX = pose->m_X[size_t(chain.back())];
     }
+    return constant;
+}
+
+// The slot of a human bone's name among the 24 bones and the two hands' 15 phalanges each; null for no bone.
+SInt32* HumanBoneSlot(const std::string& name, SInt32 (&bones)[kinetra::kHumanBoneNameCount], SInt32 (&fingers)[2][15],
+                      bool (&hands)[2])
+{
+    for (int bone = 0; bone < kinetra::kHumanBoneNameCount; ++bone) {
+        if (name == kinetra::HumanBoneName(bone))
+            return &bones[bone];
+    }
+    for (int side = 0; side < 2; ++side) {
+        for (int finger = 0; finger < kinetra::kFingerCount; ++finger) {
+            for (int phalange = 0; phalange < kinetra::kPhalangeCount; ++phalange) {
+                if (name == std::string(side == 0 ? "Left" : "Right") + kinetra::FingerName(finger) +
+                                kinetra::PhalangeName(phalange)) {
+                    hands[side] = true;
+                    return &fingers[side][3 * finger + phalange];
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool BuildGenericAvatar(Avatar& avatar, Transform& root, Transform* rootMotionBone)
+{
+    kinetra::AvatarConstant* constant = BuildGenericAvatarConstant(avatar, root, rootMotionBone);
+    if (constant == nullptr)
+        return false;
+    avatar.SetConstant(constant);
+    return true;
+}
+
+bool BuildHumanoidAvatar(Avatar& avatar, Transform& root, const std::vector<HumanBoneMapping>& bones,
+                         std::string& error)
+{
+    kinetra::AvatarConstant* constant = BuildGenericAvatarConstant(avatar, root, nullptr);
+    if (constant == nullptr) {
+        error = "the avatar cannot hold the skeleton";
+        return false;
+    }
+    const kinetra::Skeleton& skeleton = *constant->m_AvatarSkeleton;
+    SInt32 boneNodes[kinetra::kHumanBoneNameCount];
+    SInt32 fingerNodes[2][15];
+    std::fill(std::begin(boneNodes), std::end(boneNodes), -1);
+    for (SInt32* side : fingerNodes)
+        std::fill(side, side + 15, -1);
+    bool hands[2] = {false, false};
+    for (const HumanBoneMapping& bone : bones) {
+        SInt32* slot = HumanBoneSlot(bone.humanName, boneNodes, fingerNodes, hands);
+        if (slot == nullptr) {
+            error = "'" + bone.humanName + "' is no human bone";
+            return false;
+        }
+        const UInt32 pathID = Crc32End(Crc32Update(Crc32Begin(), bone.transformPath.data(), bone.transformPath.size()));
+        *slot = kinetra::SkeletonFindNode(skeleton, pathID);
+        if (*slot < 0) {
+            error = "'" + bone.humanName + "': no transform '" + bone.transformPath + "' below the avatar root";
+            return false;
+        }
+    }
+    if (!kinetra::MakeAvatarHuman(*constant, boneNodes, hands[0] ? fingerNodes[0] : nullptr,
+                                  hands[1] ? fingerNodes[1] : nullptr, avatar.GetBlobAllocator(), &error))
+        return false;
     avatar.SetConstant(constant);
     return true;
 }

@@ -302,6 +302,46 @@ TEST_F(AvatarTest, AGenericAvatarTakesItsSkeletonFromATransformTree)
 // past the skeleton) in both byte orders, with and without type trees, read back through the file reader; with
 // VEXIL_ANIMATOR_FUZZ_SEEDS naming a folder they are also written there as seeds of the serialized-file fuzz
 // target.
+TEST_F(AvatarTest, AHumanoidAvatarRefusesBonesItCannotMapAndKeepsItsConstant)
+{
+    // Root { Hips { Spine } }: too few bones for a human, and names or paths that map to nothing.
+    Vexil::GameObject& root = SceneTest::MakeGameObjectWithTransform("Root");
+    Vexil::GameObject& hips = SceneTest::MakeGameObjectWithTransform("Hips");
+    Vexil::GameObject& spine = SceneTest::MakeGameObjectWithTransform("Spine");
+    hips.FindTransform()->SetParent(root.FindTransform());
+    spine.FindTransform()->SetParent(hips.FindTransform());
+    Avatar* avatar = MakeAvatar("Humanoid");
+    ASSERT_TRUE(BuildGenericAvatar(*avatar, *root.FindTransform()));
+    const AvatarConstant* before = avatar->GetAsset();
+    struct Case {
+        std::vector<HumanBoneMapping> bones;
+        const char* error;
+    };
+    const Case kCases[] = {
+        {{{"Tail", "Hips"}}, "'Tail' is no human bone"},
+        {{{"Hips", "Hips/Nothing"}}, "'Hips': no transform 'Hips/Nothing' below the avatar root"},
+        {{{"LeftThumbProximal", "Nothing"}}, "'LeftThumbProximal': no transform 'Nothing' below the avatar root"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.error);
+        std::string error;
+        EXPECT_FALSE(BuildHumanoidAvatar(*avatar, *root.FindTransform(), c.bones, error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(avatar->GetAsset(), before);
+    }
+    // Every name and path maps, but a human needs more than hips and a spine.
+    std::string error;
+    EXPECT_FALSE(
+        BuildHumanoidAvatar(*avatar, *root.FindTransform(), {{"Hips", "Hips"}, {"Spine", "Hips/Spine"}}, error));
+    EXPECT_NE(error, "");
+    EXPECT_EQ(avatar->GetAsset(), before);
+    EXPECT_FALSE(avatar->IsHuman());
+    for (Vexil::GameObject* gameObject : {&spine, &hips, &root})
+        ObjectTest::UnlinkTransform(*gameObject);
+    for (Vexil::GameObject* gameObject : {&root, &hips, &spine})
+        ObjectTest::DeleteGameObjectWithComponents(*gameObject);
+}
+
 TEST_F(AvatarTest, SerializedFilesOfAvatarsReadBackInBothByteOrders)
 {
     const char* seeds = std::getenv("VEXIL_ANIMATOR_FUZZ_SEEDS");

@@ -9,7 +9,6 @@
 #include "Runtime/Objects/ClassRegistry.h"
 #include "Runtime/Kinetra/ClipBuilder.h"
 #include "Runtime/Kinetra/ControllerBuilder.h"
-#include "Runtime/Kinetra/HumanBuilder.h"
 #include "Runtime/Kinetra/HumanNames.h"
 
 #include <algorithm>
@@ -17,6 +16,8 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <string>
+#include <vector>
 
 const char kAnimatorControllerKey[] = "controller";
 const char kAvatarRootKey[] = "avatarRoot";
@@ -620,48 +621,15 @@ bool ApplyHumanoidAvatarContent(Avatar& avatar, Transform& root, const rapidjson
     };
     if (!human.IsObject())
         return fail("expects an object of human bone names and transform paths");
-    if (!ApplyGenericAvatarContent(avatar, root, error))
-        return false;
-    kinetra::AvatarConstant* constant = const_cast<kinetra::AvatarConstant*>(avatar.GetAsset());
-    const kinetra::Skeleton& skeleton = *constant->m_AvatarSkeleton;
-    SInt32 bones[kinetra::kHumanBoneNameCount];
-    SInt32 fingers[2][15];
-    std::fill(std::begin(bones), std::end(bones), -1);
-    for (SInt32* side : fingers)
-        std::fill(side, side + 15, -1);
-    bool hands[2] = {false, false};
+    std::vector<HumanBoneMapping> bones;
     for (auto member = human.MemberBegin(); member != human.MemberEnd(); ++member) {
         const std::string name = member->name.GetString();
         if (!member->value.IsString())
             return fail("'" + name + "' expects a transform path below the avatar root");
-        const std::string path = member->value.GetString();
-        const SInt32 node = kinetra::SkeletonFindNode(skeleton, AnimatorFormCrc(path));
-        if (node < 0)
-            return fail("'" + name + "': no transform '" + path + "' below the avatar root");
-        SInt32* slot = nullptr;
-        for (int bone = 0; bone < kinetra::kHumanBoneNameCount && slot == nullptr; ++bone) {
-            if (name == kinetra::HumanBoneName(bone))
-                slot = &bones[bone];
-        }
-        for (int side = 0; side < 2 && slot == nullptr; ++side) {
-            for (int finger = 0; finger < kinetra::kFingerCount && slot == nullptr; ++finger) {
-                for (int phalange = 0; phalange < kinetra::kPhalangeCount && slot == nullptr; ++phalange) {
-                    if (name == std::string(side == 0 ? "Left" : "Right") + kinetra::FingerName(finger) +
-                                    kinetra::PhalangeName(phalange)) {
-                        slot = &fingers[side][3 * finger + phalange];
-                        hands[side] = true;
-                    }
-                }
-            }
-        }
-        if (slot == nullptr)
-            return fail("'" + name + "' is no human bone");
-        *slot = node;
+        bones.push_back({name, member->value.GetString()});
     }
     std::string why;
-    if (!kinetra::MakeAvatarHuman(*constant, bones, hands[0] ? fingers[0] : nullptr, hands[1] ? fingers[1] : nullptr,
-                                  avatar.GetBlobAllocator(), &why))
+    if (!BuildHumanoidAvatar(avatar, root, bones, why))
         return fail(why);
-    avatar.SetConstant(constant);
     return true;
 }
