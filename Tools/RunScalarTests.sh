@@ -10,10 +10,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 build=build/scalar
 # The kernels' libraries and the test files that run their kernels (each twin's vector path is checked against
-# plain arithmetic or the scalar twin there).
-libraries=(Foundation Textures GraphicsDevice Renderers Mesh Rendering)
+# plain arithmetic or the scalar twin there). Kinetra's lanes take the scalar forms' operations in their order, so
+# all of its tests run on the twins.
+libraries=(Foundation Textures GraphicsDevice Renderers Mesh Rendering Kinetra)
 tests='^(Matrix4x4|Intersection|VertexTransforms|GfxDeviceBatching|Mesh|Skinning|LODGroupManager|ForwardRenderLoop'
-tests+='|PixelBlitter|RotationKernels)[A-Za-z]*Tests\.cpp$'
+tests+='|PixelBlitter|RotationKernels|Kinetra)[A-Za-z]*Tests\.cpp$'
 mkdir -p "$build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -DNDEBUG" \

@@ -1,11 +1,9 @@
+#include "Runtime/Foundation/Simd.h"
 #include "Runtime/Kinetra/ClipSampling.h"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
 namespace kinetra {
 
@@ -215,7 +213,7 @@ void EvaluateClip(const Clip& clip, float time, ClipMemory& memory, ClipOutput& 
         const UInt32 sampled = count < cached ? count : cached;
         const StreamedCurveKeys* const cache = memory.cache;
         UInt32 i = 0;
-#if defined(__SSE__)
+#if VEXIL_SIMD_SSE2
         // Four curves at a time, each lane StreamedValue's operations in its order (the same bits).
         const __m128 at = _mm_set1_ps(time);
         for (; i + 4 <= sampled; i += 4) {

@@ -1,5 +1,6 @@
 #include "Runtime/Kinetra/HumanIK.h"
 
+#include "Runtime/Foundation/Simd.h"
 #include "Runtime/Kinetra/HumanNames.h"
 #include "Runtime/Kinetra/HumanPoseOps.h"
 #include "Runtime/Kinetra/HumanSkeleton.h"
@@ -10,9 +11,6 @@
 
 #include <cmath>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace kinetra {
 
@@ -134,7 +132,7 @@ public:
     // a current node's recomposition giving the bits it holds. A stop is the limb's upper node or one above it.
     void RefreshLimbs(const SInt32 upper[4], const SInt32 middle[4], const SInt32 end[4], const SInt32 stops[4])
     {
-#if defined(__SSE2__)
+#if VEXIL_SIMD_SSE2
         SInt32 above[4];
         bool sideBySide = m_Tracked;
         for (int k = 0; k < 4 && sideBySide; ++k) {
@@ -216,7 +214,7 @@ private:
     static bool SameBits(const xform& a, const xform& b)
     {
         static_assert(sizeof(xform) == 12 * sizeof(UInt32));
-#if defined(__SSE2__)
+#if VEXIL_SIMD_SSE2
         // The three lanes' words compared as integers: -0 and +0 differ, a NaN equals its own bits.
         const auto words = [](const float4& v) { return _mm_castps_si128(_mm_load_ps(&v.x)); };
         const __m128i same = _mm_and_si128(

@@ -107,8 +107,9 @@ TEST(KinetraHumanPose, BlendsFillTheMissingWeightWithTheIdentity)
     // No weight at all: identity rotations, never NaN.
     const float none[] = {0, 0};
     HumanPoseBlend(out, pair, none, 2);
-    EXPECT_EQ(out.m_RootX.q.w, 1);
-    EXPECT_EQ(out.m_GoalArray[2].m_X.q.w, 1);
+    // Exactly 1 on the vector path; the scalar twin's reciprocal square root guess may leave an ulp or two.
+    EXPECT_FLOAT_EQ(out.m_RootX.q.w, 1);
+    EXPECT_FLOAT_EQ(out.m_GoalArray[2].m_X.q.w, 1);
 }
 
 TEST(KinetraHumanPose, MaskedInterpolationAndAddition)
@@ -199,9 +200,10 @@ TEST(KinetraHumanPose, MirroringTwiceIsTheIdentity)
     identity.m_LeftHandPose.m_GrabX.t = {1, 0, 0, 0};
     HumanPoseMirror(identity);
     const float4 q1 = identity.m_GoalArray[1].m_X.q, q2 = identity.m_GoalArray[2].m_X.q;
-    EXPECT_EQ(q1.y, 1);
+    // Within an ulp or two: the scalar twin's reciprocal square root guess is not the processor's.
+    EXPECT_FLOAT_EQ(q1.y, 1);
     EXPECT_EQ(q1.w, 0);
-    EXPECT_EQ(q2.z, 1);
+    EXPECT_FLOAT_EQ(q2.z, 1);
     EXPECT_EQ(identity.m_GoalArray[1].m_HintT.y, 2);
     EXPECT_EQ(identity.m_LookAtPosition.z, 7);
     EXPECT_EQ(identity.m_LeftHandPose.m_Grab, 0.75f);

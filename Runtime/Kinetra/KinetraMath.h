@@ -2,19 +2,17 @@
 // The four-lane arithmetic of the humanoid, root-motion and IK code: float4 lanes, quaternions (x, y, z, w with w
 // the scalar part, Hamilton products), xform composition with unit scale, and the fast forms of the square root,
 // sine, cosine, arctangent and arcsine those passes use (agreeing with exact trigonometry to about 1e-4).
+#include "Runtime/Foundation/Simd.h"
 #include "Runtime/Kinetra/Blob.h"
 
 #include <cmath>
 #include <cstring>
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
 namespace kinetra::math {
 
 // The lane-wise forms below run four lanes at a time where SSE is there; every lane takes the same operations in
 // the same order as the scalar form, so both give the same bits.
-#if defined(__SSE__)
+#if VEXIL_SIMD_SSE2
 namespace lanes {
 inline __m128 Load(const float4& a) { return _mm_load_ps(&a.x); }
 inline float4 Store(__m128 v)
@@ -46,7 +44,7 @@ constexpr float kPi = 3.1415927f;
 constexpr float kInverseTwoPi = 0.15915494f;
 constexpr float kHalfPiInside = 1.5707954f;  // just inside pi / 2
 
-#if defined(__SSE__)
+#if VEXIL_SIMD_SSE2
 inline float4 Add(const float4& a, const float4& b) { return lanes::Store(_mm_add_ps(lanes::Load(a), lanes::Load(b))); }
 inline float4 Sub(const float4& a, const float4& b) { return lanes::Store(_mm_sub_ps(lanes::Load(a), lanes::Load(b))); }
 inline float4 Mul(const float4& a, const float4& b) { return lanes::Store(_mm_mul_ps(lanes::Load(a), lanes::Load(b))); }
@@ -78,7 +76,7 @@ inline float Length3(const float4& a)
 // there is none) refined by two Newton steps.
 inline float RsqrtEstimate(float d)
 {
-#if defined(__SSE__)
+#if VEXIL_SIMD_SSE2
     float r = _mm_cvtss_f32(_mm_rsqrt_ss(_mm_set_ss(d)));
 #else
     UInt32 bits;
@@ -96,7 +94,7 @@ inline float RsqrtEstimate(float d)
 inline float4 Conjugate(const float4& q) { return {-q.x, -q.y, -q.z, q.w}; }
 inline float4 QuatMul(const float4& a, const float4& b)
 {
-#if defined(__SSE__)
+#if VEXIL_SIMD_SSE2
     // Per lane the four products of the scalar form below, signed and summed left to right.
     using namespace lanes;
     const __m128 va = Load(a), vb = Load(b);
@@ -126,7 +124,7 @@ inline float4 SignAligned(const float4& p, const float4& q) { return std::signbi
 // v rotated by the unit quaternion q.
 inline float4 Rotate(const float4& q, const float4& v)
 {
-#if defined(__SSE__)
+#if VEXIL_SIMD_SSE2
     using namespace lanes;
     const __m128 vq = Load(q), vv = Load(v);
     const __m128 c = _mm_mul_ps(lanes::Cross(vq, vv), _mm_set1_ps(2.0f));

@@ -1,5 +1,6 @@
 // Twist along a limb: a lower arm's twist shared with its hand by the avatar's setting, and a hand's twist moved
 // into the lower arm past the tolerance, the hand keeping its orientation either way.
+#include "Runtime/Foundation/Simd.h"
 #include "Runtime/Kinetra/HumanNames.h"
 #include "Runtime/Kinetra/KinetraMath.h"
 #include "Runtime/Kinetra/MuscleSpace.h"
@@ -241,7 +242,8 @@ TEST(KinetraLimbs, FourTwoBoneSolvesGiveTheOneLimbBits)
         const float4* const targetOf[4] = {&targets[0], &targets[1], &targets[2], &targets[3]};
         const bool solved =
             LimbSolveTwoBones(*body.skeleton, upper, middle, end, targetOf, *body.local, *body.global, weights);
-        EXPECT_EQ(solved, !typeThree);
+        // Without vector lanes the side-by-side form refuses every call and its callers solve one limb at a time.
+        EXPECT_EQ(solved, VEXIL_SIMD_SSE2 && !typeThree);
         if (solved) {
             for (int k = 0; k < 4; ++k)
                 LimbSolveTwoBone(*single.skeleton, upper[k], middle[k], end[k], &targets[k], *single.local,
@@ -294,8 +296,12 @@ TEST(KinetraLimbs, FourHintsGiveTheOneLimbBits)
         hintOf[k] = &hints[k];
     }
     bool applied[4];
-    ASSERT_TRUE(
-        LimbApplyHints(*body.skeleton, upper, middle, end, hintOf, *body.local, *body.global, weights, 0.05f, applied));
+    const bool sideBySide =
+        LimbApplyHints(*body.skeleton, upper, middle, end, hintOf, *body.local, *body.global, weights, 0.05f, applied);
+    // Without vector lanes the side-by-side form refuses every call and its callers take one limb at a time.
+    ASSERT_EQ(sideBySide, bool(VEXIL_SIMD_SSE2));
+    if (!sideBySide)
+        return;
     const bool expected[4] = {true, true, false, false};
     for (int k = 0; k < 4; ++k) {
         const bool alone = weights[k] > 0 && LimbApplyHint(*single.skeleton, upper[k], middle[k], end[k], &hints[k],

@@ -1,12 +1,10 @@
 #include "Runtime/Kinetra/LayerEvaluation.h"
 
+#include "Runtime/Foundation/Simd.h"
 #include "Runtime/Kinetra/LayerMotion.h"
 
 #include <cmath>
 #include <cstring>
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
 namespace kinetra {
 
@@ -169,7 +167,7 @@ struct RotationCurves {
     }
     void Store(float4& slot, SInt32 curve) const
     {
-#if defined(__SSE__)
+#if VEXIL_SIMD_SSE2
         if (Fit(curve))
             _mm_store_ps(&slot.x, _mm_loadu_ps(values + UInt32(curve)));
         else

@@ -2,13 +2,13 @@
 // Muscle space four nodes at a time, one node per lane of SSE arithmetic: the muscle and rotation steps of
 // MuscleSpace.cpp for axes of type 0-2, each lane taking the scalar form's operations in the same order, so
 // both give the same bits. Internal to the muscle and twist code.
+#include "Runtime/Foundation/Simd.h"
 #include "Runtime/Kinetra/KinetraMath.h"
 #include "Runtime/Kinetra/Skeleton.h"
 
 #include <cmath>
-#if defined(__SSE2__)
-#include <emmintrin.h>
 
+#if VEXIL_SIMD_SSE2
 namespace kinetra::muscle4 {
 
 inline __m128 Select(__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); }

@@ -1,5 +1,6 @@
 #include "Runtime/Kinetra/MuscleSpace.h"
 
+#include "Runtime/Foundation/Simd.h"
 #include "Runtime/Kinetra/KinetraMath.h"
 #include "Runtime/Kinetra/MuscleLanes.h"
 
@@ -81,7 +82,7 @@ void MusclesToRotation(const Skeleton& skeleton, SkeletonPose& localPose, const 
     out = math::Normalize(math::QuatMul(math::QuatMul(axes->m_PreQ, q), math::Conjugate(axes->m_PostQ)));
 }
 
-#if defined(__SSE2__)
+#if VEXIL_SIMD_SSE2
 namespace {
 
 // Four entries with axes of type 0-2 (padding lanes repeat the last entry).
@@ -129,7 +130,7 @@ void MusclesToRotations(const Skeleton& skeleton, SkeletonPose& localPose, const
 {
     if (muscles == nullptr || nodes == nullptr)
         return;
-#if defined(__SSE2__)
+#if VEXIL_SIMD_SSE2
     // Entries with axes of type 0-2 gather in fours, up to eight fours at a time; any other is written in its turn,
     // after the pending ones.
     const UInt32 inside = skeleton.m_NodeCount < localPose.m_X.m_Count ? skeleton.m_NodeCount : localPose.m_X.m_Count;
@@ -331,7 +332,7 @@ bool LimbSolveTwoBones(const Skeleton& skeleton, const SInt32 upper[4], const SI
                        const float4* const targets[4], SkeletonPose& localPose, SkeletonPose& globalPose,
                        const float weights[4])
 {
-#if defined(__SSE2__)
+#if VEXIL_SIMD_SSE2
     using namespace muscle4;
     const Axes* axes[4];
     SInt32 above[4];
@@ -468,7 +469,7 @@ bool LimbApplyHints(const Skeleton& skeleton, const SInt32 upper[4], const SInt3
                     const float4* const hints[4], SkeletonPose& localPose, SkeletonPose& globalPose,
                     const float weights[4], float threshold, bool applied[4])
 {
-#if defined(__SSE2__)
+#if VEXIL_SIMD_SSE2
     using namespace muscle4;
     SInt32 above[4];
     for (int k = 0; k < 4; ++k) {

@@ -1,5 +1,6 @@
 #include "Runtime/Kinetra/Skeleton.h"
 
+#include "Runtime/Foundation/Simd.h"
 #include "Runtime/Kinetra/KinetraMath.h"
 
 #include <cmath>
@@ -13,7 +14,7 @@ float4 SkSub(const float4& a, const float4& b) { return math::Sub(a, b); }
 // Lane by lane (a division is correctly rounded either way: the same bits).
 float4 SkDiv(const float4& a, const float4& b)
 {
-#if defined(__SSE__)
+#if VEXIL_SIMD_SSE2
     return math::lanes::Store(_mm_div_ps(math::lanes::Load(a), math::lanes::Load(b)));
 #else
     return {a.x / b.x, a.y / b.y, a.z / b.z, a.w / b.w};

@@ -1,5 +1,6 @@
 #include "Runtime/Kinetra/Twist.h"
 
+#include "Runtime/Foundation/Simd.h"
 #include "Runtime/Kinetra/HumanNames.h"
 #include "Runtime/Kinetra/KinetraMath.h"
 #include "Runtime/Kinetra/MuscleLanes.h"
@@ -87,7 +88,7 @@ struct TwistStep {
     const float4* weight;
 };
 
-#if defined(__SSE2__)
+#if VEXIL_SIMD_SSE2
 namespace twist4 {
 
 using muscle4::Quat4;
@@ -273,7 +274,6 @@ bool TransferLimbEndTwists(const Human& human, SkeletonPose& local, SkeletonPose
 }
 
 }  // namespace twist4
-#endif
 
 // True when the twelve limb bones map to twelve different nodes: the four limbs' twists are then independent.
 bool LimbsApart(const Human& human)
@@ -293,6 +293,7 @@ bool LimbsApart(const Human& human)
     }
     return true;
 }
+#endif
 
 }  // namespace
 
@@ -309,7 +310,7 @@ void DistributeTwists(const Human& human, SkeletonPose& local, SkeletonPose& scr
                                 {kBoneRightUpperArm, kBoneRightLowerArm, &arm},
                                 {kBoneLeftUpperLeg, kBoneLeftLowerLeg, &upperLeg},
                                 {kBoneRightUpperLeg, kBoneRightLowerLeg, &upperLeg}};
-#if defined(__SSE2__)
+#if VEXIL_SIMD_SSE2
     // The four limbs share no node: all lower segments side by side, then all upper ones.
     if (!human.m_Skeleton.IsNull() && LimbsApart(human)) {
         for (const TwistStep* steps : {lower, upper}) {
@@ -359,7 +360,7 @@ void TransferLimbEndTwist(const Human& human, SkeletonPose& local, SkeletonPose&
 void TransferLimbEndTwists(const Human& human, SkeletonPose& local, SkeletonPose& scratch, const int middle[4],
                            const int end[4], float toleranceDegrees)
 {
-#if defined(__SSE2__)
+#if VEXIL_SIMD_SSE2
     if (!human.m_Skeleton.IsNull() && LimbsApart(human) &&
         twist4::TransferLimbEndTwists(human, local, scratch, middle, end, toleranceDegrees))
         return;

@@ -1,6 +1,7 @@
 #include "Runtime/Kinetra/ValueArray.h"
 
 #include "Runtime/Foundation/Crc32.h"
+#include "Runtime/Foundation/Simd.h"
 #include "Runtime/Kinetra/KinetraMath.h"
 
 #include <cmath>
@@ -114,7 +115,7 @@ float4 Multiply(const float4& a, const float4& b)
 // b negated when its dot with a has the sign bit set.
 float4 AlignSign(const float4& a, const float4& b) { return std::signbit(Dot(a, b)) ? Scale(b, -1.0f) : b; }
 float4 QuaternionWeight(const float4& q, float w) { return Normalize({w * q.x, w * q.y, w * q.z, q.w}); }
-#if defined(__SSE__)
+#if VEXIL_SIMD_SSE2
 // Dot's sum, ((x + y) + z) + w of the lane products, on SSE lanes: the same bits.
 float LaneDot(__m128 a, __m128 b)
 {
@@ -505,7 +506,7 @@ void ValueArrayBlend(const ValueArray* defaults, ValueArray& out, const ValueArr
         for (size_t i = 0; i < n; ++i) {
             if (!flags[i])
                 continue;
-#if defined(__SSE__)
+#if VEXIL_SIMD_SSE2
             // The scalar form's operations lane by lane, each dot summed in its order: the same bits.
             __m128 sum = _mm_setzero_ps();
             const __m128 a = math::lanes::Load(first[i]);
