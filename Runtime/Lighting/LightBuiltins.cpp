@@ -15,6 +15,13 @@ LightBuiltinIndices::LightBuiltinIndices()
                                            "vexil_SHBg", "vexil_SHBb", "vexil_SHC"};
     for (int i = 0; i < 7; ++i)
         FindBuiltinVector(harmonicsNames[i], harmonics[i]);
+    FindBuiltinVector("_LightPositionRange", lightPositionRange);
+    FindBuiltinVector("vexil_LightShadowBias", shadowBias);
+    FindBuiltinVector("_LightShadowData", shadowData);
+    FindBuiltinVector("vexil_ShadowFadeCenterAndType", shadowFadeCenter);
+    const char* const offsetNames[4] = {"_ShadowOffsets0", "_ShadowOffsets1", "_ShadowOffsets2", "_ShadowOffsets3"};
+    for (int i = 0; i < 4; ++i)
+        FindBuiltinVector(offsetNames[i], shadowOffsets[i]);
 }
 
 const LightBuiltinIndices& LightBuiltins()

@@ -4,6 +4,7 @@
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/LightBuiltins.h"
 #include "Runtime/Lighting/ShadowCollection.h"
 #include "Runtime/Lighting/ShadowMaps.h"
 #include "Runtime/Renderers/ActiveLights.h"
@@ -18,16 +19,16 @@
 #include "Runtime/TextureObjects/TemporaryRenderTexturePool.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
-void SetShadowStepVector(GfxDevice& device, const char* name, const Vector4f& value)
+// A built-in vector for the receivers by its index (LightBuiltins: looked up once; -1, skipped, where the name is
+// not a built-in).
+void SetShadowStepVector(GfxDevice& device, int32_t index, const Vector4f& value)
 {
-    const FastPropertyName property = FastPropertyName::FromString(name);
-    if (property.IsBuiltinVector())
-        device.GetBuiltinParamValues().SetVectorParam(property.BuiltinIndex(), value);
-    else if (Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties())
-        globals->sheet.SetVector(property, value);
+    if (index >= 0)
+        device.GetBuiltinParamValues().SetVectorParam(index, value);
 }
 
 void SetShadowStepTexture(RenderTexture* texture)
@@ -55,6 +56,36 @@ struct GlobalShadowKeywords {
             global->globalKeywords[1] = set.words[1];
         }
     }
+};
+
+// The light's keywords standing in the global set for a while, the set as it was put back after. The casters'
+// passes pick their variants from the global set: a point light's cube needs the variant that writes each
+// caster's distance ("SHADOWS_CUBE"), not the depth one, which writes none, so that every caster's own surface
+// would lie in its shadow.
+class ScopedGlobalKeywords {
+public:
+    explicit ScopedGlobalKeywords(const ShaderKeywordSet& keywords)
+    {
+        if (m_Global == nullptr)
+            return;
+        m_Saved[0] = m_Global->globalKeywords[0];
+        m_Saved[1] = m_Global->globalKeywords[1];
+        m_Global->globalKeywords[0] = keywords.words[0];
+        m_Global->globalKeywords[1] = keywords.words[1];
+    }
+    ~ScopedGlobalKeywords()
+    {
+        if (m_Global == nullptr)
+            return;
+        m_Global->globalKeywords[0] = m_Saved[0];
+        m_Global->globalKeywords[1] = m_Saved[1];
+    }
+    ScopedGlobalKeywords(const ScopedGlobalKeywords&) = delete;
+    ScopedGlobalKeywords& operator=(const ScopedGlobalKeywords&) = delete;
+
+private:
+    Tessary::GlobalProperties* m_Global = Tessary::GetGlobalProperties();
+    uint64_t m_Saved[2] = {0, 0};
 };
 
 }  // namespace
@@ -110,7 +141,11 @@ const CachedShadowMap* RenderLightShadowMap(const Camera& camera, ShadowMapCache
     if (device != nullptr)
         device->SetViewMatrix(camera.GetWorldToCameraMatrix());
     ShadowMapOutput output;
-    RenderTexture* texture = RenderShadowMap(context, light, receivers, output);
+    RenderTexture* texture = nullptr;
+    {
+        const ScopedGlobalKeywords casterKeywords(keywords);
+        texture = RenderShadowMap(context, light, receivers, output);
+    }
     if (texture == nullptr) {
         SetNoShadowKeywords(keywords);
         return nullptr;
@@ -162,9 +197,9 @@ void SetShadowFadeValues(const ShadowCullingData& cull, float strength)
     if (device == nullptr)
         return;
     const Vector3f& center = cull.fadeCenter;
-    SetShadowStepVector(*device, "vexil_ShadowFadeCenterAndType",
+    SetShadowStepVector(*device, LightBuiltins().shadowFadeCenter,
                         Vector4f(center.x, center.y, center.z, cull.fadeSphere ? 1.0f : 0.0f));
-    SetShadowStepVector(*device, "_LightShadowData", ComputeLightShadowData(cull, strength));
+    SetShadowStepVector(*device, LightBuiltins().shadowData, ComputeLightShadowData(cull, strength));
 }
 
 void BindShadowMapForDraw(const CachedShadowMap& map, const ActiveLight& light, const ShadowCullingData& cull,
@@ -178,16 +213,16 @@ void BindShadowMapForDraw(const CachedShadowMap& map, const ActiveLight& light, 
     if (light.type == kLightTypePoint) {
         const float range = light.light->GetRange();
         const Vector3f position = light.light->GetWorldPosition();
-        SetShadowStepVector(*device, "_LightPositionRange",
+        SetShadowStepVector(*device, LightBuiltins().lightPositionRange,
                             Vector4f(position.x, position.y, position.z, range > 0.0f ? 1.0f / range : 0.0f));
     }
     SetShadowFadeValues(cull, light.light->GetShadows().m_Strength);
     const float x = 0.5f / float(std::max(map.texture->GetWidth(), 1));
     const float y = 0.5f / float(std::max(map.texture->GetHeight(), 1));
-    SetShadowStepVector(*device, "_ShadowOffsets0", Vector4f(-x, -y, 0, 0));
-    SetShadowStepVector(*device, "_ShadowOffsets1", Vector4f(x, -y, 0, 0));
-    SetShadowStepVector(*device, "_ShadowOffsets2", Vector4f(-x, y, 0, 0));
-    SetShadowStepVector(*device, "_ShadowOffsets3", Vector4f(x, y, 0, 0));
+    SetShadowStepVector(*device, LightBuiltins().shadowOffsets[0], Vector4f(-x, -y, 0, 0));
+    SetShadowStepVector(*device, LightBuiltins().shadowOffsets[1], Vector4f(x, -y, 0, 0));
+    SetShadowStepVector(*device, LightBuiltins().shadowOffsets[2], Vector4f(-x, y, 0, 0));
+    SetShadowStepVector(*device, LightBuiltins().shadowOffsets[3], Vector4f(x, y, 0, 0));
     const bool screenSpace = light.type == kLightTypeDirectional && GetGraphicsCaps().hasShadowCollectorPass;
     SetShadowKeywords(keywords, light.type, light.light->GetShadows().m_Type, screenSpace, SoftShadowsEnabled());
 }

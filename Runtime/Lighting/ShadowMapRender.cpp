@@ -6,6 +6,7 @@
 #include "Runtime/GraphicsDevice/Intersection.h"
 #include "Runtime/GraphicsDevice/QualitySettings.h"
 #include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/LightBuiltins.h"
 #include "Runtime/Lighting/ShadowLightViews.h"
 #include "Runtime/Lighting/ShadowMaps.h"
 #include "Runtime/Objects/GameObject.h"
@@ -39,23 +40,24 @@ Matrix4x4f ShadowMapProduct(const Matrix4x4f& a, const Matrix4x4f& b)
 // A renderer casting from both sides of its faces.
 constexpr uint8_t kShadowCastingTwoSidedMode = 2;
 
-// A vector value for the shaders: into the device's built-in block when the name is one of its, else into the
-// global sheet.
-void SetShadowMapVector(GfxDevice& device, Tessary::GlobalProperties& globals, const char* name, const Vector4f& value)
+// A built-in vector for the shaders by its index (LightBuiltins: looked up once; -1, skipped, where the name is
+// not a built-in).
+void SetShadowMapVector(GfxDevice& device, int32_t index, const Vector4f& value)
 {
-    const FastPropertyName property = FastPropertyName::FromString(name);
-    if (property.IsBuiltinVector())
-        device.GetBuiltinParamValues().SetVectorParam(property.BuiltinIndex(), value);
-    else
-        globals.sheet.SetVector(property, value);
+    if (index >= 0)
+        device.GetBuiltinParamValues().SetVectorParam(index, value);
 }
 
-Vector4f GetShadowMapVector(GfxDevice& device, const char* name)
+Vector4f GetShadowMapVector(GfxDevice& device, int32_t index)
 {
-    const FastPropertyName property = FastPropertyName::FromString(name);
-    if (property.IsBuiltinVector())
-        return device.GetBuiltinParamValues().GetVectorParam(property.BuiltinIndex());
-    return Vector4f(0, 0, 0, 0);
+    return index >= 0 ? device.GetBuiltinParamValues().GetVectorParam(index) : Vector4f(0, 0, 0, 0);
+}
+
+// The casters' projection's near and far, (0, near, far, 0), a value of the global sheet (it is no built-in).
+void SetShadowProjectionParams(Tessary::GlobalProperties& globals, float nearClip, float farClip)
+{
+    static const FastPropertyName name = FastPropertyName::FromString("_ShadowProjectionParams");
+    globals.sheet.SetVector(name, Vector4f(0.0f, nearClip, farClip, 0.0f));
 }
 
 // Two LOD fades draw alike: the same sign; positive ones equal in sixteenths, negative ones within 1e-6.
@@ -160,7 +162,7 @@ size_t RenderShadowCasters(int cascade, const dynamic_array<ShadowCasterRecord>&
                      [](const ShadowCasterSortRecord& a, const ShadowCasterSortRecord& b) { return a.key < b.key; });
     if (!records.empty()) {
         device.SetDepthBias(1.0f, 1.0f);
-        const Vector4f bias = GetShadowMapVector(device, "vexil_LightShadowBias");
+        const Vector4f bias = GetShadowMapVector(device, LightBuiltins().shadowBias);
         DrawBatcher batcher;
         const ShaderChannelAssignment* applied = nullptr;
         const ShadowCasterSortRecord* previous = nullptr;
@@ -181,7 +183,7 @@ size_t RenderShadowCasters(int cascade, const dynamic_array<ShadowCasterRecord>&
             if (!joins) {
                 batcher.Flush();
                 if (biasZeroed) {
-                    SetShadowMapVector(device, globals, "vexil_LightShadowBias", bias);
+                    SetShadowMapVector(device, LightBuiltins().shadowBias, bias);
                     biasZeroed = false;
                 }
                 ApplyLODFade(device, lodFade);
@@ -193,7 +195,7 @@ size_t RenderShadowCasters(int cascade, const dynamic_array<ShadowCasterRecord>&
                 }
                 const RendererType type = renderer.GetRendererType();
                 if (type >= 5 && type <= 8) {
-                    SetShadowMapVector(device, globals, "vexil_LightShadowBias", Vector4f(bias.x, bias.y, 0, bias.w));
+                    SetShadowMapVector(device, LightBuiltins().shadowBias, Vector4f(bias.x, bias.y, 0, bias.w));
                     biasZeroed = true;
                 }
                 applied = pass.material->SetShadowCasterPass(pass.shader, globals, pass.subShaderIndex);
@@ -205,7 +207,7 @@ size_t RenderShadowCasters(int cascade, const dynamic_array<ShadowCasterRecord>&
         }
         batcher.Flush();
         if (biasZeroed)
-            SetShadowMapVector(device, globals, "vexil_LightShadowBias", bias);
+            SetShadowMapVector(device, LightBuiltins().shadowBias, bias);
     }
     device.SetViewMatrix(savedView);
     device.SetWorldMatrix(savedWorld);
@@ -357,7 +359,7 @@ void RenderDirectionalShadowMap(ShadowMapPass& p)
     const Vector3f axisX = transform != nullptr ? transform->TransformDirection(Vector3f(1, 0, 0)) : Vector3f(1, 0, 0);
     const Vector3f axisY = transform != nullptr ? transform->TransformDirection(Vector3f(0, 1, 0)) : Vector3f(0, 1, 0);
     const Vector3f axisZ = light.GetWorldDirection();
-    SetShadowMapVector(device, globals, "_WorldSpaceLightPos0", Vector4f(axisZ.x, axisZ.y, axisZ.z, 0.0f));
+    SetShadowMapVector(device, LightBuiltins().lightPosition, Vector4f(axisZ.x, axisZ.y, axisZ.z, 0.0f));
     RenderTexture::SetActive(p.texture);
     ClearShadowMapTarget(device);
     const ShadowCascadeCamera& camera = p.context.cascadeCamera;
@@ -387,11 +389,10 @@ void RenderDirectionalShadowMap(ShadowMapPass& p)
         SetShadowCasterView(device, cascades.view[k], cascades.projection[k]);
         const float texel = std::max(cascades.texelSize[k][0], cascades.texelSize[k][1]);
         const float normalBias = light.GetShadows().m_NormalBias * texel * (boostNormalBias ? 2.5f : 1.0f);
-        SetShadowMapVector(device, globals, "vexil_LightShadowBias",
+        SetShadowMapVector(device, LightBuiltins().shadowBias,
                            Vector4f(-(light.GetShadows().m_Bias * device.GetDeviceProjectionMatrix().Get(2, 2)), 1.0f,
                                     normalBias, 0.0f));
-        SetShadowMapVector(device, globals, "_ShadowProjectionParams",
-                           Vector4f(0.0f, cascades.lightNear[k], cascades.lightFar[k], 0.0f));
+        SetShadowProjectionParams(globals, cascades.lightNear[k], cascades.lightFar[k]);
         const int x = (k % columns) * tileWidth;
         const int y = (k / columns) * tileHeight;
         // A lone map keeps a texel's border clear, so that its clamped edge reads as unshadowed.
@@ -419,14 +420,14 @@ void RenderSpotShadowMap(ShadowMapPass& p)
     Tessary::GlobalProperties& globals = p.globals;
     const Light& light = p.light;
     const Vector3f position = light.GetWorldPosition();
-    SetShadowMapVector(device, globals, "_WorldSpaceLightPos0", Vector4f(position.x, position.y, position.z, 1));
+    SetShadowMapVector(device, LightBuiltins().lightPosition, Vector4f(position.x, position.y, position.z, 1));
     RenderTexture::SetActive(p.texture);
     ClearShadowMapTarget(device);
     const ShadowLightView view =
         ComputeSpotShadowView(light.GetWorldToLightMatrix(), light.GetCotanHalfSpotAngle(), light.GetRange());
     SetShadowCasterView(device, view.view, view.projection);
-    SetShadowMapVector(device, globals, "vexil_LightShadowBias", Vector4f(light.GetShadows().m_Bias, 0, 0, 0));
-    SetShadowMapVector(device, globals, "_ShadowProjectionParams", Vector4f(0.0f, view.nearClip, view.farClip, 0.0f));
+    SetShadowMapVector(device, LightBuiltins().shadowBias, Vector4f(light.GetShadows().m_Bias, 0, 0, 0));
+    SetShadowProjectionParams(globals, view.nearClip, view.farClip);
     RenderShadowCasters(0, p.casters, p.passes, ShadowMapProduct(view.projection, view.view), device, globals);
     p.out.worldToShadow[0] = view.worldToShadow;
 }
@@ -439,9 +440,9 @@ void RenderPointShadowMap(ShadowMapPass& p)
     Tessary::GlobalProperties& globals = p.globals;
     const Vector3f position = p.light.GetWorldPosition();
     const float range = p.light.GetRange();
-    SetShadowMapVector(device, globals, "_LightPositionRange",
+    SetShadowMapVector(device, LightBuiltins().lightPositionRange,
                        Vector4f(position.x, position.y, position.z, range > 0.0f ? 1.0f / range : 0.0f));
-    SetShadowMapVector(device, globals, "_WorldSpaceLightPos0", Vector4f(position.x, position.y, position.z, 1));
+    SetShadowMapVector(device, LightBuiltins().lightPosition, Vector4f(position.x, position.y, position.z, 1));
     // The cube faces' projections mirror the image, which turns the faces' winding.
     device.SetUserBackfaceMode(true);
     for (int face = 0; face < 6; ++face) {
@@ -449,8 +450,7 @@ void RenderPointShadowMap(ShadowMapPass& p)
         ClearShadowMapTarget(device);
         const ShadowLightView view = ComputePointShadowFaceView(position, range, face);
         SetShadowCasterView(device, view.view, view.projection);
-        SetShadowMapVector(device, globals, "_ShadowProjectionParams",
-                           Vector4f(0.0f, view.nearClip, view.farClip, 0.0f));
+        SetShadowProjectionParams(globals, view.nearClip, view.farClip);
         Plane planes[6];
         FrustumPlanesFromMatrix(ShadowMapProduct(view.projection, view.view), planes);
         MaskShadowCastersByPlanes(p.casters, planes);
