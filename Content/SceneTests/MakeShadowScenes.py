@@ -118,9 +118,10 @@ CASTERS = [("Clay Box", (-1.5, 1.4, -1.8), (1.2, 1.2, 1.2), 0, "Clay"),
 MATERIALS = [("Floor", (ALBEDO, ALBEDO, ALBEDO)), ("Clay", (0.8, 0.52, 0.3)), ("Teal", (0.2, 0.6, 0.6))]
 
 
-def scene(description, lights, project, shadow_colour, lit, path=1, shadows=2, tolerance=0, extra=None, level=None):
+def scene(description, lights, project, shadow_colour, lit, path=1, shadows=2, tolerance=0, extra=None, level=None,
+          floor_casts=0):
     objects = [camera(path),
-        game_object("Floor", (0, -0.1, 0), box("Floor", 0), scale=(12, 0.2, 12))]
+        game_object("Floor", (0, -0.1, 0), box("Floor", floor_casts), scale=(12, 0.2, 12))]
     objects[1:1] = lights
     footprints, regions = [], []
     for name, center, size, yaw, material in CASTERS:
@@ -291,28 +292,64 @@ def spot_scene(es2):
 write('ShadowsSpot', spot_scene(False))
 write('ShadowsSpotES2', spot_scene(True))
 
-# A point light's cube map, hard shadows through the forward additive pass.
+# A point light's cube map, hard shadows through the forward additive pass (and the deferred path).
 point = (-0.5, 4.5, 0.2)
 
 
-def point_scene(es2):
-    return scene(
+# Each box's top as the camera sees it (the hull of its upper corners), facing the point light above it: lit,
+# brighter in every channel than the box's colour in the ambient and the fill alone, where a caster that shadowed
+# its own surface would leave it at that colour.
+def box_top_regions():
+    regions, unlit = [], []
+    for name, center, size, yaw, material in CASTERS:
+        colour = [byte(a * (AMBIENT + fill)) for a in dict(MATERIALS)[material]]
+        unlit.append('(%d, %d, %d)' % tuple(colour))
+        top = hull([to_pixel(p) for p in corners(center, size, yaw) if p[1] > center[1]])
+        regions.append({"name": name + " top", "inside": top, "brighter": colour, "tolerance": 2})
+    text = (' The boxes cast and receive, and the top of each, facing the light, is lit: brighter in every channel '
+            'than its colour without the point light (the clay box %s, the teal box %s), checked from 2 pixels '
+            'inside the hull of its upper corners as the camera sees them.' % tuple(unlit))
+    return regions, text
+
+
+POINT_PATH_TEXT = {1: 'through the forward additive pass',
+                   3: 'through the deferred shading path (rendering path 3), the built-in lighting shader reading the '
+                      'cube into the 8-bit light buffer (within 1)'}
+
+
+# The floor casts too in the floor-casting variants: every surface of the scene then both casts and receives, and
+# none may lie in its own shadow, the floor under the light lit as where it casts nothing.
+def point_scene(es2, path=1, floor_casts=0):
+    tops, tops_text = box_top_regions()
+    camera_text = CAMERA_TEXT
+    if floor_casts:
+        camera_text = camera_text.replace('receiving shadows, casting none', 'receiving and casting shadows')
+    content = scene(
     (ES2_TEXT + 'the cube holds the distance packed into its four 8-bit channels (ARGB32). ' if es2 else '') +
-    CAMERA_TEXT + 'A white directional light of intensity %g straight down, casting no shadow, in the base pass, and a '
+    camera_text + 'A white directional light of intensity %g straight down, casting no shadow, in the base pass, and a '
     'point light (1, 0.9, 0.7), intensity 2, range 14, at (%g, %g, %g) with hard shadows from its cube map (the '
-    'distance to the light over its range, each face 90 degrees) through the forward additive pass: the floor in the '
-    'point light\'s shadow shows %g x (%g + %g) = %s, exactly, and the lit floor within 4.5 of the light\'s foot is '
-    'brighter by %g x (1, 0.9, 0.7) x 2 x cos t x falloff(d^2 / 196). A box\'s shadow is its corners projected from '
+    'distance to the light over its range, each face 90 degrees) %s: the floor in the '
+    'point light\'s shadow shows %g x (%g + %g) = %s, %s, and the lit floor within 4.5 of the light\'s foot is '
+    'brighter by %g x (1, 0.9, 0.7) x 2 x cos t x falloff(d^2 / 196)%s. A box\'s shadow is its corners projected from '
     'the light: (x, z) = light + (corner - light) x %g / (%g - y).' % (
-        fill, point[0], point[1], point[2], ALBEDO, AMBIENT, fill, rgb(dark), ALBEDO, point[1], point[1]) +
-    REGIONS_TEXT,
+        fill, point[0], point[1], point[2], POINT_PATH_TEXT[path], ALBEDO, AMBIENT, fill, rgb(dark),
+        'exactly' if path == 1 else 'within 1', ALBEDO,
+        ', the floor casting as the boxes do and lit all the same' if floor_casts else '', point[1], point[1]) +
+    tops_text + REGIONS_TEXT,
     [fill_light, game_object("Point", point, light(2, (1, 0.9, 0.7), 2, 1, 14), quaternion(0, 0))],
     lambda points: on_floor_from(points, point), dark, {"inside": octagon(point, 4.5)},
-    extra=ES2 if es2 else None)
+    path=path, tolerance=0 if path == 1 else 1, extra=ES2 if es2 else None, floor_casts=floor_casts)
+    content["test"]["regions"] += tops
+    if path != 1:
+        for region in content["test"]["regions"]:
+            region["tolerance"] = max(region.get("tolerance", 0), 1)
+    return content
 
 
 write('ShadowsPoint', point_scene(False))
 write('ShadowsPointES2', point_scene(True))
+write('ShadowsPointCastingFloor', point_scene(False, floor_casts=1))
+write('ShadowsPointCastingFloorDeferred', point_scene(False, path=3, floor_casts=1))
 
 
 # The light pre-pass and deferred paths: the directional light of ShadowsDirectional and a spot light pointing down

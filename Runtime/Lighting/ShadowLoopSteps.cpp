@@ -18,6 +18,7 @@
 #include "Runtime/TextureObjects/TemporaryRenderTexturePool.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -55,6 +56,36 @@ struct GlobalShadowKeywords {
             global->globalKeywords[1] = set.words[1];
         }
     }
+};
+
+// The light's keywords standing in the global set for a while, the set as it was put back after. The casters'
+// passes pick their variants from the global set: a point light's cube needs the variant that writes each
+// caster's distance ("SHADOWS_CUBE"), not the depth one, which writes none, so that every caster's own surface
+// would lie in its shadow.
+class ScopedGlobalKeywords {
+public:
+    explicit ScopedGlobalKeywords(const ShaderKeywordSet& keywords)
+    {
+        if (m_Global == nullptr)
+            return;
+        m_Saved[0] = m_Global->globalKeywords[0];
+        m_Saved[1] = m_Global->globalKeywords[1];
+        m_Global->globalKeywords[0] = keywords.words[0];
+        m_Global->globalKeywords[1] = keywords.words[1];
+    }
+    ~ScopedGlobalKeywords()
+    {
+        if (m_Global == nullptr)
+            return;
+        m_Global->globalKeywords[0] = m_Saved[0];
+        m_Global->globalKeywords[1] = m_Saved[1];
+    }
+    ScopedGlobalKeywords(const ScopedGlobalKeywords&) = delete;
+    ScopedGlobalKeywords& operator=(const ScopedGlobalKeywords&) = delete;
+
+private:
+    Tessary::GlobalProperties* m_Global = Tessary::GetGlobalProperties();
+    uint64_t m_Saved[2] = {0, 0};
 };
 
 }  // namespace
@@ -110,7 +141,11 @@ const CachedShadowMap* RenderLightShadowMap(const Camera& camera, ShadowMapCache
     if (device != nullptr)
         device->SetViewMatrix(camera.GetWorldToCameraMatrix());
     ShadowMapOutput output;
-    RenderTexture* texture = RenderShadowMap(context, light, receivers, output);
+    RenderTexture* texture = nullptr;
+    {
+        const ScopedGlobalKeywords casterKeywords(keywords);
+        texture = RenderShadowMap(context, light, receivers, output);
+    }
     if (texture == nullptr) {
         SetNoShadowKeywords(keywords);
         return nullptr;

@@ -4,7 +4,8 @@
 // screen-space collection (the capability granted for the test) turns a directional map into lit and shadowed
 // pixels, leaves those beyond the last cascade as cleared, and picks its filtering sub-shader; a camera's second
 // pass for a light finds its map in the camera's cache, and a shadowed draw reads the map's values; a point light's
-// cube holds the caster's distance in the face that looks at it; a directional light's one cascade holds its
+// cube holds the caster's distance in the face that looks at it, from the casters' distance variant whatever
+// the global keywords held before; a directional light's one cascade holds its
 // caster's depth where the receivers' matrix looks it up; the casters' passes draw two-sided ones first (with
 // culling off), then by material and depth, only those of the cascade, with the device put back after.
 #include "Runtime/GraphicsDevice/TestSupport/ScopedGraphicsCaps.h"
@@ -16,6 +17,7 @@
 #include "Runtime/Lighting/ShadowMapRender.h"
 #include "Runtime/Rendering/TestSupport/CameraSceneGLESTestSupport.h"
 #include "Runtime/Rendering/TestSupport/GLESSceneTestSupport.h"
+#include "Runtime/Shaders/PropertySheet.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,38 @@ float SpotMapDepth(float d)
 const char kPointCasterShader[] = R"(Shader "Test/PointCaster" { SubShader { Tags { "Queue"="Geometry" }
 Pass { Tags { "LightMode"="ShadowCaster" } ZTest LEqual ZWrite On Cull Off
 Program "vp" { SubProgram "gles " { Bind "vertex" Vertex "!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+uniform highp mat4 _Object2World;
+out highp vec3 world;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; world = (_Object2World * _glesVertex).xyz; }
+#endif
+#ifdef FRAGMENT
+uniform highp vec4 _LightPositionRange;
+in highp vec3 world;
+out lowp vec4 fragColor;
+void main() { highp float d = length(world - _LightPositionRange.xyz) * _LightPositionRange.w; fragColor = vec4(d, d, d, 1.0); }
+#endif
+" } } } } })";
+
+// A caster pass in two variants as the lit shaders have it: the depth alone for a spot or directional map (the
+// colour 0), the distance from the light over its range for a point light's cube.
+const char kTwoVariantCasterShader[] = R"(Shader "Test/TwoVariantCaster" { SubShader { Tags { "Queue"="Geometry" }
+Pass { Tags { "LightMode"="ShadowCaster" } ZTest LEqual ZWrite On Cull Off
+Program "vp" {
+SubProgram "gles " { Keywords { "SHADOWS_DEPTH" } Bind "vertex" Vertex "!!GLES3#version 300 es
+#ifdef VERTEX
+in highp vec4 _glesVertex;
+uniform highp mat4 glstate_matrix_mvp;
+void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }
+#endif
+#ifdef FRAGMENT
+out lowp vec4 fragColor;
+void main() { fragColor = vec4(0.0); }
+#endif
+" }
+SubProgram "gles " { Keywords { "SHADOWS_CUBE" } Bind "vertex" Vertex "!!GLES3#version 300 es
 #ifdef VERTEX
 in highp vec4 _glesVertex;
 uniform highp mat4 glstate_matrix_mvp;
@@ -790,6 +824,47 @@ TEST_F(ShadowMapRenderGLESTest, PointMapFaceAlongTheCasterHoldsItsDistance)
     }
     RenderTexture::SetActive(nullptr);
     GetTemporaryRenderTexturePool().Release(map);
+}
+
+// The loop's step draws a point light's casters with the light's keywords in the global set, which the casters'
+// variants are picked by, whatever the set held before (no shadows, as between lights): the cube's face holds
+// the caster's distance from the cube variant, not the 0 of the depth one, under which every caster would
+// shadow its own surface. The globals are given back as they were; the caller writes its own set later.
+TEST_F(ShadowMapRenderGLESTest, PointLightsCastersDrawTheirDistanceVariantWhateverTheGlobalKeywords)
+{
+    ScopedGraphicsCaps caps([](GraphicsCaps& c) {
+        c.pointShadowsInARGB32 = true;
+        c.renderTextureFormatSupport[kRTFormatARGB32] = true;
+    });
+    m_Light->SetType(kLightTypePoint);
+    m_Light->UpdateDerivedValues();
+    m_Active.type = kLightTypePoint;
+    AddCaster(MaterialTest::MakeShader(kTwoVariantCasterShader), 2.0f, -1.0f, 1.0f, 2.0f);
+    for (size_t i = 0; i < m_Nodes.size(); ++i)
+        m_Indices.push_back(int32_t(i));
+    m_Shadowed.parameters.renderers[0] = {m_Bounds.data(), m_Nodes.data(), uint32_t(m_Nodes.size())};
+    m_Shadowed.casters[0] = {m_Indices.data(), int32_t(m_Indices.size()), int32_t(m_Indices.size())};
+    m_Cull.farClip = 100.0f;
+    m_Cull.shadowDistance = 50.0f;
+    Camera& camera = RenderingTest::MakeCameraObject(m_Made, 0, 0, ColorRGBAf(0, 0, 0, 1));
+    Tessary::GlobalProperties& globals = *Tessary::GetGlobalProperties();
+    ShaderKeywordSet none;
+    SetNoShadowKeywords(none);
+    globals.globalKeywords[0] = none.words[0];
+    globals.globalKeywords[1] = none.words[1];
+    ShaderKeywordSet keywords = none;
+    ShadowMapCache cache;
+    const MinMaxAABB receivers(Vector3f(-10, -10, 0), Vector3f(10, 10, 10));
+    const CachedShadowMap* map = RenderLightShadowMap(camera, cache, m_Context, m_Active, receivers, keywords);
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->texture, nullptr);
+    EXPECT_EQ(globals.globalKeywords[0], none.words[0]);
+    EXPECT_EQ(globals.globalKeywords[1], none.words[1]);
+    const int centre = map->texture->GetWidth() / 2;
+    RenderTexture::SetActive(map->texture, 0, 4);
+    EXPECT_NEAR(ReadPixel(centre, centre)[0], 2.0f / kRange * 255.0f, 2.0f);
+    RenderTexture::SetActive(nullptr);
+    cache.Clear();
 }
 
 // A directional light shining straight down on a floor seen by a camera at the origin looking along +z, a

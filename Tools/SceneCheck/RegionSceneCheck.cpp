@@ -70,11 +70,13 @@ std::string ReadRegion(const rapidjson::Value& value, SceneRegion& region)
             return region.name + ": 'tolerance' must be 0 to 255";
         region.tolerance = value["tolerance"].GetInt();
     }
-    const bool hasColour = value.HasMember("colour"), hasDiffers = value.HasMember("differs");
-    if (hasColour == hasDiffers)
-        return region.name + ": a region needs one of 'colour' and 'differs'";
+    const bool hasColour = value.HasMember("colour"), hasDiffers = value.HasMember("differs"),
+               hasBrighter = value.HasMember("brighter");
+    if (int(hasColour) + int(hasDiffers) + int(hasBrighter) != 1)
+        return region.name + ": a region needs one of 'colour', 'differs' and 'brighter'";
     region.differs = hasDiffers;
-    if (!ReadColour(value[hasColour ? "colour" : "differs"], region.colour))
+    region.brighter = hasBrighter;
+    if (!ReadColour(value[hasColour ? "colour" : hasDiffers ? "differs" : "brighter"], region.colour))
         return region.name + ": the colour must be [r, g, b], each 0 to 255";
     return std::string();
 }
@@ -161,11 +163,13 @@ SceneRegionResult CheckSceneRegion(const SceneRegion& region, const SceneImage& 
             if (cut)
                 continue;
             const uint8_t* pixel = &image.rgba[(size_t(y) * size_t(image.width) + size_t(x)) * 4];
-            bool within = true;
-            for (int c = 0; c < 3; ++c)
+            bool within = true, above = true;
+            for (int c = 0; c < 3; ++c) {
                 within = within && std::abs(int(pixel[c]) - region.colour[c]) <= region.tolerance;
+                above = above && int(pixel[c]) > region.colour[c] + region.tolerance;
+            }
             ++result.pixelsChecked;
-            if (within == region.differs) {
+            if (region.brighter ? !above : within == region.differs) {
                 if (result.pixelsOff++ == 0) {
                     result.firstX = x;
                     result.firstY = y;
@@ -189,8 +193,11 @@ std::string CheckSceneRegions(const std::vector<SceneRegion>& regions, const Sce
         } else if (result.pixelsOff > 0) {
             out += region.name + ": " + std::to_string(result.pixelsOff) + " of " +
                    std::to_string(result.pixelsChecked) + " pixels off, first at " + std::to_string(result.firstX) +
-                   ", " + std::to_string(result.firstY) + " from the top: " + (region.differs ? "not " : "") + colour +
-                   " expected, got " + std::to_string(result.firstColour[0]) + " " +
+                   ", " + std::to_string(result.firstY) + " from the top: " +
+                   (region.brighter  ? "above "
+                    : region.differs ? "not "
+                                     : "") +
+                   colour + " expected, got " + std::to_string(result.firstColour[0]) + " " +
                    std::to_string(result.firstColour[1]) + " " + std::to_string(result.firstColour[2]) + "\n";
         }
     }

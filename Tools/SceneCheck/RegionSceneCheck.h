@@ -3,7 +3,8 @@
 // on a flat floor, the lit floor around it), each a polygon in pixels with the polygons cut out of it. Every
 // pixel whose centre lies inside the polygon and outside each cut-out, at least the margin away from all their
 // edges, must be the region's colour within the tolerance, or, for a region that only has to differ from a
-// colour, further than the tolerance from it in some channel. The pixels near an edge are the picture
+// colour, further than the tolerance from it in some channel, or, for one that has to be brighter than a colour,
+// above it by more than the tolerance in every channel. The pixels near an edge are the picture
 // comparison's alone, so a region checks that an outline lies within the margin of where the geometry puts it.
 #include <array>
 #include <string>
@@ -22,12 +23,13 @@ struct SceneRegion {
     std::vector<std::vector<ScenePoint>> outside;  // polygons cut out of it
     double margin = 2.0;
     std::array<int, 3> colour = {0, 0, 0};
-    bool differs = false;  // the pixels differ from the colour instead
+    bool differs = false;   // the pixels differ from the colour instead
+    bool brighter = false;  // the pixels are brighter than the colour in every channel instead
     int tolerance = 0;
 };
 
 // Reads test.regions of a scene's Scene.json: [{"name", "inside": [[x, y], ...], "outside": [[[x, y], ...], ...],
-// "margin", "colour": [r, g, b] or "differs": [r, g, b], "tolerance"}]. False with why when the file or a region
+// "margin", "colour": [r, g, b], "differs": [r, g, b] or "brighter": [r, g, b], "tolerance"}]. False with why when the file or a region
 // is malformed; no regions is an empty list.
 bool ReadSceneRegions(const std::string& sceneFile, std::vector<SceneRegion>& regions, std::string& why);
 

@@ -434,6 +434,19 @@ TEST(RegionSceneCheck, AnOutlineHoldsWithinTheMarginAndFailsBeyondIt)
     EXPECT_EQ(CheckSceneRegions({differs}, image), "");
     differs.colour = {150, 135, 125};
     EXPECT_NE(CheckSceneRegions({differs}, image), "");
+    // A region that has to be brighter: every channel above the colour by more than the tolerance, so one
+    // channel level with it, or a darker pixel that differs, fails.
+    SceneRegion brighter = differs;
+    brighter.differs = false;
+    brighter.brighter = true;
+    brighter.colour = {140, 130, 120};
+    EXPECT_EQ(CheckSceneRegions({brighter}, image), "");
+    brighter.colour = {140, 134, 120};
+    EXPECT_NE(CheckSceneRegions({brighter}, image).find("above 140 134 120 expected, got 148 136 124"),
+              std::string::npos)
+        << CheckSceneRegions({brighter}, image);
+    brighter.colour = {160, 130, 120};
+    EXPECT_EQ(CheckSceneRegion(brighter, image).pixelsOff, CheckSceneRegion(brighter, image).pixelsChecked);
     SceneRegion thin = shadow;
     thin.inside = {{30, 30}, {32, 30}, {32, 32}, {30, 32}};
     EXPECT_EQ(CheckSceneRegions({thin}, image), "shadow: no pixel lies inside it by the margin\n");
@@ -448,11 +461,12 @@ TEST(RegionSceneCheck, ReadsTheScenesRegionsAndRefusesMalformedOnes)
     std::ofstream(scene) << R"({"test": {"regions": [{"name": "shadow", "inside": [[0, 0], [4, 0], [4, 4]],)"
                          << R"( "outside": [[[1, 1], [2, 1], [2, 2]]], "margin": 1.5, "colour": [31, 32, 33]},)"
                          << R"( {"name": "lit", "inside": [[0, 0], [4, 0], [4, 4]], "differs": [1, 2, 3],)"
-                         << R"( "tolerance": 4}]}})";
+                         << R"( "tolerance": 4}, {"name": "top", "inside": [[0, 0], [4, 0], [4, 4]],)"
+                         << R"( "brighter": [4, 5, 6]}]}})";
     std::vector<SceneRegion> regions;
     std::string why;
     ASSERT_TRUE(ReadSceneRegions(scene, regions, why)) << why;
-    ASSERT_EQ(regions.size(), 2u);
+    ASSERT_EQ(regions.size(), 3u);
     EXPECT_EQ(regions[0].name, "shadow");
     EXPECT_EQ(regions[0].inside.size(), 3u);
     ASSERT_EQ(regions[0].outside.size(), 1u);
@@ -461,6 +475,10 @@ TEST(RegionSceneCheck, ReadsTheScenesRegionsAndRefusesMalformedOnes)
     EXPECT_EQ(regions[0].colour, (std::array<int, 3>{31, 32, 33}));
     EXPECT_FALSE(regions[0].differs);
     EXPECT_TRUE(regions[1].differs);
+    EXPECT_FALSE(regions[1].brighter);
+    EXPECT_TRUE(regions[2].brighter);
+    EXPECT_FALSE(regions[2].differs);
+    EXPECT_EQ(regions[2].colour, (std::array<int, 3>{4, 5, 6}));
     EXPECT_EQ(regions[1].tolerance, 4);
     EXPECT_EQ(regions[1].margin, 2.0);
     std::ofstream(scene) << R"({"test": {"frames": 3}})";
@@ -479,6 +497,11 @@ TEST(RegionSceneCheck, ReadsTheScenesRegionsAndRefusesMalformedOnes)
         {R"({"test": {"regions": [{"name": "a", "inside": [[0, 0], [1, 0], [1, 1]], "colour": [0, 0, 0],)"
          R"( "differs": [0, 0, 0]}]}})",
          "one of 'colour'"},
+        {R"({"test": {"regions": [{"name": "a", "inside": [[0, 0], [1, 0], [1, 1]], "differs": [0, 0, 0],)"
+         R"( "brighter": [0, 0, 0]}]}})",
+         "one of 'colour'"},
+        {R"({"test": {"regions": [{"name": "a", "inside": [[0, 0], [1, 0], [1, 1]], "brighter": [0, 0]}]}})",
+         "each 0 to 255"},
         {R"({"test": {"regions": [{"name": "a", "inside": [[0, 0], [1, 0], [1, 1]], "colour": [0, 0, 256]}]}})",
          "each 0 to 255"},
         {R"({"test": {"regions": [{"name": "a", "inside": [[0, 0], [1, 0], [1, 1]], "colour": [0, 0, 0],)"
