@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 # Writes the lit tree scenes and the two lit levels beside this file: TerrainTreesLitForward and
-# TerrainTreesLitPrePass (a flat terrain with mesh trees, far billboards and grass under a shadowing sun, a point
+# TerrainTreesLitPrePass (a flat terrain with a mesh tree, far billboards and grass under a shadowing sun, a point
 # light and fog), LevelDayForward and LevelDayPrePass (a village of boxes and trees on a terrain that casts, under a
 # shadowing sun, a shadowed point and spot light and fog) and LevelNightForward and LevelNightDeferred (the village
 # at night, lit by its shadowed point and spot lights alone). Each is a Scene.json with its regions, computed from
@@ -306,6 +306,8 @@ def trees_scene(path):
 
 
 def write(folder, content):
+    # The shadow scenes' writer (its layout of the regions, one a line) writes only when run as its own script, so
+    # that importing it for its pieces writes nothing: it is told it is for this call.
     shadows.write.__globals__['__name__'] = '__main__'
     try:
         shadows.write(folder, content)
@@ -316,6 +318,153 @@ def write(folder, content):
             out.write(data)
 
 
+
+# The levels: a village of boxes (the shared lit test shader) and trees on a terrain that casts, as a level's
+# terrain does; by day the sun with shadows, a shadowed lamp (a point light) and a shadowed spot light, in fog; by
+# night the lamp and the spot light alone.
+LEVEL_AMBIENT = {'day': 0.3, 'night': 0.08}
+LAMP = ((-5.0, 2.5, 15.0), 6.0, (1.0, 0.75, 0.45), 2.0)  # position, range, colour, intensity
+SPOT = ((5.5, 3.0, 12.0), 6.0, (0.6, 0.8, 1.0), 2.0, 120)  # position (pointing down), range, colour, intensity, angle
+CLAY, TEAL, STONE = (0.8, 0.52, 0.3), (0.2, 0.6, 0.6), (0.7, 0.7, 0.75)
+LEVEL_BOXES = [("House", (1.0, 1.5, 24.0), (4.0, 3.0, 3.0), "Stone"),
+               ("Lamp Crate", (-2.5, 0.6, 14.0), (1.2, 1.2, 1.2), "Clay"),
+               ("Spot Crate", (4.2, 0.5, 12.3), (1.0, 1.0, 1.0), "Teal")]
+LEVEL_MATERIALS = {"Stone": STONE, "Clay": CLAY, "Teal": TEAL}
+LEVEL_TREE = (-6.0, 19.5)
+LEVEL_GRASS = (-8.0, -4.0, 8.0, 12.0)
+
+
+def level_scene(time, path):
+    day = time == 'day'
+    fog = FOG if day and path != 3 else None
+    ambient = LEVEL_AMBIENT[time]
+    (lamp, lamp_reach, lamp_tint, lamp_intensity) = LAMP
+    (spot, spot_reach, spot_tint, spot_intensity, spot_angle) = SPOT
+    sun_light = (SUN[0], SUN[1], SUN_TOWARDS)
+    suns = [sun_light] if day else []
+    assets, terrain = terrain_assets([LEVEL_TREE] + FAR_TREES, grass_patches(*LEVEL_GRASS), True)
+    assets.append({"class": "Shader", "name": "Lit Shader",
+                   "fields": {"m_Name": "Vexil Tests/Lit", "m_Script": {"fromFile": "Lit.shader"}}})
+    for name, albedo in LEVEL_MATERIALS.items():
+        assets.append({"class": "Material", "name": name, "fields": {
+            "m_Name": name, "m_Shader": {"ref": "Lit Shader", "file": "sharedassets0.assets"},
+            "m_SavedProperties": {"m_Colors": [{"first": {"name": "_Color"}, "second": shadows.colour(*albedo)}]}}})
+    clear = FOG[0] if day else (0.02, 0.03, 0.08)
+    objects = [camera(path, clear)]
+    if day:
+        objects.append(shadows.game_object("Sun", (0, 20, 0), shadows.light(1, SUN[0], SUN[1], 1),
+                                           shadows.quaternion(SUN_PITCH, SUN_YAW)))
+    objects += [shadows.game_object("Lamp", lamp, shadows.light(2, lamp_tint, lamp_intensity, 1, lamp_reach)),
+                shadows.game_object("Spot", spot, shadows.light(0, spot_tint, spot_intensity, 1, spot_reach,
+                                                                spot_angle), shadows.quaternion(90, 0)),
+                terrain]
+    outlines, sun_shadows = {}, {}
+    for name, centre, size, material in LEVEL_BOXES:
+        objects.append(shadows.game_object(name, centre, shadows.box(material), None, size))
+        half = tuple(c / 2 for c in size)
+        outlines[name] = screen_hull(corners(centre, half))
+        sun_shadows[name] = screen_hull(along_light(corners(centre, half), SUN_TOWARDS))
+    boxes = {name: (centre, tuple(c / 2 for c in size), LEVEL_MATERIALS[material])
+             for name, centre, size, material in LEVEL_BOXES}
+    ground = [ALBEDO] * 3
+    bare = lambert(ground, ambient, suns, (0, 1, 0))  # the ground in neither local light
+    trunk, crown = tree_box_parts(LEVEL_TREE)
+    tree_outline = screen_hull(corners(*trunk) + corners(*crown))
+    leaves = [c / 255 for c in LEAVES]
+    everything = list(outlines.values()) + [tree_outline]
+    if day:
+        everything += list(sun_shadows.values()) + [screen_hull(along_light(corners(*crown), SUN_TOWARDS)),
+                                                    screen_hull(along_light(corners(*trunk), SUN_TOWARDS))]
+    regions = []
+
+    def top_of(name):
+        centre, half, _ = boxes[name]
+        return screen_hull(shrink(face(centre, half, 1, 1), centre, 0.25))
+
+    # The lamp: its pool, the crate's top it reaches, the crate's shadow from it, the crown's side facing it.
+    lamp_foot = (lamp[0], lamp[2])
+    regions.append({"name": "ground under the lamp", "inside": ground_disc(lamp_foot, 1.5), "outside": everything,
+                    "brighter": byte(fogged(bare, (lamp[0], 0, lamp[2]), fog)), "tolerance": 2})
+    centre, half, albedo = boxes["Lamp Crate"]
+    regions.append({"name": "lamp crate's top, lit by the lamp", "inside": top_of("Lamp Crate"),
+                    "brighter": byte(lambert(albedo, ambient, suns, (0, 1, 0))), "tolerance": 2})
+    lamp_shadow = screen_hull(from_light(corners(centre, half), lamp))
+    regions.append({"name": "lamp crate's shadow from the lamp", "inside": lamp_shadow,
+                    "outside": everything, "margin": 3, "colour": byte(bare), "tolerance": 2})
+    front = screen_hull(shrink(face(crown[0], crown[1], 2, -1), crown[0], 0.3))
+    regions.append({"name": "tree crown's side facing the lamp", "inside": front,
+                    "brighter": byte(fogged(lambert(leaves, ambient, suns, (0, 0, -1)), crown[0], fog)),
+                    "tolerance": 2})
+    # The spot light: its pool, the crate's top under it, the crate's shadow from it.
+    spot_foot = (spot[0], spot[2])
+    regions.append({"name": "ground under the spot light", "inside": ground_disc(spot_foot, 1.2),
+                    "outside": everything, "brighter": byte(bare), "tolerance": 2})
+    centre, half, albedo = boxes["Spot Crate"]
+    regions.append({"name": "spot crate's top, lit by the spot light", "inside": top_of("Spot Crate"),
+                    "brighter": byte(lambert(albedo, ambient, suns, (0, 1, 0))), "tolerance": 2})
+    spot_shadow = screen_hull(from_light(corners(centre, half), spot))
+    regions.append({"name": "spot crate's shadow from the spot light", "inside": spot_shadow,
+                    "outside": everything, "margin": 3, "colour": byte(bare), "tolerance": 2})
+    # Beyond both lights' reach: the house's roof, the far billboard, and by day the house's shadow.
+    centre, half, albedo = boxes["House"]
+    roof = lambert(albedo, ambient, suns, (0, 1, 0))
+    regions.append({"name": "house's roof", "inside": top_of("House"), "colour": byte(fogged(roof, centre, fog)),
+                    "tolerance": 2})
+    far_trunk, far_crown = tree_box_parts(FAR_TREES[2])
+    far_foot = (FAR_TREES[2][0], 0, FAR_TREES[2][1])
+    far_colour = fogged(lambert(leaves, ambient, suns, (0, 0, -1)), far_foot, fog)
+    regions.append({"name": "far tree's crown, a billboard", "inside": screen_hull(
+        shrink(face(far_crown[0], far_crown[1], 2, -1), far_crown[0], 0.3)), "colour": byte(far_colour),
+        "tolerance": 2})
+    if day:
+        house_shadow = sun_shadows["House"]
+        regions.append({"name": "house's shadow from the sun", "inside": house_shadow,
+                        "outside": [outlines["House"]], "margin": 3,
+                        "colour": byte(fogged(lambert(ground, ambient, [], (0, 1, 0)), centre, fog)), "tolerance": 2})
+        regions.append({"name": "crown's top in the sun", "inside": screen_hull(shrink(face(crown[0], crown[1], 1, 1),
+                                                                                    crown[0], 0.15)),
+                        "colour": byte(fogged(lambert(leaves, ambient, suns, (0, 1, 0)), crown[0], fog)),
+                        "tolerance": 2})
+    lights_text = ('by day: the directional light of the lit trees scenes (%g, %g, %g) turned (%d, %d, 0) with hard '
+                   'shadows, ' % (*SUN[0], SUN_PITCH, SUN_YAW) if day else 'at night, no sun: ')
+    fog_text = ('linear fog (%g, %g, %g) from %g to %g along the view' % (FOG[0] + (FOG[1], FOG[2])) if fog else
+                'no fog' if not day else 'the render settings\' linear fog, which the deferred shading path does not draw')
+    description = (
+        'A level: a flat terrain (128 x 128, legacy diffuse, one %g grey splat) that casts shadows as a level\'s terrain '
+        'does, seen from (0, 12, 0) looking along +z %g degrees down in the %s path (rendering path %d), flat ambient '
+        '%g; a stone house (4 x 3 x 3 at (1, 1.5, 24)), a clay crate (1.2 at (-2.5, 0.6, 14)) and a teal crate (1 at '
+        '(4.2, 0.5, 12.3)) on the lit test shader, casting and receiving; the lit trees scenes\' tree prototype as a '
+        'mesh tree at (%g, %g) and five billboards at z = 62 (every frame drawn: the imposter is rendered in the '
+        'first); their grass in x %g..%g, z %g..%g. Lit %sa lamp (a point light (%g, %g, %g), intensity %g, range %g '
+        'at (%g, %g, %g)) and a spot light ((%g, %g, %g), intensity %g, range %g, %d degrees, at (%g, %g, %g) pointing '
+        'down), both with hard shadows, and %s. The regions hold what each light must reach: the ground under the lamp, '
+        'the clay crate\'s top and the tree crown\'s side facing the lamp brighter (every channel) than without it; '
+        'the ground under the spot light and the teal crate\'s top brighter than without it; each crate\'s shadow '
+        'from its light (the corners projected from the light onto the ground, the boxes, the tree and the sun\'s '
+        'shadows cut out) the ground without that light, %s; the house\'s roof %s and the middle billboard\'s crown '
+        '%s, beyond both lights%s. Within 2.' % (
+            ALBEDO, PITCH, PATHS[path], path, ambient, LEVEL_TREE[0], LEVEL_TREE[1], *LEVEL_GRASS, lights_text,
+            *lamp_tint, lamp_intensity, lamp_reach, *lamp, *spot_tint, spot_intensity, spot_reach, spot_angle, *spot,
+            fog_text, shadows.rgb(bare), shadows.rgb(fogged(roof, centre, fog)), shadows.rgb(far_colour),
+            ('; the house\'s shadow from the sun the ambient alone %s, and the crown\'s top in the sun %s' % (
+                shadows.rgb(fogged(lambert(ground, ambient, [], (0, 1, 0)), centre, fog)),
+                shadows.rgb(fogged(lambert(leaves, ambient, suns, (0, 1, 0)), crown[0], fog)))) if day else ''))
+    content = {
+        "description": description,
+        "test": {"frames": 3, "screen": "%dx%d" % (SIZE, SIZE), "tolerance": 2, "unseenFrames": "drawn",
+                 "regions": regions},
+        "shaders": ["Lit.shader"],
+        "managers": quality(40),
+        "objects": [render_settings(ambient, fog), {"gameObject": "Scene", "children": objects}],
+        "assets": assets,
+    }
+    return content
+
+
 if __name__ == '__main__':
     write('TerrainTreesLitForward', trees_scene(1))
     write('TerrainTreesLitPrePass', trees_scene(2))
+    write('LevelDayForward', level_scene('day', 1))
+    write('LevelDayPrePass', level_scene('day', 2))
+    write('LevelNightForward', level_scene('night', 1))
+    write('LevelNightDeferred', level_scene('night', 3))
