@@ -331,7 +331,8 @@ LEVEL_BOXES = [("House", (1.0, 1.5, 24.0), (4.0, 3.0, 3.0), "Stone"),
                ("Spot Crate", (4.2, 0.5, 12.3), (1.0, 1.0, 1.0), "Teal")]
 LEVEL_MATERIALS = {"Stone": STONE, "Clay": CLAY, "Teal": TEAL}
 LEVEL_TREE = (-6.0, 19.5)
-LEVEL_GRASS = (-8.0, -4.0, 8.0, 12.0)
+LEVEL_GRASS = (-8.0, -4.0, 12.0, 16.0)  # under the lamp
+SPOT_GRASS = (4.0, 8.0, 12.0, 16.0)  # at the spot light's foot
 
 
 def level_scene(time, path):
@@ -342,7 +343,7 @@ def level_scene(time, path):
     (spot, spot_reach, spot_tint, spot_intensity, spot_angle) = SPOT
     sun_light = (SUN[0], SUN[1], SUN_TOWARDS)
     suns = [sun_light] if day else []
-    assets, terrain = terrain_assets([LEVEL_TREE] + FAR_TREES, grass_patches(*LEVEL_GRASS), True)
+    assets, terrain = terrain_assets([LEVEL_TREE] + FAR_TREES, grass_patches(*LEVEL_GRASS) | grass_patches(*SPOT_GRASS), True)
     assets.append({"class": "Shader", "name": "Lit Shader",
                    "fields": {"m_Name": "Vexil Tests/Lit", "m_Script": {"fromFile": "Lit.shader"}}})
     for name, albedo in LEVEL_MATERIALS.items():
@@ -375,6 +376,10 @@ def level_scene(time, path):
     if day:
         everything += list(sun_shadows.values()) + [screen_hull(along_light(corners(*crown), SUN_TOWARDS)),
                                                     screen_hull(along_light(corners(*trunk), SUN_TOWARDS))]
+    for gx0, gx1, gz0, gz1 in (LEVEL_GRASS, SPOT_GRASS):
+        everything.append(screen_hull([(gx0 - 0.5, 0, gz0 - 0.5), (gx1 + 0.5, 0, gz0 - 0.5), (gx0 - 0.5, 1.0, gz1 + 0.5),
+                                       (gx1 + 0.5, 1.0, gz1 + 0.5), (gx0 - 0.5, 0, gz1 + 0.5),
+                                       (gx1 + 0.5, 0, gz1 + 0.5)]))
     regions = []
 
     def top_of(name):
@@ -383,7 +388,17 @@ def level_scene(time, path):
 
     # The lamp: its pool, the crate's top it reaches, the crate's shadow from it, the crown's side facing it.
     lamp_foot = (lamp[0], lamp[2])
-    regions.append({"name": "ground under the lamp", "inside": ground_disc(lamp_foot, 1.5), "outside": everything,
+    blade = [c / 255 for c in BLADE]
+    grass_tip = lambert(blade, ambient, suns, (0, 1, 0))  # a blade's tip without the local lights
+    x0, x1, z0, z1 = LEVEL_GRASS
+    # Grass under a local light, brighter in every channel than its tips without it: at night only, where the
+    # light is most of what the blades get (by day the warm lamp adds next to nothing to their blue).
+    if not day:
+        regions.append({"name": "grass under the lamp", "inside": screen_hull(
+            [(x0 + 1.5, 0.3, z0 + 1.5), (x1 - 0.8, 0.3, z0 + 1.5), (x1 - 0.8, 0.3, z1 - 1.2),
+             (x0 + 1.5, 0.3, z1 - 1.2)]), "margin": 3, "brighter": byte(grass_tip), "tolerance": 2})
+    regions.append({"name": "ground under the lamp", "inside": ground_disc((lamp[0] + 1.6, lamp[2] + 2.2), 1.2),
+                    "outside": everything,
                     "brighter": byte(fogged(bare, (lamp[0], 0, lamp[2]), fog)), "tolerance": 2})
     centre, half, albedo = boxes["Lamp Crate"]
     regions.append({"name": "lamp crate's top, lit by the lamp", "inside": top_of("Lamp Crate"),
@@ -397,9 +412,14 @@ def level_scene(time, path):
                     "tolerance": 2})
     # The spot light: its pool, the crate's top under it, the crate's shadow from it.
     spot_foot = (spot[0], spot[2])
-    regions.append({"name": "ground under the spot light", "inside": ground_disc(spot_foot, 1.2),
+    regions.append({"name": "ground under the spot light", "inside": ground_disc((spot[0], spot[2] - 1.5), 1.0),
                     "outside": everything, "brighter": byte(bare), "tolerance": 2})
     centre, half, albedo = boxes["Spot Crate"]
+    x0, x1, z0, z1 = SPOT_GRASS
+    if not day:
+        regions.append({"name": "grass under the spot light", "inside": screen_hull(
+            [(x0 + 1.2, 0.3, z0 + 1.0), (x0 + 3.0, 0.3, z0 + 1.0), (x0 + 3.0, 0.3, z0 + 2.5),
+             (x0 + 1.2, 0.3, z0 + 2.5)]), "margin": 3, "brighter": byte(grass_tip), "tolerance": 2})
     regions.append({"name": "spot crate's top, lit by the spot light", "inside": top_of("Spot Crate"),
                     "brighter": byte(lambert(albedo, ambient, suns, (0, 1, 0))), "tolerance": 2})
     spot_shadow = screen_hull(from_light(corners(centre, half), spot))
@@ -435,17 +455,19 @@ def level_scene(time, path):
         '%g; a stone house (4 x 3 x 3 at (1, 1.5, 24)), a clay crate (1.2 at (-2.5, 0.6, 14)) and a teal crate (1 at '
         '(4.2, 0.5, 12.3)) on the lit test shader, casting and receiving; the lit trees scenes\' tree prototype as a '
         'mesh tree at (%g, %g) and five billboards at z = 62 (every frame drawn: the imposter is rendered in the '
-        'first); their grass in x %g..%g, z %g..%g. Lit %sa lamp (a point light (%g, %g, %g), intensity %g, range %g '
+        'first); their grass in x %g..%g, z %g..%g (under the lamp) and x %g..%g, z %g..%g (at the spot light\'s '
+        'foot). Lit %sa lamp (a point light (%g, %g, %g), intensity %g, range %g '
         'at (%g, %g, %g)) and a spot light ((%g, %g, %g), intensity %g, range %g, %d degrees, at (%g, %g, %g) pointing '
         'down), both with hard shadows, and %s. The regions hold what each light must reach: the ground under the lamp, '
         'the clay crate\'s top and the tree crown\'s side facing the lamp brighter (every channel) than without it; '
-        'the ground under the spot light and the teal crate\'s top brighter than without it; each crate\'s shadow '
+        'the ground under the spot light and the teal crate\'s top brighter than without it;%s each crate\'s shadow '
         'from its light (the corners projected from the light onto the ground, the boxes, the tree and the sun\'s '
         'shadows cut out) the ground without that light, %s; the house\'s roof %s and the middle billboard\'s crown '
         '%s, beyond both lights%s. Within 2.' % (
-            ALBEDO, PITCH, PATHS[path], path, ambient, LEVEL_TREE[0], LEVEL_TREE[1], *LEVEL_GRASS, lights_text,
+            ALBEDO, PITCH, PATHS[path], path, ambient, LEVEL_TREE[0], LEVEL_TREE[1], *LEVEL_GRASS, *SPOT_GRASS, lights_text,
             *lamp_tint, lamp_intensity, lamp_reach, *lamp, *spot_tint, spot_intensity, spot_reach, spot_angle, *spot,
-            fog_text, shadows.rgb(bare), shadows.rgb(fogged(roof, centre, fog)), shadows.rgb(far_colour),
+            fog_text, ' at night the grass under each light brighter than its blades\' tips without it, %s;' % shadows.rgb(
+                grass_tip) if not day else '', shadows.rgb(bare), shadows.rgb(fogged(roof, centre, fog)), shadows.rgb(far_colour),
             ('; the house\'s shadow from the sun the ambient alone %s, and the crown\'s top in the sun %s' % (
                 shadows.rgb(fogged(lambert(ground, ambient, [], (0, 1, 0)), centre, fog)),
                 shadows.rgb(fogged(lambert(leaves, ambient, suns, (0, 1, 0)), crown[0], fog)))) if day else ''))
