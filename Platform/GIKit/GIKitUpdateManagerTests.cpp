@@ -332,6 +332,14 @@ TEST(GIKitUpdateManager, InputSamplePointsAreLitByTheSystemsLastSolve)
     EXPECT_EQ(point.position[2], 1.0f);
     EXPECT_FALSE(gikit::GetInputWorkspaceDebugPoint(*workspace, 5, point));
     EXPECT_FALSE(gikit::GetInputWorkspaceDebugPoint(*workspace, -1, point));
+    // Points the writer is given land where they are given.
+    const float placed[] = {-1.5f, 0.5f, 0.0f, 2.0f, 3.0f, 4.0f};
+    gikit::InputWorkspace* given =
+        LoadObject<gikit::InputWorkspace>(gikit::WriteInputWorkspace({{2, 0, 0, 1}}, 2, placed));
+    ASSERT_EQ(gikit::GetNumberOfPointsInInputWorkspace(*given), 2);
+    ASSERT_TRUE(gikit::GetInputWorkspaceDebugPoint(*given, 1, point));
+    EXPECT_EQ(std::vector<float>(point.position, point.position + 3), (std::vector<float>{2, 3, 4}));
+    gikit::FreeObject(given);
 
     gikit::RadSystemCore* core = MakeCore(1, 4, 2);
     gikit::MultithreadCpuUpdateManager manager(gikit::UpdateManagerProperties{}, nullptr);
