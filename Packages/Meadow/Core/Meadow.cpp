@@ -637,14 +637,22 @@ void MeadowC::ThreadAggregator()
                 MeadowParticlesC::GlobalManipulatorsOfSystem(s, manager->manipulators);
             },
             true);
-    // The skinning of the skinned sources in a job of its own follows the calculations (its vertices serve the
-    // next frame's).
-    if (hasActiveSkinnedMeshes && skinnedMeshThreadMethod != ThreadMethodComponent::InsideParticleCalculation &&
+    // The skinning of the skinned sources outside the calculations follows them (its vertices serve the next
+    // frame's): one job for every skinned source, or a job per source, each queued by its own object (none while
+    // the object's previous one is pending).
+    if (hasActiveSkinnedMeshes && skinnedMeshThreadMethod == ThreadMethodComponent::OneForAll &&
         Claim(isDoneThreadSkinned))
         QueueFollowingJob(this, isDoneThreadSkinned, [](MeadowC*, MeadowParticlesC* s) {
             if (s->IsSkinnedWorldObjectReady() && s->skinnedWorldObject != nullptr)
                 s->skinnedWorldObject->Update();
         });
+    if (hasActiveSkinnedMeshes && skinnedMeshThreadMethod == ThreadMethodComponent::OnePerSystem) {
+        for (int32_t i = 0; i < count; ++i) {
+            MeadowParticlesC* s = list->get_Item(i);
+            if (s != nullptr && s->IsSkinnedWorldObjectReady() && s->skinnedWorldObject != nullptr)
+                s->skinnedWorldObject->UpdateOnNewThread(s);
+        }
+    }
     if (hasActiveTurbulence && turbulenceThreadMethod == ThreadMethodComponent::OneForAll &&
         Claim(isDoneThreadTurbulence))
         QueueFollowingJob(this, isDoneThreadTurbulence,
