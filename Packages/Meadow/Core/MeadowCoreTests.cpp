@@ -23,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -525,8 +526,9 @@ TEST_F(MeadowCore, AnUnseenSystemPausesAfterASecondAndItsEngineSystemPlaysAgain)
 
 // A stored count decides the memory of every array of the system: beyond the package's bound it is refused with
 // one line, and the system is empty, its stored particles gone with the count (no second line about them). At
-// the bound it is kept. A count asked of a running system is held the same way.
-TEST_F(MeadowCore, ACountBeyondTheBoundEmptiesTheSystemWithOneLine)
+// the bound it is kept. A count asked of a running system beyond the bound is refused with one line too, but the
+// system keeps its count and its living particles, whether a call asked or the count field was set.
+TEST_F(MeadowCore, AStoredCountBeyondTheBoundEmptiesTheSystemAndAnAskedOneIsRefused)
 {
     MakeManager();
     const int32_t bound = MeadowParticlesC::kMaxParticleCount;
@@ -565,18 +567,47 @@ TEST_F(MeadowCore, ACountBeyondTheBoundEmptiesTheSystemWithOneLine)
     EXPECT_EQ(quiet.Stop(), "");
     EXPECT_EQ(atBound->particleCount, bound);
 
-    MeadowParticlesC* running = MakeSystem("Running", 8);
+    MeadowParticlesC* running = MakeSystem("Running", 8, [](MeadowParticlesC* s) {
+        s->sorting = Meadow::SORTINGC::Burst;
+        s->lifetime = 10.0f;
+        s->gravity = Vector3{0.0f, 1.0f, 0.0f};
+    });
     UntilInitialized();
-    Frames(2);
-    LogCapture asked;
-    MeadowParticlesC::SetParticleCount(running, bound + 7);
-    Frames(3);
-    text = asked.Stop();
-    EXPECT_NE(text.find("Meadow particle system 'Running': a particle count of 100007 is more than a system may have"),
-              std::string::npos)
-        << text;
-    EXPECT_EQ(Meadow::Load(running->particleCount), 0);
-    EXPECT_EQ(running->particleCache->Length(), 0);
+    Frames(4);
+    MeadowC::WaitForJobs();
+    const auto living = [&] {
+        int32_t n = 0;
+        for (const auto& record : *running->particleCache)
+            n += record.m_Size > 0.0f && record.m_Position.y > -1000.0f ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(living(), 8);
+    const float heightBefore = (*running->meadowCache->position)[3].y;
+    struct Asked {
+        const char* what;
+        std::function<void()> ask;
+    };
+    for (const Asked& a : {Asked{"a call", [&] { MeadowParticlesC::SetParticleCount(running, bound + 7); }},
+                           Asked{"the count field", [&] { running->particleCount = bound + 7; }}}) {
+        SCOPED_TRACE(a.what);
+        LogCapture asked;
+        a.ask();
+        Frames(3);
+        MeadowC::WaitForJobs();
+        text = asked.Stop();
+        const std::string line =
+            "Meadow particle system 'Running': a particle count of 100007 is more than a system "
+            "may have (100000); the system keeps its 8 particles";
+        const size_t at = text.find(line);
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_EQ(text.find(line, at + 1), std::string::npos) << "one line: " << text;
+        EXPECT_EQ(Meadow::Load(running->particleCount), 8);
+        EXPECT_EQ(running->previousParticleCount, 8);
+        ASSERT_EQ(running->particleCache->Length(), 8);
+        ASSERT_EQ(running->meadowCache->position->Length(), 8);
+        EXPECT_EQ(living(), 8) << "the particles live on";
+    }
+    EXPECT_NE((*running->meadowCache->position)[3].y, heightBefore) << "and are calculated still";
 }
 
 }  // namespace
