@@ -654,7 +654,9 @@ TEST_F(MeadowCore, RandomStoredSettingsHandTheEngineOnlyFiniteRecords)
 // The fuzz target's seeds (Fuzz/MakeFieldSeeds.py), of one field each, those reaching the property manipulator, the
 // manager's fields and the counts around the bound, and the stored caches: every record stays finite, each seed of
 // one field reaches the field it is named after (its not-a-number is reported under that name, its count is
-// refused), and a stored cache is kept when it fits and rebuilt when an array is short, long or absent.
+// refused), a stored cache is kept when it fits and rebuilt when an array is short, long or absent, and a stored
+// count far past the bound, its arrays "of the count", reaches the check that refuses it (the run reads arrays the
+// input cannot fill as empty, as the engine's stream does, rather than allocating them).
 TEST_F(MeadowCore, EachFieldSeedReachesItsFieldAndHandsTheEngineOnlyFiniteRecords)
 {
     MakeManager();
@@ -683,6 +685,8 @@ TEST_F(MeadowCore, EachFieldSeedReachesItsFieldAndHandsTheEngineOnlyFiniteRecord
             expected = "the stored '" + field + "' is not a finite ";
         else if (oneField && field == "particleCount" && (value == "intmax" || value == "overbound"))
             expected = "the stored 'particleCount' of ";
+        else if (name.rfind("stored-count-", 0) == 0)
+            expected = "the stored 'particleCount' of " + value + " is more than a system may have";
         else if (stored && value != "fitting" && value != "nan")
             expected = "the stored 'particle arrays' do not match";
         const bool keptAsStored =
