@@ -889,6 +889,84 @@ TEST_F(MeadowPresets, SystemsAreMadeFromThePrefabWithAStateOfEachImageOrMesh)
     EXPECT_EQ(plain->particleCache->Length(), 6);
 }
 
+// The forms of several images and of several meshes. Of images: a state of each image, in order (each named
+// "State 0"), and the records and arrays of the prefab's count, which the count rebuild makes (the records of the
+// largest image are replaced by it in the same call). Of meshes: a state of each mesh, and the records of the
+// largest mesh that has a texture (a mesh past the textures is not counted, a texture past the meshes counts
+// none), handed to the engine by the one main-thread step the form runs (without it the engine would keep its own
+// 6 particles and the ones emitted for the records); each form counts one system made.
+TEST_F(MeadowPresets, SeveralImagesOrMeshesMakeAStateEachAndMeshesTheLargestsRecords)
+{
+    MeadowC* manager = MakeManager();
+    MeadowParticlesC* prefab = MakeSystem("System prefab", 6);
+    m_Resources->GetContainer().insert(
+        {std::string("particle meadow system"),
+         PPtr<::Object>(reinterpret_cast<::Object*>(prefab->get_gameObject()->GetCachedPtr()))});
+    UntilInitialized();
+    auto* read = Transil::Array<VexilEngine::ParticleSystem::Particle>::New(64);
+
+    auto* images = Transil::Array<VexilEngine::Texture2D*>::New(3);
+    const int32_t sides[3] = {2, 3, 1};
+    for (int32_t i = 0; i < 3; ++i)
+        (*images)[i] = Image(sides[i], sides[i], {});
+    int32_t quantity = MeadowC::particlesQuantity;
+    MeadowParticlesC* fromImages = MeadowC::Particle(images);
+    ASSERT_NE(fromImages, nullptr);
+    EXPECT_EQ(MeadowC::particlesQuantity, quantity + 1);
+    EXPECT_TRUE(manager->particleSystems->Contains(fromImages));
+    ASSERT_EQ(fromImages->states->get_Count(), 3);
+    for (int32_t i = 0; i < 3; ++i) {
+        Meadow::ParticleStateC* state = fromImages->states->get_Item(i);
+        EXPECT_EQ(state->stateName->ToUtf8(), "State 0") << i;
+        EXPECT_EQ(state->stateTexture, (*images)[i]) << i;
+        EXPECT_EQ(state->positionLength, sides[i] * sides[i]) << i;
+    }
+    EXPECT_EQ(fromImages->particleCount, 6);
+    EXPECT_EQ(fromImages->particleCache->Length(), 6);
+    Frames(3);
+    ASSERT_NE(fromImages->meadowCache->life, nullptr);
+    EXPECT_EQ(fromImages->meadowCache->life->Length(), 6);
+
+    auto mesh = [this](int32_t n) {
+        auto* vertices = Transil::Array<Vector3>::New(n);
+        for (int32_t v = 0; v < n; ++v)
+            (*vertices)[v] = Vector3{float(v), float(n), 0.0f};
+        auto* made = Transil::New<VexilEngine::Mesh>();
+        made->set_vertices(vertices);
+        return KeepAsset(made);
+    };
+    struct Case {
+        const char* what;
+        std::vector<int32_t> vertices;
+        int32_t textures, records;
+    };
+    for (const Case& c : {Case{"the largest mesh with a texture", {3, 9, 9, 12}, 3, 9},
+                          Case{"textures past the meshes", {12, 3}, 4, 12},
+                          Case{"no texture: no records, the engine cleared", {5}, 0, 0}}) {
+        SCOPED_TRACE(c.what);
+        const int32_t n = int32_t(c.vertices.size());
+        auto* meshes = Transil::Array<VexilEngine::Mesh*>::New(n);
+        for (int32_t i = 0; i < n; ++i)
+            (*meshes)[i] = mesh(c.vertices[size_t(i)]);
+        auto* textures = Transil::Array<VexilEngine::Texture2D*>::New(c.textures);
+        for (int32_t i = 0; i < c.textures; ++i)
+            (*textures)[i] = Image(2, 2, {});
+        quantity = MeadowC::particlesQuantity;
+        MeadowParticlesC* fromMeshes = MeadowC::Particle(meshes, textures);
+        ASSERT_NE(fromMeshes, nullptr);
+        EXPECT_EQ(MeadowC::particlesQuantity, quantity + 1);
+        EXPECT_EQ(fromMeshes->particleCache->Length(), c.records);
+        EXPECT_EQ(fromMeshes->quorvaneParticleSystem->GetParticles(read), c.records) << "the records handed over";
+        ASSERT_EQ(fromMeshes->states->get_Count(), n);
+        for (int32_t j = 0; j < n; ++j) {
+            Meadow::ParticleStateC* state = fromMeshes->states->get_Item(j);
+            EXPECT_EQ(state->stateName->ToUtf8(), "State " + std::to_string(j));
+            EXPECT_EQ(state->positionLength, c.vertices[size_t(j)]) << j;
+            EXPECT_EQ(state->GetPosition(1), (Vector3{1.0f, float(c.vertices[size_t(j)]), 0.0f})) << j;
+        }
+    }
+}
+
 // The dispatch's jobs: a job per group over processor count - 1 groups, a job per system when they are fewer,
 // one group on one processor, the start-up phase's one local job over every ready system, and no second global
 // all-in-one job while one runs.
