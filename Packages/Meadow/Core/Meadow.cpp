@@ -57,6 +57,10 @@ ParticleCallbacks MeadowC::particleEventBirth{};
 ParticleCallbacks MeadowC::particleEventDeath{};
 ParticleCallbacks MeadowC::particleEventCollision{};
 ParticleCallbacks MeadowC::particleEventTime{};
+bool MeadowC::particleEventBirthInitialized = false;
+bool MeadowC::particleEventDeathInitialized = false;
+bool MeadowC::particleEventCollisionInitialized = false;
+bool MeadowC::particleEventTimeInitialized = false;
 
 namespace {
 
@@ -283,6 +287,7 @@ void MeadowC::ResetStatics()
     waitForJobs = false;
     particleEventBirth.m_Delegate = particleEventDeath.m_Delegate = nullptr;
     particleEventCollision.m_Delegate = particleEventTime.m_Delegate = nullptr;
+    CheckEvents();
     s_LoggedMissingManager = false;
     std::lock_guard<std::mutex> lock(s_JobsMutex);
     s_Queued = 0;
@@ -319,6 +324,7 @@ Transil::Enumerator MeadowC::InitializeMeadow()
     }
     if (current == nullptr || !IsLive(current))
         Store(reference, this);
+    CheckEvents();
     random = Transil::New<Transil::Random>();
     TimeReset();
     for (int32_t i = 0; i < particleSystems->get_Count();) {
@@ -350,6 +356,14 @@ bool MeadowC::IsReady()
     return manager != nullptr && manager->isReady;
 }
 
+void MeadowC::CheckEvents()
+{
+    Store(particleEventBirthInitialized, particleEventBirth.Get() != nullptr);
+    Store(particleEventDeathInitialized, particleEventDeath.Get() != nullptr);
+    Store(particleEventCollisionInitialized, particleEventCollision.Get() != nullptr);
+    Store(particleEventTimeInitialized, particleEventTime.Get() != nullptr);
+}
+
 void MeadowC::TimeReset()
 {
     globalDeltaTime = 0.0f;
@@ -377,6 +391,7 @@ void MeadowC::Update()
     if (Load(reference) != this)
         return;
     SetTime();
+    CheckEvents();
     for (int32_t i = 0; manipulators != nullptr && i < manipulators->get_Count(); ++i) {
         if (ManipulatorObjectC* m = manipulators->get_Item(i))
             m->Update();
