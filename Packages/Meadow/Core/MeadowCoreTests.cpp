@@ -590,6 +590,7 @@ TEST_F(MeadowCore, AStoredCountBeyondTheBoundEmptiesTheSystemAndAnAskedOneIsRefu
     for (const Asked& a : {Asked{"a call", [&] { MeadowParticlesC::SetParticleCount(running, bound + 7); }},
                            Asked{"the count field", [&] { running->particleCount = bound + 7; }}}) {
         SCOPED_TRACE(a.what);
+        const std::vector<float> births(running->meadowCache->birth->begin(), running->meadowCache->birth->end());
         LogCapture asked;
         a.ask();
         Frames(3);
@@ -606,6 +607,8 @@ TEST_F(MeadowCore, AStoredCountBeyondTheBoundEmptiesTheSystemAndAnAskedOneIsRefu
         ASSERT_EQ(running->particleCache->Length(), 8);
         ASSERT_EQ(running->meadowCache->position->Length(), 8);
         EXPECT_EQ(living(), 8) << "the particles live on";
+        EXPECT_EQ(std::vector<float>(running->meadowCache->birth->begin(), running->meadowCache->birth->end()), births)
+            << "not born again: the system was not restarted";
     }
     EXPECT_NE((*running->meadowCache->position)[3].y, heightBefore) << "and are calculated still";
 }
