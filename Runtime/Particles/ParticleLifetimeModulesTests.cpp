@@ -316,8 +316,9 @@ TEST(ParticleForceModules, WithOneAxisOneSidedEveryAxisTakesItsUpperSide)
             EXPECT_GE(f.y, 0.5f + 1.5f * a - 1e-4f);
             EXPECT_LE(f.y, 1.0f + 3.0f * a + 1e-4f);
         }
-        if (c.allTwoSided)
+        if (c.allTwoSided) {
             EXPECT_GT(highest - lowest, 0.2f) << "each particle its own blend";
+        }
     }
 }
 
