@@ -1,7 +1,10 @@
 #include "Runtime/Terrain/TerrainRenderer.h"
 
+#include "Runtime/Foundation/InitCleanupHooks.h"
+#include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/Mesh/TriangleStripper.h"
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 #include "Runtime/Terrain/TerrainData.h"
@@ -413,7 +416,8 @@ IndexBuffer* TerrainRenderer::GetIndexBuffer(int mask, UInt32& indexCount)
 {
     mask &= kTerrainEdgeAll;
     if (m_IndexBuffers[mask] == nullptr) {
-        const std::vector<UInt16>& triangles = GetPatchTriangles(mask);
+        // The triangles expanded back from the mask's strip, uploaded once.
+        const std::vector<UInt16> triangles = GetPatchTriangles(mask);
         GfxDevice& device = GetGfxDevice();
         m_IndexBuffers[mask] = device.CreateIndexBuffer();
         if (m_IndexBuffers[mask] != nullptr)
@@ -469,15 +473,61 @@ void TerrainRenderer::DrawPatch(int patchIndex, const ShaderChannelAssignment& c
     device.DrawBuffers(indices, &stream, 1, &range, 1, device.GetVertexDeclaration(layout), channels);
 }
 
-const std::vector<UInt16>& TerrainRenderer::GetPatchTriangles(int edgeMask)
+namespace {
+
+// The index patterns of the sixteen edge masks, each kept as one strip of 16-bit indices and made on the first use
+// of its mask: the caches are made empty when the engine starts and freed when it shuts down.
+struct PatchStripCaches {
+    std::vector<UInt16> strips[16];
+    bool made[16] = {};
+};
+PatchStripCaches* s_PatchStrips = nullptr;
+
+void CreatePatchStripCaches(void*)
 {
-    static const std::array<std::vector<UInt16>, 16> patterns = [] {
-        std::array<std::vector<UInt16>, 16> built;
-        for (int mask = 0; mask < 16; ++mask)
-            built[size_t(mask)] = BuildPatchTriangles(mask);
-        return built;
-    }();
-    return patterns[size_t(edgeMask & kTerrainEdgeAll)];
+    if (s_PatchStrips == nullptr)
+        s_PatchStrips = new PatchStripCaches();
+}
+
+void DestroyPatchStripCaches(void*)
+{
+    delete s_PatchStrips;
+    s_PatchStrips = nullptr;
+}
+
+const bool s_PatchStripHooksRegistered =
+    RegisterInitCleanupHook(nullptr, &CreatePatchStripCaches, &DestroyPatchStripCaches, 0);
+
+}  // namespace
+
+const std::vector<UInt16>& TerrainRenderer::GetPatchStrip(int edgeMask)
+{
+    const size_t mask = size_t(edgeMask & kTerrainEdgeAll);
+    // A program that never ran the start-up hooks (a tool, a benchmark) makes them here; the clean-up frees them.
+    CreatePatchStripCaches(nullptr);
+    if (!s_PatchStrips->made[mask]) {
+        s_PatchStrips->made[mask] = true;
+        const std::vector<UInt16> triangles = BuildPatchTriangles(int(mask));
+        const std::vector<UInt32> wide(triangles.begin(), triangles.end());
+        std::vector<UInt32> strip;
+        // A pattern the stripper cannot make one strip of stays empty: its patches draw nothing.
+        if (Stripify(wide.data(), UInt32(wide.size()), strip))
+            s_PatchStrips->strips[mask].assign(strip.begin(), strip.end());
+        else
+            VEXIL_ERROR(FormatString("The terrain's index pattern of edge mask %zu is not one strip; its patches "
+                                     "are not drawn.",
+                                     mask)
+                            .c_str());
+    }
+    return s_PatchStrips->strips[mask];
+}
+
+std::vector<UInt16> TerrainRenderer::GetPatchTriangles(int edgeMask)
+{
+    const std::vector<UInt16>& strip = GetPatchStrip(edgeMask);
+    std::vector<UInt16> triangles;
+    StripToTriangleList16(strip.data(), UInt32(strip.size()), triangles);
+    return triangles;
 }
 
 void TerrainRenderer::BuildPatches()
