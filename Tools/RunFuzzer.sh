@@ -271,7 +271,8 @@ seed_target() {
     GIDataFileFuzzer) cp "$root"/Runtime/GI/Fuzz/Seeds/* "$corpus"/ ;;
     # Files of a light of each type and a render settings (both byte orders, with and without type trees).
     LightingObjectsFuzzer) cp "$root"/Runtime/Lighting/Fuzz/Seeds/* "$corpus"/ ;;
-    # Files of the 17 x 17 terrain fixture (both byte orders, with and without type trees).
+    # Files of the 17 x 17 terrain fixture (both byte orders, with and without type trees), and one whose tree stands
+    # at a coordinate that is not a number.
     TerrainDataFuzzer) cp "$root"/Runtime/Terrain/Fuzz/Seeds/* "$corpus"/ ;;
     # Node files of every solver's count, with repeated, infinite and not-a-number nodes and a short tail.
     NodeFileFuzzer) cp "$root"/Packages/Tween/ChainedTweens/Fuzz/Seeds/* "$corpus"/ ;;
