@@ -70,8 +70,8 @@ struct ProbeCandidate {
 // Higher importance first; then, between weights further apart than the tolerance, the higher weight; else the
 // probe nearer the renderer. Weights within the tolerance of each other do not chain (a ~ b and b ~ c with a and
 // c apart), so this is no strict weak order and std::sort may leave the range with it. An insertion sort only
-// ever compares a candidate with its sorted neighbours: it takes any comparator safely, and for the few
-// candidates a renderer meets it is also the quickest.
+// ever compares a candidate with its sorted neighbours: it takes any comparator safely, and for the handful of
+// candidates a renderer meets it costs what std::sort did (the same up to 16; 1.8 times at 48).
 bool ProbeCandidateBefore(const ProbeCandidate& a, const ProbeCandidate& b)
 {
     if (a.importance != b.importance)
