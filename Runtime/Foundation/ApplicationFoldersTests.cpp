@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include <sys/xattr.h>
@@ -105,14 +106,15 @@ TEST_F(ApplicationFoldersTest, TheBundleSetIsTheMainBundleUntilCleared)
 }
 
 namespace {
-// Whether the folder's file system keeps user extended attributes (a tmpfs may not): probed with a mark of its own.
-bool KeepsExtendedAttributes(const std::string& folder)
+// 0 when the path's file system keeps user extended attributes (a tmpfs may not), else the refusal's errno: probed
+// with a mark of its own.
+int ExtendedAttributeRefusal(const std::string& path)
 {
     const char value = 1;
-    if (setxattr(folder.c_str(), "user.vexil.probe", &value, 1, 0) != 0)
-        return false;
-    removexattr(folder.c_str(), "user.vexil.probe");
-    return true;
+    if (setxattr(path.c_str(), "user.vexil.probe", &value, 1, 0) != 0)
+        return errno;
+    removexattr(path.c_str(), "user.vexil.probe");
+    return 0;
 }
 }  // namespace
 
@@ -121,7 +123,7 @@ bool KeepsExtendedAttributes(const std::string& folder)
 TEST_F(ApplicationFoldersTest, BackupExclusionIsAnExtendedAttribute)
 {
     TemporaryFolder folder;
-    if (!KeepsExtendedAttributes(folder.GetPath()))
+    if (ExtendedAttributeRefusal(folder.GetPath()) != 0)
         GTEST_SKIP() << "the temporary folder keeps no extended attributes";
     const std::string path = folder.Join("f");
     WriteTestFile(path, "");
@@ -141,7 +143,8 @@ TEST_F(ApplicationFoldersTest, BackupExclusionIsAnExtendedAttribute)
 // answer is false, told once however often it is asked; it holds no mark either, so removing one succeeds.
 TEST_F(ApplicationFoldersTest, AFileSystemWithoutAttributesMarksNothing)
 {
-    ASSERT_FALSE(KeepsExtendedAttributes("/proc/self"));
+    if (ExtendedAttributeRefusal("/proc/self/status") != ENOTSUP)
+        GTEST_SKIP() << "the process's status file does not refuse extended attributes as such here";
     LogCapture log;
     EXPECT_FALSE(SetExcludedFromBackup("/proc/self/status", true));
     EXPECT_FALSE(PlatformSetFileFlags("/proc/self/status", 8, 8));
