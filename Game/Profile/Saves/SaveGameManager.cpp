@@ -1,6 +1,8 @@
 #include "Game/Profile/Saves/SaveGameManager.h"
 
 #include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/Repository.h"
+#include "Game/Profile/Saves/StoredValues.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Packages/SaveFiles/Coffer.h"
@@ -289,8 +291,12 @@ PlayerData* SaveStoreReadProfile(const std::string& path)
                           "; its backup: " + stands[1].why + "; its unfinished save: " + stands[0].why);
         }
     }
-    if (profile != nullptr)
+    if (profile != nullptr) {
         SaveGameManager::MakeProfileWhole(profile);
+        // The values the screens count and index by, held to what they can mean (in memory: the file keeps its
+        // bytes until the next save).
+        StoredValues::HoldProfile(profile, Repository::Get(), path);
+    }
     return profile;
 }
 
@@ -436,6 +442,7 @@ void SaveGameManager::ClearCache()
     instance = nullptr;
     cachedGameSettings = nullptr;
     SaveStoreKnownFiles().clear();
+    StoredValues::ForgetSaid();
 }
 
 bool SaveGameManager::IsProfileId(String* id)
@@ -593,6 +600,7 @@ GameSettings* SaveGameManager::GetGameSettings()
             SaveStoreWarn(std::string("The settings ") + kSettingsPath + " do not read; the defaults are used: " + why);
             settings = Transil::New<GameSettings>();
         }
+        StoredValues::HoldSettings(settings, kSettingsPath);
     } else {
         SaveStoreLog("No settings created yet, creating");
         settings = Transil::New<GameSettings>();
