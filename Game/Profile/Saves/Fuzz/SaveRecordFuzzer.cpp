@@ -2,8 +2,11 @@
 // is a stored profile or settings file: its record is read as the store reads it and the JSON parsed into a
 // profile made whole, and into settings. Whatever the bytes, a read either succeeds or raises the save library's
 // CofferInvalidDataException or the JSON reader's JsonException; a profile read always has a GUID id and every
-// map and list. Anything else stops the run.
+// map and list, and once its stored numbers are held (as the store holds them, here without the content) each is in
+// its range and a second hold changes nothing; so do the settings'. Anything else stops the run.
+#include "Game/Framework/GameEnums.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
+#include "Game/Profile/Saves/StoredValues.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Packages/SaveFiles/Coffer.h"
@@ -19,6 +22,25 @@ namespace {
 
 void SaveRecordFuzzIgnore(const std::string&) {}
 void SaveRecordFuzzIgnoreStore(int, const std::string&) {}
+
+bool SaveRecordFuzzIn(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
+
+// The profile's held numbers, each in its range.
+bool SaveRecordFuzzHeld(Game::PlayerData* p)
+{
+    using Game::StoredValues;
+    for (int32_t count : {p->CurrentGold, p->CurrentDust, p->CurrentPower, p->CurrentThought, p->TotalTilesSmashed})
+        if (!SaveRecordFuzzIn(count, 0, StoredValues::kMostCount))
+            return false;
+    if (!SaveRecordFuzzIn(p->CurrentAceLevel, 1, StoredValues::kMostCount) ||
+        !SaveRecordFuzzIn(p->CurrentBackupAmount, 0, StoredValues::kMostHorn) || p->CurrentlyDockedAt < 1 ||
+        p->savedItems->Count() > Game::kMostSavedSpecials)
+        return false;
+    for (int32_t i = 0; i < p->savedItems->Count(); ++i)
+        if (!Game::IsKnownSpecial(p->savedItems->get_Item(i)))
+            return false;
+    return true;
+}
 
 template <class F>
 void SaveRecordFuzzExpect(F&& read)
@@ -64,10 +86,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 if (!Game::SaveGameManager::IsProfileId(profile->id) || profile->capturedMobs == nullptr ||
                     profile->savedItems == nullptr || profile->tutorialsViewed == nullptr)
                     __builtin_trap();
+                Game::StoredValues::HoldProfile(profile, nullptr, "save/fuzz.sav");
+                if (!SaveRecordFuzzHeld(profile) ||
+                    Game::StoredValues::HoldProfile(profile, nullptr, "save/fuzz.sav") != 0)
+                    __builtin_trap();
                 Transil::JsonSerializer::Serialize(profile);
             }
         });
-        SaveRecordFuzzExpect([&] { Transil::JsonSerializer::Deserialize<Game::GameSettings*>(text); });
+        SaveRecordFuzzExpect([&] {
+            if (auto* settings = Transil::JsonSerializer::Deserialize<Game::GameSettings*>(text)) {
+                Game::StoredValues::HoldSettings(settings, "settings/fuzz.dat");
+                if (!SaveRecordFuzzIn(settings->ParticleCount, 0, Game::StoredValues::kParticleLevels - 1) ||
+                    !SaveRecordFuzzIn(settings->DisplayMode, 0, Game::StoredValues::kDisplayModes - 1))
+                    __builtin_trap();
+            }
+        });
+        // The lines said are remembered for a session; a fuzz run is many.
+        Game::StoredValues::ForgetSaid();
     }
     return 0;
 }
