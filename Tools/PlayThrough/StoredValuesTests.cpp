@@ -116,6 +116,28 @@ TEST(PlayThroughStoredValues, EachNumberOutOfItsRangeIsHeldInOneLineAndEveryScre
              {"[" + high + "]", true},
              {"[100,200,300,400,2000,2100]", true},
              {"[100,200,300,400,2000]", false}});
+    // A running investment, its term run out (the bank pays it out as its screen opens) or not.
+    const std::string investment = R"({"Outlook":{"DisplayColor":{"r":0.0,"g":0.0,"b":1.0,"a":1.0},)"
+                                   R"("LevelName":"Stable","LowYield":10,"HighYield":20,"RolldownChance":60},)"
+                                   R"("MetersRemaining":0,"RolledYield":20,"CurrencyType":0,"AmountInvested":100})";
+    auto invested = [&](const std::string& key, std::vector<std::pair<std::string, bool>> values) {
+        for (const auto& [value, held] : values) {
+            const std::string offer =
+                key == "Outlook"
+                    ? std::regex_replace(investment, std::regex("\\{\"DisplayColor[^}]*\\}[^}]*\\}"), value)
+                    : StoredValuesWith(investment, key, value);
+            cases.push_back({"CurrentInvestment." + key + "=" + value,
+                             std::regex_replace(profile, std::regex("\"CurrentInvestment\":null"),
+                                                "\"CurrentInvestment\":" + offer),
+                             settings, held});
+        }
+    };
+    invested("Outlook", {{"null", true}});
+    invested("RolldownChance", {{"0", false}, {"-1", true}, {low, true}, {high, true}, {"101", true}});
+    invested("CurrencyType", {{"1", false}, {"-1", true}, {low, true}, {high, true}, {"2", true}});
+    invested("MetersRemaining", {{"300", false}, {"-1", true}, {low, true}, {high, true}, {"16777217", true}});
+    invested("AmountInvested", {{"0", false}, {"-1", true}, {low, true}, {high, true}, {"16777217", true}});
+    invested("RolledYield", {{"0", false}, {"-1", true}, {low, true}, {high, true}, {"1001", true}});
     numbers("ParticleCount", true, {{"0", false}, {"-1", true}, {low, true}, {high, true}, {"3", true}});
     numbers("DisplayMode", true, {{"0", false}, {"-1", true}, {low, true}, {high, true}, {"2", true}});
 

@@ -7,6 +7,7 @@
 #include "Game/Profile/ThePlayer.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/ColorTypes.h"
 
 #include "Platform/Transil/Collections.h"
 #include "Platform/Transil/String.h"
@@ -101,6 +102,38 @@ int32_t StoredValues::HoldProfile(PlayerData* profile, Repository* repository, c
                          ", where no dungeon is; the boat docks at " + std::to_string(dock) + " until the next save");
         profile->CurrentlyDockedAt = dock;
         ++held;
+    }
+    if (InvestmentOffer* investment = profile->CurrentInvestment) {
+        if (investment->Outlook == nullptr) {
+            // The bank's "Stable" outlook: the running investment, and the money in it, stay.
+            auto* outlook = Transil::New<OutlookLevel>();
+            outlook->LevelName = Transil::String::New("Stable");
+            outlook->DisplayColor = VexilEngine::Color{0.0f, 0.0f, 1.0f, 1.0f};
+            outlook->LowYield = 10;
+            outlook->HighYield = 20;
+            outlook->RolldownChance = 60;
+            investment->Outlook = outlook;
+            StoredValuesWarn(where +
+                             " holds an investment without an outlook; it runs on as a Stable one until "
+                             "the next save");
+            ++held;
+        }
+        held += StoredValuesHold(where, "CurrentInvestment.Outlook.RolldownChance", investment->Outlook->RolldownChance,
+                                 0, 100, "no chance");
+        if (investment->m_CurrencyType != CurrencyType::Gold && investment->m_CurrencyType != CurrencyType::Dust) {
+            // The bank shows any currency but gold as dust, and pays it so.
+            StoredValuesWarn(where + " holds an investment of currency " +
+                             std::to_string(static_cast<int32_t>(investment->m_CurrencyType)) +
+                             ", which the bank takes none of (gold 0, dust 1); it is held at dust until the next save");
+            investment->m_CurrencyType = CurrencyType::Dust;
+            ++held;
+        }
+        held += StoredValuesHold(where, "CurrentInvestment.MetersRemaining", investment->MetersRemaining, 0, kMostCount,
+                                 "no distance");
+        held += StoredValuesHold(where, "CurrentInvestment.AmountInvested", investment->AmountInvested, 0, kMostCount,
+                                 "no count the game keeps");
+        held += StoredValuesHold(where, "CurrentInvestment.RolledYield", investment->RolledYield, 0, kMostYield,
+                                 "no return the bank pays");
     }
     if (Transil::List<SpecialType>* saved = profile->savedItems) {
         int32_t unknown = 0;

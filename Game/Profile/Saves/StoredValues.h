@@ -8,9 +8,12 @@
 // (DockFor, which the hub's loader and the dungeon select use too); without the content read, a dock below 1 is 1.
 // Its gold, dust, power and thought, its tiles smashed and its ace level are whole counts from 0 (the ace level
 // from 1) up to kMostCount; its horn's charge is 0 to kMostHorn; its saved specials are those of a known kind,
-// kMostSavedSpecials at most. Its layout version and its two reserved counters are read by nothing, and are
-// kept as stored. The settings' particle count is one of the three levels (any other plays as the highest,
-// which it is held to) and the display mode one of the two (any other is held to the first, windowed).
+// kMostSavedSpecials at most. Its running investment has an outlook (a missing one runs on as the bank's
+// "Stable", so the money in it stays), a rolldown chance of 0 to 100, gold or dust (any other is dust, as the
+// bank shows it), a term and an amount of 0 to kMostCount and a return of 0 to kMostYield percent. Its layout
+// version and its two reserved counters are read by nothing, and are kept as stored. The settings' particle count
+// is one of the three levels (any other plays as the highest, which it is held to) and the display mode one of
+// the two (any other is held to the first, windowed).
 #include <cstdint>
 #include <string>
 
@@ -25,6 +28,9 @@ struct StoredValues {
     // gold offered, a counter's swell) still counts to the unit, far above what a game earns, and far enough below
     // the int32 range that a run's gains cannot overflow it.
     static constexpr int32_t kMostCount = 1 << 24;
+    // The most return an investment pays, in percent: the bank draws at most 198, and 1000 on the most amount
+    // still pays within the int32 range.
+    static constexpr int32_t kMostYield = 1000;
     // The horn's meter as the run loads it (0 to 96; at 98 it blows).
     static constexpr int32_t kMostHorn = 96;
     // The settings' levels: particle counts 0 (low) to 2 (high), display modes 0 (windowed) and 1 (full screen).

@@ -257,3 +257,42 @@ TEST_F(StoredValuesTest, TheSettingsParticleCountAndDisplayModeAreHeldToTheirLev
         EXPECT_EQ(FileBytes(SaveGameManager::kSettingsPath), bytes);
     }
 }
+
+// A running investment holds the player's money: one without an outlook runs on as the bank's "Stable" one (the
+// bank's screen read its name and colour from it), and its numbers are held to what the bank pays out within int32.
+TEST_F(StoredValuesTest, ARunningInvestmentKeepsItsMoneyAndAnOutlook)
+{
+    const struct {
+        const char* offer;
+        int lines;
+    } cases[] = {
+        {R"({"Outlook":null,"MetersRemaining":0,"RolledYield":20,"CurrencyType":0,"AmountInvested":100})", 1},
+        {R"({"MetersRemaining":-1,"RolledYield":-1,"CurrencyType":7,"AmountInvested":2147483647,)"
+         R"("Outlook":{"LevelName":"Risky","RolldownChance":101}})",
+         5},
+        {R"({"MetersRemaining":300,"RolledYield":20,"CurrencyType":1,"AmountInvested":100,)"
+         R"("Outlook":{"LevelName":"Risky","RolldownChance":25}})",
+         0},
+    };
+    for (const auto& c : cases) {
+        SaveGameManager::ClearCache();
+        LayProfile("CurrentInvestment", c.offer);
+        ConsoleCapture console;
+        PlayerData* latest = SaveGameManager::GetLatestSave();
+        ASSERT_NE(latest, nullptr);
+        Game::InvestmentOffer* offer = latest->CurrentInvestment;
+        ASSERT_NE(offer, nullptr);
+        ASSERT_NE(offer->Outlook, nullptr);
+        EXPECT_GE(offer->Outlook->RolldownChance, 0);
+        EXPECT_LE(offer->Outlook->RolldownChance, 100);
+        EXPECT_TRUE(offer->m_CurrencyType == Game::CurrencyType::Gold ||
+                    offer->m_CurrencyType == Game::CurrencyType::Dust);
+        EXPECT_GE(offer->MetersRemaining, 0);
+        EXPECT_GE(offer->RolledYield, 0);
+        EXPECT_LE(offer->RolledYield, StoredValues::kMostYield);
+        EXPECT_LE(offer->AmountInvested, StoredValues::kMostCount);
+        EXPECT_EQ(console.Count("until the next save"), c.lines) << c.offer << ": " << console.Text();
+    }
+    EXPECT_EQ(Transil::String::ToUtf8(SaveGameManager::GetLatestSave()->CurrentInvestment->Outlook->LevelName),
+              "Risky");
+}

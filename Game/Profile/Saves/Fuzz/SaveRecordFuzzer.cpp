@@ -36,6 +36,14 @@ bool SaveRecordFuzzHeld(Game::PlayerData* p)
         !SaveRecordFuzzIn(p->CurrentBackupAmount, 0, StoredValues::kMostHorn) || p->CurrentlyDockedAt < 1 ||
         p->savedItems->Count() > Game::kMostSavedSpecials)
         return false;
+    if (Game::InvestmentOffer* offer = p->CurrentInvestment) {
+        if (offer->Outlook == nullptr || !SaveRecordFuzzIn(offer->Outlook->RolldownChance, 0, 100) ||
+            (offer->m_CurrencyType != Game::CurrencyType::Gold && offer->m_CurrencyType != Game::CurrencyType::Dust) ||
+            !SaveRecordFuzzIn(offer->MetersRemaining, 0, StoredValues::kMostCount) ||
+            !SaveRecordFuzzIn(offer->AmountInvested, 0, StoredValues::kMostCount) ||
+            !SaveRecordFuzzIn(offer->RolledYield, 0, StoredValues::kMostYield))
+            return false;
+    }
     for (int32_t i = 0; i < p->savedItems->Count(); ++i)
         if (!Game::IsKnownSpecial(p->savedItems->get_Item(i)))
             return false;
