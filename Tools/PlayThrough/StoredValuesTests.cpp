@@ -138,6 +138,14 @@ TEST(PlayThroughStoredValues, EachNumberOutOfItsRangeIsHeldInOneLineAndEveryScre
     invested("MetersRemaining", {{"300", false}, {"-1", true}, {low, true}, {high, true}, {"16777217", true}});
     invested("AmountInvested", {{"0", false}, {"-1", true}, {low, true}, {high, true}, {"16777217", true}});
     invested("RolledYield", {{"0", false}, {"-1", true}, {low, true}, {high, true}, {"1001", true}});
+    // The first loot item, the one the appraiser sells, of no known rarity or worth no count.
+    auto looted = [&](const std::string& key, std::vector<std::pair<std::string, bool>> values) {
+        for (const auto& [value, held] : values)
+            cases.push_back(
+                {"lootItems[0]." + key + "=" + value, StoredValuesWith(profile, key, value), settings, held});
+    };
+    looted("Rarity", {{"100", false}, {"0", true}, {"-1", true}, {low, true}, {high, true}, {"501", true}});
+    looted("GoldValue", {{"0", false}, {"-1", true}, {low, true}, {high, true}, {"16777217", true}});
     numbers("ParticleCount", true, {{"0", false}, {"-1", true}, {low, true}, {high, true}, {"3", true}});
     numbers("DisplayMode", true, {{"0", false}, {"-1", true}, {low, true}, {high, true}, {"2", true}});
 

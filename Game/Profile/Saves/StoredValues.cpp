@@ -135,6 +135,39 @@ int32_t StoredValues::HoldProfile(PlayerData* profile, Repository* repository, c
         held += StoredValuesHold(where, "CurrentInvestment.RolledYield", investment->RolledYield, 0, kMostYield,
                                  "no return the bank pays");
     }
+    if (Transil::List<LootTemplate*>* loot = profile->lootItems) {
+        // The appraiser sells the first item, by its rarity: one of no known rarity would stop every appraisal.
+        int32_t empty = 0;
+        int32_t rarities = 0;
+        int32_t values = 0;
+        auto* kept = Transil::List<LootTemplate*>::New();
+        for (int32_t i = 0; i < loot->Count(); ++i) {
+            LootTemplate* item = loot->get_Item(i);
+            if (item == nullptr) {
+                ++empty;
+                continue;
+            }
+            const int32_t rarity = static_cast<int32_t>(item->Rarity);
+            if (rarity < 100 || rarity > 500 || rarity % 100 != 0) {
+                item->Rarity = LootRarity::Common;
+                ++rarities;
+            }
+            for (int32_t* value : {&item->GoldValue, &item->DustValue, &item->PowerValue, &item->ThoughtValue})
+                if (*value < 0 || *value > kMostCount) {
+                    *value = std::clamp(*value, 0, kMostCount);
+                    ++values;
+                }
+            kept->Add(item);
+        }
+        if (empty + rarities + values > 0) {
+            StoredValuesWarn(where + " holds " + std::to_string(loot->Count()) + " loot items: " +
+                             std::to_string(empty) + " without a record are dropped, " + std::to_string(rarities) +
+                             " of no known rarity are held as common and " + std::to_string(values) +
+                             " values are held to 0 to " + std::to_string(kMostCount) + " until the next save");
+            profile->lootItems = kept;
+            ++held;
+        }
+    }
     if (Transil::List<SpecialType>* saved = profile->savedItems) {
         int32_t unknown = 0;
         int32_t kept = 0;

@@ -10,10 +10,11 @@
 // from 1) up to kMostCount; its horn's charge is 0 to kMostHorn; its saved specials are those of a known kind,
 // kMostSavedSpecials at most. Its running investment has an outlook (a missing one runs on as the bank's
 // "Stable", so the money in it stays), a rolldown chance of 0 to 100, gold or dust (any other is dust, as the
-// bank shows it), a term and an amount of 0 to kMostCount and a return of 0 to kMostYield percent. Its layout
-// version and its two reserved counters are read by nothing, and are kept as stored. The settings' particle count
-// is one of the three levels (any other plays as the highest, which it is held to) and the display mode one of
-// the two (any other is held to the first, windowed).
+// bank shows it), a term and an amount of 0 to kMostCount and a return of 0 to kMostYield percent. Its loot items
+// are records (an empty entry is dropped) of one of the five rarities (any other is common, which the appraiser
+// can sell) worth 0 to kMostCount of each currency. Its layout version and its two reserved counters are read by
+// nothing, and are kept as stored. The settings' particle count is one of the three levels (any other plays as the
+// highest, which it is held to) and the display mode one of the two (any other is held to the first, windowed).
 #include <cstdint>
 #include <string>
 

@@ -3,6 +3,7 @@
 // same file is read again), the file left as it was; the dock by the hub loader's rule over the content's dungeons;
 // the saved specials to known kinds and five; the settings' particle count and display mode, which then open the
 // settings screen without offering a change nobody made.
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/GameEnums.h"
 #include "Game/Framework/Repository.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
@@ -295,4 +296,25 @@ TEST_F(StoredValuesTest, ARunningInvestmentKeepsItsMoneyAndAnOutlook)
     }
     EXPECT_EQ(Transil::String::ToUtf8(SaveGameManager::GetLatestSave()->CurrentInvestment->Outlook->LevelName),
               "Risky");
+}
+
+// The appraiser sells the first loot item by its rarity: one of no known rarity is held as common (else every
+// appraisal stops on it), an empty entry is dropped and each value held to a count, all in one line.
+TEST_F(StoredValuesTest, LootOfNoKnownRarityIsCommonAndItsValuesAreCounts)
+{
+    LayProfile("lootItems", R"([{"LootName":"Chips","Rarity":7,"GoldValue":2147483647,"DustValue":-1},null,)"
+                            R"({"LootName":"Eggs","Rarity":300,"GoldValue":35}])");
+    ConsoleCapture console;
+    PlayerData* latest = SaveGameManager::GetLatestSave();
+    ASSERT_NE(latest, nullptr);
+    ASSERT_EQ(latest->lootItems->Count(), 2);
+    Game::LootTemplate* chips = latest->lootItems->get_Item(0);
+    EXPECT_EQ(chips->Rarity, Game::LootRarity::Common);
+    EXPECT_EQ(chips->GoldValue, StoredValues::kMostCount);
+    EXPECT_EQ(chips->DustValue, 0);
+    EXPECT_EQ(latest->lootItems->get_Item(1)->Rarity, Game::LootRarity::Rare);
+    EXPECT_EQ(latest->lootItems->get_Item(1)->GoldValue, 35);
+    EXPECT_EQ(console.Count("until the next save"), 1) << console.Text();
+    EXPECT_TRUE(console.Contains("3 loot items: 1 without a record are dropped, 1 of no known rarity"))
+        << console.Text();
 }

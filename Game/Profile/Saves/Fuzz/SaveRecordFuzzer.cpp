@@ -4,6 +4,7 @@
 // CofferInvalidDataException or the JSON reader's JsonException; a profile read always has a GUID id and every
 // map and list, and once its stored numbers are held (as the store holds them, here without the content) each is in
 // its range and a second hold changes nothing; so do the settings'. Anything else stops the run.
+#include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/GameEnums.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
 #include "Game/Profile/Saves/StoredValues.h"
@@ -43,6 +44,15 @@ bool SaveRecordFuzzHeld(Game::PlayerData* p)
             !SaveRecordFuzzIn(offer->AmountInvested, 0, StoredValues::kMostCount) ||
             !SaveRecordFuzzIn(offer->RolledYield, 0, StoredValues::kMostYield))
             return false;
+    }
+    for (int32_t i = 0; i < p->lootItems->Count(); ++i) {
+        Game::LootTemplate* item = p->lootItems->get_Item(i);
+        const int32_t rarity = item == nullptr ? 0 : static_cast<int32_t>(item->Rarity);
+        if (item == nullptr || rarity < 100 || rarity > 500 || rarity % 100 != 0)
+            return false;
+        for (int32_t value : {item->GoldValue, item->DustValue, item->PowerValue, item->ThoughtValue})
+            if (!SaveRecordFuzzIn(value, 0, StoredValues::kMostCount))
+                return false;
     }
     for (int32_t i = 0; i < p->savedItems->Count(); ++i)
         if (!Game::IsKnownSpecial(p->savedItems->get_Item(i)))
