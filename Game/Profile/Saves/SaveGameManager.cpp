@@ -249,7 +249,7 @@ void SaveStoreFinishRemoval(const SaveStoreProfileFiles& files)
 // backup, of equal instants the unfinished save, which was written after the backup; the one taken is said in one
 // line, and so is a profile none of them gives, which is skipped. A profile whose removal was stopped has its
 // removal finished and gives nothing.
-PlayerData* SaveStoreReadProfile(const std::string& path)
+PlayerData* SaveStoreReadProfile(const std::string& path, Repository* repository)
 {
     const SaveStoreProfileFiles files(path);
     if (SaveStoreExists(files.removing)) {
@@ -295,7 +295,7 @@ PlayerData* SaveStoreReadProfile(const std::string& path)
         SaveGameManager::MakeProfileWhole(profile);
         // The values the screens count and index by, held to what they can mean (in memory: the file keeps its
         // bytes until the next save).
-        StoredValues::HoldProfile(profile, Repository::Get(), path);
+        StoredValues::HoldProfile(profile, repository, path);
     }
     return profile;
 }
@@ -316,8 +316,10 @@ Transil::List<PlayerData*>* SaveStoreReadAll()
             names.push_back(name);
     }
     auto* profiles = Transil::New<Transil::List<PlayerData*>>();
+    // The content's dungeons give the docks' range (the scene's repository, found once for all the profiles).
+    Repository* repository = Repository::Get();
     for (const std::string& name : names)
-        if (PlayerData* profile = SaveStoreReadProfile(SaveGameManager::kSaveFolder + name))
+        if (PlayerData* profile = SaveStoreReadProfile(SaveGameManager::kSaveFolder + name, repository))
             profiles->Add(profile);
     return profiles;
 }

@@ -140,7 +140,6 @@ int32_t StoredValues::HoldProfile(PlayerData* profile, Repository* repository, c
         int32_t empty = 0;
         int32_t rarities = 0;
         int32_t values = 0;
-        auto* kept = Transil::List<LootTemplate*>::New();
         for (int32_t i = 0; i < loot->Count(); ++i) {
             LootTemplate* item = loot->get_Item(i);
             if (item == nullptr) {
@@ -157,31 +156,36 @@ int32_t StoredValues::HoldProfile(PlayerData* profile, Repository* repository, c
                     *value = std::clamp(*value, 0, kMostCount);
                     ++values;
                 }
-            kept->Add(item);
+        }
+        if (empty > 0) {
+            auto* kept = Transil::List<LootTemplate*>::New();
+            for (int32_t i = 0; i < loot->Count(); ++i)
+                if (loot->get_Item(i) != nullptr)
+                    kept->Add(loot->get_Item(i));
+            profile->lootItems = kept;
         }
         if (empty + rarities + values > 0) {
             StoredValuesWarn(where + " holds " + std::to_string(loot->Count()) + " loot items: " +
                              std::to_string(empty) + " without a record are dropped, " + std::to_string(rarities) +
                              " of no known rarity are held as common and " + std::to_string(values) +
                              " values are held to 0 to " + std::to_string(kMostCount) + " until the next save");
-            profile->lootItems = kept;
             ++held;
         }
     }
     if (Transil::List<SpecialType>* saved = profile->savedItems) {
         int32_t unknown = 0;
         int32_t kept = 0;
-        auto* holds = Transil::List<SpecialType>::New();
         for (int32_t i = 0; i < saved->Count(); ++i) {
-            const SpecialType type = saved->get_Item(i);
-            if (!IsKnownSpecial(type)) {
+            if (!IsKnownSpecial(saved->get_Item(i)))
                 ++unknown;
-            } else if (kept < kMostSavedSpecials) {
-                holds->Add(type);
+            else if (kept < kMostSavedSpecials)
                 ++kept;
-            }
         }
-        if (holds->Count() != saved->Count()) {
+        if (kept != saved->Count()) {
+            auto* holds = Transil::List<SpecialType>::New();
+            for (int32_t i = 0; i < saved->Count() && holds->Count() < kept; ++i)
+                if (IsKnownSpecial(saved->get_Item(i)))
+                    holds->Add(saved->get_Item(i));
             const int32_t over = saved->Count() - unknown - kept;
             StoredValuesWarn(where + " holds " + std::to_string(saved->Count()) +
                              " saved specials: " + std::to_string(unknown) + " of no known kind, " +
