@@ -153,8 +153,9 @@ TEST_F(StoredValuesTest, EachStoredNumberIsHeldToItsRangeInOneLineAndTheFileKeep
         EXPECT_EQ(StoredIntField(latest, c.key), c.held) << c.key << " " << c.stored;
         const int lines = console.Count("until the next save");
         EXPECT_EQ(lines, c.held != c.stored ? 1 : 0) << c.key << " " << c.stored << ": " << console.Text();
-        if (c.held != c.stored)
+        if (c.held != c.stored) {
             EXPECT_TRUE(console.Contains(std::to_string(c.stored))) << console.Text();
+        }
         // Read again (the load-game screen lists every profile): held again, said no more.
         PlayerData* again = SaveGameManager::GetAllSaveGames()->get_Item(0);
         EXPECT_EQ(StoredIntField(again, c.key), c.held);
