@@ -283,6 +283,8 @@ struct Scanner {
 };
 
 Scanner s_Scanner;
+// Counts every change of the token text (the text stays as it was over tokens that carry none).
+uint64_t s_TextSerial = 1;
 
 inline char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
 inline bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '#'; }
@@ -639,6 +641,7 @@ int Scan(Scanner& s)
                     if (*r == '\n')
                         CountLine(s);
                 }
+                ++s_TextSerial;
                 s.value.text.assign(p + 1, q);
                 s.position = size_t(q + 1 - base);
                 return kTokString;
@@ -648,6 +651,7 @@ int Scan(Scanner& s)
         }
         if (c == '[') {
             if (const size_t length = MatchBracketName(p, end)) {
+                ++s_TextSerial;
                 s.value.text.assign(p + 1, p + length - 1);
                 s.position += length;
                 return kTokBracketName;
@@ -731,6 +735,7 @@ int Scan(Scanner& s)
             s.value.number = ConvertNumber(p, p + longest);
             return kTokNumber;
         }
+        ++s_TextSerial;
         s.value.text.assign(p, longest);
         return kTokIdentifier;
     }
@@ -751,6 +756,7 @@ void ScanShaderText(const char* bytes, size_t length, ShaderErrors* errors)
     s.ended = false;
     s.errors = errors;
     s.value = ShaderTokenValue();
+    ++s_TextSerial;
 }
 
 int NextToken()
@@ -765,6 +771,8 @@ int NextToken()
 }
 
 const ShaderTokenValue& TokenValue() { return s_Scanner.value; }
+
+uint64_t TokenTextSerial() { return s_TextSerial; }
 
 int32_t ScannerLine() { return s_Scanner.line; }
 
