@@ -401,8 +401,8 @@ TEST_F(SerializedFileToolCrafted, CheckComparesEachObjectWithThisBuildsTreeAndRe
                               "trees, 0 faults\n"),
               std::string::npos)
         << run.output;
-    EXPECT_NE(run.output.find("SerializedFileTool: 2 files, 20 objects (20 compared with this build, 0 of scripts), "
-                              "0 faults\n"),
+    EXPECT_NE(run.output.find("SerializedFileTool: 2 files (1 of them a file checked under another name), "
+                              "10 objects (10 compared with this build, 0 of scripts), 0 faults\n"),
               std::string::npos)
         << run.output;
 

@@ -17,6 +17,7 @@
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
 #include <cstdio>
+#include <sys/stat.h>
 #include <map>
 #include <utility>
 
@@ -274,8 +275,18 @@ int CheckStoredTrees(const std::vector<std::string>& paths)
     SerializationHooks hooks;
     hooks.fileAndPathIDToInstanceID = &ReferenceToInstanceID;
     SetSerializationHooks(hooks);
-    int faults = 0, objects = 0, compared = 0, scripts = 0;
+    int faults = 0, objects = 0, compared = 0, scripts = 0, links = 0;
+    // The bundles share the built-in resources through links: each file is checked once, whatever its names.
+    std::map<std::pair<UInt64, UInt64>, std::string> seen;
     for (const std::string& path : paths) {
+        struct stat info;
+        if (stat(path.c_str(), &info) == 0) {
+            const auto inserted = seen.emplace(std::make_pair(UInt64(info.st_dev), UInt64(info.st_ino)), path);
+            if (!inserted.second) {
+                ++links;
+                continue;
+            }
+        }
         SerializedObjectFile* file = new SerializedObjectFile();
         std::vector<UInt8> contents;
         if (!file->InitializeRead(path.c_str(), ResourceImageGroup(), FileCacherRead::kPersistentManagerBlockSize, 0, 0,
@@ -304,7 +315,9 @@ int CheckStoredTrees(const std::vector<std::string>& paths)
     }
     ResetSerializationHooks();
     s_References = nullptr;
-    ConsolePrintf("SerializedFileTool: %d files, %d objects (%d compared with this build, %d of scripts), %d faults\n",
-                  int(paths.size()), objects, compared, scripts, faults);
+    ConsolePrintf(
+        "SerializedFileTool: %d files (%d of them a file checked under another name), %d objects "
+        "(%d compared with this build, %d of scripts), %d faults\n",
+        int(paths.size()), links, objects, compared, scripts, faults);
     return faults == 0 ? 0 : 1;
 }
