@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace Game::PlayBot {
 
@@ -39,10 +41,11 @@ using VexilEngine::Vector3;
 constexpr float kLayoutShownAlpha = 0.05f;
 // Two texts' boxes may cross by this many times the slack before their letters do (each box's padding).
 constexpr float kLayoutOverlapSlack = 3.0f;
-// A panel's picture is framed by a band this fraction of its shorter side wide (the art's panels: the rim, the gold
-// border and the face's margin out to the thin line drawn round it at 1.6 borders); a text laid out on the panel
-// lies within that line, off the frame.
+// A picture is framed by a band this fraction of its shorter side wide: the art's panels (a picture named "*Panel*"
+// or "*_Back") by the rim, the gold border and the face's margin out to the thin line drawn round it at 1.6 borders,
+// any other picture (a map, a bar) by its rim alone; a text laid out on it lies within the band, off the frame.
 constexpr float kLayoutPanelFrame = 0.08f;
+constexpr float kLayoutPictureFrame = 0.05f;
 
 struct LayoutText {
     GameObject* object = nullptr;
@@ -264,7 +267,10 @@ LayoutRect LayoutPanelInner(Transform* panel, const LayoutRect& drawn)
     const float across = std::abs(size.x), up = std::abs(size.y);
     if (across <= 0 || up <= 0)
         return drawn;
-    const float band = kLayoutPanelFrame * std::min(across, up);
+    const std::string name = definition->name != nullptr ? Transil::String::ToUtf8(definition->name) : "";
+    const bool framed =
+        name.find("Panel") != std::string::npos || (name.size() >= 5 && name.compare(name.size() - 5, 5, "_Back") == 0);
+    const float band = (framed ? kLayoutPanelFrame : kLayoutPictureFrame) * std::min(across, up);
     const float insetX = (drawn.right - drawn.left) * band / across;
     const float insetY = (drawn.top - drawn.bottom) * band / up;
     return {drawn.left + insetX, drawn.bottom + insetY, drawn.right - insetX, drawn.top - insetY};
@@ -398,16 +404,17 @@ std::vector<LayoutIcon> LayoutShownIcons()
 }
 
 // The button an icon stands on: the nearest of its parent, grandparent and great-grandparent below its screen (a
-// price's coin sits in its display inside the button) that takes taps and shows a larger sprite than the icon,
-// crossing it; `face` is that larger sprite, the largest of the button's parts. An icon that is its button's only
-// sprite (a slider's thumb) is the face of its own button and stands on none.
+// price's coin sits in its display inside the button) that takes taps, holds a label (a text) and shows a larger
+// sprite than the icon, crossing it; `face` is that larger sprite, the largest of the button's parts. An icon that
+// is its button's only sprite (a slider's thumb) is the face of its own button and stands on none; a tap target
+// with no words (the party on the lane) is no button its sprites (a shield's bubble) are laid out on.
 bool LayoutButtonOfIcon(const LayoutIcon& icon, Transform*& button, LayoutRect& face)
 {
     Transform* screen = LayoutScreenObject(icon.object->get_transform());
     Transform* candidate = icon.object->get_transform()->get_parent();
     for (int level = 0; level < 3 && Alive(candidate) && candidate != screen;
          ++level, candidate = candidate->get_parent()) {
-        if (LayoutTakesTaps(candidate)) {
+        if (LayoutTakesTaps(candidate) && LayoutHoldsText(candidate)) {
             float best = LayoutArea(icon.rect);
             bool found = false;
             if (auto* parts = candidate->GetComponentsInChildren<Transform>(); parts != nullptr)
