@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -627,3 +628,11 @@ void GfxThreadableDevice::SetShadersMainThread(Tessary::SubProgram* const*, cons
 
 void GfxThreadableDevice::OnCreatedBehindFront() {}
 bool GfxThreadableDevice::IsCombinerSupported(UInt32) { return true; }
+
+namespace {
+thread_local bool t_NextDrawCoversViewport = false;
+}  // namespace
+
+void HintNextDrawCoversViewport() { t_NextDrawCoversViewport = true; }
+
+bool TakeNextDrawCoversViewportHint() { return std::exchange(t_NextDrawCoversViewport, false); }

@@ -521,3 +521,11 @@ bool InitializeGfxDevice();
 GfxDevice* CreateRealGfxDevice(SInt32 type, bool flag = false);
 // Destroys and uninstalls the device; nothing when there is none.
 void DestroyGfxDevice();
+
+// Advisory, from a caller whose next draw on this thread puts its geometry over the whole viewport (a blit's
+// quad): a device that clears a target for its load action may leave the colour out when that draw writes
+// every pixel of it anyway. Kept beside the device, not in it, so the interface's slots and the device's record
+// stay as they are; a device that does not take it (a threaded front, whose device draws on another thread)
+// clears as ever. Taking it resets it.
+void HintNextDrawCoversViewport();
+bool TakeNextDrawCoversViewportHint();

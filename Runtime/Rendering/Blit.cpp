@@ -174,8 +174,10 @@ void BlitWithMaterial(Texture* source, RenderTexture* destination, Vexil::Materi
     const int first = pass == -1 ? 0 : pass;
     const int last = pass == -1 ? passCount : pass + 1;
     for (int i = first; i < last; ++i) {
-        if (const ShaderChannelAssignment* channels = material.SetPass(i, *globals))
+        if (const ShaderChannelAssignment* channels = material.SetPass(i, *globals)) {
+            HintNextDrawCoversViewport();  // the unit quad under the unit projection
             DrawBlitQuad(*device, channels, u, v, flip);
+        }
     }
 }
 

@@ -275,6 +275,7 @@ void GfxDeviceGLES::SetShadersThreadable(GpuProgram* const programs[kShaderTypeC
                                          const GpuProgramParameters* const params[kShaderTypeCount],
                                          const UInt8* const paramsBuffer[kShaderTypeCount])
 {
+    TakeNextDrawCoversViewportHint();  // a hint given before this pass was for a draw that did not happen
     auto* program = dynamic_cast<GlslGpuProgramGLES*>(programs[kShaderVertex]);
     const auto* set = dynamic_cast<const GpuProgramParameterSet*>(params[kShaderVertex]);
     if (program == nullptr || set == nullptr) {
@@ -366,6 +367,7 @@ void GfxDeviceGLES::UploadDrawMatrices()
 void GfxDeviceGLES::BeforeDrawCall()
 {
     ApplyTargets();
+    TakeNextDrawCoversViewportHint();  // a hint is for the draw that follows it, of whatever kind
     GetWorldViewMatrix();
     BuiltinShaderParamValues& values = GetBuiltinParamValues();
     if (m_FFP.lighting) {
@@ -533,6 +535,7 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSour
                                 const DrawBuffersRange* ranges, SInt32 rangeCount, VertexDeclaration* declaration,
                                 const ShaderChannelAssignment& channels)
 {
+    const bool covers = TakeNextDrawCoversViewportHint();
     if (declaration == nullptr)
         return;
     // The same input as the last draw, with the attributes as it left them, needs no set-up.
@@ -558,7 +561,9 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indexBuffer, const VertexStreamSour
         m_VertexInput = reusable ? input : VertexInput();
     }
     m_FFP.hasVertexColor = channels.GetSourceForTarget(1) == kShaderChannelColor;
+    m_DrawCoversViewport = covers;
     BeforeDrawCall();
+    m_DrawCoversViewport = false;
     SkipDepthTestAtFar();
     const bool depthTested = m_CurrentDepthState->sourceState.depthFunc != kGfxCompareDisabled && !m_DepthTestSkipped;
     if (depthTested || m_CurrentStencilState->sourceState.stencilEnable)

@@ -587,6 +587,79 @@ TEST_F(ProgramDrawGLESTest, AnIdenticalFrameOfProgramPassesRepeatsNothingGLHolds
     Device().BeginFrame();
 }
 
+// A target whose old contents are not wanted is cleared to opaque black at its first draw, unless the caller
+// says the draw covers the viewport and the device sees it writes every pixel: then only the draw writes it.
+TEST_F(ProgramDrawGLESTest, ALoadClearIsLeftOutOnlyForADrawSaidToCoverTheTargetThatWritesEveryPixel)
+{
+    const UInt8 white[4] = {255, 255, 255, 255};
+    MakeQuad(white);
+    GfxRasterStateDesc noCull;
+    noCull.cullMode = kCullOff;
+    GfxBlendStateDesc additive;
+    additive.dstBlend = kBlendOne;
+    GfxBlendStateDesc noAlpha;
+    noAlpha.renderTargetWriteMask = 14;  // red, green and blue
+    struct Case {
+        const char* name;
+        bool hint;
+        GfxBlendStateDesc blend;
+        GfxCullMode cull;
+        SInt32 viewportWidth;
+        bool cleared;
+    };
+    const Pixel drawn{51, 153, 0, 255};
+    const Case cases[] = {
+        {"covered and written", true, GfxBlendStateDesc(), kCullOff, kSize, false},
+        {"no hint", false, GfxBlendStateDesc(), kCullOff, kSize, true},
+        // Over stale white an additive draw would show white: the clear to black must stay.
+        {"blending reads the target", true, additive, kCullOff, kSize, true},
+        {"alpha not written", true, noAlpha, kCullOff, kSize, true},
+        {"culling on", true, GfxBlendStateDesc(), kCullBack, kSize, true},
+        {"part of the target", true, GfxBlendStateDesc(), kCullOff, kSize / 2, true},
+    };
+    const TextureID texture = AllocateGfxTextureID();
+    RenderSurfaceBase* color =
+        Device().CreateColorRenderSurface(texture, kSize, kSize, 1, 1, kTexDim2D, kRTFormatARGB32, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Stale white contents, then a don't-care load.
+        RenderTargetSetup setup;
+        InitRenderTargetSetup(setup, color, nullptr);
+        Device().SetRenderTargets(setup);
+        Device().SetViewport(0, 0, kSize, kSize);
+        const float stale[4] = {1, 1, 1, 1};
+        Device().Clear(kGfxClearColor, stale, 1.0f, 0);
+        RenderTargetSetup back;
+        InitRenderTargetSetup(back, Device().GetBackBufferColorSurface(), Device().GetBackBufferDepthSurface());
+        Device().SetRenderTargets(back);
+        color->loadAction = 2;
+        InitRenderTargetSetup(setup, color, nullptr);
+        Device().SetRenderTargets(setup);
+        Device().SetViewport(0, 0, c.viewportWidth, kSize);
+
+        GfxRasterStateDesc raster;
+        raster.cullMode = c.cull;
+        Device().SetRasterState(Device().CreateRasterState(raster));
+        Device().SetBlendState(Device().CreateBlendState(c.blend), 0.0f);
+        Bind(Vector4f(0.2f, 0, 0, 0.5f), Vector4f(0, 0.6f, 0, 0.5f));
+        GLCallCounter counter;
+        if (c.hint)
+            HintNextDrawCoversViewport();
+        Draw();
+        EXPECT_EQ(counter.Count("glClear"), c.cleared ? 1u : 0u);
+        EXPECT_EQ(ReadPixel(10, 10), drawn);
+        if (c.viewportWidth < kSize)
+            EXPECT_EQ(ReadPixel(kSize - 10, 10), (Pixel{0, 0, 0, 255})) << "outside the viewport";
+        // The hint was for that draw alone: the next target's load clear is made.
+        Device().SetRenderTargets(back);
+        Device().SetViewport(0, 0, kSize, kSize);
+    }
+    Device().SetRasterState(Device().CreateRasterState(noCull));
+    Device().SetBlendState(Device().CreateBlendState(GfxBlendStateDesc()), 0.0f);
+    Device().DestroyRenderSurface(color);
+    Device().DeleteTexture(texture);
+}
+
 // ---- Render states ----
 
 class StatesGLESTest : public DrawGLESTest {

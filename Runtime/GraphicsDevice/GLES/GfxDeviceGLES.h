@@ -373,6 +373,10 @@ private:
     // 0). Done at the first use of the target, unless that use is a clear of the whole target covering them: a
     // frame whose camera clears the screen clears it once, not once black and once in the camera's colour.
     UInt32 m_LoadClear = 0;
+    // The base's hint taken by a draw: its geometry covers the viewport. While the draw binds its target, the
+    // colour load clear is left out if the draw also writes every pixel (see DrawOverwritesTarget).
+    bool m_DrawCoversViewport = false;
+    bool DrawOverwritesTarget() const;
     // The kGfxClearDepth / kGfxClearStencil bits of a clear of the whole bound target kept back, with their
     // values: sent when something first reads or writes them (a draw testing depth or stencil, a copy, a change
     // of target, a plug-in, the present), dropped when the bound depth is discarded first. A frame whose draws

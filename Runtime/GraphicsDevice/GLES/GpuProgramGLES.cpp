@@ -677,6 +677,7 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const char* source, CreateGpuProgramOutpu
     const std::string fragmentBody = ExtractIfdefSections("FRAGMENT", rest.c_str(), &common);
     const std::string vertexText = common + vertexBody;
     const std::string fragmentText = common + fragmentBody;
+    m_MayDiscard = fragmentText.find("discard") != std::string::npos;
 
     ShaderChannelAssignment& channels = output.CreateChannelAssignment();
     if (!CompileAndLink(vertexText, fragmentText, channels)) {

@@ -52,6 +52,8 @@ public:
     UniformCacheGLES& GetUniformCache() { return m_Uniforms; }
     // Whether the program came out of the binary cache without compiling.
     bool LoadedFromBinaryCache() const { return m_FromBinaryCache; }
+    // Whether the fragment stage may leave a pixel unwritten (its text has "discard" anywhere, comments too).
+    bool MayDiscard() const { return m_MayDiscard; }
 
 private:
     bool CompileAndLink(const std::string& vertexText, const std::string& fragmentText,
@@ -60,6 +62,7 @@ private:
     UInt32 m_Program = 0;
     UniformCacheGLES m_Uniforms;
     bool m_FromBinaryCache = false;
+    bool m_MayDiscard = true;
 };
 
 // Makes the program current and uploads one draw's prepared values: the global vectors and matrices, then

@@ -2,6 +2,7 @@
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/GLES/GpuProgramGLES.h"
 #include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/Platform/iOS/PlatformGfxDeviceHooks.h"
 
@@ -63,8 +64,39 @@ void GfxDeviceGLES::MakeSetupPending(const RenderTargetSetup& setup)
 void GfxDeviceGLES::ApplyTargets()
 {
     BindPendingTargets();
+    // The colour the load action would clear is all written over by this draw: the clear would only cost (in
+    // a software rasterizer, binning it into every tile of the target).
+    if ((m_LoadClear & kGfxClearColor) != 0 && m_DrawCoversViewport && DrawOverwritesTarget())
+        m_LoadClear &= ~UInt32(kGfxClearColor);
     ClearLoadActions();
     ApplyScissorTest();
+}
+
+bool GfxDeviceGLES::DrawOverwritesTarget() const
+{
+    // One colour surface, the viewport all of it and no scissor test inside it.
+    const RenderSurfaceBase* color = m_BoundSetup.colorCount == 1 ? m_BoundSetup.color[0] : nullptr;
+    if (color == nullptr || m_PendingViewport[0] != 0 || m_PendingViewport[1] != 0 ||
+        m_PendingViewport[2] != color->width || m_PendingViewport[3] != color->height)
+        return false;
+    if (m_ScissorEnabled && (m_Scissor[0] > 0 || m_Scissor[1] > 0 || m_Scissor[0] + m_Scissor[2] < color->width ||
+                             m_Scissor[1] + m_Scissor[3] < color->height))
+        return false;
+    // Every channel written with the fragment's own value: no blending that reads the target, no alpha test or
+    // coverage from alpha.
+    const GfxBlendStateDesc& blend = m_CurrentBlendState->sourceState;
+    if (blend.renderTargetWriteMask != 15 || blend.srcBlend != kBlendOne || blend.dstBlend != kBlendZero ||
+        blend.srcBlendAlpha != kBlendOne || blend.dstBlendAlpha != kBlendZero || blend.blendOp != kBlendOpAdd ||
+        blend.blendOpAlpha != kBlendOpAdd || blend.alphaTest != kGfxCompareDisabled || blend.alphaToMask != 0)
+        return false;
+    // Every fragment passes: no culling, depth or stencil test that could reject one, a program that never
+    // discards.
+    const UInt8 depthFunc = m_CurrentDepthState->sourceState.depthFunc;
+    if (m_CurrentRasterState->sourceState.cullMode != kCullOff ||
+        (depthFunc != kGfxCompareDisabled && depthFunc != kGfxCompareAlways) ||
+        m_CurrentStencilState->sourceState.stencilEnable)
+        return false;
+    return m_Program != nullptr && !m_Program->MayDiscard();
 }
 
 void GfxDeviceGLES::ClearLoadActions()
