@@ -25,6 +25,7 @@
 #include "Runtime/Audio/OfflineAudioRecorder.h"
 #include "Runtime/Foundation/JobScheduler.h"
 #include "Runtime/Foundation/LogAssert.h"
+#include "Runtime/GraphicsDevice/GfxFrameFences.h"
 #include "Runtime/Persistence/PreloadManager.h"
 #include "Runtime/Platform/iOS/PlatformServices.h"
 #include "Runtime/Platform/iOS/TouchScript.h"
@@ -84,6 +85,8 @@ int main(int argc, char** argv)
         if (const char* unseen = std::getenv("VEXIL_UNSEEN_FRAMES");
             unseen != nullptr && std::strcmp(unseen, "discard") == 0)
             unseenFramesDiscarded = true;
+        // Its present only counts and never waits for the GPU: the device keeps the loop at most one frame ahead.
+        SetGfxFramesInFlightLimit(2);
         // Without a window there is no one to hear it: the sound is mixed into nothing.
         AudioManager::SetRequestedOutput(AudioKit::AUDIOKIT_OUTPUTTYPE_NOSOUND);
     }

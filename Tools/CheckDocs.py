@@ -75,8 +75,10 @@ def named_in(text, library, path):
         return True
     if re.search(r'(?<![A-Za-z0-9_])' + re.escape(stem) + r'(?![A-Za-z0-9_])', text):
         return True
+    # A folder named alone ("Fuzz/", "`TestSupport/`") covers its files; one that only begins a path does not.
     parts = rel.split('/')
-    return any('/'.join(parts[:i]) + '/' in text for i in range(1, len(parts)))
+    return any(re.search(r'(?<![\w/.])' + re.escape('/'.join(parts[:i]) + '/') + r'(?![\w*.<])', text)
+               for i in range(1, len(parts)))
 
 
 def check_named_files(tree, files, failures):

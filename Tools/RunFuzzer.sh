@@ -29,7 +29,7 @@ targets=(SerializedFileFuzzer MainDataFuzzer LevelFileFuzzer ShaderParserFuzzer 
          SerializedFileDumpFuzzer SdfFontGenerationFuzzer SdfFontAssetFuzzer SheetDescriptionFuzzer BitmapTextFuzzer
          TouchScriptFuzzer CofferReaderFuzzer CookedMeshFuzzer SaveRecordFuzzer ImportTextFuzzer ContentListFuzzer
          LightingObjectsFuzzer KinetraBlobFuzzer MeadowSystemFieldsFuzzer MeadowSnapshotFuzzer UIFieldsFuzzer TerrainDataFuzzer
-         GIDataFileFuzzer)
+         GIDataFileFuzzer ScriptFieldsFuzzer)
 
 # The executable of a target, the helper targets its seeds need, whether leaks count, the time one input may
 # take and libFuzzer options of its own.
@@ -172,6 +172,10 @@ describe_target() {
       executable="$build/Runtime/GI/GIDataFileFuzzer"
       helpers=()
       ;;
+    ScriptFieldsFuzzer)
+      executable="$build/Runtime/Transil/ScriptFieldsFuzzer"
+      helpers=()
+      ;;
     SaveRecordFuzzer | ImportTextFuzzer | ContentListFuzzer)
       executable="$build/Game/$1"
       helpers=()
@@ -269,9 +273,14 @@ seed_target() {
     CookedMeshFuzzer) cp "$root"/Platform/PhysicsKit/Fuzz/Seeds/* "$corpus"/ ;;
     # One file of each kind of GI data, from the fixture writer, behind its kind byte.
     GIDataFileFuzzer) cp "$root"/Runtime/GI/Fuzz/Seeds/* "$corpus"/ ;;
+    # The eight script behaviours of the game's shared assets (the font asset and the Meadow behaviours), each behind
+    # the selector of its class and of each read (native, byte-swapped, checked), and the font asset with its glyph
+    # list's count at 2^31-1.
+    ScriptFieldsFuzzer) cp "$root"/Runtime/Transil/Fuzz/Seeds/* "$corpus"/ ;;
     # Files of a light of each type and a render settings (both byte orders, with and without type trees).
     LightingObjectsFuzzer) cp "$root"/Runtime/Lighting/Fuzz/Seeds/* "$corpus"/ ;;
-    # Files of the 17 x 17 terrain fixture (both byte orders, with and without type trees).
+    # Files of the 17 x 17 terrain fixture (both byte orders, with and without type trees), and one whose tree stands
+    # at a coordinate that is not a number.
     TerrainDataFuzzer) cp "$root"/Runtime/Terrain/Fuzz/Seeds/* "$corpus"/ ;;
     # Node files of every solver's count, with repeated, infinite and not-a-number nodes and a short tail.
     NodeFileFuzzer) cp "$root"/Packages/Tween/ChainedTweens/Fuzz/Seeds/* "$corpus"/ ;;

@@ -5,6 +5,8 @@
 //   patches it splits) with a frustum test and the same screen-space error test writing a selection array, and
 //   for each patch it selects the entry a camera's list takes of a drawn patch (the patch and its layer, its
 //   bounds), as the cull lists one per drawn patch;
+// - the same cull and loop along a camera's flight low over the terrains, a frame per position, where the kept
+//   stitched selection is taken back in only some frames (the still camera is its best case);
 // - 65 level-0 patches' vertices filled as the patch draw fills them, against a loop writing the same position,
 //   normal and uv into an array from the same heights;
 // - a 512 x 512 base map blended from 8 splats, against a loop blending the same mips by the same weights.
@@ -21,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -83,8 +86,12 @@ struct BenchTerrains {
         view.nearClip = 0.3f;
         view.fieldOfView = 60;
         view.pixelHeight = 640;
-        // A 90-degree view along +x+z, level, out to 3000.
-        const Vector3f forward = Normalize(Vector3f(1, -0.2f, 1));
+        // Along +x+z, slightly down.
+        FrustumPlanes(view, Normalize(Vector3f(1, -0.2f, 1)), planes);
+    }
+    // A 90-degree view along forward, out to 3000.
+    static void FrustumPlanes(const Vexil::TerrainLODView& view, const Vector3f& forward, Plane (&planes)[6])
+    {
         const Vector3f right = Normalize(Cross(Vector3f(0, 1, 0), forward));
         const Vector3f up = Cross(forward, right);
         const Vector3f normals[6] = {Normalize(forward + right),
@@ -112,40 +119,98 @@ struct BenchTerrains {
     }
 };
 
-void BM_CullAllTerrains(benchmark::State& state)
-{
-    BenchTerrains terrains;
-    Vexil::TerrainPatchRenderer::CreatePool();
+// The camera's cull of the four terrains as the terrain manager runs it, into one list of one-frame renderers.
+struct BenchCull {
+    BenchTerrains& terrains;
     IntermediateRendererList list;
     Vexil::Material* material = nullptr;
     Vexil::TerrainSubmission submission;
-    submission.list = &list;
-    submission.passMaterials = &material;
-    submission.passMaterialCount = 1;
-    submission.castShadows = false;
-    const auto cull = [&] {
+
+    explicit BenchCull(BenchTerrains& culled) : terrains(culled)
+    {
+        Vexil::TerrainPatchRenderer::CreatePool();
+        submission.list = &list;
+        submission.passMaterials = &material;
+        submission.passMaterialCount = 1;
+        submission.castShadows = false;
+    }
+    ~BenchCull()
+    {
+        list.Clear();
+        terrains.renderers.clear();
+        Vexil::TerrainPatchRenderer::DestroyPool();
+    }
+    // One frame's cull from the view; the patches drawn (the list is cleared after, as the frame's end does).
+    size_t Cull(const Vexil::TerrainLODView& view)
+    {
         for (auto& renderer : terrains.renderers)
-            renderer->UpdateLOD(terrains.view, 0, kPixelError, 1000.0f);
+            renderer->UpdateLOD(view, 0, kPixelError, 1000.0f);
         terrains.LinkNeighbours();
         for (auto& renderer : terrains.renderers)
             renderer->ApplyStitching();
         for (auto& renderer : terrains.renderers)
             renderer->SubmitPatches(submission);
-    };
-    cull();  // warm: the selection settled, nothing rebuilt in the loop
-    list.Clear();
+        const size_t drawn = list.GetCount();
+        list.Clear();
+        return drawn;
+    }
+};
+
+void BM_CullAllTerrains(benchmark::State& state)
+{
+    BenchTerrains terrains;
+    BenchCull cull(terrains);
+    cull.Cull(terrains.view);  // warm: the selection settled, nothing rebuilt in the loop
     size_t drawn = 0;
     for (auto _ : state) {
-        cull();
-        drawn = list.GetCount();
+        drawn = cull.Cull(terrains.view);
         benchmark::DoNotOptimize(drawn);
-        list.Clear();
     }
     state.counters["drawn"] = double(drawn);
-    terrains.renderers.clear();
-    Vexil::TerrainPatchRenderer::DestroyPool();
 }
 BENCHMARK(BM_CullAllTerrains)->Name("BM_CullAllTerrains/4x1025")->UseRealTime();
+
+// A camera flying a closed loop around the four terrains' shared corner, 400 out, low among the hills (their heights
+// run from 30 to 170) and rising and falling, looking along its way and a little down: 240 frames of some 10 units
+// each. About half of them select other patches than the frame before, where the kept stitched selection cannot be
+// taken back (the still camera is its best case); the counter "kept" gives the share of frames that took it back.
+struct BenchFlight {
+    static constexpr int kFrames = 240;
+    Vexil::TerrainLODView views[kFrames];
+    Vector3f forwards[kFrames];
+
+    explicit BenchFlight(const Vexil::TerrainLODView& still)
+    {
+        const float corner = float(Vexil::Heightmap::kPatchSize << kTerrainLevels);
+        for (int i = 0; i < kFrames; ++i) {
+            const float t = 2.0f * 3.1415927f * float(i) / float(kFrames);
+            views[i] = still;
+            views[i].position = Vector3f(corner + 400.0f * std::cos(t), 90.0f + 30.0f * std::sin(3.0f * t),
+                                         corner + 400.0f * std::sin(t));
+            forwards[i] = Normalize(Vector3f(-std::sin(t), -0.2f, std::cos(t)));
+        }
+    }
+};
+
+void BM_CullAllTerrainsMoving(benchmark::State& state)
+{
+    BenchTerrains terrains;
+    const BenchFlight flight(terrains.view);
+    BenchCull cull(terrains);
+    // Warm: one lap, so every buffer and pool has grown to what the flight needs.
+    for (const Vexil::TerrainLODView& view : flight.views)
+        cull.Cull(view);
+    size_t frame = 0, drawn = 0, kept = 0;
+    for (auto _ : state) {
+        drawn += cull.Cull(flight.views[frame]);
+        kept += terrains.renderers[0]->KeptSettledSelection() ? 1 : 0;
+        frame = (frame + 1) % BenchFlight::kFrames;
+        benchmark::DoNotOptimize(drawn);
+    }
+    state.counters["drawn"] = double(drawn) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["kept"] = double(kept) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+BENCHMARK(BM_CullAllTerrainsMoving)->Name("BM_CullAllTerrains/4x1025/moving")->UseRealTime();
 
 void BM_PlainPatchBoundsLoop(benchmark::State& state)
 {
@@ -221,6 +286,108 @@ void BM_PlainPatchBoundsLoop(benchmark::State& state)
 }
 BENCHMARK(BM_PlainPatchBoundsLoop)->Name("BM_PlainPatchBoundsLoop/4x1025")->UseRealTime();
 VEXIL_BENCHMARK_RATIO("BM_CullAllTerrains/4x1025/real_time", "BM_PlainPatchBoundsLoop/4x1025/real_time", 1.5);
+
+// The plain loop of BM_PlainPatchBoundsLoop along the same flight: each frame's patches (those its cull visits,
+// found beforehand) tested against that frame's frustum and screen-space error, with the list entries of the
+// selected ones.
+void BM_PlainPatchBoundsLoopMoving(benchmark::State& state)
+{
+    BenchTerrains terrains;
+    const BenchFlight flight(terrains.view);
+    struct PlainPatch {
+        AABB bounds;
+        float error;
+    };
+    std::vector<PlainPatch> patches;
+    for (auto& renderer : terrains.renderers)
+        for (const Vexil::TerrainPatch& patch : renderer->GetPatches())
+            patches.push_back({patch.worldBounds, patch.error});
+    // Each frame's visited patches, by index into all four terrains' patches; and its frustum.
+    std::vector<std::vector<UInt32>> visited(BenchFlight::kFrames);
+    std::vector<std::array<Plane, 6>> planes(BenchFlight::kFrames);
+    for (int frame = 0; frame < BenchFlight::kFrames; ++frame) {
+        for (auto& renderer : terrains.renderers)
+            renderer->UpdateLOD(flight.views[frame], 0, kPixelError, 1000.0f);
+        terrains.LinkNeighbours();
+        for (auto& renderer : terrains.renderers)
+            renderer->ApplyStitching();
+        UInt32 base = 0;
+        for (auto& renderer : terrains.renderers) {
+            const std::vector<Vexil::TerrainPatch>& own = renderer->GetPatches();
+            for (size_t i = 0; i < own.size(); ++i) {
+                const Vexil::TerrainPatch& patch = own[i];
+                const Vexil::TerrainPatch* parent = patch.level == renderer->GetLevels()
+                                                        ? nullptr
+                                                        : renderer->GetPatch(patch.x / 2, patch.y / 2, patch.level + 1);
+                if (parent == nullptr || parent->state == Vexil::kTerrainPatchSplit)
+                    visited[size_t(frame)].push_back(base + UInt32(i));
+            }
+            base += UInt32(own.size());
+        }
+        Plane framePlanes[6];
+        BenchTerrains::FrustumPlanes(flight.views[frame], flight.forwards[frame], framePlanes);
+        std::copy(framePlanes, framePlanes + 6, planes[size_t(frame)].begin());
+    }
+    const Vexil::TerrainLODView& view = terrains.view;
+    const float halfAngle = view.fieldOfView * 0.5f / 360.0f * 2.0f * 3.1415927f;
+    const float lodScale =
+        view.nearClip / std::fabs(view.nearClip * std::tan(halfAngle)) / (2.0f * kPixelError / view.pixelHeight);
+    std::vector<UInt8> selected(patches.size());
+    struct PlainEntry {
+        const PlainPatch* patch;
+        int layer;
+    };
+    std::vector<PlainEntry> entries;
+    std::vector<AABB> entryBounds;
+    entries.reserve(patches.size());
+    entryBounds.reserve(patches.size());
+    size_t frame = 0, listed = 0, tested = 0;
+    for (auto _ : state) {
+        entries.clear();
+        entryBounds.clear();
+        const Vector3f& camera = flight.views[frame].position;
+        const std::array<Plane, 6>& frustum = planes[frame];
+        for (const UInt32 i : visited[frame]) {
+            const AABB& box = patches[i].bounds;
+            bool inside = true;
+            for (const Plane& plane : frustum) {
+                const Vector3f& n = plane.normal;
+                const float reach =
+                    std::fabs(n.x) * box.m_Extent.x + std::fabs(n.y) * box.m_Extent.y + std::fabs(n.z) * box.m_Extent.z;
+                if (Dot(n, box.m_Center) + plane.distance + reach < 0.0f) {
+                    inside = false;
+                    break;
+                }
+            }
+            const Vector3f low = box.GetMin(), high = box.GetMax();
+            float d2 = 0.0f;
+            for (int axis = 0; axis < 3; ++axis) {
+                const float p = camera[axis];
+                const float d = p < low[axis] ? low[axis] - p : (p > high[axis] ? p - high[axis] : 0.0f);
+                d2 += d * d;
+            }
+            const float allowed = lodScale * patches[i].error;
+            selected[i] = UInt8(inside && d2 > allowed * allowed);
+            if (selected[i] != 0) {
+                entries.push_back({&patches[i], 0});
+                entryBounds.push_back(box);
+            }
+        }
+        listed += entries.size();
+        tested += visited[frame].size();
+        frame = (frame + 1) % BenchFlight::kFrames;
+        benchmark::DoNotOptimize(selected.data());
+        benchmark::DoNotOptimize(entries.data());
+        benchmark::DoNotOptimize(entryBounds.data());
+    }
+    const double iterations = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["patches"] = double(tested) / iterations;
+    state.counters["listed"] = double(listed) / iterations;
+}
+BENCHMARK(BM_PlainPatchBoundsLoopMoving)->Name("BM_PlainPatchBoundsLoop/4x1025/moving")->UseRealTime();
+// Printed only: the moving cull is measured here before it is held to a goal.
+VEXIL_BENCHMARK_RATIO_ONLY("BM_CullAllTerrains/4x1025/moving/real_time",
+                           "BM_PlainPatchBoundsLoop/4x1025/moving/real_time");
 
 // The 65 level-0 patches of a row of the first terrain's grid.
 std::vector<const Vexil::TerrainPatch*> LevelZeroPatches(const Vexil::TerrainRenderer& renderer, int count)

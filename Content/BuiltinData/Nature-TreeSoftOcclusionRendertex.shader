@@ -1,5 +1,6 @@
-// A mesh tree drawn into the imposter atlas: unlit, its material colour times the texel; alpha past half of the
-// cut-off (scaled by _HalfOverCutoff) marks the tree, the rest keeps the atlas background.
+// A mesh tree drawn into the imposter atlas: unlit, its material colour times the texel (the billboard shader lights
+// that albedo as the mesh tree's side facing the camera is lit, so no shade is baked in here); alpha past half of
+// the cut-off (scaled by _HalfOverCutoff) marks the tree, the rest keeps the atlas background.
 Shader "Hidden/Nature/Tree Soft Occlusion Rendertex" {
 Properties {
     _Color ("Main Color", Color) = (1,1,1,1)
@@ -32,8 +33,7 @@ uniform lowp vec4 _Color;
 void main()
 {
     gl_Position = glstate_matrix_mvp * (_TerrainEngineBendTree * _glesVertex);
-    lowp float up = 0.6 + 0.4 * max(normalize(_glesNormal).y, 0.0);
-    colour = vec4(_Color.rgb * up, _Color.a);
+    colour = _Color;
     uv = _glesMultiTexCoord0.xy;
 }
 #endif
@@ -74,8 +74,7 @@ uniform lowp vec4 _Color;
 void main()
 {
     gl_Position = glstate_matrix_mvp * (_TerrainEngineBendTree * _glesVertex);
-    lowp float up = 0.6 + 0.4 * max(normalize(_glesNormal).y, 0.0);
-    colour = vec4(_Color.rgb * up, _Color.a);
+    colour = _Color;
     uv = _glesMultiTexCoord0.xy;
 }
 #endif

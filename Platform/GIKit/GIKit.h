@@ -175,8 +175,8 @@ struct ByteBuffer {
     uint8_t* data;
     size_t size;
 };
-// Point i of the input workspace at (i % 4, 0, i / 4).
-ByteBuffer WriteInputWorkspace(const Guid& guid, int32_t pointCount = 0);
+// Point i of the input workspace at positions[3i..3i+2], or (i % 4, 0, i / 4) without positions.
+ByteBuffer WriteInputWorkspace(const Guid& guid, int32_t pointCount = 0, const float* positions = nullptr);
 ByteBuffer WriteAlbedoWorkspace(const SystemDescription& system);
 ByteBuffer WriteSystemCore(const SystemDescription& system);
 ByteBuffer WriteProbeSetCore(const Guid& guid, int32_t probeCount, int32_t environmentResolution);

@@ -256,13 +256,14 @@ std::vector<uint8_t> ObjectStart(uint32_t version)
 
 }  // namespace
 
-ByteBuffer WriteInputWorkspace(const Guid& guid, int32_t pointCount)
+ByteBuffer WriteInputWorkspace(const Guid& guid, int32_t pointCount, const float* positions)
 {
     std::vector<uint8_t> out = ObjectStart(InputWorkspace::kVersion);
     PutGuid(out, guid);
     std::vector<uint8_t> points;
     for (int32_t i = 0; i < pointCount; ++i) {
-        const float position[4] = {float(i % 4), 0.0f, float(i / 4), 1.0f};
+        const float* at3 = positions ? positions + size_t(i) * 3 : nullptr;
+        const float position[4] = {at3 ? at3[0] : float(i % 4), at3 ? at3[1] : 0.0f, at3 ? at3[2] : float(i / 4), 1.0f};
         const size_t at = points.size();
         points.resize(at + sizeof(position));
         memcpy(points.data() + at, position, sizeof(position));

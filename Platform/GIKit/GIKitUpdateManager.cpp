@@ -83,14 +83,59 @@ int RunWorkerStep(void* worker, int32_t)
     return index + 1 < work.rows.size() ? 1 : 0;
 }
 
-// What a light gives a system in the stand-in's solve (see InputLight).
-float SolveLightWeight(const InputLight& light)
+float SampleFalloff(const FalloffTable& table, float normalisedDistance)
+{
+    if (!(normalisedDistance < 1.0f))  // beyond the range, or not a number
+        return 0.0f;
+    const float squared = normalisedDistance * normalisedDistance;
+    const float farthest = kFalloffDistances[0] * kFalloffDistances[0];
+    if (squared >= farthest)
+        return table.samples[0] * (1.0f - squared) / (1.0f - farthest);
+    for (int i = 0; i + 1 < 13; ++i) {
+        const float outer = kFalloffDistances[i] * kFalloffDistances[i];
+        const float inner = kFalloffDistances[i + 1] * kFalloffDistances[i + 1];
+        if (squared >= inner) {
+            const float t = (squared - inner) / (outer - inner);
+            return table.samples[i + 1] + (table.samples[i] - table.samples[i + 1]) * t;
+        }
+    }
+    return table.samples[12];
+}
+
+float SolveLightWeight(const InputLight& light, const float* points, int32_t count)
 {
     if (light.type == kLightDirectional)
         return std::max(0.0f, -light.direction[1]);
-    if (light.type == kLightPoint || light.type == kLightSpot)
-        return light.falloff ? light.falloff->samples[0] : 1.0f;
-    return 0.0f;
+    if (light.type != kLightPoint && light.type != kLightSpot)
+        return 0.0f;
+    if (!points || count <= 0 || !(light.range > 0.0f) || !std::isfinite(light.range))
+        return 0.0f;
+    float axis[3] = {light.direction[0], light.direction[1], light.direction[2]};
+    float coneCos = -1.0f;
+    if (light.type == kLightSpot) {
+        const float length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+        if (!(length > 0.0f) || !std::isfinite(length))
+            return 0.0f;
+        for (float& component : axis)
+            component /= length;
+        coneCos = std::cos(std::min(float(M_PI), std::max(0.0f, light.spotAngle)) * 0.5f);
+    }
+    float sum = 0.0f;
+    for (int32_t i = 0; i < count; ++i) {
+        const float* point = points + size_t(i) * 4;
+        const float offset[3] = {point[0] - light.position[0], point[1] - light.position[1],
+                                 point[2] - light.position[2]};
+        const float distance = std::sqrt(offset[0] * offset[0] + offset[1] * offset[1] + offset[2] * offset[2]);
+        const float normalised = distance / light.range;
+        if (!(normalised < 1.0f))
+            continue;
+        // A point at the spot's own position is in its cone.
+        if (light.type == kLightSpot && distance > 0.0f &&
+            (offset[0] * axis[0] + offset[1] * axis[1] + offset[2] * axis[2]) / distance < coneCos)
+            continue;
+        sum += light.falloff ? SampleFalloff(*light.falloff, normalised) : 1.0f;
+    }
+    return sum / float(count);
 }
 
 CpuSystem::CpuSystem(const RadSystemCore& core) : m_Core(core)
@@ -179,7 +224,7 @@ void MultithreadCpuUpdateManager::Clear()
 
 CpuSystem* MultithreadCpuUpdateManager::CreateSystem(const RadSystemCore& core) { return new CpuSystem(core); }
 
-CpuSystem* MultithreadCpuUpdateManager::AllocateSystem(const RadSystemCore* core)
+CpuSystem* MultithreadCpuUpdateManager::AllocateSystem(const RadSystemCore* core, const InputWorkspace* inputWorkspace)
 {
     if (!core || GetEnvironmentResolution(*core) != int32_t(kEnvironmentResolution))
         return nullptr;
@@ -188,7 +233,18 @@ CpuSystem* MultithreadCpuUpdateManager::AllocateSystem(const RadSystemCore* core
     GetOutputSize(*core, width, height);
     if (width <= 0 || height <= 0)
         return nullptr;
-    return CreateSystem(*core);
+    CpuSystem* system = CreateSystem(*core);
+    const int32_t points = inputWorkspace ? GetNumberOfPointsInInputWorkspace(*inputWorkspace) : 0;
+    if (system && points > 0) {
+        system->m_SamplePoints.reserve(size_t(points) * 4);
+        for (int32_t i = 0; i < points; ++i) {
+            DebugPoint point{};
+            GetInputWorkspaceDebugPoint(*inputWorkspace, i, point);
+            system->m_SamplePoints.insert(system->m_SamplePoints.end(), point.position, point.position + 3);
+            system->m_SamplePoints.push_back(1.0f);
+        }
+    }
+    return system;
 }
 
 bool MultithreadCpuUpdateManager::AddSystem(CpuSystem* system)
@@ -482,12 +538,6 @@ void MultithreadCpuUpdateManager::Solve(std::vector<SystemState*>& systems)
 {
     if (systems.empty())
         return;
-    float lights[3] = {0, 0, 0};
-    for (const auto& entry : m_Lights) {
-        const float weight = SolveLightWeight(entry.second);
-        for (int c = 0; c < 3; ++c)
-            lights[c] += entry.second.color[c] * weight;
-    }
     const float scale = m_WorkerProperties.indirectOutputScale * m_WorkerProperties.bounceScale;
 
     // Bound on this thread; the workers only write the bound pixels.
@@ -511,6 +561,14 @@ void MultithreadCpuUpdateManager::Solve(std::vector<SystemState*>& systems)
         for (const auto& entry : m_Environments)
             if (entry.first == state->environment)
                 mean = entry.second.mean;
+        // Each system takes the lights where its own sample points are.
+        const std::vector<float>& points = system.GetSamplePoints();
+        float lights[3] = {0, 0, 0};
+        for (const auto& entry : m_Lights) {
+            const float weight = SolveLightWeight(entry.second, points.data(), int32_t(points.size() / 4));
+            for (int c = 0; c < 3; ++c)
+                lights[c] += entry.second.color[c] * weight;
+        }
         for (int c = 0; c < 3; ++c)
             job.light[c] = state->inputLighting[c] = ((mean ? mean[c] : 0.0f) + lights[c]) * scale;
         state->inputLighting[3] = 1.0f;

@@ -99,16 +99,23 @@ struct UpdateManagerWorkerProperties {
     uint8_t forceSend = 0;
 };
 
-// The kit's shared light falloff table: two zero words, then 13 samples over normalised distance.
+// The kit's shared light falloff table: two zero words, then 13 samples of the attenuation at the normalised
+// distances (distance / range) of kFalloffDistances, the farthest first.
 struct FalloffTable {
     float header[2];
     float samples[13];
 };
+inline constexpr float kFalloffDistances[13] = {0.681385f, 0.534522f, 0.443203f, 0.377964f, 0.327327f, 0.285714f, 0.25f,
+                                                0.218218f, 0.188982f, 0.161165f, 0.133631f, 0.104828f, 0.071429f};
+// The table at a normalised distance: 0 from the range (1) on, linear in the squared distance between the
+// samples and from the farthest sample to 0 at the range, the nearest sample's value nearer than it.
+float SampleFalloff(const FalloffTable& table, float normalisedDistance);
 
 enum : int32_t { kLightSpot = 0, kLightPoint = 1, kLightDirectional = 2 };
 
-// A light as the kit takes it (160 bytes). The stand-in lights a system with the colour: a directional light as a
-// surface facing up (+y) takes it, the others by the first falloff sample.
+// A light as the kit takes it (160 bytes). The stand-in lights a system with the colour times a weight
+// (SolveLightWeight): a directional light as a surface facing up (+y) takes it; a point or spot light by its
+// falloff over its range at the system's sample points.
 struct InputLight {
     int32_t type;  // kLightSpot, kLightPoint, kLightDirectional; -1 none
     uint8_t enabled;
@@ -129,6 +136,14 @@ static_assert(sizeof(InputLight) == 160, "the kit's light record is 160 bytes");
 static_assert(offsetof(InputLight, color) == 80 && offsetof(InputLight, range) == 100 &&
                   offsetof(InputLight, falloff) == 136,
               "the kit's light record layout");
+
+// What a light gives a system in the stand-in's solve, points being the system's sample points (4 floats each,
+// x, y, z, 1; count of them). Directional: the light's downward share, -direction.y, at least 0, whatever the
+// points. Point and spot: the mean over the points of the falloff (SampleFalloff at the point's distance over the
+// range; 1 within the range without a table), 0 at a point beyond the range and, for a spot, at a point outside
+// its cone (the angle from its direction over half the spot angle); 0 for a system without points, for a light
+// of no range and for a spot of no direction. Any other type: 0.
+float SolveLightWeight(const InputLight& light, const float* points, int32_t count);
 
 // The texels of an environment: 6 faces of resolution x resolution float4 values.
 enum : int32_t { kEnvironmentTexelCount = 6 * 8 * 8 };
@@ -158,6 +173,8 @@ public:
     int32_t GetOutputWidth() const { return m_Width; }
     int32_t GetOutputHeight() const { return m_Height; }
     const uint8_t* GetOwnPixels() const { return m_Pixels.data(); }
+    // The input workspace's sample points the system was allocated with (4 floats a point); empty without one.
+    const std::vector<float>& GetSamplePoints() const { return m_SamplePoints; }
 
     static Guid GetGuid(const RadSystemCore& core) { return gikit::GetGuid(core.header); }
 
@@ -170,6 +187,8 @@ private:
     int32_t m_Height = 0;
     std::vector<uint8_t> m_Pixels;
     uint8_t* m_Bound[kOutputCount] = {};
+    std::vector<float> m_SamplePoints;
+    friend class MultithreadCpuUpdateManager;
 };
 
 // A probe set: its environment's mean lands in probes (4 floats a probe) and, when the set was given an output,
@@ -200,9 +219,11 @@ public:
     // Stops the threads, releases the thread group and deletes the manager.
     void Release();
 
-    // Systems. Allocate refuses (null) a core the kit cannot use (a wrong environment resolution); Add refuses a
-    // GUID already present. Remove takes the system out of the update; DestroyRemoved frees what was removed.
-    CpuSystem* AllocateSystem(const RadSystemCore* core);
+    // Systems. Allocate refuses (null) a core the kit cannot use (a wrong environment resolution); the system
+    // keeps a copy of the input workspace's sample points (none without a workspace), where point and spot lights
+    // are weighed for it. Add refuses a GUID already present. Remove takes the system out of the update;
+    // DestroyRemoved frees what was removed.
+    CpuSystem* AllocateSystem(const RadSystemCore* core, const InputWorkspace* inputWorkspace = nullptr);
     bool AddSystem(CpuSystem* system);
     bool HasSystem(const Guid& guid) const;
     bool RemoveSystem(const Guid& guid);

@@ -2,9 +2,11 @@
 
 #include "Runtime/Foundation/FileSystem.h"
 #include "Runtime/Foundation/FileUtilities.h"
+#include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Foundation/Mutex.h"
 #include "Runtime/Foundation/PathUtilities.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -102,20 +104,26 @@ std::string GetCachesDirectoryPath() { return FolderUnderRoot("Library/Caches");
 
 bool SetExcludedFromBackup(const char* path, bool excluded)
 {
-    int result;
     if (excluded) {
         const char value = 1;
-        result = setxattr(path, kBackupAttribute, &value, 1, 0);
-    } else {
-        result = removexattr(path, kBackupAttribute);
-        // No mark to remove: the file is already in the state asked for.
-        if (result != 0 && errno == ENODATA)
-            result = 0;
+        if (setxattr(path, kBackupAttribute, &value, 1, 0) == 0)
+            return true;
+        // Nothing marks the file: the caller must not take it as kept out of backups. The web caches mark every
+        // file they write, so the refusal is told once.
+        if (errno == ENOTSUP) {
+            static std::atomic<bool> told{false};
+            if (!told.exchange(true))
+                VEXIL_WARNING(FormatString("Can't exclude '%s' from backups: its file system keeps no extended "
+                                           "attributes.",
+                                           path)
+                                  .c_str());
+        }
+        return false;
     }
-    if (result == 0)
+    if (removexattr(path, kBackupAttribute) == 0)
         return true;
-    // Only the refusal of attributes as such is taken as success; a missing path is not.
-    return errno == ENOTSUP;
+    // No mark to remove, or a file system that can hold none: the file is already in the state asked for.
+    return errno == ENODATA || errno == ENOTSUP;
 }
 
 bool PlatformSetFileFlags(const char* path, uint32_t mask, uint32_t value)

@@ -29,8 +29,10 @@ void SetMainBundlePath(const char* path);
 
 // Marks the path as excluded from device backups (excluded true) or removes the mark: the extended
 // attribute "com.apple.MobileBackup" holding one byte 1, stored as "user.com.apple.MobileBackup" (Linux
-// keeps user attributes in the "user." namespace). A file system that keeps no extended attributes has
-// nothing to back up from, so the call succeeds there without effect. False for a missing path.
+// keeps user attributes in the "user." namespace). True when the path ends in the state asked for: marked, or
+// without the mark (removing a mark that is not there, or on a file system that can hold none, succeeds). False
+// when nothing could mark it: a missing path, or a file system that keeps no extended attributes (logged once per
+// process, as the web caches mark every file they write and go on without the mark).
 bool SetExcludedFromBackup(const char* path, bool excluded);
 // With bit 0 or bit 3 in the mask: excluded when the value has bit 0 or bit 3. Any other mask: true.
 bool PlatformSetFileFlags(const char* path, uint32_t mask, uint32_t value);

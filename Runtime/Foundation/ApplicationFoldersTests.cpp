@@ -1,7 +1,11 @@
 #include "Runtime/Foundation/ApplicationFolders.h"
 #include "Runtime/Foundation/TestSupport/FileSystemTestSupport.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
 
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -101,9 +105,26 @@ TEST_F(ApplicationFoldersTest, TheBundleSetIsTheMainBundleUntilCleared)
     EXPECT_EQ(GetMainBundlePath(), "/root/Vexil.app");
 }
 
+namespace {
+// 0 when the path's file system keeps user extended attributes (a tmpfs may not), else the refusal's errno: probed
+// with a mark of its own.
+int ExtendedAttributeRefusal(const std::string& path)
+{
+    const char value = 1;
+    if (setxattr(path.c_str(), "user.vexil.probe", &value, 1, 0) != 0)
+        return errno;
+    removexattr(path.c_str(), "user.vexil.probe");
+    return 0;
+}
+}  // namespace
+
+// On a file system that keeps attributes: the mark is set and removed, and removing it again succeeds (the file
+// is as asked); a missing path fails either way.
 TEST_F(ApplicationFoldersTest, BackupExclusionIsAnExtendedAttribute)
 {
     TemporaryFolder folder;
+    if (ExtendedAttributeRefusal(folder.GetPath()) != 0)
+        GTEST_SKIP() << "the temporary folder keeps no extended attributes";
     const std::string path = folder.Join("f");
     WriteTestFile(path, "");
     char value = 0;
@@ -114,9 +135,21 @@ TEST_F(ApplicationFoldersTest, BackupExclusionIsAnExtendedAttribute)
     EXPECT_LT(getxattr(path.c_str(), "user.com.apple.MobileBackup", &value, 1), 0);
     EXPECT_TRUE(SetExcludedFromBackup(path.c_str(), false));  // already unmarked
     EXPECT_FALSE(SetExcludedFromBackup(folder.Join("missing").c_str(), true));
+    EXPECT_FALSE(SetExcludedFromBackup(folder.Join("missing").c_str(), false));
     EXPECT_TRUE(PlatformSetFileFlags(folder.Join("missing").c_str(), 4, 1));  // not a backup mask
+}
 
-    // A file system without extended attributes has nothing to back up from: accepted, no effect.
-    EXPECT_TRUE(SetExcludedFromBackup("/proc/self/status", true));
+// A file system that keeps no extended attributes (the process's own status file) cannot mark anything: the
+// answer is false, told once however often it is asked; it holds no mark either, so removing one succeeds.
+TEST_F(ApplicationFoldersTest, AFileSystemWithoutAttributesMarksNothing)
+{
+    if (ExtendedAttributeRefusal("/proc/self/status") != ENOTSUP)
+        GTEST_SKIP() << "the process's status file does not refuse extended attributes as such here";
+    LogCapture log;
+    EXPECT_FALSE(SetExcludedFromBackup("/proc/self/status", true));
+    EXPECT_FALSE(PlatformSetFileFlags("/proc/self/status", 8, 8));
+    const std::string text = log.Stop();
+    EXPECT_EQ(LogCapture::CountOccurrences(text, "from backups: its file system keeps no extended attributes"), 1)
+        << text;
     EXPECT_TRUE(SetExcludedFromBackup("/proc/self/status", false));
 }

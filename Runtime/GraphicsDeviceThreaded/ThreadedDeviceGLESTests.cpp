@@ -2,6 +2,8 @@
 // test's thread and replayed by the worker thread reads back byte for byte what the device draws when called
 // directly; so does a display list recorded once and called again with other property values.
 #include "Runtime/GraphicsDevice/DynamicVBO.h"
+#include "Runtime/GraphicsDevice/GLES/GfxDeviceGLES.h"
+#include "Runtime/GraphicsDevice/GfxFrameFences.h"
 #include "Runtime/GraphicsDevice/GpuProgram.h"
 #include "Runtime/GraphicsDevice/GpuProgramParameterSet.h"
 #include "Runtime/GraphicsDevice/TestSupport/GLESTestPrograms.h"
@@ -300,6 +302,34 @@ TEST_F(ThreadedDeviceGLESTest, AFrameThroughTheWorkerReadsBackWhatTheDeviceDraws
     m_Client->PresentFrame();
     m_Client->BeginFrame();
     EXPECT_EQ(DifferentBytes(DrawFrame(*m_Client, threaded, nothing), expected), 0u);
+    DropScene(*m_Client, threaded);
+    DropProgram(threaded);
+}
+
+// A headless run behind the threaded front: with the frames-in-flight limit the worker's present fences each frame
+// on the real device and waits on the one before last, one fence is left behind between frames, and each frame reads
+// back what the first did.
+TEST_F(ThreadedDeviceGLESTest, WithAFramesInFlightLimitTheWorkersPresentsLeaveOneFenceBehind)
+{
+    const auto nothing = [](GfxDevice&, Scene&) {};
+    StartClient();
+    ASSERT_FALSE(HasFatalFailure());
+    Scene threaded;
+    MakeScene(*m_Client, threaded);
+    ASSERT_FALSE(HasFatalFailure());
+    const Pixels first = DrawFrame(*m_Client, threaded, nothing);
+    auto& real = static_cast<GfxDeviceGLES&>(GetRealGfxDevice());
+    EXPECT_EQ(real.GetFrameFenceCount(), 0u);
+    SetGfxFramesInFlightLimit(2);
+    for (int n = 0; n < 4; ++n) {
+        m_Client->EndFrame();
+        m_Client->PresentFrame();
+        m_Client->BeginFrame();
+        EXPECT_EQ(DifferentBytes(DrawFrame(*m_Client, threaded, nothing), first), 0u) << n;
+        m_Client->FinishRendering();  // the worker is past the present
+        EXPECT_EQ(real.GetFrameFenceCount(), 1u) << n;
+    }
+    SetGfxFramesInFlightLimit(0);
     DropScene(*m_Client, threaded);
     DropProgram(threaded);
 }

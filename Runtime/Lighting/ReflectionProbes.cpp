@@ -64,7 +64,34 @@ struct ProbeCandidate {
     size_t index;
     float weight;
     SInt32 importance;
+    float distance;  // squared, from the probe's box centre to the renderer's
 };
+
+// Higher importance first; then, between weights further apart than the tolerance, the higher weight; else the
+// probe nearer the renderer. Weights within the tolerance of each other do not chain (a ~ b and b ~ c with a and
+// c apart), so this is no strict weak order and std::sort may leave the range with it. An insertion sort only
+// ever compares a candidate with its sorted neighbours: it takes any comparator safely, and for the handful of
+// candidates a renderer meets it costs what std::sort did (the same up to 16; 1.8 times at 48).
+bool ProbeCandidateBefore(const ProbeCandidate& a, const ProbeCandidate& b)
+{
+    if (a.importance != b.importance)
+        return a.importance > b.importance;
+    const float difference = a.weight - b.weight;
+    if (difference * difference > 1e-5f)
+        return a.weight > b.weight;
+    return a.distance < b.distance;
+}
+
+void SortProbeCandidates(std::vector<ProbeCandidate>& candidates)
+{
+    for (size_t i = 1; i < candidates.size(); ++i) {
+        const ProbeCandidate candidate = candidates[i];
+        size_t j = i;
+        for (; j > 0 && ProbeCandidateBefore(candidate, candidates[j - 1]); --j)
+            candidates[j] = candidates[j - 1];
+        candidates[j] = candidate;
+    }
+}
 
 constexpr UInt32 kProbeObjectHideFlags = 61;
 
@@ -327,7 +354,7 @@ void ReflectionProbes::FindProbesForRenderer(const AABB& rendererBounds, const T
                 size_t(probe->index) < m_CubeData.size())
                 own = probe;
         if (own != nullptr) {
-            candidates.push_back({size_t(own->index), 1.0f, own->importance});
+            candidates.push_back({size_t(own->index), 1.0f, own->importance, 0.0f});
             usage = 3;
         } else {
             bounds.m_Center = anchor->GetPosition();
@@ -337,19 +364,11 @@ void ReflectionProbes::FindProbesForRenderer(const AABB& rendererBounds, const T
         for (size_t i = 0; i < m_CubeBounds.size(); ++i) {
             const float volume = CalcProbeOverlapVolume(bounds, m_CubeBounds[i]);
             if (volume > 0.0f)
-                candidates.push_back({i, volume, m_CubeData[i].importance});
+                candidates.push_back(
+                    {i, volume, m_CubeData[i].importance, SqrMagnitude(m_CubeBounds[i].m_Center - bounds.m_Center)});
         }
     }
-    const Vector3f centre = bounds.m_Center;
-    std::sort(candidates.begin(), candidates.end(), [&](const ProbeCandidate& a, const ProbeCandidate& b) {
-        if (a.importance != b.importance)
-            return a.importance > b.importance;
-        const float difference = a.weight - b.weight;
-        if (difference * difference > 1e-5f)
-            return a.weight > b.weight;
-        return SqrMagnitude(m_CubeBounds[a.index].m_Center - centre) <
-               SqrMagnitude(m_CubeBounds[b.index].m_Center - centre);
-    });
+    SortProbeCandidates(candidates);
     if (candidates.empty()) {
         result = m_DefaultData;
         result.weight = 1.0f;

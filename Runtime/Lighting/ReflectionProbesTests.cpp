@@ -164,6 +164,33 @@ TEST_F(ReflectionProbesTest, TheRendererBlendsItsTwoProbesByOverlapAndImportance
     }
 }
 
+// Enough candidates for an introspective sort to partition (48), their overlaps chained within the weights'
+// tolerance: each probe's weight is within it of its neighbours' but not of those two steps away, so "nearer
+// first among equal weights" and "heavier first" go round in a circle (the nearest probe before the next, that
+// one before the third, the third heavier than the first). The selection still ends in one order: the probes as
+// they come, each the nearer of its equals, so the nearest two take the slots; a more important probe, even the
+// lightest, goes before them all.
+TEST_F(ReflectionProbesTest, ChainedWeightsOfManyCandidatesStillSortInOneOrder)
+{
+    constexpr int kChained = 48;
+    for (bool withImportant : {false, true}) {
+        SCOPED_TRACE(withImportant ? "with a more important probe" : "chained alone");
+        for (const std::unique_ptr<ReflectionProbe>& probe : m_Records)
+            m_Probes->RemoveProbe(*probe);
+        m_Records.clear();
+        // Probe i at x = 2i, its whole box inside the renderer: overlap 1 + 0.002 i (steps of 4e-6 squared).
+        for (int i = 0; i < kChained; ++i)
+            AddProbe(Vector3f(2.0f * float(i), 0, 0), std::cbrt(1.0f + 0.002f * float(i)));
+        if (withImportant)
+            AddProbe(Vector3f(50, 0, 0), 0.5f, 2);
+        const ReflectionProbeBlendResult result = Find(AABB(Vector3f(0, 0, 0), Vector3f(100, 100, 100)), 1);
+        const float first = withImportant ? 50.0f : 0.0f;
+        const float second = withImportant ? 0.0f : 2.0f;
+        EXPECT_EQ(result.probes[0].boxCenter, Vector3f(first, 0, 0));
+        EXPECT_EQ(result.probes[1].boxCenter, Vector3f(second, 0, 0));
+    }
+}
+
 // An anchor carrying its own cube probe gets that probe alone at weight 1 whatever the usage and overlap; an
 // anchor without one moves the renderer's box to its position.
 TEST_F(ReflectionProbesTest, AnAnchorTakesItsOwnProbeOrMovesTheRenderer)

@@ -1,13 +1,14 @@
 // The modules that follow a particle through its life, over small hand-made storages: colour (the stored colour
-// untouched), size (never negative), rotation and its closed form, velocity over lifetime and its space, force
-// and its space, wind zones, the damped velocity limit by speed and per axis, the texture sheet's frames, and the
-// limits each module applies after a read.
+// untouched), size (never negative), rotation and its closed form, velocity over lifetime and its space, force,
+// its space and its paths by the axes' states, wind zones and their pulse, the damped velocity limit by speed and
+// per axis, the texture sheet's frames, and the limits each module applies after a read.
 #include "Runtime/Particles/ParticleSystemModules.h"
 
 #include "Runtime/Rendering/WindZones.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -48,18 +49,25 @@ void ExpectVectorNear(const Vector3f& actual, const Vector3f& expected, const ch
         EXPECT_NEAR(actual[axis], expected[axis], 1e-5f) << what << " axis " << axis;
 }
 
-// A linear curve from `from` at 0 to `to` at 1, both forms built.
-void ModuleTestLinear(MinMaxCurve& curve, float from, float to)
+// The line from `from` at 0 to `to` at 1.
+AnimationCurve ModuleTestLine(float from, float to)
 {
-    curve.maxCurve = AnimationCurve();
+    AnimationCurve line;
     Keyframe a, b;
     a.time = 0.0f;
     a.value = from;
     b.time = 1.0f;
     b.value = to;
     a.inSlope = a.outSlope = b.inSlope = b.outSlope = to - from;
-    curve.maxCurve.AddKey(a);
-    curve.maxCurve.AddKey(b);
+    line.AddKey(a);
+    line.AddKey(b);
+    return line;
+}
+
+// A linear curve from `from` at 0 to `to` at 1, both forms built.
+void ModuleTestLinear(MinMaxCurve& curve, float from, float to)
+{
+    curve.maxCurve = ModuleTestLine(from, to);
     curve.scalar = 1.0f;
     curve.minMaxState = kMinMaxCurve;
     curve.isOptimized = curve.BuildCurves();
@@ -256,6 +264,91 @@ TEST(ParticleForceModules, PushInWorldSpaceAndRedrawPerUpdate)
         else
             EXPECT_EQ(seen[0], seen[1]) << "the particle's own blend";
     }
+}
+
+// Axes all in two-segment form: only when every axis is two-sided does each lerp its two sides by the particle's
+// random value. With x two-sided but y and z one curve each (states 2, 1, 1), x takes its upper side alone, the same
+// for every particle; with all three two-sided, x differs from particle to particle within its two sides.
+TEST(ParticleForceModules, WithOneAxisOneSidedEveryAxisTakesItsUpperSide)
+{
+    ParticleSystemSettings settings;
+    settings.moveWithTransform = true;
+    ParticlePlaybackState state;
+    ForceModule module;
+    // Upper sides: x from 4 to 8, y from 1 to 4, z -2; at age 1 of 3 each is read at a third.
+    ModuleTestLinear(module.x, 4.0f, 8.0f);
+    ModuleTestLinear(module.y, 1.0f, 4.0f);
+    ModuleTestLinear(module.z, -2.0f, -2.0f);
+    const float a = 1.0f / 3.0f;
+    struct Case {
+        const char* name;
+        bool allTwoSided;
+    };
+    for (const Case& c : {Case{"states 2, 1, 1", false}, Case{"states 2, 2, 2", true}}) {
+        SCOPED_TRACE(c.name);
+        for (MinMaxCurve* axis : {&module.x, &module.y, &module.z}) {
+            if (axis != &module.x && !c.allTwoSided) {
+                axis->minMaxState = kMinMaxCurve;
+                axis->isOptimized = axis->BuildCurves();
+                ASSERT_TRUE(axis->isOptimized);
+                continue;
+            }
+            // The lower side: half the upper one.
+            axis->minCurve =
+                ModuleTestLine(0.5f * axis->maxCurve.GetKey(0).value, 0.5f * axis->maxCurve.GetKey(1).value);
+            axis->minMaxState = kMinMaxTwoCurves;
+            axis->isOptimized = axis->BuildCurves();
+            ASSERT_TRUE(axis->isOptimized);
+        }
+        ParticleArrays particles = ModuleTestParticles(8, 1.0f);
+        module.Update(settings, state, particles, 0, 8, 0.5f);
+        float lowest = 1e9f, highest = -1e9f;
+        for (size_t i = 0; i < 8; ++i) {
+            const Vector3f f = particles.velocity[i] / 0.5f;
+            lowest = std::min(lowest, f.x);
+            highest = std::max(highest, f.x);
+            if (!c.allTwoSided) {
+                ExpectVectorNear(f, Vector3f(4.0f + 4.0f * a, 1.0f + 3.0f * a, -2.0f), "the upper sides");
+                continue;
+            }
+            EXPECT_GE(f.x, 2.0f + 2.0f * a - 1e-4f);
+            EXPECT_LE(f.x, 4.0f + 4.0f * a + 1e-4f);
+            EXPECT_GE(f.y, 0.5f + 1.5f * a - 1e-4f);
+            EXPECT_LE(f.y, 1.0f + 3.0f * a + 1e-4f);
+        }
+        if (c.allTwoSided) {
+            EXPECT_GT(highest - lowest, 0.2f) << "each particle its own blend";
+        }
+    }
+}
+
+// A zone's strength pulses with the game time by its pulse magnitude: at magnitude 0 it is the zone's strength at
+// any time, at 0.5 it follows the three cosines.
+TEST(ParticleExternalForces, APulseOfMagnitudeZeroKeepsTheStrength)
+{
+    CreateWindZoneList();
+    WindZone zone;
+    zone.mode = kWindZoneDirectional;
+    zone.strength = 2.0f;
+    zone.pulseFrequency = 1.5f;
+    zone.SetActive(true);
+    ParticlePlaybackState state;
+    for (const double time : {0.0, 0.3, 1.7, 12.25}) {
+        SCOPED_TRACE(time);
+        zone.pulseMagnitude = 0.0f;
+        ExternalForcesModule::SampleWindZones(state, time);
+        ASSERT_EQ(state.windZoneCount, 1);
+        EXPECT_EQ(state.windZones[0].strength, 2.0f);
+        zone.pulseMagnitude = 0.5f;
+        ExternalForcesModule::SampleWindZones(state, time);
+        ASSERT_EQ(state.windZoneCount, 1);
+        const float theta = float(time) * 3.1415927f * 1.5f;
+        const float pulse = (std::cos(theta) + std::cos(0.375f * theta) + std::cos(0.05f * theta)) * 0.333f;
+        EXPECT_NEAR(state.windZones[0].strength, 2.0f * (0.5f * pulse + 1.0f), 1e-5f);
+    }
+    ExternalForcesModule::ReleaseWindZones(state);
+    zone.SetActive(false);
+    DestroyWindZoneList();
 }
 
 TEST(ParticleExternalForces, DirectionalAndSphericalZones)

@@ -130,6 +130,10 @@ SInt32 CacheStreamReader::ValidateCount(SInt32 count, SInt64 minimumElementSize)
         return 0;
     if (count < 0 || SInt64(count) * minimumElementSize > BytesLeft()) {
         ReportCorruptedRead();
+        // The elements were never read, so the bytes after the count are not what comes next: the reader stands
+        // at the end of the range, and what follows reads as data that ends early (zeros), not as the elements'
+        // bytes taken for other fields.
+        Unlock(m_MaximumPosition);
         return 0;
     }
     return count;

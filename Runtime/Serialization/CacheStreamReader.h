@@ -36,7 +36,8 @@ public:
     // Bytes of the attached range from the current position on; 0 once out of bounds.
     SInt64 BytesLeft() const;
     // A stored count or length, or 0 when it is negative or count x minimum element size passes the bytes
-    // left: the data is then corrupted (logged once per reader), so no container grows beyond the input.
+    // left: the data is then corrupted (logged once per reader), so no container grows beyond the input, and the
+    // reader moves to the end of its range, so every later read yields zeros instead of bytes out of step.
     SInt32 ValidateCount(SInt32 count, SInt64 minimumElementSize);
 
     // A value that does not fit the rest of the locked block. Out of bounds: zeros, position unchanged.

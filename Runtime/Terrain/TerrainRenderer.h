@@ -174,8 +174,11 @@ public:
 
     // The patch's 289 vertices (row i along x, column j along y: vertex i x 17 + j), relative to the terrain.
     void FillPatchVertices(const TerrainPatch& patch, TerrainPatchVertex* vertices) const;
-    // The triangle list of the index pattern of an edge mask (vertex 17 x X + Y of grid position X, Y).
-    static const std::vector<UInt16>& GetPatchTriangles(int edgeMask);
+    // The index pattern of an edge mask (vertex 17 x X + Y of grid position X, Y) as one triangle strip, made once
+    // for the process; empty when the stripper could not make one strip of it.
+    static const std::vector<UInt16>& GetPatchStrip(int edgeMask);
+    // The pattern's triangles, expanded back from its strip.
+    static std::vector<UInt16> GetPatchTriangles(int edgeMask);
 
 private:
     void BuildPatches();
@@ -226,8 +229,6 @@ private:
     void CollectDrawnIndices(const TerrainPatch& patch);
     // The world height of sample (x, y), a sample beyond the grid read from the neighbouring terrain there.
     float HeightAcrossNeighbours(int x, int y) const;
-    // The Sobel gradients at a sample on the grid's edge, its taps beyond the grid read across the neighbours.
-    void EdgeGradient(int x, int y, float& gx, float& gz) const;
     void ReturnVertexBuffer(size_t patchIndex);
     void DeleteDeviceBuffers();
     IndexBuffer* GetIndexBuffer(int mask, UInt32& indexCount);

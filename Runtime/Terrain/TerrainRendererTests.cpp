@@ -28,7 +28,11 @@ TEST(TerrainPatchPatternTest, EveryMaskCoversThePatchOnceWithTheCommonWindingAnd
 {
     for (int mask = 0; mask < 16; ++mask) {
         SCOPED_TRACE(mask);
-        const std::vector<UInt16>& triangles = TerrainRenderer::GetPatchTriangles(mask);
+        // Kept as one strip (shorter than the list it expands to); the checks below read the triangles expanded back.
+        const std::vector<UInt16>& strip = TerrainRenderer::GetPatchStrip(mask);
+        const std::vector<UInt16> triangles = TerrainRenderer::GetPatchTriangles(mask);
+        ASSERT_FALSE(strip.empty());
+        EXPECT_LT(strip.size(), triangles.size());
         ASSERT_EQ(triangles.size() % 3, 0u);
         int stitched = 0;
         for (int bit = 0; bit < 4; ++bit)

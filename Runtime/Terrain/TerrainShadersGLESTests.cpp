@@ -2,12 +2,16 @@
 // shader of each built-in material type (legacy diffuse, standard, legacy specular) have every render path's
 // passes, compile, link and draw on both renderers, and carry the tag and dependencies the splat materials read.
 #include "Runtime/GraphicsDevice/DeviceMatrices.h"
+#include "Runtime/GraphicsDevice/GraphicsCaps.h"
 #include "Runtime/GraphicsDevice/GfxDeviceTypes.h"
 #include "Runtime/GraphicsDevice/GpuProgram.h"
 #include "Runtime/GraphicsDevice/TestSupport/GLTestSupport.h"
+#include "Runtime/Lighting/Light.h"
+#include "Runtime/Lighting/ShadowMaps.h"
 #include "Runtime/ShaderAssets/Shader.h"
 #include "Runtime/ShaderAssets/TestSupport/ShaderAssetsGLESTestSupport.h"
 #include "Runtime/Shaders/PropertySheet.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Tessary/ParsedShader.h"
 #include "Runtime/Tessary/ParserShader.h"
 #include "Runtime/Tessary/Pass.h"
@@ -151,6 +155,123 @@ TEST_P(TerrainShadersGLESTest, EveryVariantOfEveryPassCompiles)
             }
         }
         // A program that does not compile is settled as such by the checks, and names itself on the console.
+        ProcessPendingShaderChecks();
+        EXPECT_TRUE(shader->IsSupported());
+        EXPECT_EQ(TessaryTest::Console().find("failed"), std::string::npos) << TessaryTest::Console();
+    }
+}
+
+// The trees', tree billboards' and grass's shaders: every pass, in each path's order, and for every set of keywords
+// the renderer asks of a pass (each light type and cookie, shadowed as SetShadowKeywords marks it or not, each fog
+// mode), the variant chosen is that set's own, neither missing a keyword the lit passes declare for it nor holding
+// one it was not asked, and it compiles and links: a set that fell back to another variant would draw a light
+// unshadowed, unfogged or as another type.
+TEST_P(TerrainShadersGLESTest, EachVariantTheRendererAsksOfTheTreeAndGrassShadersIsItsOwnAndCompiles)
+{
+    const bool es3 = GetParam() == 3;
+    const char* const kFogs[] = {nullptr, "FOG_LINEAR", "FOG_EXP", "FOG_EXP2"};
+    // The keywords a chosen variant must keep of the set asked: the lights', the shadows' and the fog's the lit
+    // passes declare. "SHADOWS_NATIVE" and "SHADOWS_SOFT" beside a screen-space map (the map is collected soft or
+    // hard before the pass reads it) and "SHADOWS_SOFT" on OpenGL ES 2 (drawn hard there) are asked for but have
+    // no variants of their own.
+    auto kept = [&](ShaderKeywordSet asked) {
+        for (const char* ignored : {"SHADOWS_OFF", "SHADOWS_SPLIT_SPHERES", "SHADOWS_SINGLE_CASCADE"})
+            asked.Disable(GetOrCreateShaderKeyword(ignored));
+        if (asked.IsEnabled(kShadowKeywordScreen)) {
+            asked.Disable(kShadowKeywordNative);
+            asked.Disable(kShadowKeywordSoft);
+        }
+        if (!es3)
+            asked.Disable(kShadowKeywordSoft);
+        return asked;
+    };
+    auto names = [](const ShaderKeywordSet& set) {
+        std::string text;
+        ShaderKeywordSetToString(set, text);
+        return text;
+    };
+    auto with = [](ShaderKeywordSet set, const char* keyword) {
+        if (keyword != nullptr)
+            set.Enable(GetOrCreateShaderKeyword(keyword));
+        return set;
+    };
+    // A light's sets: unshadowed, and for each shadow type (and for a directional light each map) shadowed.
+    auto lightSets = [&](const char* lightKeyword, int32_t lightType) {
+        std::vector<ShaderKeywordSet> sets;
+        ShaderKeywordSet none;
+        SetNoShadowKeywords(none);
+        sets.push_back(with(none, lightKeyword));
+        for (int32_t shadowType : {1, 2}) {
+            for (bool screen : {false, true}) {
+                if (screen && lightType != kLightTypeDirectional)
+                    continue;
+                ShaderKeywordSet shadowed = with(ShaderKeywordSet(), lightKeyword);
+                SetShadowKeywords(shadowed, lightType, shadowType, screen, true);
+                sets.push_back(shadowed);
+            }
+        }
+        return sets;
+    };
+    std::vector<std::vector<ShaderKeywordSet>> asked(Tessary::kLightModeCount);
+    for (const ShaderKeywordSet& shadow : lightSets(nullptr, kLightTypeDirectional))
+        for (const char* vertexLights : {static_cast<const char*>(nullptr), "VERTEXLIGHT_ON"})
+            for (const char* fog : kFogs)
+                asked[Tessary::kLightModeForwardBase].push_back(with(with(shadow, vertexLights), fog));
+    const struct {
+        const char* keyword;
+        int32_t type;
+    } kLights[] = {{"POINT", kLightTypePoint},
+                   {"SPOT", kLightTypeSpot},
+                   {"DIRECTIONAL", kLightTypeDirectional},
+                   {"POINT_COOKIE", kLightTypePoint},
+                   {"DIRECTIONAL_COOKIE", kLightTypeDirectional}};
+    for (const auto& light : kLights)
+        for (const ShaderKeywordSet& set : lightSets(light.keyword, light.type))
+            for (const char* fog : kFogs)
+                asked[Tessary::kLightModeForwardAdd].push_back(with(set, fog));
+    for (const char* fog : kFogs) {
+        asked[Tessary::kLightModeVertex].push_back(with(ShaderKeywordSet(), fog));
+        for (const char* hdr : {static_cast<const char*>(nullptr), "VEXIL_HDR_ON"})
+            asked[Tessary::kLightModePrePassFinal].push_back(with(with(ShaderKeywordSet(), hdr), fog));
+    }
+    asked[Tessary::kLightModePrePassBase].push_back(ShaderKeywordSet());
+    for (const char* hdr : {static_cast<const char*>(nullptr), "VEXIL_HDR_ON"})
+        asked[Tessary::kLightModeDeferred].push_back(with(ShaderKeywordSet(), hdr));
+    for (const char* caster : {"SHADOWS_DEPTH", "SHADOWS_CUBE"})
+        asked[Tessary::kLightModeShadowCaster].push_back(with(ShaderKeywordSet(), caster));
+
+    for (const char* file : {"Nature-TreeSoftOcclusion.shader", "TerrainEngine-BillboardTree.shader",
+                             "TerrainEngine-Details-Vertexlit.shader", "TerrainEngine-Details-WavingDoublePass.shader",
+                             "TerrainEngine-Details-BillboardWavingDoublePass.shader"}) {
+        SCOPED_TRACE(file);
+        TessaryTest::Console().clear();
+        Shader* shader = MakeShader(ReadTerrainShader(file));
+        ASSERT_TRUE(shader->IsSupported()) << TessaryTest::Console();
+        const Tessary::SubShader& subShader =
+            *shader->GetParsedForm()->subShaders[size_t(shader->ChosenSubShaderIndex())];
+        std::vector<int32_t> modes;
+        for (const Tessary::Pass* pass : subShader.passes)
+            modes.push_back(pass->lightMode);
+        std::vector<int32_t> expected = {Tessary::kLightModeForwardBase,  Tessary::kLightModeForwardAdd,
+                                         Tessary::kLightModeVertex,       Tessary::kLightModePrePassBase,
+                                         Tessary::kLightModePrePassFinal, Tessary::kLightModeShadowCaster};
+        if (es3)  // OpenGL ES 2 has no deferred path
+            expected.push_back(Tessary::kLightModeDeferred);
+        ASSERT_EQ(modes, expected);
+        for (const Tessary::Pass* pass : subShader.passes) {
+            SCOPED_TRACE(pass->lightMode);
+            Tessary::Program* program = pass->state.programs[kShaderVertex];
+            ASSERT_NE(program, nullptr);
+            for (const ShaderKeywordSet& set : asked[size_t(pass->lightMode)]) {
+                SCOPED_TRACE(names(set));
+                Tessary::SubProgram* variant = program->FindBestVariant(set);
+                ASSERT_NE(variant, nullptr);
+                EXPECT_EQ(names(variant->GetKeywords()), names(kept(set)));
+                variant->EnsureGpuProgram();
+                ASSERT_NE(variant->GetGpuProgram(), nullptr) << TessaryTest::Console();
+                EXPECT_TRUE(variant->GetGpuProgram()->IsSupported()) << TessaryTest::Console();
+            }
+        }
         ProcessPendingShaderChecks();
         EXPECT_TRUE(shader->IsSupported());
         EXPECT_EQ(TessaryTest::Console().find("failed"), std::string::npos) << TessaryTest::Console();

@@ -162,10 +162,14 @@ void TreeDatabase::ValidateTrees()
     std::set<SInt32> removed;
     std::vector<TreeInstance> kept;
     kept.reserve(m_Instances.size());
+    // A coordinate that is not a number passes std::clamp unchanged: it reads as 0 instead.
+    const auto inside = [](float coordinate) {
+        return std::isfinite(coordinate) ? std::clamp(coordinate, 0.0f, 1.0f) : 0.0f;
+    };
     for (TreeInstance& tree : m_Instances) {
-        tree.position.x = std::clamp(tree.position.x, 0.0f, 1.0f);
-        tree.position.y = std::clamp(tree.position.y, 0.0f, 1.0f);
-        tree.position.z = std::clamp(tree.position.z, 0.0f, 1.0f);
+        tree.position.x = inside(tree.position.x);
+        tree.position.y = inside(tree.position.y);
+        tree.position.z = inside(tree.position.z);
         if (tree.index < 0 || tree.index >= kinds)
             removed.insert(tree.index);
         else

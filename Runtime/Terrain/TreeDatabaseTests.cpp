@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -141,6 +143,28 @@ TEST_F(TreeDatabaseTest, ValidationClampsPositionsAndErasesTreesOfMissingPrototy
     ASSERT_EQ(trees.size(), 2u);
     EXPECT_EQ(trees[0].position, Vector3f(1, 0, 0.5f));
     EXPECT_EQ(trees[1].index, 2);
+}
+
+// A stored coordinate that is not a finite number (a damaged file: the terrain fuzz target's seed
+// terrain-bare-tree-nan.assets) reads as 0; the others of the tree are clamped as usual.
+TEST_F(TreeDatabaseTest, ValidationTakesCoordinatesThatAreNotFiniteAsZero)
+{
+    Vexil::Material* material = MakeTreeMaterial(0, true);
+    Vexil::GameObject& prefab = MakeTreePrefab("Oak", MakeBoxMesh(Vector3f(0, 1, 0), Vector3f(1, 1, 1)), {material});
+    Vexil::TerrainData& data = MakeTreeData({&prefab});
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    std::vector<TreeInstance>& trees = data.GetTreeDatabase().m_Instances;
+    trees = {MakeTree(Vector3f(0, 0.5f, nan), 0), MakeTree(Vector3f(nan, nan, nan), 0),
+             MakeTree(Vector3f(infinity, -infinity, 0.25f), 0), MakeTree(Vector3f(-nan, 2, 0.5f), 0)};
+    TakeConsole();
+    data.GetTreeDatabase().ValidateTrees();
+    EXPECT_EQ(TakeConsole(), "");
+    ASSERT_EQ(trees.size(), 4u);
+    EXPECT_EQ(trees[0].position, Vector3f(0, 0.5f, 0));
+    EXPECT_EQ(trees[1].position, Vector3f(0, 0, 0));
+    EXPECT_EQ(trees[2].position, Vector3f(0, 0, 0.25f));
+    EXPECT_EQ(trees[3].position, Vector3f(0, 1, 0.5f));
 }
 
 class TreeCullingTest : public TreeFixture {

@@ -146,8 +146,9 @@ protected:
 
 constexpr ImposterPixel kImposterBackground{51, 51, 51, 0};
 
-// Two prototypes side by side: a pine of a narrow trunk (bark, its normals level: 0.6 of its colour) under a
-// crown as wide as its bounds (leaves, normals up: the whole colour), and a triangle standing on its base. Seen
+// Two prototypes side by side: a pine of a narrow trunk (bark, its normals level) under a crown as wide as its
+// bounds (leaves, normals up), and a triangle standing on its base, each drawn in its whole colour whichever way
+// it faces (the billboard shader lights the picture, so none is shaded into it). Seen
 // from a viewer looking along +z each fills its own strip upright; a quarter turn of the viewer draws them again,
 // into the texture without mip maps, edge-on: nothing but the background.
 TEST_P(TreeImposterGLESTest, EachPrototypeIsDrawnUprightIntoItsStripAsTheViewerSeesIt)
@@ -190,7 +191,7 @@ TEST_P(TreeImposterGLESTest, EachPrototypeIsDrawnUprightIntoItsStripAsTheViewerS
     auto column = [&](size_t strip, float across) {
         return int(std::floor((areas[strip].x + areas[strip].width * across) * 256.0f));
     };
-    const ImposterPixel barkShade{153, 77, 38, 255}, leaves{64, 255, 128, 255}, spireShade{77, 77, 153, 255};
+    const ImposterPixel barkTexel{255, 128, 64, 255}, leaves{64, 255, 128, 255}, spireTexel{128, 128, 255, 255};
     const struct {
         const char* what;
         size_t strip;
@@ -198,14 +199,14 @@ TEST_P(TreeImposterGLESTest, EachPrototypeIsDrawnUprightIntoItsStripAsTheViewerS
         int row;
         ImposterPixel texel;
     } kTexels[] = {
-        {"the trunk", 0, 0.5f, 50, barkShade},
+        {"the trunk", 0, 0.5f, 50, barkTexel},
         {"beside the trunk", 0, 0.15f, 50, kImposterBackground},
         {"beside the trunk, right", 0, 0.85f, 50, kImposterBackground},
         {"the crown", 0, 0.5f, 200, leaves},
         {"the crown's left", 0, 0.05f, 200, leaves},
         {"the crown's right", 0, 0.95f, 200, leaves},
-        {"the spire's base", 1, 0.2f, 10, spireShade},
-        {"the spire's tip", 1, 0.5f, 240, spireShade},
+        {"the spire's base", 1, 0.2f, 10, spireTexel},
+        {"the spire's tip", 1, 0.5f, 240, spireTexel},
         {"beside the tip", 1, 0.2f, 240, kImposterBackground},
         {"the free texel before the first strip", 0, 0.0f, 200, kImposterBackground},
     };

@@ -56,6 +56,7 @@ void ReadValueField(const ScriptFieldCommandData& data, ScriptCommandExecState& 
     if (address != nullptr)
         memcpy(&value, address, sizeof(T));
     Transfer(state).Transfer(value, data.name);
+    NormaliseStoredBools(data, &value, 1);
     if (address != nullptr)
         memcpy(address, &value, sizeof(T));
 }
@@ -119,8 +120,10 @@ template <class T>
 void ReadValueArray(const ScriptFieldCommandData& data, ScriptCommandExecState& state)
 {
     ScriptElementBuffer<T> buffer;
-    if (ReadBuffer(data, Transfer(state), buffer))
+    if (ReadBuffer(data, Transfer(state), buffer)) {
+        NormaliseStoredBools(data, buffer.data(), buffer.size());
         CopyElementBufferToScriptArray(buffer, *state.slot, data.elementClass);
+    }
 }
 
 void ReadPPtrArray(const ScriptFieldCommandData& data, ScriptCommandExecState& state)

@@ -80,6 +80,20 @@ TEST_F(CheckedReadTest, TheSameClassReadsBackInEitherByteOrder)
     }
 }
 
+// A stored bool byte that is neither 0 nor 1 reads as true: the field is a bool.
+TEST_F(CheckedReadTest, AStoredBoolByteReadsAsTrue)
+{
+    Sample* written = MakeSample(nullptr);
+    std::vector<UInt8> bytes = Write(written);
+    TypeTree tree;
+    DeclareTree(written, tree, "Sample");
+    bytes[0] = 46;  // m_Flag
+    Sample* read = Transil::New<Sample>();
+    ReadChecked(read, bytes, tree, "Sample");
+    EXPECT_EQ(*reinterpret_cast<UInt8*>(&read->m_Flag), 1);
+    EXPECT_EQ(read->m_Count, written->m_Count);
+}
+
 TEST_F(CheckedReadTest, AChangedClassReadsWhatItStillHasByName)
 {
     Sample* written = MakeSample(nullptr);

@@ -24,6 +24,7 @@ void ReadScalarField(const ScriptFieldCommandData& data, ScriptCommandExecState&
     BinaryReadTransfer& transfer = Transfer(state);
     T value;
     transfer.GetCache().Read(value);
+    NormaliseStoredBools(data, &value, 1);
     if (state.instance.data != nullptr)
         memcpy(ScriptFieldAddress(state.instance, data), &value, sizeof(T));
     if constexpr (sizeof(T) <= 2)
@@ -105,8 +106,12 @@ void ReadPlainArray(const ScriptFieldCommandData& data, ScriptCommandExecState& 
     BinaryReadTransfer& transfer = Transfer(state);
     SInt32 count;
     ScriptingArrayPtr array = ReadCountAndResize(transfer, data, state, kSize, count);
-    if (array != nullptr && count > 0)
-        transfer.ReadDirect(ScriptingArrayElementAddress(array, 0, kSize), SInt64(count) * kSize);
+    if (array != nullptr && count > 0) {
+        void* elements = ScriptingArrayElementAddress(array, 0, kSize);
+        transfer.ReadDirect(elements, SInt64(count) * kSize);
+        if constexpr (kSize == 1)
+            NormaliseStoredBools(data, static_cast<UInt8*>(elements), size_t(count));
+    }
     if constexpr (kSize <= 2)
         transfer.AlignTo4();
 }

@@ -7,6 +7,7 @@
 #include "Runtime/Serialization/CacheWriter.h"
 
 #include "Platform/Transil/Heap.h"
+#include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -367,9 +368,9 @@ TEST_F(ScriptFieldRoundTrip, GoldenBytesOfPaddingAndAlignment)
 
     Padding* copy = New<Padding>();
     std::vector<UInt8> stored = expected;
-    stored[0] = 2;  // a stored bool byte of 2 stays 2
+    stored[0] = 46;  // a stored bool byte that is neither 0 nor 1 reads as true
     EXPECT_EQ(ReadNative(copy, stored), SInt64(expected.size()));
-    EXPECT_EQ(reinterpret_cast<const UInt8&>(copy->m_Flag), 2);
+    EXPECT_EQ(reinterpret_cast<const UInt8&>(copy->m_Flag), 1);
     EXPECT_EQ(copy->m_Number, 0x01020304);
     ASSERT_NE(copy->m_Shorts, nullptr);
     EXPECT_EQ((*copy->m_Shorts)[2], -1);
@@ -412,6 +413,88 @@ TEST_F(ScriptFieldRoundTrip, CountsBeyondTheDataAreRefused)
         else
             EXPECT_EQ(String::ToUtf8(copy->m_Text), "");
     }
+}
+
+// A refused count (of a class array, of a string inside one of its elements, of a bool array) leaves the reader
+// at the end of the data: every field after it reads as data that ends early does (false, empty, zero), none
+// from the bytes that were never read as elements. Fields before it keep what was stored.
+TEST_F(ScriptFieldRoundTrip, FieldsAfterARefusedCountReadAsDataThatEndsEarly)
+{
+    ItemsThenFlags* written = New<ItemsThenFlags>();
+    written->m_Items = Array<Item*>::New(1);
+    Item* item = New<Item>();
+    item->m_Id = 0x2E2E2E2E;  // bytes of 46: taken for the bool, they would read as true
+    item->m_Label = String::New("ab");
+    (*written->m_Items)[0] = item;
+    written->m_Flag = true;
+    written->m_Flags = Array<bool>::New(3);
+    (*written->m_Flags)[0] = true;
+    written->m_Number = 77;
+    written->m_Text = String::New("xyz");
+    const std::vector<UInt8> good = Write(written);
+    // The items' count at 0, the element's id at 4, its label's length at 8, its reference at 16; the bool at 28,
+    // the bools' count at 32, the int at 40, the string at 44.
+    ASSERT_EQ(good.size(), 52u);
+    struct Case {
+        const char* what;
+        size_t offset;
+        SInt32 expectedItems;
+        bool expectedFlag;
+    };
+    const Case cases[] = {
+        {"class array count", 0, 0, false},
+        {"string length inside an element", 8, 1, false},
+        {"bool array count", 32, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<UInt8> bytes = good;
+        const SInt32 huge = 0x7FFFFFFF;
+        std::memcpy(&bytes[c.offset], &huge, 4);
+        ItemsThenFlags* copy = New<ItemsThenFlags>();
+        copy->m_Flag = !c.expectedFlag;
+        copy->m_Number = -1;
+        copy->m_Text = String::New("old");
+        LogCapture log;
+        EXPECT_EQ(ReadNative(copy, bytes), SInt64(bytes.size()));
+        EXPECT_EQ(LogCapture::CountOccurrences(log.Stop(), "[Position out of bounds!]"), 1);
+        ASSERT_NE(copy->m_Items, nullptr);
+        ASSERT_EQ(copy->m_Items->Length(), c.expectedItems);
+        if (c.expectedItems > 0) {
+            ASSERT_NE((*copy->m_Items)[0], nullptr);
+            EXPECT_EQ((*copy->m_Items)[0]->m_Id, 0x2E2E2E2E);
+            EXPECT_EQ(String::ToUtf8((*copy->m_Items)[0]->m_Label), c.offset == 8 ? "" : "ab");
+            EXPECT_EQ((*copy->m_Items)[0]->m_Ref, nullptr);
+        }
+        EXPECT_EQ(reinterpret_cast<const UInt8&>(copy->m_Flag), c.expectedFlag ? 1 : 0);
+        ASSERT_NE(copy->m_Flags, nullptr);
+        EXPECT_EQ(copy->m_Flags->Length(), 0);
+        EXPECT_EQ(copy->m_Number, 0);
+        EXPECT_EQ(String::ToUtf8(copy->m_Text), "");
+    }
+}
+
+// A stored bool is a byte: 0 reads as false and any other byte as true, for a field and for array elements alike
+// (the field is a bool, which holds nothing else); a plain byte field keeps its byte.
+TEST_F(ScriptFieldRoundTrip, StoredBoolsReadAsFalseOrTrue)
+{
+    ItemsThenFlags* written = New<ItemsThenFlags>();
+    written->m_Flags = Array<bool>::New(4);
+    std::vector<UInt8> bytes = Write(written);
+    // The empty items' count at 0, the bool at 4, the bools' count at 8 and its elements at 12.
+    ASSERT_EQ(bytes.size(), 24u);
+    ASSERT_EQ(bytes[8], 4);
+    const UInt8 stored[] = {46, 0, 0xFF, 1, 2};
+    bytes[4] = stored[0];
+    std::memcpy(&bytes[12], &stored[1], 4);
+    ItemsThenFlags* copy = New<ItemsThenFlags>();
+    EXPECT_EQ(ReadNative(copy, bytes), SInt64(bytes.size()));
+    EXPECT_EQ(reinterpret_cast<const UInt8&>(copy->m_Flag), 1);
+    ASSERT_NE(copy->m_Flags, nullptr);
+    ASSERT_EQ(copy->m_Flags->Length(), 4);
+    const UInt8 expected[] = {0, 1, 1, 1};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(reinterpret_cast<const UInt8&>((*copy->m_Flags)[i]), expected[i]) << i;
 }
 
 // A style List's count is bounded by the bytes one style needs at least (348, with an empty name), so a

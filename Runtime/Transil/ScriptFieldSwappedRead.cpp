@@ -26,9 +26,10 @@ void ReadValueField(const ScriptFieldCommandData& data, ScriptCommandExecState& 
     SwappedBinaryReadTransfer& transfer = Transfer(state);
     T value;
     if constexpr (kIsSerializeScalar<T>)
-        transfer.Read(value);  // a bool arrives as UInt8: its byte is kept as stored
+        transfer.Read(value);  // a bool arrives as UInt8
     else
         value.Transfer(transfer);
+    NormaliseStoredBools(data, &value, 1);
     if (char* address = ScriptFieldAddressOrNull(data, state))
         memcpy(address, &value, sizeof(T));
     if constexpr (kIsSerializeScalar<T> && sizeof(T) <= 2)
@@ -52,6 +53,7 @@ void ReadValueArray(const ScriptFieldCommandData& data, ScriptCommandExecState& 
 {
     ScriptElementBuffer<T> buffer;
     ReadElementBuffer(Transfer(state), buffer);
+    NormaliseStoredBools(data, buffer.data(), buffer.size());
     CopyElementBufferToScriptArray(buffer, *state.slot, data.elementClass);
 }
 

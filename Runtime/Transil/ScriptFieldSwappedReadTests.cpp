@@ -96,15 +96,15 @@ TEST_F(SwappedReadTest, AReferenceToAnObjectOfAnotherClassReadsAsNull)
     EXPECT_EQ(read->m_Targets->Length(), 2);
 }
 
-TEST_F(SwappedReadTest, StoredBytesOfBoolsAndColoursAreTakenAsTheyStand)
+TEST_F(SwappedReadTest, StoredBoolBytesReadAsFalseOrTrue)
 {
     Sample* written = MakeSample(nullptr);
     std::vector<UInt8> swapped = WriteSwapped(written, "Sample");
-    // m_Flag is the first byte; a stored 2 stays 2.
-    swapped[0] = 2;
+    // m_Flag is the first byte; a stored 46 reads as true (the field is a bool).
+    swapped[0] = 46;
     Sample* read = Transil::New<Sample>();
     ReadSwapped(read, swapped);
-    EXPECT_EQ(*reinterpret_cast<UInt8*>(&read->m_Flag), 2);
+    EXPECT_EQ(*reinterpret_cast<UInt8*>(&read->m_Flag), 1);
     EXPECT_EQ(read->m_Count, -123456);  // after three bytes of padding
 }
 

@@ -1,10 +1,12 @@
 // Writes a level's GI folder of every kind of file for the systems named on the command line:
-//   GIDataWriter <folder> <seed>:<width>x<height> ... [--damage <seed>.<extension>]
-// Each system's hash derives from its seed (GIDataWriter::MakeHash). --damage cuts that system's file of the
+//   GIDataWriter <folder> <seed>:<width>x<height>[@<x>,<y>,<z>]... ... [--damage <seed>.<extension>]
+// Each system's hash derives from its seed (GIDataWriter::MakeHash); each @x,y,z gives it a sample point of its
+// input workspace there (none without). --damage cuts that system's file of the
 // extension down to its first 8 bytes, a file the readers must refuse.
 #include "Runtime/GI/GIKit/GIDataFiles.h"
 #include "Runtime/GI/TestSupport/GIDataWriter.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +17,9 @@ namespace {
 
 int Usage()
 {
-    fprintf(stderr, "usage: GIDataWriter <folder> <seed>:<width>x<height> ... [--damage <seed>.<extension>]\n");
+    fprintf(
+        stderr,
+        "usage: GIDataWriter <folder> <seed>:<width>x<height>[@<x>,<y>,<z>]... ... [--damage <seed>.<extension>]\n");
     return 2;
 }
 
@@ -24,11 +28,19 @@ bool ParseSystem(const char* text, GIDataWriter::System& system)
     unsigned seed = 0;
     int width = 0;
     int height = 0;
-    char end = 0;
-    if (sscanf(text, "%u:%dx%d%c", &seed, &width, &height, &end) != 3 || width <= 0 || height <= 0 || width > 4096 ||
+    int used = 0;
+    if (sscanf(text, "%u:%dx%d%n", &seed, &width, &height, &used) != 3 || width <= 0 || height <= 0 || width > 4096 ||
         height > 4096)
         return false;
     system = GIDataWriter::MakeSystem(seed, width, height);
+    for (const char* rest = text + used; *rest != 0; rest += used) {
+        float point[3] = {};
+        used = 0;
+        if (sscanf(rest, "@%f,%f,%f%n", &point[0], &point[1], &point[2], &used) != 3 || used == 0 ||
+            !std::isfinite(point[0]) || !std::isfinite(point[1]) || !std::isfinite(point[2]))
+            return false;
+        system.inputPoints.insert(system.inputPoints.end(), point, point + 3);
+    }
     return true;
 }
 
@@ -53,7 +65,7 @@ int main(int argc, char** argv)
         }
         GIDataWriter::System system;
         if (!ParseSystem(argv[i], system)) {
-            fprintf(stderr, "GIDataWriter: '%s' is not <seed>:<width>x<height>\n", argv[i]);
+            fprintf(stderr, "GIDataWriter: '%s' is not <seed>:<width>x<height>[@<x>,<y>,<z>]...\n", argv[i]);
             return 2;
         }
         systems.push_back(system);

@@ -57,6 +57,10 @@ ParticleCallbacks MeadowC::particleEventBirth{};
 ParticleCallbacks MeadowC::particleEventDeath{};
 ParticleCallbacks MeadowC::particleEventCollision{};
 ParticleCallbacks MeadowC::particleEventTime{};
+bool MeadowC::particleEventBirthInitialized = false;
+bool MeadowC::particleEventDeathInitialized = false;
+bool MeadowC::particleEventCollisionInitialized = false;
+bool MeadowC::particleEventTimeInitialized = false;
 
 namespace {
 
@@ -283,6 +287,7 @@ void MeadowC::ResetStatics()
     waitForJobs = false;
     particleEventBirth.m_Delegate = particleEventDeath.m_Delegate = nullptr;
     particleEventCollision.m_Delegate = particleEventTime.m_Delegate = nullptr;
+    CheckEvents();
     s_LoggedMissingManager = false;
     std::lock_guard<std::mutex> lock(s_JobsMutex);
     s_Queued = 0;
@@ -319,6 +324,7 @@ Transil::Enumerator MeadowC::InitializeMeadow()
     }
     if (current == nullptr || !IsLive(current))
         Store(reference, this);
+    CheckEvents();
     random = Transil::New<Transil::Random>();
     TimeReset();
     for (int32_t i = 0; i < particleSystems->get_Count();) {
@@ -350,6 +356,14 @@ bool MeadowC::IsReady()
     return manager != nullptr && manager->isReady;
 }
 
+void MeadowC::CheckEvents()
+{
+    Store(particleEventBirthInitialized, particleEventBirth.Get() != nullptr);
+    Store(particleEventDeathInitialized, particleEventDeath.Get() != nullptr);
+    Store(particleEventCollisionInitialized, particleEventCollision.Get() != nullptr);
+    Store(particleEventTimeInitialized, particleEventTime.Get() != nullptr);
+}
+
 void MeadowC::TimeReset()
 {
     globalDeltaTime = 0.0f;
@@ -377,6 +391,7 @@ void MeadowC::Update()
     if (Load(reference) != this)
         return;
     SetTime();
+    CheckEvents();
     for (int32_t i = 0; manipulators != nullptr && i < manipulators->get_Count(); ++i) {
         if (ManipulatorObjectC* m = manipulators->get_Item(i))
             m->Update();
@@ -637,14 +652,22 @@ void MeadowC::ThreadAggregator()
                 MeadowParticlesC::GlobalManipulatorsOfSystem(s, manager->manipulators);
             },
             true);
-    // The skinning of the skinned sources in a job of its own follows the calculations (its vertices serve the
-    // next frame's).
-    if (hasActiveSkinnedMeshes && skinnedMeshThreadMethod != ThreadMethodComponent::InsideParticleCalculation &&
+    // The skinning of the skinned sources outside the calculations follows them (its vertices serve the next
+    // frame's): one job for every skinned source, or a job per source, each queued by its own object (none while
+    // the object's previous one is pending).
+    if (hasActiveSkinnedMeshes && skinnedMeshThreadMethod == ThreadMethodComponent::OneForAll &&
         Claim(isDoneThreadSkinned))
         QueueFollowingJob(this, isDoneThreadSkinned, [](MeadowC*, MeadowParticlesC* s) {
             if (s->IsSkinnedWorldObjectReady() && s->skinnedWorldObject != nullptr)
                 s->skinnedWorldObject->Update();
         });
+    if (hasActiveSkinnedMeshes && skinnedMeshThreadMethod == ThreadMethodComponent::OnePerSystem) {
+        for (int32_t i = 0; i < count; ++i) {
+            MeadowParticlesC* s = list->get_Item(i);
+            if (s != nullptr && s->IsSkinnedWorldObjectReady() && s->skinnedWorldObject != nullptr)
+                s->skinnedWorldObject->UpdateOnNewThread(s);
+        }
+    }
     if (hasActiveTurbulence && turbulenceThreadMethod == ThreadMethodComponent::OneForAll &&
         Claim(isDoneThreadTurbulence))
         QueueFollowingJob(this, isDoneThreadTurbulence,

@@ -92,13 +92,34 @@ struct MeadowC : VexilEngine::TransilBehaviour {
     static ParticleCallbacks particleEventDeath;
     static ParticleCallbacks particleEventCollision;
     static ParticleCallbacks particleEventTime;
-    static void SendParticleEventBirth(MeadowEventParticle* eventParticle) { particleEventBirth.Raise(eventParticle); }
-    static void SendParticleEventDeath(MeadowEventParticle* eventParticle) { particleEventDeath.Raise(eventParticle); }
+    // Whether each callback had a subscriber when the manager last looked (CheckEvents, at its enabling and each
+    // frame): a send goes to the callback only then, so a subscriber added during a frame hears from the next.
+    static bool particleEventBirthInitialized;
+    static bool particleEventDeathInitialized;
+    static bool particleEventCollisionInitialized;
+    static bool particleEventTimeInitialized;
+    static void CheckEvents();
+    // Any thread.
+    static void SendParticleEventBirth(MeadowEventParticle* eventParticle)
+    {
+        if (Load(particleEventBirthInitialized))
+            particleEventBirth.Raise(eventParticle);
+    }
+    static void SendParticleEventDeath(MeadowEventParticle* eventParticle)
+    {
+        if (Load(particleEventDeathInitialized))
+            particleEventDeath.Raise(eventParticle);
+    }
     static void SendParticleEventCollision(MeadowEventParticle* eventParticle)
     {
-        particleEventCollision.Raise(eventParticle);
+        if (Load(particleEventCollisionInitialized))
+            particleEventCollision.Raise(eventParticle);
     }
-    static void SendParticleEventTime(MeadowEventParticle* eventParticle) { particleEventTime.Raise(eventParticle); }
+    static void SendParticleEventTime(MeadowEventParticle* eventParticle)
+    {
+        if (Load(particleEventTimeInitialized))
+            particleEventTime.Raise(eventParticle);
+    }
 
     void Ctor();
     void OnEnable();

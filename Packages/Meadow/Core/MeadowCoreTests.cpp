@@ -23,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -525,8 +526,9 @@ TEST_F(MeadowCore, AnUnseenSystemPausesAfterASecondAndItsEngineSystemPlaysAgain)
 
 // A stored count decides the memory of every array of the system: beyond the package's bound it is refused with
 // one line, and the system is empty, its stored particles gone with the count (no second line about them). At
-// the bound it is kept. A count asked of a running system is held the same way.
-TEST_F(MeadowCore, ACountBeyondTheBoundEmptiesTheSystemWithOneLine)
+// the bound it is kept. A count asked of a running system beyond the bound is refused with one line too, but the
+// system keeps its count and its living particles, whether a call asked or the count field was set.
+TEST_F(MeadowCore, AStoredCountBeyondTheBoundEmptiesTheSystemAndAnAskedOneIsRefused)
 {
     MakeManager();
     const int32_t bound = MeadowParticlesC::kMaxParticleCount;
@@ -565,18 +567,50 @@ TEST_F(MeadowCore, ACountBeyondTheBoundEmptiesTheSystemWithOneLine)
     EXPECT_EQ(quiet.Stop(), "");
     EXPECT_EQ(atBound->particleCount, bound);
 
-    MeadowParticlesC* running = MakeSystem("Running", 8);
+    MeadowParticlesC* running = MakeSystem("Running", 8, [](MeadowParticlesC* s) {
+        s->sorting = Meadow::SORTINGC::Burst;
+        s->lifetime = 10.0f;
+        s->gravity = Vector3{0.0f, 1.0f, 0.0f};
+    });
     UntilInitialized();
-    Frames(2);
-    LogCapture asked;
-    MeadowParticlesC::SetParticleCount(running, bound + 7);
-    Frames(3);
-    text = asked.Stop();
-    EXPECT_NE(text.find("Meadow particle system 'Running': a particle count of 100007 is more than a system may have"),
-              std::string::npos)
-        << text;
-    EXPECT_EQ(Meadow::Load(running->particleCount), 0);
-    EXPECT_EQ(running->particleCache->Length(), 0);
+    Frames(4);
+    MeadowC::WaitForJobs();
+    const auto living = [&] {
+        int32_t n = 0;
+        for (const auto& record : *running->particleCache)
+            n += record.m_Size > 0.0f && record.m_Position.y > -1000.0f ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(living(), 8);
+    const float heightBefore = (*running->meadowCache->position)[3].y;
+    struct Asked {
+        const char* what;
+        std::function<void()> ask;
+    };
+    for (const Asked& a : {Asked{"a call", [&] { MeadowParticlesC::SetParticleCount(running, bound + 7); }},
+                           Asked{"the count field", [&] { running->particleCount = bound + 7; }}}) {
+        SCOPED_TRACE(a.what);
+        const std::vector<float> births(running->meadowCache->birth->begin(), running->meadowCache->birth->end());
+        LogCapture asked;
+        a.ask();
+        Frames(3);
+        MeadowC::WaitForJobs();
+        text = asked.Stop();
+        const std::string line =
+            "Meadow particle system 'Running': a particle count of 100007 is more than a system "
+            "may have (100000); the system keeps its 8 particles";
+        const size_t at = text.find(line);
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_EQ(text.find(line, at + 1), std::string::npos) << "one line: " << text;
+        EXPECT_EQ(Meadow::Load(running->particleCount), 8);
+        EXPECT_EQ(running->previousParticleCount, 8);
+        ASSERT_EQ(running->particleCache->Length(), 8);
+        ASSERT_EQ(running->meadowCache->position->Length(), 8);
+        EXPECT_EQ(living(), 8) << "the particles live on";
+        EXPECT_EQ(std::vector<float>(running->meadowCache->birth->begin(), running->meadowCache->birth->end()), births)
+            << "not born again: the system was not restarted";
+    }
+    EXPECT_NE((*running->meadowCache->position)[3].y, heightBefore) << "and are calculated still";
 }
 
 }  // namespace
@@ -623,7 +657,9 @@ TEST_F(MeadowCore, RandomStoredSettingsHandTheEngineOnlyFiniteRecords)
 // The fuzz target's seeds (Fuzz/MakeFieldSeeds.py), of one field each, those reaching the property manipulator, the
 // manager's fields and the counts around the bound, and the stored caches: every record stays finite, each seed of
 // one field reaches the field it is named after (its not-a-number is reported under that name, its count is
-// refused), and a stored cache is kept when it fits and rebuilt when an array is short, long or absent.
+// refused), a stored cache is kept when it fits and rebuilt when an array is short, long or absent, and a stored
+// count far past the bound, its arrays "of the count", reaches the check that refuses it (the run reads arrays the
+// input cannot fill as empty, as the engine's stream does, rather than allocating them).
 TEST_F(MeadowCore, EachFieldSeedReachesItsFieldAndHandsTheEngineOnlyFiniteRecords)
 {
     MakeManager();
@@ -652,6 +688,8 @@ TEST_F(MeadowCore, EachFieldSeedReachesItsFieldAndHandsTheEngineOnlyFiniteRecord
             expected = "the stored '" + field + "' is not a finite ";
         else if (oneField && field == "particleCount" && (value == "intmax" || value == "overbound"))
             expected = "the stored 'particleCount' of ";
+        else if (name.rfind("stored-count-", 0) == 0)
+            expected = "the stored 'particleCount' of " + value + " is more than a system may have";
         else if (stored && value != "fitting" && value != "nan")
             expected = "the stored 'particle arrays' do not match";
         const bool keptAsStored =
@@ -852,6 +890,140 @@ TEST_F(MeadowPresets, SystemsAreMadeFromThePrefabWithAStateOfEachImageOrMesh)
     EXPECT_EQ(plain->particleSystemId, MeadowC::particlesQuantity);
     Frames(3);
     EXPECT_EQ(plain->particleCache->Length(), 6);
+}
+
+// The forms of several images and of several meshes. Of images: a state of each image, in order (each named
+// "State 0"), and the records and arrays of the prefab's count, which the count rebuild makes (the records of the
+// largest image are replaced by it in the same call). Of meshes: a state of each mesh, and the records of the
+// largest mesh that has a texture (a mesh past the textures is not counted, a texture past the meshes counts
+// none), handed to the engine by the one main-thread step the form runs (without it the engine would keep its own
+// 6 particles and the ones emitted for the records); each form counts one system made.
+TEST_F(MeadowPresets, SeveralImagesOrMeshesMakeAStateEachAndMeshesTheLargestsRecords)
+{
+    MeadowC* manager = MakeManager();
+    MeadowParticlesC* prefab = MakeSystem("System prefab", 6);
+    m_Resources->GetContainer().insert(
+        {std::string("particle meadow system"),
+         PPtr<::Object>(reinterpret_cast<::Object*>(prefab->get_gameObject()->GetCachedPtr()))});
+    UntilInitialized();
+    auto* read = Transil::Array<VexilEngine::ParticleSystem::Particle>::New(64);
+
+    auto* images = Transil::Array<VexilEngine::Texture2D*>::New(3);
+    const int32_t sides[3] = {2, 3, 1};
+    for (int32_t i = 0; i < 3; ++i)
+        (*images)[i] = Image(sides[i], sides[i], {});
+    int32_t quantity = MeadowC::particlesQuantity;
+    MeadowParticlesC* fromImages = MeadowC::Particle(images);
+    ASSERT_NE(fromImages, nullptr);
+    EXPECT_EQ(MeadowC::particlesQuantity, quantity + 1);
+    EXPECT_TRUE(manager->particleSystems->Contains(fromImages));
+    ASSERT_EQ(fromImages->states->get_Count(), 3);
+    for (int32_t i = 0; i < 3; ++i) {
+        Meadow::ParticleStateC* state = fromImages->states->get_Item(i);
+        EXPECT_EQ(state->stateName->ToUtf8(), "State 0") << i;
+        EXPECT_EQ(state->stateTexture, (*images)[i]) << i;
+        EXPECT_EQ(state->positionLength, sides[i] * sides[i]) << i;
+    }
+    EXPECT_EQ(fromImages->particleCount, 6);
+    EXPECT_EQ(fromImages->particleCache->Length(), 6);
+    Frames(3);
+    ASSERT_NE(fromImages->meadowCache->life, nullptr);
+    EXPECT_EQ(fromImages->meadowCache->life->Length(), 6);
+
+    auto mesh = [this](int32_t n) {
+        auto* vertices = Transil::Array<Vector3>::New(n);
+        for (int32_t v = 0; v < n; ++v)
+            (*vertices)[v] = Vector3{float(v), float(n), 0.0f};
+        auto* made = Transil::New<VexilEngine::Mesh>();
+        made->set_vertices(vertices);
+        return KeepAsset(made);
+    };
+    struct Case {
+        const char* what;
+        std::vector<int32_t> vertices;
+        int32_t textures, records;
+    };
+    for (const Case& c : {Case{"the largest mesh with a texture", {3, 9, 9, 12}, 3, 9},
+                          Case{"textures past the meshes", {12, 3}, 4, 12},
+                          Case{"no texture: no records, the engine cleared", {5}, 0, 0}}) {
+        SCOPED_TRACE(c.what);
+        const int32_t n = int32_t(c.vertices.size());
+        auto* meshes = Transil::Array<VexilEngine::Mesh*>::New(n);
+        for (int32_t i = 0; i < n; ++i)
+            (*meshes)[i] = mesh(c.vertices[size_t(i)]);
+        auto* textures = Transil::Array<VexilEngine::Texture2D*>::New(c.textures);
+        for (int32_t i = 0; i < c.textures; ++i)
+            (*textures)[i] = Image(2, 2, {});
+        quantity = MeadowC::particlesQuantity;
+        MeadowParticlesC* fromMeshes = MeadowC::Particle(meshes, textures);
+        ASSERT_NE(fromMeshes, nullptr);
+        EXPECT_EQ(MeadowC::particlesQuantity, quantity + 1);
+        EXPECT_EQ(fromMeshes->particleCache->Length(), c.records);
+        EXPECT_EQ(fromMeshes->quorvaneParticleSystem->GetParticles(read), c.records) << "the records handed over";
+        ASSERT_EQ(fromMeshes->states->get_Count(), n);
+        for (int32_t j = 0; j < n; ++j) {
+            Meadow::ParticleStateC* state = fromMeshes->states->get_Item(j);
+            EXPECT_EQ(state->stateName->ToUtf8(), "State " + std::to_string(j));
+            EXPECT_EQ(state->positionLength, c.vertices[size_t(j)]) << j;
+            EXPECT_EQ(state->GetPosition(1), (Vector3{1.0f, float(c.vertices[size_t(j)]), 0.0f})) << j;
+        }
+    }
+}
+
+// A system of meshes has a particle per vertex of its largest mesh: its count is its records', so the pass
+// calculates it from the next frames on (its particles born on the active mesh state's vertices) rather than wait
+// for a count that never matches. Without a texture no mesh counts: no particles, and the frames pass quietly.
+TEST_F(MeadowPresets, ASystemOfMeshesCountsItsLargestMeshAndCalculates)
+{
+    MakeManager();
+    MeadowParticlesC* prefab = MakeSystem("System prefab", 6);
+    m_Resources->GetContainer().insert(
+        {std::string("particle meadow system"),
+         PPtr<::Object>(reinterpret_cast<::Object*>(prefab->get_gameObject()->GetCachedPtr()))});
+    UntilInitialized();
+    auto mesh = [this](int32_t n) {
+        auto* vertices = Transil::Array<Vector3>::New(n);
+        for (int32_t v = 0; v < n; ++v)
+            (*vertices)[v] = Vector3{float(v), float(n), 1.0f};
+        auto* made = Transil::New<VexilEngine::Mesh>();
+        made->set_vertices(vertices);
+        return KeepAsset(made);
+    };
+    auto* meshes = Transil::Array<VexilEngine::Mesh*>::New(2);
+    (*meshes)[0] = mesh(3);
+    (*meshes)[1] = mesh(9);
+    auto* textures = Transil::Array<VexilEngine::Texture2D*>::New(2);
+    (*textures)[0] = Image(2, 2, {});
+    (*textures)[1] = Image(2, 2, {});
+    MeadowParticlesC* fromMeshes = MeadowC::Particle(meshes, textures);
+    ASSERT_NE(fromMeshes, nullptr);
+    EXPECT_EQ(fromMeshes->particleCount, 9);
+    EXPECT_EQ(fromMeshes->particleCache->Length(), 9);
+    fromMeshes->source = Meadow::SOURCEC::State;
+    fromMeshes->activeState = 1;
+    fromMeshes->sorting = Meadow::SORTINGC::Burst;
+    fromMeshes->lifetime = 10.0f;
+    m_Systems = {fromMeshes};
+    UntilInitialized();
+    Frames(3);
+    MeadowC::WaitForJobs();
+    EXPECT_EQ(fromMeshes->particleCount, 9);
+    ASSERT_EQ(fromMeshes->particleCache->Length(), 9);
+    ASSERT_NE(fromMeshes->meadowCache->life, nullptr);
+    EXPECT_EQ(fromMeshes->meadowCache->life->Length(), 9);
+    for (int32_t p = 0; p < 9; ++p)
+        EXPECT_EQ((*fromMeshes->particleCache)[p].m_Position, (Vector3{float(p), 9.0f, 1.0f})) << p;
+
+    auto* untextured = Transil::Array<VexilEngine::Mesh*>::New(1);
+    (*untextured)[0] = mesh(5);
+    MeadowParticlesC* none = MeadowC::Particle(untextured, Transil::Array<VexilEngine::Texture2D*>::New(0));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->particleCount, 0);
+    EXPECT_EQ(none->particleCache->Length(), 0);
+    LogCapture quiet;
+    Frames(3);
+    EXPECT_EQ(quiet.Stop(), "");
+    EXPECT_EQ(none->particleCount, 0);
 }
 
 // The dispatch's jobs: a job per group over processor count - 1 groups, a job per system when they are fewer,

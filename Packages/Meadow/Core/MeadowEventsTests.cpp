@@ -184,6 +184,7 @@ TEST_F(MeadowEvents, ADeathOfANonLoopingSystemFiresOnlyInTheFirstLoopAndTheManip
     Seen deaths, manager, tracked;
     Listener(system, EVENTTYPEC::Death, &deaths)->sendToManager = true;
     MeadowC::particleEventDeath += Recorder(&manager);
+    MeadowC::CheckEvents();  // the manager's next frame sees the subscriber
     auto* m = Transil::New<ManipulatorObjectC>();
     m->trackParticles = true;
     m->particleEventDeath += Recorder(&tracked);

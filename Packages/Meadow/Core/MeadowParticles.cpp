@@ -964,6 +964,10 @@ bool MeadowParticlesC::UpdateSystem()
             return false;
         }
     }
+    // A count field set beyond the bound is refused (one line, and the field goes back to the system's count): the
+    // system goes on as it was rather than restart.
+    if (particleCount > kMaxParticleCount)
+        SetParticleCount(thisInstance, particleCount);
     if (particleCount != previousParticleCount) {
         SetParticleCount(thisInstance, particleCount);
         initNearestNeighborSeq = 0;

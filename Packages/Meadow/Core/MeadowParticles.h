@@ -406,8 +406,9 @@ struct MeadowParticlesC : VexilEngine::TransilBehaviour {
     // The largest particle count a system may have. Every array of a system is as long as its count, so a count
     // read from a scene or a snapshot decides the memory the system takes: about 400 bytes a particle, 40 MB here.
     static constexpr int32_t kMaxParticleCount = 100000;
-    // The count every reader of a stored or asked count uses: negative reads as 0; beyond kMaxParticleCount, one
-    // error naming `owner` and what the count is, and 0 (an empty system).
+    // The count every reader of a stored count uses: negative reads as 0; beyond kMaxParticleCount, one error
+    // naming `owner` and what the count is, and 0 (an empty system). A count asked of a system (SetParticleCount)
+    // beyond the bound is refused instead: one error, and the system keeps its count and particles.
     static int32_t HeldParticleCount(int32_t count, const std::string& owner, const char* what);
 
     // The dispatch (a system claimed by the caller is calculated by the job queued here).

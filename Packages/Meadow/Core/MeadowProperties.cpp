@@ -61,9 +61,14 @@ bool NeedsSorting(ManipulatorPropertyC* prop, Transil::Array<Vector3>* vertices)
            prop->previousTargetSorting != prop->targetSorting;
 }
 
+// Whether a record that could not initialize for want of a mesh can now: a skinned record whose renderer has
+// since been given its mesh. A mesh target's record is built again for another object only.
+bool MeshArrived(WorldObject*) { return false; }
+bool MeshArrived(SkinnedWorldObject* record) { return record->MeshArrived(); }
+
 // The record of a mesh target's game object, built again by `make` for an object other than the one it was built
-// for (a record built for its object that could not initialize, for want of a mesh, is not built again every
-// frame: its build logged why once). Null while the record has no live game object.
+// for, and for its own object once the mesh it lacked has arrived (not every frame while it lacks one: the build
+// logged why once). Null while the record has no live game object.
 template <class Record, class Make>
 Record* TargetRecord(Record*& record, Make make)
 {
@@ -72,7 +77,7 @@ Record* TargetRecord(Record*& record, Make make)
     VexilEngine::GameObject* object = record->gameObject;
     if (!IsLive(object))
         return nullptr;
-    if (object->GetInstanceID() != record->cachedId)
+    if (object->GetInstanceID() != record->cachedId || MeshArrived(record))
         record = make(object->get_transform());
     return record;
 }

@@ -111,6 +111,43 @@ void MeadowParticlesC::GetPosition(SkinnedWorldObject* object, bool updateNormal
     MeadowC::RunAsync(nullptr, [object] { object->Update(); });
 }
 
+void SkinnedWorldObject::UpdateOnNewThread(MeadowParticlesC* owner)
+{
+    if (!Claim(isDoneThread))
+        return;
+    SkinnedWorldObject* self = this;
+    if (owner == nullptr) {
+        MeadowC::RunAsync(nullptr, [self] {
+            if (!Load(self->isDoneThread))
+                self->Update();
+        });
+        return;
+    }
+    // The ticket is taken here, on the main thread after the frame's calculations were claimed: the job's turn
+    // comes after the calculation that reads these vertices, as with 0 workers.
+    const int32_t ticket = owner->TakeJobTicket();
+    MeadowC::RunAsync(owner, [self, owner, ticket] {
+        struct Done {
+            SkinnedWorldObject* self;
+            ~Done() { Store(self->isDoneThread, true); }  // a job that raises leaves the object to skin again
+        } done{self};
+        MeadowParticlesC::JobTurn turn(owner, ticket);
+        if (!Load(self->isDoneThread))
+            self->Update();
+    });
+}
+
+bool SkinnedWorldObject::MeshArrived()
+{
+    if (initialized || !IsLive(transform))
+        return false;
+    VexilEngine::SkinnedMeshRenderer* found =
+        IsLive(renderer) && IsLive(renderer->get_sharedMesh())
+            ? renderer
+            : transform->GetComponentInChildren<VexilEngine::SkinnedMeshRenderer>();
+    return IsLive(found) && IsLive(found->get_sharedMesh());
+}
+
 void MeadowParticlesC::GetPosition(Transil::Array<Vector3>*& positions, WorldObject* object)
 {
     if (VexilEngine::Mesh* mesh = SharedMesh(object))
@@ -258,8 +295,11 @@ bool MeadowParticlesC::PrepareSource()
     case SOURCEC::SkinnedWorldObject: {
         if (skinnedWorldObject == nullptr)
             return false;
+        // Built again for another object, and for its own once its renderer has the mesh it lacked (a record that
+        // found none logged so once: it is not built again every frame).
         if (IsLive(skinnedWorldObject->gameObject) &&
-            skinnedWorldObject->gameObject->GetInstanceID() != skinnedWorldObject->cachedId)
+            (skinnedWorldObject->gameObject->GetInstanceID() != skinnedWorldObject->cachedId ||
+             skinnedWorldObject->MeshArrived()))
             skinnedWorldObject = NewSkinnedWorldObject(skinnedWorldObject->gameObject->get_transform(),
                                                        skinnedWorldObject->downResolution);
         skinnedWorldObjectReady = IsLive(skinnedWorldObject->gameObject) && IsLive(skinnedWorldObject->mesh) &&

@@ -21,6 +21,8 @@ namespace Meadow {
 
 enum class BRUSHDETAILC : int32_t { Perfect = 0, High = 1, Medium = 2, Low = 3 };
 
+struct MeadowParticlesC;
+
 using PointArray = Transil::Array<VexilEngine::Vector3>*;
 using ColorArray = Transil::Array<VexilEngine::Color32>*;
 
@@ -166,6 +168,14 @@ struct SkinnedWorldObject : WorldObjectBaseC {
     // Any thread: the vertices skinned from the bone matrices (a bone index outside the bones counts as weight 0;
     // arrays of different lengths use the shortest).
     void Update();
+    // Main thread: the skinning as a job of its own on the pool, none while one is pending (isDoneThread clear);
+    // the job skins unless isDoneThread was set meanwhile. With its system, the job takes its turn on the system
+    // as the jobs that follow a calculation do (after the frame's calculation, holding the system's claim), so
+    // its vertices serve the next frame's pass whatever the number of workers.
+    void UpdateOnNewThread(MeadowParticlesC* owner = nullptr);
+    // Main thread: a record built while its renderer had no mesh, whose renderer (or the first skinned mesh
+    // renderer under its transform now) has one: built again, it becomes the source or target it was meant to be.
+    bool MeshArrived();
     SkinnedWorldObject* Clone();
 };
 

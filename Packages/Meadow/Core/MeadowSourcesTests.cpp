@@ -11,6 +11,8 @@
 
 #include "Platform/Transil/String.h"
 
+#include "TestSupport/LogCapture.h"
+
 #include <functional>
 #include <vector>
 
@@ -232,6 +234,68 @@ TEST_F(MeadowSources, AVertexOfBoneZeroFollowsTheBoneTimesItsBindPose)
     Frames(3);
     MeadowC::WaitForJobs();
     EXPECT_EQ((*system->meadowCache->targetPosition)[10], (*object->vertices)[40]);
+}
+
+// A skinned mesh renderer that had no mesh when its record was built logs so once and is not built again every
+// frame; once the renderer has its mesh, the record is built again and the renderer becomes what it was meant to
+// be: a property's skinned target (its vertices skinned by the bone) and a system's skinned source.
+TEST_F(MeadowSources, ASkinnedRendererGivenItsMeshLaterBecomesTheTargetAndTheSource)
+{
+    MakeManager();
+    VexilEngine::GameObject* bone = MakeObject("Bone");
+    bone->get_transform()->set_position(Vector3{0, 3, 0});
+    auto* bones = Transil::Array<VexilEngine::Transform*>::New(1);
+    (*bones)[0] = bone->get_transform();
+    const auto body = [&](const char* name) {
+        VexilEngine::GameObject* object = MakeObject(name);
+        object->AddComponent<VexilEngine::SkinnedMeshRenderer>()->set_bones(bones);
+        return object;
+    };
+    VexilEngine::GameObject* targetBody = body("Target body");
+    VexilEngine::GameObject* sourceBody = body("Source body");
+    auto* prop = Transil::New<Meadow::ManipulatorPropertyC>();
+    prop->type = Meadow::MANIPULATORPROPERTYTYPEC::SkinnedMeshTarget;
+    prop->SetSkinnedMeshTarget(targetBody);
+    const std::string noMesh = "No mesh could be found in the assigned Skinned World Object.";
+    LogCapture log;
+    MeadowParticlesC* system = MakeSystem("Skinned later", 8, [&](MeadowParticlesC* s) {
+        s->source = SOURCEC::SkinnedWorldObject;
+        s->skinnedWorldObject = MeadowParticlesC::NewSkinnedWorldObject(sourceBody->get_transform());
+        s->sorting = Meadow::SORTINGC::Burst;
+        s->lifetime = 10.0f;
+    });
+    UntilInitialized();
+    for (int frame = 0; frame < 5; ++frame) {
+        prop->Update();
+        Frame();
+    }
+    MeadowC::WaitForJobs();
+    std::string text = log.Stop();
+    EXPECT_EQ(LogCapture::CountOccurrences(text, noMesh), 2) << "a line for each record, once: " << text;
+    EXPECT_FALSE(prop->skinnedMeshTarget->initialized);
+    EXPECT_EQ(prop->TargetVertices(), nullptr);
+    EXPECT_FALSE(system->skinnedWorldObjectReady);
+    EXPECT_FALSE(system->skinnedWorldObject->initialized);
+
+    LogCapture later;
+    VexilEngine::Mesh* mesh = KeepAsset(SkinnedMesh(4));
+    targetBody->GetComponent<VexilEngine::SkinnedMeshRenderer>()->set_sharedMesh(mesh);
+    sourceBody->GetComponent<VexilEngine::SkinnedMeshRenderer>()->set_sharedMesh(mesh);
+    for (int frame = 0; frame < 4; ++frame) {
+        prop->Update();
+        Frame();
+    }
+    MeadowC::WaitForJobs();
+    EXPECT_EQ(later.Stop().find(noMesh), std::string::npos);
+    Matrix4x4 m = bone->get_transform()->get_localToWorldMatrix() * (*mesh->get_bindposes())[0];
+    ASSERT_TRUE(prop->skinnedMeshTarget->initialized);
+    ASSERT_NE(prop->TargetVertices(), nullptr);
+    EXPECT_EQ((*prop->TargetVertices())[2], m.MultiplyPoint3x4(Vector3{2, 0, 0}));
+    EXPECT_EQ(prop->targetSortingList->Length(), 4);
+    ASSERT_TRUE(system->skinnedWorldObject->initialized);
+    EXPECT_TRUE(system->skinnedWorldObjectReady);
+    EXPECT_EQ((*system->meadowCache->targetPosition)[6], m.MultiplyPoint3x4(Vector3{2, 0, 0}))
+        << "particle 6 on vertex 2";
 }
 
 TEST_F(MeadowSources, ThePassBirthsParticlesOnTheActiveStateAndOnPaintedPoints)

@@ -136,6 +136,100 @@ TEST_F(MeadowThreads, OneSeededSceneGivesTheSameRecordsOnZeroOneAndSevenWorkers)
     EXPECT_EQ(sums[0], sums[2]);
 }
 
+// Skinned sources skinned outside their calculations, in one job for every source or in a job per source: a bone
+// that moves every frame gives the same particles on either method and on 0 and 3 workers, each frame's skinning
+// uses that frame's bones, and the dispatch queues one skinning job a frame, or one per skinned source (none for
+// a source whose previous job is still pending, none for the system that has no skinned source).
+TEST_F(MeadowThreads, SkinnedSourcesGiveTheSameParticlesFromOneJobOrAJobEach)
+{
+    using Meadow::ThreadMethodComponent;
+    using VexilEngine::Matrix4x4;
+    using VexilEngine::Quaternion;
+    auto run = [this](int32_t workers, ThreadMethodComponent method) {
+        Restart(workers);
+        Transil::SeedScriptRandomSource(5);
+        MeadowC* manager = MakeManager();
+        manager->threadMethod = ThreadMethod::OnePerSystem;
+        manager->skinnedMeshThreadMethod = method;
+        VexilEngine::GameObject* bone = MakeObject("Bone");
+        auto* bones = Transil::Array<VexilEngine::Transform*>::New(1);
+        (*bones)[0] = bone->get_transform();
+        // Twelve vertices along x bound to the bone, its bind pose a step down.
+        auto* vertices = Transil::Array<Vector3>::New(12);
+        auto* weights = Transil::Array<VexilEngine::BoneWeight>::New(12);
+        for (int32_t i = 0; i < 12; ++i) {
+            (*vertices)[i] = Vector3{float(i), 0.0f, 0.0f};
+            (*weights)[i].set_weight0(1.0f);
+        }
+        auto* mesh = Transil::New<VexilEngine::Mesh>();
+        mesh->set_vertices(vertices);
+        mesh->set_boneWeights(weights);
+        auto* poses = Transil::Array<Matrix4x4>::New(1);
+        (*poses)[0] = Matrix4x4::TRS(Vector3{0, -1, 0}, Quaternion::get_identity(), Vector3{1, 1, 1});
+        mesh->set_bindposes(poses);
+        KeepAsset(mesh);
+        std::vector<MeadowParticlesC*> skinned;
+        for (int32_t i = 0; i < 3; ++i) {
+            VexilEngine::GameObject* body = MakeObject(("Body " + std::to_string(i)).c_str());
+            auto* skin = body->AddComponent<VexilEngine::SkinnedMeshRenderer>();
+            skin->set_sharedMesh(mesh);
+            skin->set_bones(bones);
+            skinned.push_back(
+                MakeSystem(("Skinned " + std::to_string(i)).c_str(), 24 + 8 * i, [&](MeadowParticlesC* s) {
+                    s->source = Meadow::SOURCEC::SkinnedWorldObject;
+                    s->skinnedWorldObject = MeadowParticlesC::NewSkinnedWorldObject(body->get_transform(), 1 + i);
+                    s->sorting = SORTINGC::Scrambled;
+                    s->lifetime = 0.25f;
+                    s->gravity = Vector3{0.0f, 2.0f, 0.0f};
+                }));
+        }
+        MeadowParticlesC* plain = MakeSystem("Plain", 16, [](MeadowParticlesC* s) { s->lifetime = 0.5f; });
+        UntilInitialized();
+        std::vector<int32_t> jobs;
+        for (int32_t frame = 0; frame < 90; ++frame) {
+            bone->get_transform()->set_position(Vector3{0.05f * float(frame), 3.0f, 0.0f});
+            bone->get_transform()->set_rotation(Quaternion::Euler(0.0f, 0.0f, 4.0f * float(frame)));
+            const int32_t before = MeadowC::QueuedJobs();
+            Frame();
+            MeadowC::WaitForJobs();
+            jobs.push_back(MeadowC::QueuedJobs() - before);
+        }
+        // The last frame's skinning read the last frame's bone.
+        Matrix4x4 m = bone->get_transform()->get_localToWorldMatrix() * (*poses)[0];
+        for (MeadowParticlesC* s : skinned) {
+            SCOPED_TRACE(s->Describe());
+            EXPECT_TRUE(Meadow::Load(s->skinnedWorldObject->isDoneThread));
+            EXPECT_EQ((*s->skinnedWorldObject->vertices)[7], m.MultiplyPoint3x4(Vector3{7, 0, 0}));
+        }
+        // Once every system calculates each frame: a calculation job per system, and the skinning jobs.
+        const int32_t skinningJobs = method == ThreadMethodComponent::OneForAll ? 1 : 3;
+        for (int32_t frame = 60; frame < 90; ++frame)
+            EXPECT_EQ(jobs[size_t(frame)], 4 + skinningJobs) << "frame " << frame;
+        // A source whose previous job is pending (its flag clear) is given no other.
+        if (method == ThreadMethodComponent::OnePerSystem) {
+            Meadow::Store(skinned[1]->skinnedWorldObject->isDoneThread, false);
+            const int32_t before = MeadowC::QueuedJobs();
+            skinned[1]->skinnedWorldObject->UpdateOnNewThread(skinned[1]);
+            EXPECT_EQ(MeadowC::QueuedJobs(), before);
+            Meadow::Store(skinned[1]->skinnedWorldObject->isDoneThread, true);
+        }
+        uint64_t sum = Checksum(plain);
+        int32_t live = 0;
+        for (MeadowParticlesC* s : skinned) {
+            sum = sum * 31 + Checksum(s);
+            for (const auto& record : *s->particleCache)
+                live += record.m_Size > 0.0f && record.m_Position.y > -1000.0f ? 1 : 0;
+        }
+        EXPECT_GT(live, 40) << "the skinned particles live";
+        Transil::UnseedScriptRandomSource();
+        return sum;
+    };
+    const uint64_t oneForAll = run(0, ThreadMethodComponent::OneForAll);
+    EXPECT_EQ(run(0, ThreadMethodComponent::OnePerSystem), oneForAll);
+    EXPECT_EQ(run(3, ThreadMethodComponent::OnePerSystem), oneForAll);
+    EXPECT_EQ(run(3, ThreadMethodComponent::OneForAll), oneForAll);
+}
+
 // A large system keeps its lifetime colours in a table that only the main thread checks against the gradient's
 // keys: on workers, and after the keys change, its records are those of 0 workers and of the gradient itself.
 TEST_F(MeadowThreads, ALargeSystemsColourTableServesItsPassesOnWorkers)

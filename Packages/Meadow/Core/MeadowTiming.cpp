@@ -2,12 +2,17 @@
 // the scatter offsets, and the redraws of a random setting for every particle.
 #include "Packages/Meadow/Core/Meadow.h"
 
+#include "Runtime/ScriptingAPI/ApplicationClasses.h"
+
 #include "Platform/Transil/Monitor.h"
+#include "Platform/Transil/String.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+using Transil::String;
+using VexilEngine::Debug;
 using VexilEngine::Vector3;
 
 namespace Meadow {
@@ -56,8 +61,20 @@ void MeadowParticlesC::SetParticleCount(MeadowParticlesC* system, int32_t amount
 {
     if (system == nullptr || Load(system->isSettingParticleCount))
         return;
+    if (amount > kMaxParticleCount) {
+        // Refused, not held: the system has particles the caller did not ask to lose. A count field set beyond the
+        // bound goes back to the count the arrays have, so the next frame's step does not ask (and log) again.
+        Debug::LogError(String::New(("Meadow particle system '" + system->Describe() + "': a particle count of " +
+                                     std::to_string(amount) + " is more than a system may have (" +
+                                     std::to_string(kMaxParticleCount) + "); the system keeps its " +
+                                     std::to_string(system->previousParticleCount) + " particles")
+                                        .c_str()));
+        if (Load(system->particleCount) > kMaxParticleCount)
+            Store(system->particleCount, system->previousParticleCount);
+        return;
+    }
     MeadowC::Settle();
-    amount = HeldParticleCount(amount, "Meadow particle system '" + system->Describe() + "'", "a particle count");
+    amount = std::max(amount, 0);
     {
         Transil::Lock lock(system);
         if (system->internalRandom01 == nullptr)

@@ -3,8 +3,8 @@
 # MeadowFieldsRun.h reads, at each of its extremes, the rest those of a living system (BASE), and seeds of that
 # system that reach the property manipulator's kinds, mesh targets and turbulences, the manager's stored fields and
 # counts around the package's bound, and that system stored with its particles (Seeds/stored-*: a cache that fits,
-# short, long or absent arrays, numbers that are not finite). The layout below is the run's, in its order; change
-# both together.
+# short, long or absent arrays, numbers that are not finite, a count far past the bound). The layout below is the
+# run's, in its order; change both together.
 import math
 import os
 import struct
@@ -232,6 +232,12 @@ def stored_seeds():
     seeds = {}
     for label, (length_of, number) in shapes.items():
         seeds["stored-" + label] = encode(values, {"stored": stored_cache(n, length_of, number)})
+    # A count far past the bound whose arrays are "of the count", with the elements of n particles after them: the
+    # run reads such an array as empty (the input cannot fill it) and the checks refuse the count. It once made the
+    # run allocate the count's records (36 GB) before the checks were reached.
+    count = 436207617
+    seeds["stored-count-%d" % count] = encode(dict(values, particleCount=count),
+                                              {"stored": stored_cache(n, lambda name: n, lambda v: v)})
     return seeds
 
 

@@ -2,10 +2,11 @@
 // The stored-settings run of the fuzz target (MeadowSystemFieldsFuzzer.cpp), shared with its test: the input bytes
 // become a system's stored settings (counts and enumerations as 32-bit integers, numbers as their raw bits, flags
 // as bytes; when a flag says so, a stored cache: the engine records and every array, each absent, of the count or
-// of another length, its elements raw), the stored-setting checks read them (a flag sorts the mesh targets' vertices
-// as a live target's update would), then the enabling's start (the count rebuild, or the stored particles kept),
-// the lifetime timing and five frames of the calculation pass run (the caller sets 0 workers and a ready manager).
-// False when a record handed to the engine holds a non-finite number.
+// of another length, its elements raw, one the rest of the input cannot fill read as empty), the stored-setting
+// checks read them (a flag sorts the mesh targets' vertices as a live target's update would), then the enabling's
+// start (the count rebuild, or the stored particles kept), the lifetime timing and five frames of the calculation
+// pass run (the caller sets 0 workers and a ready manager). False when a record handed to the engine holds a
+// non-finite number.
 #include "Packages/Meadow/Core/Meadow.h"
 #include "Packages/Meadow/Core/MeadowManipulators.h"
 #include "Packages/Meadow/Core/MeadowSources.h"
@@ -44,16 +45,33 @@ struct Bytes {
     }
     bool Flag() { return (Next<uint8_t>() & 1) != 0; }
     VexilEngine::Vector3 Vector() { return VexilEngine::Vector3{Next<float>(), Next<float>(), Next<float>()}; }
+    size_t Left() const { return at < size ? size - at : 0; }
 };
 
-// A stored array: absent, of the count or of a length of its own, its elements from the input.
+// The input bytes one element of a stored array takes.
+template <class T>
+constexpr size_t StoredElementBytes()
+{
+    if constexpr (std::is_same_v<T, bool>)
+        return 1;
+    else if constexpr (std::is_same_v<T, VexilEngine::Vector3>)
+        return 3 * sizeof(float);
+    else
+        return sizeof(T);
+}
+
+// A stored array: absent, of the count or of a length of its own, its elements from the input. One longer than
+// the rest of the input can fill reads as empty, as the engine's stream reads a stored array whose elements cannot
+// fit in the bytes left: a stored count far past the package's bound then costs the run no memory before the
+// checks refuse it.
 template <class T>
 Transil::Array<T>* StoredArray(Bytes& in, int32_t count)
 {
     const uint8_t shape = in.Next<uint8_t>();
     if (shape == 0)
         return nullptr;
-    const int32_t length = shape == 1 ? std::max(count, 0) : int32_t(shape) - 2;
+    const int32_t wanted = shape == 1 ? std::max(count, 0) : int32_t(shape) - 2;
+    const int32_t length = size_t(wanted) <= in.Left() / StoredElementBytes<T>() ? wanted : 0;
     Transil::Array<T>* array = Transil::Array<T>::New(length);
     for (int32_t i = 0; i < length; ++i) {
         if constexpr (std::is_same_v<T, bool>)

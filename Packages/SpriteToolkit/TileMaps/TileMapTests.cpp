@@ -11,6 +11,8 @@
 #include "Platform/Transil/String.h"
 
 #include <climits>
+#include <string>
+#include <vector>
 
 namespace TileMapTestsFile {
 
@@ -391,6 +393,114 @@ TEST_F(TileMapTest, PrefabInstancesAreNumberedAndOrphansMoveUnderPrefabs)
     ASSERT_TRUE(Alive(map->prefabsRoot));
     EXPECT_EQ(second->get_transform()->get_parent(), map->prefabsRoot->get_transform());
     EXPECT_EQ(map->GetTilePrefabsListCount(), 1);
+}
+
+// The list holds the instances of the chunks a build processed, and only those: a build of one dirty chunk lists its
+// cells (the one it had again, a new one for the new cell) and drops the other chunk's instance from the list while
+// it stays in the scene; a build with no chunk dirty lists none. The next forced build destroys every instance left
+// under the chunks and makes new ones for all the cells.
+TEST_F(TileMapTest, ABuildListsOnlyTheInstancesOfTheChunksItProcessed)
+{
+    sk2dTileMap* map = MakeMap(8, 8, 4);
+    GameObject* coin = MakeObject("Coin");
+    map->data->tilePrefabs = ArrayOf<GameObject*>({nullptr, nullptr, coin});
+    map->SetTile(1, 1, 0, 2);  // chunk (0, 0)
+    map->SetTile(5, 6, 0, 2);  // chunk (1, 1)
+    map->ForceBuild();
+    const auto listed = [map] {
+        std::vector<std::string> items;
+        for (int32_t i = 0; i < map->GetTilePrefabsListCount(); ++i) {
+            int32_t x, y, layer;
+            GameObject* instance = nullptr;
+            map->GetTilePrefabsListItem(i, x, y, layer, instance);
+            items.push_back(std::to_string(x) + "," + std::to_string(y) + " " +
+                            Transil::String::ToUtf8(instance->get_name()));
+        }
+        return items;
+    };
+    const auto instanceAt = [map](int32_t cell) {
+        int32_t x, y, layer;
+        GameObject* instance = nullptr;
+        map->GetTilePrefabsListItem(cell, x, y, layer, instance);
+        return instance;
+    };
+    ASSERT_EQ(listed(), (std::vector<std::string>{"1,1 Coin 1", "5,6 Coin 2"}));
+    GameObject* first = instanceAt(0);
+    GameObject* second = instanceAt(1);
+
+    map->SetTile(6, 6, 0, 2);  // only chunk (1, 1) is dirty
+    map->Build();
+    ASSERT_EQ(listed(), (std::vector<std::string>{"5,6 Coin 2", "6,6 Coin 2"}));
+    EXPECT_EQ(instanceAt(0), second);  // found through the list, not made again
+    GameObject* third = instanceAt(1);
+
+    map->Build();  // nothing dirty
+    EXPECT_EQ(map->GetTilePrefabsListCount(), 0);
+    const auto chunk = [map](int32_t cx, int32_t cy) {
+        return (*map->layers)[0]->GetChunk(cx, cy)->gameObject->get_transform();
+    };
+    for (GameObject* instance : {first, second, third})
+        ASSERT_TRUE(Alive(instance));
+    EXPECT_EQ(first->get_transform()->get_parent(), chunk(0, 0));
+    EXPECT_EQ(second->get_transform()->get_parent(), chunk(1, 1));
+    EXPECT_EQ(third->get_transform()->get_parent(), chunk(1, 1));
+
+    map->ForceBuild();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"1,1 Coin 1", "5,6 Coin 2", "6,6 Coin 3"}));
+    for (GameObject* instance : {first, second, third})
+        EXPECT_FALSE(Alive(instance));
+}
+
+// An instance stands on its cell in its chunk: (x, y) of the cell within the chunk times the tile size, on an
+// isometric map half a tile further along x on the map's odd rows (the row's parity in the whole map, not in the
+// chunk: the chunks here are 3 cells high), and with the tile's prefab offset, plus the prefab's own position.
+TEST_F(TileMapTest, InstancesStandOnTheirCellsWithTheIsometricShiftAndThePrefabOffset)
+{
+    // In the order listed (chunk rows, then columns): cells (1, 1), (2, 3) and (4, 4), at (1, 1), (2, 0) and (1, 1)
+    // in their chunks, on rows odd, odd and even.
+    const int32_t cells[3][2] = {{1, 1}, {2, 3}, {4, 4}};
+    struct Case {
+        const char* name;
+        TileType type;
+        bool offset;
+        Vector3 expected[3];
+    };
+    // Tiles of 2 x 3; the prefab stands at (0.25, -0.5, 1).
+    const Case cases[] = {
+        {"rectangular", TileType::Rectangular, false, {{2, 3, 0}, {4, 0, 0}, {2, 3, 0}}},
+        {"isometric", TileType::Isometric, false, {{3, 3, 0}, {5, 0, 0}, {2, 3, 0}}},
+        {"rectangular, offset", TileType::Rectangular, true, {{2.25f, 2.5f, 1}, {4.25f, -0.5f, 1}, {2.25f, 2.5f, 1}}},
+        {"isometric, offset", TileType::Isometric, true, {{3.25f, 2.5f, 1}, {5.25f, -0.5f, 1}, {2.25f, 2.5f, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sk2dTileMapData* data = MakeData();
+        data->tileSize = Vector3{2, 3, 0};
+        data->tileType = c.type;
+        GameObject* coin = MakeObject("Coin");
+        coin->get_transform()->set_position({0.25f, -0.5f, 1.0f});
+        data->tilePrefabs = ArrayOf<GameObject*>({nullptr, nullptr, coin});
+        (*data->GetOrCreateTileInfo(3))[2]->enablePrefabOffset = c.offset;
+        sk2dTileMap* map = MakeMap(6, 6, 3, data);
+        for (const auto& cell : cells)
+            map->SetTile(cell[0], cell[1], 0, 2);
+        map->ForceBuild();
+        ASSERT_EQ(map->GetTilePrefabsListCount(), 3);
+        for (int32_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            int32_t x, y, layer;
+            GameObject* instance = nullptr;
+            map->GetTilePrefabsListItem(i, x, y, layer, instance);
+            EXPECT_EQ(x, cells[i][0]);
+            EXPECT_EQ(y, cells[i][1]);
+            const Vector3 position = instance->get_transform()->get_localPosition();
+            EXPECT_FLOAT_EQ(position.x, c.expected[i].x);
+            EXPECT_FLOAT_EQ(position.y, c.expected[i].y);
+            EXPECT_FLOAT_EQ(position.z, c.expected[i].z);
+            EXPECT_EQ(instance->get_transform()->get_parent(),
+                      (*map->layers)[0]->GetChunk(cells[i][0] / 3, cells[i][1] / 3)->gameObject->get_transform());
+        }
+    }
 }
 
 TEST_F(TileMapTest, AChunkSizeBelowOneRefusesTheBuildLoggedOnce)

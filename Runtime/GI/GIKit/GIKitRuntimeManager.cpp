@@ -504,7 +504,7 @@ bool GIKitRuntimeManager::ApplySystemChanges(const GIObjectChanges& changes)
             m_DataHashByGuid.erase(guid);
             m_SystemsByGuid.erase(guid);
         }
-        gikit::CpuSystem* system = manager->AllocateSystem(data->systemCore);
+        gikit::CpuSystem* system = manager->AllocateSystem(data->systemCore, data->inputWorkspace);
         if (!system) {
             VEXIL_ERROR("Error adding system: Failed to allocate system.");
             succeeded = false;

@@ -18,11 +18,9 @@ float GIGammaToLinear(float c)
 const gikit::FalloffTable* GetGIFalloffTable()
 {
     static const gikit::FalloffTable table = [] {
-        static const float distances[13] = {0.681385f, 0.534522f, 0.443203f, 0.377964f, 0.327327f, 0.285714f, 0.25f,
-                                            0.218218f, 0.188982f, 0.161165f, 0.133631f, 0.104828f, 0.071429f};
         gikit::FalloffTable made{{0.0f, 0.0f}, {}};
         for (int i = 0; i < 13; ++i)
-            made.samples[i] = LightAttenuationNormalized(distances[i] * distances[i]);
+            made.samples[i] = LightAttenuationNormalized(gikit::kFalloffDistances[i] * gikit::kFalloffDistances[i]);
         return made;
     }();
     return &table;

@@ -58,6 +58,9 @@ System MakeSystem(uint32_t seed, int32_t outputWidth, int32_t outputHeight, int3
 
 std::vector<uint8_t> InputWorkspaceFile(const System& system)
 {
+    if (!system.inputPoints.empty())
+        return FromBuffer(gikit::WriteInputWorkspace(system.description.guid, int32_t(system.inputPoints.size() / 3),
+                                                     system.inputPoints.data()));
     return FromBuffer(gikit::WriteInputWorkspace(system.description.guid, system.description.inputPointCount));
 }
 

@@ -12,6 +12,9 @@ namespace GIDataWriter {
 struct System {
     Hash128 hash;
     gikit::SystemDescription description;
+    // The input workspace's sample points, x, y, z each; empty: description.inputPointCount of them at the kit
+    // writer's own places.
+    std::vector<float> inputPoints;
 };
 
 struct ProbeSet {

@@ -134,6 +134,10 @@ GfxDeviceGLES::~GfxDeviceGLES()
         if (entry.second.owned && entry.second.name != 0)
             g_GL.glDeleteFramebuffers(1, &entry.second.name);
     m_FramebufferCache.clear();
+    for (const FrameFence& entry : m_FrameFences)
+        if (entry.sync != nullptr)
+            g_GLSync.glDeleteSync(static_cast<GLsync>(entry.sync));
+    m_FrameFences.clear();
     DestroyDeviceHookGLES();
 }
 
@@ -568,6 +572,47 @@ void GfxDeviceGLES::PresentFrame()
     // this itself, but one that only counts (an offscreen or virtual screen) does not, and the frames would
     // queue in the driver without end, each keeping the buffers it drew from.
     g_GL.glFlush();
+    // Nor does such a present wait for the GPU: while the GPU is slower than the loop, the flushed frames would
+    // still pile up in its queue. The loop may run one frame ahead of the GPU, no more.
+    if (const size_t frames = GetGfxFramesInFlightLimit(); frames > 0)
+        m_FramePacer.EndFrame(*this, frames);
+}
+
+UInt32 GfxDeviceGLES::InsertFrameFence()
+{
+    if (++m_LastFrameFence == 0)
+        ++m_LastFrameFence;
+    void* sync = nullptr;
+    if (g_GLSync.glFenceSync != nullptr && g_GLSync.glClientWaitSync != nullptr && g_GLSync.glDeleteSync != nullptr)
+        sync = g_GLSync.glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    m_FrameFences.push_back(FrameFence{m_LastFrameFence, sync});
+    return m_LastFrameFence;
+}
+
+void GfxDeviceGLES::WaitOnFrameFence(UInt32 fence)
+{
+    auto found = m_FrameFences.begin();
+    while (found != m_FrameFences.end() && found->fence != fence)
+        ++found;
+    if (found == m_FrameFences.end())
+        return;  // passed already, or not this device's
+    if (found->sync != nullptr) {
+        // The first wait flushes what precedes the fence; a wait that times out waits again. Only a failed wait
+        // (a sync GL no longer knows, which it reports) stops waiting.
+        GLbitfield flags = GL_SYNC_FLUSH_COMMANDS_BIT;
+        constexpr GLuint64 kWaitNanoseconds = 100000000;
+        while (g_GLSync.glClientWaitSync(static_cast<GLsync>(found->sync), flags, kWaitNanoseconds) ==
+               GL_TIMEOUT_EXPIRED)
+            flags = 0;
+    } else {
+        g_GL.glFinish();
+    }
+    // The GPU passes fences in order: the older ones are passed too.
+    const auto end = std::next(found);
+    for (auto entry = m_FrameFences.begin(); entry != end; ++entry)
+        if (entry->sync != nullptr)
+            g_GLSync.glDeleteSync(static_cast<GLsync>(entry->sync));
+    m_FrameFences.erase(m_FrameFences.begin(), end);
 }
 
 bool GfxDeviceGLES::IsValidState() { return IsDeviceStateValidGLES(); }
@@ -601,6 +646,8 @@ void GfxDeviceGLES::ReleaseResourcesForLostContext()
     ClearFFPCaches(true);
     m_FramebufferCache.clear();
     m_FramebufferCache[m_BackBufferSetup] = CachedFramebuffer{0, false};
+    m_FrameFences.clear();  // the syncs went with the context
+    m_FramePacer.Reset();
     MakeSetupPending(m_BackBufferSetup);
     InvalidateState();
 }

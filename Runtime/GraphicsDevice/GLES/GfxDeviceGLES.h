@@ -5,15 +5,17 @@
 #include "Runtime/GraphicsDevice/GLES/BuffersGLES.h"
 #include "Runtime/GraphicsDevice/GLES/FixedFunctionGLES.h"
 #include "Runtime/GraphicsDevice/GfxDevice.h"
+#include "Runtime/GraphicsDevice/GfxFrameFences.h"
 #include "Runtime/Shaders/ShaderChannels.h"
 
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
-class GfxDeviceGLES : public GfxThreadableDevice {
+class GfxDeviceGLES : public GfxThreadableDevice, public GfxFrameFences {
 public:
     explicit GfxDeviceGLES(SInt32 renderer);
     ~GfxDeviceGLES() override;
@@ -131,6 +133,8 @@ public:
     bool IsValidForRendering() override { return true; }
     void BeginFrame() override;
     void EndFrame() override;
+    // With a frames-in-flight limit (GetGfxFramesInFlightLimit) the present ends with a frame fence and waits
+    // on the one before last.
     void PresentFrame() override;
     bool IsValidState() override;
     bool HandleInvalidState() override;
@@ -197,6 +201,12 @@ public:
     // The sampler values the GL texture of this name was given are no longer known (set around
     // SetTextureParams, or a new texture under the name): its next SetTextureParams sends them all.
     void ForgetTextureParams(UInt32 name) { m_AppliedSamplers.erase(name); }
+
+    // Frame fences: a sync object each; without sync objects (OpenGL ES 2.0 without GL_APPLE_sync) a wait
+    // finishes every command issued (glFinish).
+    UInt32 InsertFrameFence() override;
+    void WaitOnFrameFence(UInt32 fence) override;
+    size_t GetFrameFenceCount() const { return m_FrameFences.size(); }
 
 private:
     struct SetupLess {
@@ -379,6 +389,14 @@ private:
     std::map<RenderTargetSetup, CachedFramebuffer, SetupLess> m_FramebufferCache;
 
     std::unique_ptr<BlitProgram> m_Blit;
+
+    struct FrameFence {
+        UInt32 fence;
+        void* sync;  // the GLsync; null without sync objects
+    };
+    std::deque<FrameFence> m_FrameFences;  // the oldest first
+    UInt32 m_LastFrameFence = 0;
+    GfxFramePacer m_FramePacer;
 };
 
 // The two API levels differ only in how they are created (renderer 8 and 11).

@@ -272,6 +272,58 @@ TEST_F(PresentGLESTest, PresentingFlushesTheFrameAndFramesDoNotPileUp)
     Device().DeleteIndexBuffer(indices);
 }
 
+// A headless run's present also never waits for the GPU: with the frames-in-flight limit each present ends with a
+// fence and waits on the one before last, so one fence is left outstanding between frames; the frames keep their
+// pixels and GL reports no error.
+TEST_F(PresentGLESTest, WithAFramesInFlightLimitEachPresentWaitsOnTheFrameBeforeLast)
+{
+    const PlayerGfxDeviceHooks& hooks = GetPlayerGfxDeviceHooks();
+    hooks.endFrame();  // the fixture's
+    const float red[4] = {1, 0, 0, 1};
+    const float green[4] = {0, 1, 0, 1};
+    const auto frame = [&](const float* color) {
+        hooks.beginFrame();
+        Device().Clear(kGfxClearColor | kGfxClearDepth | kGfxClearStencil, color, 1.0f, 0);
+        hooks.endFrame();
+        hooks.presentFrame();
+    };
+    frame(red);
+    EXPECT_EQ(Device().GetFrameFenceCount(), 0u);  // no limit: no fence
+    SetGfxFramesInFlightLimit(2);
+    for (int n = 0; n < 6; ++n) {
+        frame(n % 2 ? green : red);
+        EXPECT_EQ(Device().GetFrameFenceCount(), 1u) << n;
+        EXPECT_EQ(ReadPixel(5, 5), n % 2 ? (Pixel{0, 255, 0, 255}) : (Pixel{255, 0, 0, 255})) << n;
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << n;
+    }
+    SetGfxFramesInFlightLimit(0);
+
+    // A wait passes the older fences too; a fence passed or unknown returns at once.
+    const UInt32 first = Device().InsertFrameFence();
+    const UInt32 second = Device().InsertFrameFence();
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(Device().GetFrameFenceCount(), 3u);
+    Device().WaitOnFrameFence(second);
+    EXPECT_EQ(Device().GetFrameFenceCount(), 0u);
+    Device().WaitOnFrameFence(first);
+    Device().WaitOnFrameFence(12345);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+    // A lost context takes its syncs along: they are forgotten, not deleted, and the next present fences anew.
+    Device().InsertFrameFence();
+    LoseContext();
+    Device().ReleaseResourcesForLostContext();
+    RegisterShellFramebuffer();
+    EXPECT_EQ(Device().GetFrameFenceCount(), 0u);
+    SetGfxFramesInFlightLimit(2);
+    frame(green);
+    SetGfxFramesInFlightLimit(0);
+    EXPECT_EQ(Device().GetFrameFenceCount(), 1u);
+    EXPECT_EQ(ReadPixel(5, 5), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(GraphicsDeviceTest, ClearAndCaptureReadTheTargetExactlyWithTheBottomRowFirst)
 {
     TestFramebuffer fb(8, 4);

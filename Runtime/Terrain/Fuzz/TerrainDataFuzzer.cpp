@@ -82,7 +82,8 @@ void CheckDetailsAndTrees(Vexil::TerrainData& data)
     const Vexil::TreeDatabase& trees = data.GetTreeDatabase();
     for (const TreeInstance& tree : trees.m_Instances)
         if (tree.index < 0 || size_t(tree.index) >= trees.m_Prototypes.size() || !(tree.position.x >= 0.0f) ||
-            !(tree.position.x <= 1.0f) || !(tree.position.z >= 0.0f) || !(tree.position.z <= 1.0f))
+            !(tree.position.x <= 1.0f) || !(tree.position.y >= 0.0f) || !(tree.position.y <= 1.0f) ||
+            !(tree.position.z >= 0.0f) || !(tree.position.z <= 1.0f))
             __builtin_trap();
     if (trees.GetRecords().size() != trees.m_Prototypes.size())
         __builtin_trap();

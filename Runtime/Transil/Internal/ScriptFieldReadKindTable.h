@@ -20,6 +20,7 @@
 #include "Runtime/Transil/Internal/ScriptFieldValueRecords.h"
 #include "Runtime/Transil/ScriptFieldCommands.h"
 
+#include <cstddef>
 #include <type_traits>
 
 // The engine classes whose script objects hold a native value (read through that value).
@@ -28,6 +29,23 @@ inline constexpr bool kIsScriptEngineClassValue = std::is_same_v<T, AnimationCur
                                                   std::is_same_v<T, RectOffset> || std::is_same_v<T, GUIStyle>;
 
 // ---- The commands every read shares ----
+
+// A bool field or element is stored as a byte. Any byte but 0 reads as true, as the engine's own bools read: the
+// field is a C++ bool, which may hold nothing but 0 or 1.
+template <class T>
+void NormaliseStoredBools(const ScriptFieldCommandData& data, T* values, size_t count)
+{
+    if constexpr (std::is_same_v<T, UInt8>) {
+        if ((data.metaFlags & kScriptBoolMetaFlag) == 0)
+            return;
+        for (size_t i = 0; i < count; ++i)
+            values[i] = values[i] != 0 ? 1 : 0;
+    } else {
+        (void)data;
+        (void)values;
+        (void)count;
+    }
+}
 
 // A read writes the array back only when it read one.
 inline void ReadScriptArrayCommand(const ScriptFieldCommandData& data, ScriptCommandExecState& state)

@@ -305,6 +305,14 @@ FIELD_TEST_CLASS(Padding, Behaviour)
     TRANSIL_FIELD(m_Byte);
     TRANSIL_FIELD(m_Point);
 }
+FIELD_TEST_CLASS(ItemsThenFlags, Behaviour)
+{
+    TRANSIL_FIELD(m_Items);
+    TRANSIL_FIELD(m_Flag);
+    TRANSIL_FIELD(m_Flags);
+    TRANSIL_FIELD(m_Number);
+    TRANSIL_FIELD(m_Text);
+}
 
 const CommonScriptingClasses& TestCommonClasses()
 {

@@ -322,6 +322,16 @@ struct Padding : Behaviour {
     Vector3 m_Point;
 };
 
+// A class array, then a bool, a bool array, an int and a string: what follows a refused count, and stored bools.
+struct ItemsThenFlags : Behaviour {
+    TRANSIL_CLASS(ItemsThenFlags);
+    Array<Item*>* m_Items;
+    bool m_Flag;
+    Array<bool>* m_Flags;
+    int32_t m_Number;
+    String* m_Text;
+};
+
 // ---- Fixture ----
 
 // The common classes of the script classes above.

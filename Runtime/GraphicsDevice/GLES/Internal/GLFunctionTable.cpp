@@ -11,6 +11,7 @@
 
 GLFunctionTable g_GL;
 GLExtensionFunctions g_GLExtensions;
+GLSyncFunctions g_GLSync;
 
 void* GetGLProcAddress(const char* name)
 {
@@ -106,9 +107,15 @@ void FillGLFunctionTable(int renderer)
 #define VEXIL_GL_CORE_BIND(name) g_GL.name = &::name;
     VEXIL_GL_CORE_ENTRIES(VEXIL_GL_CORE_BIND)
 #undef VEXIL_GL_CORE_BIND
-    if (renderer == kGfxRendererOpenGLES30)
+    std::memset(&g_GLSync, 0, sizeof(g_GLSync));
+    if (renderer == kGfxRendererOpenGLES30) {
         FillES3();
-    else
+        g_GLSync = {&::glFenceSync, &::glClientWaitSync, &::glDeleteSync};
+    } else {
         FillES2();
+        LookupFor(g_GLSync.glFenceSync, "GL_APPLE_sync", "glFenceSyncAPPLE");
+        LookupFor(g_GLSync.glClientWaitSync, "GL_APPLE_sync", "glClientWaitSyncAPPLE");
+        LookupFor(g_GLSync.glDeleteSync, "GL_APPLE_sync", "glDeleteSyncAPPLE");
+    }
     FillExtensions();
 }

@@ -173,14 +173,23 @@ struct GLExtensionFunctions {
 };
 static_assert(sizeof(GLExtensionFunctions) == 11 * sizeof(void*), "11 entries");
 
+// Sync objects (the frame fences): OpenGL ES 3.0's core functions, or GL_APPLE_sync's on 2.0; null without.
+struct GLSyncFunctions {
+    PFNGLFENCESYNCAPPLEPROC glFenceSync;
+    PFNGLCLIENTWAITSYNCAPPLEPROC glClientWaitSync;
+    PFNGLDELETESYNCAPPLEPROC glDeleteSync;
+};
+
 // The device's tables; the device calls GL through them.
 extern GLFunctionTable g_GL;
 extern GLExtensionFunctions g_GLExtensions;
+extern GLSyncFunctions g_GLSync;
 
 // A symbol of the running program's image (opened once, thread-safely), else the EGL loader's answer, which
 // is non-null for any gl name: callers take extension entries only when the extension is listed.
 void* GetGLProcAddress(const char* name);
 
 // Clears both tables and binds the core entries; then the version entries of renderer 8 (2.0: extension
-// names, looked up when the extension is listed) or 11 (3.0: core) and the optional extension entries.
+// names, looked up when the extension is listed) or 11 (3.0: core), the sync functions and the optional
+// extension entries.
 void FillGLFunctionTable(int renderer);
