@@ -3,9 +3,10 @@
 # party run in and at its place on the lane) says where the party's sprite, the board's tiles, the lane's rooms and
 # the head-up display's pieces are on the screen, in pixels. At each size the game is played at (the three
 # landscape ones and the board's upright one), the party stands wholly above the board's top edge and walks its
-# lane: its middle lies within the lane's band. The horn's meter, and in landscape the player bar and the quest
-# panels, are each wholly on the screen, below the lane and clear of the board; upright the bar and the panels are
-# not there.
+# lane: its middle lies within the lane's band. The horn's meter, the player bar and the quest panels are each
+# wholly on the screen and clear of the board; in landscape below the lane, upright (where the screen's width is
+# the board's) clear of the lane's band, above it or below it: the panels in a row over the lane, the bar under the
+# board.
 #   cmake -DHARNESS=<RunLayout> -DBUNDLE=<folder> -DOUT=<folder> -P RunLayout.cmake
 cmake_minimum_required(VERSION 3.19)
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
@@ -48,14 +49,6 @@ foreach(screen 1136x640 1120x700 560x350 350x560)
   list(GET size 0 width)
   list(GET size 1 height)
   set(pieces bar horn quests)
-  if(width LESS height)
-    foreach(piece bar quests)
-      if(output MATCHES "RunLayout: ${piece} ")
-        message(SEND_ERROR "${screen}: upright the ${piece} is drawn:\n${output}")
-      endif()
-    endforeach()
-    set(pieces horn)
-  endif()
   list(GET board 0 board_left)
   list(GET board 1 board_bottom)
   list(GET board 2 board_right)
@@ -68,7 +61,11 @@ foreach(screen 1136x640 1120x700 560x350 350x560)
     if(left LESS 0 OR bottom LESS 0 OR right GREATER width OR top GREATER height)
       message(SEND_ERROR "${screen}: the ${piece} (${rect}) is not wholly on the screen")
     endif()
-    if(top GREATER lane_bottom)
+    if(width LESS height)
+      if(top GREATER lane_bottom AND bottom LESS lane_top)
+        message(SEND_ERROR "${screen}: the ${piece} (${bottom} to ${top}) crosses the lane (${lane_bottom} to ${lane_top})")
+      endif()
+    elseif(top GREATER lane_bottom)
       message(SEND_ERROR "${screen}: the ${piece} (up to ${top}) reaches the lane (from ${lane_bottom})")
     endif()
     if(left LESS board_right AND right GREATER board_left AND bottom LESS board_top AND top GREATER board_bottom)

@@ -8,7 +8,8 @@
 // button: the voyage to the next dock, its map waited on until its last bead has lit and then tapped, the boat
 // rowed in and its anchor dropped. With --layout-check the driver judges each of them as it stands (main.cpp). All
 // the while the deck is looked at every few frames: the crew member, once out of bed, stands upright and each
-// keeper keeps to his stretch of deck, on the hull (PlayBot.h, FindDeckStandingFaults); the journey ends on the
+// keeper keeps to his stretch of deck, on the hull, and each station's stall and the point the crew member walks
+// to stand over their deck (PlayBot.h, FindDeckStandingFaults); the journey ends on the
 // boat once the last screen has closed (and the boat has docked).
 #include "Tools/PlayThrough/JourneyHubRun.h"
 
@@ -76,6 +77,7 @@ struct ScreensProgress {
     long voyageFrame = -1;  // the frame the voyage's step began
     long crewSeen = 0;      // the looks at the deck that found the crew member standing
     long keepersSeen = 0;   // the keepers judged, over all the looks
+    long stationsSeen = 0;  // the stations judged against their decks, over all the looks
 };
 ScreensProgress s_Screens;
 
@@ -256,6 +258,7 @@ void ScreensLookAtDeck(PlayThroughState& state)
         Game::PlayBot::FindDeckStandingFaults(kScreensUprightDegrees, kScreensStretchSlack, seen);
     s_Screens.crewSeen += seen.crew ? 1 : 0;
     s_Screens.keepersSeen += seen.keepers;
+    s_Screens.stationsSeen += seen.stations;
     if (!faults.empty())
         state.failure = faults.front() + " at frame " + std::to_string(state.frame);
 }
@@ -353,11 +356,11 @@ void JourneyScreensTurn(const PlayThroughOptions&, PlayThroughState& state)
         state.step = "back on the boat";
         ConsolePrintf(
             "Screens: the deck looked at over the visits, the crew member standing in %ld looks, %ld "
-            "keepers judged\n",
-            s_Screens.crewSeen, s_Screens.keepersSeen);
-        // Looks that never found the crew member out of bed, or no keeper, held nothing.
-        if (s_Screens.crewSeen == 0 || s_Screens.keepersSeen == 0)
-            state.failure = "the deck's looks found no crew member out of bed or no keeper";
+            "keepers and %ld stations judged\n",
+            s_Screens.crewSeen, s_Screens.keepersSeen, s_Screens.stationsSeen);
+        // Looks that never found the crew member out of bed, or no keeper or station, held nothing.
+        if (s_Screens.crewSeen == 0 || s_Screens.keepersSeen == 0 || s_Screens.stationsSeen == 0)
+            state.failure = "the deck's looks found no crew member out of bed, no keeper or no station";
     }
 }
 

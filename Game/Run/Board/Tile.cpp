@@ -19,6 +19,7 @@
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/GeometryMath.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
 
@@ -38,6 +39,7 @@ TRANSIL_DEFINE_CLASS(Tile, "", "Tile", "Game", VexilEngine::TransilBehaviour)
     TRANSIL_FIELD(bomb).Flags(Transil::kFieldPublic);
     TRANSIL_CONSTRUCTOR(Ctor);
     b.Native<&Tile::m_GlideTransform>();
+    b.Native<&Tile::m_FaceRest>();
     TRANSIL_METHOD(get_LogicalPosition);
     TRANSIL_METHOD(set_LogicalPosition);
     TRANSIL_METHOD(InitTo);
@@ -146,7 +148,7 @@ void Tile::SetMatchPendingAmount(float score)
     ProximityScore = score;
     if (score == 0.0f && proximityFlash != nullptr) {
         if (Alive(TileSprite))
-            TileSprite->get_transform()->set_localPosition(Vector3{0, 0, 0});
+            TileSprite->get_transform()->set_localPosition(m_FaceRest);
         if (Alive(proximityFlash))
             proximityFlash->ReturnToPool();
         proximityFlash = nullptr;
@@ -337,7 +339,18 @@ void Tile::DoProximityShake()
             proximityFlash->Preglow(0.5f * clamped);
     }
     if (Alive(TileSprite))
-        TileSprite->get_transform()->set_localPosition(Vector3{x, y, 0});
+        TileSprite->get_transform()->set_localPosition(Vector3{m_FaceRest.x + x, m_FaceRest.y + y, m_FaceRest.z});
+}
+
+void Tile::CentreFace()
+{
+    if (!Alive(TileSprite))
+        return;
+    VexilEngine::Transform* face = TileSprite->get_transform();
+    const Vector3 middle = TileSprite->GetUntrimmedBounds().get_center();
+    const Vector3 scale = face->get_localScale();
+    m_FaceRest = Vector3{-middle.x * scale.x, -middle.y * scale.y, 0.0f};
+    face->set_localPosition(m_FaceRest);
 }
 
 void Tile::SpawnProximityFlashIfNecessary()

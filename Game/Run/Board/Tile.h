@@ -89,6 +89,12 @@ struct Tile : VexilEngine::TransilBehaviour {
     void DoAcquire();
     void DoProximityShake();
     void SetColliderEnabled(bool on);
+    // The face at rest centred on the tile's cell at its scale: its picture is drawn from its lower-left corner,
+    // so it stands back by half its drawn size; the proximity shake trembles it about that place.
+    void CentreFace();
+
+    // C++ only: the face's place at rest (CentreFace), the shake's middle.
+    VexilEngine::Vector3 m_FaceRest;
 
     // C++ only: the tile's transform, kept by Awake for the glide's step (a call a frame per gliding tile).
     VexilEngine::Transform* m_GlideTransform;

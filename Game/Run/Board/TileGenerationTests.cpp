@@ -12,6 +12,9 @@
 #include "Game/Run/Locator.h"
 #include "Game/Run/TestSupport/BoardTestSupport.h"
 
+#include "Packages/SpriteToolkit/Sprite.h"
+#include "Packages/SpriteToolkit/SpriteCollectionData.h"
+
 #include "Runtime/ScriptingAPI/InputClasses.h"
 
 #include "Platform/Transil/Exception.h"
@@ -229,6 +232,74 @@ TEST_F(TileGenerationTest, FoodFollowsTheTokensNotTheRoll)
         EXPECT_EQ(m_Generator->RollSpecialType(), expected);
     }
 }
+
+// The face's picture is drawn from its lower-left corner: the tile stands it back by half its drawn size, so that it
+// fills and centres on its cell in both layouts (twice its picture upright, 1.8 times in landscape), and its
+// tremble keeps about that place rather than jumping to the corner.
+class TileFaceTest : public BoardEngineTest {
+protected:
+    void CheckFace(bool portrait);
+};
+
+void TileFaceTest::CheckFace(bool portrait)
+{
+    auto vectors = [](std::initializer_list<VexilEngine::Vector3> values) {
+        auto* array = Transil::Array<VexilEngine::Vector3>::New(int32_t(values.size()));
+        int32_t i = 0;
+        for (VexilEngine::Vector3 v : values)
+            array->Set(i++, v);
+        return array;
+    };
+    {
+        MakeScene(portrait);
+        m_Filter->allowMultiplierTiles = false;
+        // A 0.48-unit square picture under every tile name the generator may ask for.
+        auto* atlas = MakeObject("Atlas")->AddComponent<SpriteToolkit::sk2dSpriteCollectionData>();
+        atlas->version = SpriteToolkit::sk2dSpriteCollectionData::CURRENT_VERSION;
+        const char* kinds[] = {"Sword", "Staff", "Key", "Shield", "Crate", "Power", "Thought", "Special"};
+        atlas->spriteDefinitions = Transil::Array<SpriteToolkit::sk2dSpriteDefinition*>::New(8);
+        for (int32_t i = 0; i < 8; ++i) {
+            auto* picture = Transil::New<SpriteToolkit::sk2dSpriteDefinition>();
+            picture->name = Transil::String::New((std::string("Tile_") + kinds[i]).c_str());
+            picture->positions = vectors({{0, 0, 0}, {0.48f, 0, 0}, {0, 0.48f, 0}, {0.48f, 0.48f, 0}});
+            picture->uvs = Transil::Array<VexilEngine::Vector2>::New(4);
+            picture->boundsData = picture->untrimmedBoundsData = vectors({{0.24f, 0.24f, 0}, {0.48f, 0.48f, 0}});
+            atlas->spriteDefinitions->Set(i, picture);
+        }
+        VexilEngine::GameObject* prefab = m_RunPrefabs->TilePrefab->get_gameObject();
+        VexilEngine::GameObject* face = MakeObject("Sprite");
+        face->get_transform()->set_parent(prefab->get_transform());
+        face->get_transform()->set_localScale(VexilEngine::Vector3{2.0f, 2.0f, 2.0f});
+        face->AddComponent<VexilEngine::MeshFilter>();
+        face->AddComponent<VexilEngine::MeshRenderer>();
+        auto* sprite = face->AddComponent<SpriteToolkit::sk2dSprite>();
+        sprite->collection = sprite->collectionInst = atlas;
+        sprite->set_spriteId(0);
+        m_RunPrefabs->TilePrefab->TileSprite = sprite;
+
+        Tile* tile = m_Generator->GenerateTile(false, nullptr, SpecialType::NoSpecial);
+        ASSERT_TRUE(Alive(tile->TileSprite));
+        tile->get_transform()->set_position(m_Grid->GetPhysicalPositionForLogical(2, 3));
+        auto drawn = [&] {
+            tile->TileSprite->ForceBuild();
+            return tile->TileSprite->GetComponent<VexilEngine::Renderer>()->get_bounds();
+        };
+        const VexilEngine::Vector3 cell = tile->get_transform()->get_position();
+        EXPECT_NEAR(drawn().get_center().x, cell.x, 1e-3f);
+        EXPECT_NEAR(drawn().get_center().y, cell.y, 1e-3f);
+        EXPECT_NEAR(drawn().get_size().x, portrait ? 0.96f : 0.864f, 1e-3f);
+        tile->NoProximityGlow = true;
+        tile->ProximityScore = 1.0f;
+        FramesAt60(3);
+        tile->DoProximityShake();
+        EXPECT_NEAR(drawn().get_center().x, cell.x, tile->MaxShakeMagnitude + 1e-3f);
+        EXPECT_NEAR(drawn().get_center().y, cell.y, tile->MaxShakeMagnitude + 1e-3f);
+    }
+    Locator::ResetForTests();
+}
+
+TEST_F(TileFaceTest, LandscapeFaceCentresOnItsCellAndTremblesThere) { CheckFace(false); }
+TEST_F(TileFaceTest, UprightFaceFillsAndCentresOnItsCellAndTremblesThere) { CheckFace(true); }
 
 TEST_F(TileGenerationTest, ARerollKeepsTheObjectAndCellAndTakesTheNextName)
 {

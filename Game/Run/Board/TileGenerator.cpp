@@ -192,6 +192,7 @@ Tile* TileGenerator::GenerateTile(bool forceSpecial, Tile* reuse, SpecialType sp
     tile->set_name(Transil::String::New(("Tile_" + std::to_string(_tileNumber)).c_str()));
     if (!Locator::Portrait() && Alive(tile->TileSprite))
         tile->TileSprite->get_transform()->set_localScale(Vector3{1.8f, 1.8f, 1.8f});
+    tile->CentreFace();
     if (type != TileType::Special) {
         tile->multi = MultiplierType::None;
         if (IsMultiplicable(type))

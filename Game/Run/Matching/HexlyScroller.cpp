@@ -14,6 +14,7 @@
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
+#include "Runtime/ScriptingAPI/GeometryMath.h"
 
 #include "Platform/Transil/CoreClasses.h"
 #include "Platform/Transil/Guid.h"
@@ -244,6 +245,19 @@ bool HexlyScroller::Reindex()
     return changed;
 }
 
+namespace {
+
+// A buffer's picture centred on the cell it stands for, as a tile's face is (Tile::CentreFace): the sprite is drawn
+// from its lower-left corner, so it stands back by half its drawn size.
+void ScrollerPlaceBuffer(SpriteToolkit::sk2dSprite* buffer, Vector3 cell)
+{
+    const Vector3 middle = buffer->GetUntrimmedBounds().get_center();
+    const Vector3 scale = buffer->get_transform()->get_lossyScale();
+    buffer->get_transform()->set_position(Vector3{cell.x - middle.x * scale.x, cell.y - middle.y * scale.y, cell.z});
+}
+
+}  // namespace
+
 void HexlyScroller::PlaceBuffers(bool row)
 {
     if (!Alive(firstBuffer) || !Alive(secondBuffer) || currentLine->Count() == 0)
@@ -263,11 +277,11 @@ void HexlyScroller::PlaceBuffers(bool row)
     const Vector3 a = first->get_transform()->get_position();
     const Vector3 b = last->get_transform()->get_position();
     if (row) {
-        firstBuffer->get_transform()->set_position(Vector3{a.x - step, start.y, Layers::Tiles});
-        secondBuffer->get_transform()->set_position(Vector3{b.x + step, start.y, Layers::Tiles});
+        ScrollerPlaceBuffer(firstBuffer, Vector3{a.x - step, start.y, Layers::Tiles});
+        ScrollerPlaceBuffer(secondBuffer, Vector3{b.x + step, start.y, Layers::Tiles});
     } else {
-        firstBuffer->get_transform()->set_position(Vector3{start.x, a.y - step, Layers::Tiles});
-        secondBuffer->get_transform()->set_position(Vector3{start.x, b.y + step, Layers::Tiles});
+        ScrollerPlaceBuffer(firstBuffer, Vector3{start.x, a.y - step, Layers::Tiles});
+        ScrollerPlaceBuffer(secondBuffer, Vector3{start.x, b.y + step, Layers::Tiles});
     }
 }
 

@@ -162,13 +162,16 @@ std::vector<LayoutFault> FindLayoutFaults(float slack);
 // An object's path from its root, its names joined by "/": how the checks' faults name what they found.
 std::string ObjectPath(VexilEngine::Transform* transform);
 // The crew member and the keepers on the boat's deck as they stand: the crew member, once out of bed, upright (his
-// sprite's up within `degrees` of the world's), each keeper within his stretch of deck (his place along the deck
-// between his bounds) and on the deck he walks (the hull or the upper deck, whichever's top is nearer his feet),
-// `slack` either way. One line for each that is not, naming him and what he does; none when no boat is loaded.
-// `seen` tells whom it judged: the crew member (awake and shown), and how many keepers.
+// sprite's up within `degrees` of the world's) and over the deck nearest his feet, each keeper within his stretch
+// of deck (his place along the deck between his bounds) and on the deck he walks (the hull or the upper deck,
+// whichever's top is nearer his feet), `slack` either way; and each station of the boat's decks over its deck: its
+// stall (the sign it is tapped on) and the point the crew member walks to, both within the span of the deck whose
+// top is nearest them. One line for each that is not, naming him (or it) and what he does; none when no boat is
+// loaded. `seen` tells whom it judged: the crew member (awake and shown), and how many keepers and stations.
 struct DeckStandingSeen {
     bool crew = false;
     int32_t keepers = 0;
+    int32_t stations = 0;
 };
 std::vector<std::string> FindDeckStandingFaults(float degrees, float slack, DeckStandingSeen& seen);
 // A tap on the open station screen's way out (its "CloseButton", "Close" or, for the dungeon select, "Back"
