@@ -648,8 +648,9 @@ TEST_F(ProgramDrawGLESTest, ALoadClearIsLeftOutOnlyForADrawSaidToCoverTheTargetT
         Draw();
         EXPECT_EQ(counter.Count("glClear"), c.cleared ? 1u : 0u);
         EXPECT_EQ(ReadPixel(10, 10), drawn);
-        if (c.viewportWidth < kSize)
+        if (c.viewportWidth < kSize) {
             EXPECT_EQ(ReadPixel(kSize - 10, 10), (Pixel{0, 0, 0, 255})) << "outside the viewport";
+        }
         // The hint was for that draw alone: the next target's load clear is made.
         Device().SetRenderTargets(back);
         Device().SetViewport(0, 0, kSize, kSize);
