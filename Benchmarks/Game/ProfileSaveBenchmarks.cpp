@@ -2,7 +2,8 @@
 // - BM_ProfileFlush/50KB: ThePlayer.Flush of a profile whose JSON is about 50 KB (the stamp, the script JSON
 //   writer, the save library's record, the temporary file flushed to the device and the rename), against
 //   BM_BareJsonRecordWrite/50KB, RapidJSON's writer over the same document, the same record framing, and the same
-//   file steps. Goal: at most 4x.
+//   file steps (the removal mark looked for, the file there kept crash-safe as the backup, the record stored
+//   crash-safe). Goal: at most 4x.
 // - BM_GetLatestSave/20: SaveGameManager.GetLatestSave over 20 such profiles (each file read, its record checked,
 //   its JSON parsed into a profile), against BM_BareReadParse/20, each file listed, read whole and its JSON
 //   RapidJSON-parsed. Goal: at most 4x.
@@ -124,6 +125,17 @@ void BM_BareJsonRecordWrite(benchmark::State& state)
     std::filesystem::create_directories(ProfileBenchPath("bare"));
     String* target = String::New(ProfileBenchPath("bare/profile.sav"));
     String* temporary = String::New(ProfileBenchPath("bare/profile.savtmp"));
+    String* backup = String::New(ProfileBenchPath("bare/profile.sav.bak"));
+    String* backupTemporary = String::New(ProfileBenchPath("bare/profile.sav.baktmp"));
+    String* removing = String::New(ProfileBenchPath("bare/profile.sav.removing"));
+    // Written crash-safe: to the temporary file, flushed to the device, renamed over the target.
+    const auto store = [](Transil::Array<uint8_t>* bytes, String* temporaryPath, String* targetPath) {
+        Transil::FileStream* file = Transil::File::Open(temporaryPath, Transil::FileMode::Create);
+        file->Write(bytes, 0, bytes->Length());
+        file->Flush(true);
+        file->Dispose();
+        Transil::File::Move(temporaryPath, targetPath, true);
+    };
     std::string record;
     for (auto _ : state) {
         rapidjson::StringBuffer buffer;
@@ -132,11 +144,14 @@ void BM_BareJsonRecordWrite(benchmark::State& state)
         ProfileBenchFrame(record, buffer.GetString(), buffer.GetSize());
         auto* bytes = Transil::Array<uint8_t>::New(static_cast<int32_t>(record.size()));
         std::memcpy(bytes->Data(), record.data(), record.size());
-        Transil::FileStream* file = Transil::File::Open(temporary, Transil::FileMode::Create);
-        file->Write(bytes, 0, bytes->Length());
-        file->Flush(true);
-        file->Dispose();
-        Transil::File::Move(temporary, target, true);
+        // The store's file steps: a removal mark looked for, the file there kept as the backup, then the record.
+        if (Transil::File::Exists(removing)) {
+            state.SkipWithError("a removal mark was left");
+            break;
+        }
+        if (Transil::File::Exists(target))
+            store(Transil::File::ReadAllBytes(target), backupTemporary, backup);
+        store(bytes, temporary, target);
     }
     state.SetBytesProcessed(state.iterations() * int64_t(kProfileBenchBytes));
 }

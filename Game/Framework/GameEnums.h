@@ -36,6 +36,32 @@ enum class SpecialType : int32_t {
     Spell_Chicken = 4400,
 };
 
+// Whether the kind is one a board can hold as a special tile (NoSpecial is none).
+constexpr bool IsKnownSpecial(SpecialType type)
+{
+    switch (type) {
+    case SpecialType::Spell_Fireball:
+    case SpecialType::Spell_FlashFreeze:
+    case SpecialType::Spell_Shock:
+    case SpecialType::Spell_Shell:
+    case SpecialType::Bomb_Sword:
+    case SpecialType::Bomb_Key:
+    case SpecialType::Bomb_Staff:
+    case SpecialType::Bomb_Crate:
+    case SpecialType::Spell_Arrow:
+    case SpecialType::Spell_Tomato:
+    case SpecialType::Spell_Fish:
+    case SpecialType::Spell_Chicken:
+        return true;
+    case SpecialType::NoSpecial:
+        return false;
+    }
+    return false;
+}
+
+// The most specials a run keeps for the next board (the profile's saved items), and the most that board places.
+constexpr int32_t kMostSavedSpecials = 5;
+
 enum class LootRarity : int32_t { Common = 100, Uncommon = 200, Rare = 300, Epic = 400, Relic = 500 };
 
 enum class CurrencyType : int32_t { Gold = 0, Dust = 1, Power = 2, Thought = 3 };

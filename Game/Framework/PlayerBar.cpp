@@ -9,6 +9,7 @@
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 
 #include "Runtime/ScriptingAPI/InputClasses.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
 #include "Platform/Transil/String.h"
@@ -213,10 +214,46 @@ int32_t BarDust(Transil::Object* d) { return ProfileArea().currency(d, CurrencyT
 int32_t BarPower(Transil::Object* d) { return ProfileArea().currency(d, CurrencyType::Power); }
 int32_t BarThought(Transil::Object* d) { return ProfileArea().currency(d, CurrencyType::Thought); }
 
+// The enabled orthographic camera of the highest depth whose culling mask holds the layer: the one that draws the
+// bar over the scene.
+VexilEngine::Camera* BarCamera(int32_t layer)
+{
+    const int32_t count = VexilEngine::Camera::get_allCamerasCount();
+    if (count <= 0)
+        return nullptr;
+    Transil::Array<VexilEngine::Camera*>* cameras = Transil::Array<VexilEngine::Camera*>::New(count);
+    VexilEngine::Camera::GetAllCameras(cameras);
+    VexilEngine::Camera* best = nullptr;
+    for (VexilEngine::Camera* camera : *cameras)
+        if (Object::op_Implicit(camera) && camera->get_isActiveAndEnabled() && camera->get_orthographic() &&
+            (camera->get_cullingMask() & (1 << layer)) != 0 &&
+            (best == nullptr || camera->get_depth() > best->get_depth()))
+            best = camera;
+    return best;
+}
+
+// The bar is laid out from its root, which stands at the left edge of its camera's view on the widest screen of
+// its orientation (1136 x 640, 320 x 568); a narrower screen (1120 x 700, 560 x 350) shows less of the view across,
+// cut evenly off both sides, and the bar moves right by what is cut off the left so that its first icon stays whole.
+void BarKeepOnScreen(VexilEngine::Transform* bar)
+{
+    VexilEngine::Camera* camera = BarCamera(bar->get_gameObject()->get_layer());
+    if (camera == nullptr)
+        return;
+    const float viewLeft =
+        camera->get_transform()->get_position().x - camera->get_orthographicSize() * camera->get_aspect();
+    Vector3 at = bar->get_position();
+    if (viewLeft > at.x) {
+        at.x = viewLeft;
+        bar->set_position(at);
+    }
+}
+
 }  // namespace
 
 void PlayerBar::Start()
 {
+    BarKeepOnScreen(get_transform());
     PlayerToWatch = ProfileArea().player();
     Transil::Object* data = ProfileArea().recordOf(PlayerToWatch);
     CurrentGoldAmount = BarGold(data);

@@ -8,6 +8,8 @@
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/Sprite.h"
 
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
+
 #include "Platform/Transil/String.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +90,41 @@ TEST_F(PlayerBarTest, TheBarCountsInOneSecondAndEndsOnAChangeMadeMidCount)
         EXPECT_FALSE(bar->steppingGold);
         PlayerBar::instance = nullptr;
         VexilEngine::Object::Destroy(bar->get_gameObject());
+        Frame();
+    }
+}
+
+// A screen narrower than the bar's layout (the test screen is square: a camera of orthographic size 320 shows 640
+// world units across) cuts its camera's view at both sides; the bar, laid out from the view's left edge on the
+// widest screen, moves right by what is cut off, and only by the camera that draws its layer.
+TEST_F(PlayerBarTest, TheBarMovesInToTheLeftEdgeOfItsCamerasView)
+{
+    struct Case {
+        float cameraX;
+        int32_t cullingMask;
+        float barX;
+    } cases[] = {
+        {568.0f, -1, 248.0f},    // the view runs from 248 to 888: the bar moves in to its left edge
+        {320.0f, -1, 0.0f},      // the view starts at the bar: it stays
+        {200.0f, -1, 0.0f},      // the view starts left of the bar: it stays
+        {568.0f, 1 << 5, 0.0f},  // a camera that does not draw the bar's layer (0) moves nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cameraX);
+        GameObject* cameraObject = MakeObject("Camera");
+        cameraObject->get_transform()->set_position(Vector3{c.cameraX, 320.0f, -500.0f});
+        auto* camera = cameraObject->AddComponent<VexilEngine::Camera>();
+        camera->set_orthographic(true);
+        camera->set_orthographicSize(320.0f);
+        camera->set_cullingMask(c.cullingMask);
+        PlayerBar* bar = MakeBar();
+        bar->get_transform()->set_position(Vector3{0.0f, 560.0f, 0.0f});
+        Frame();  // Start
+        EXPECT_FLOAT_EQ(bar->get_transform()->get_position().x, c.barX);
+        EXPECT_FLOAT_EQ(bar->get_transform()->get_position().y, 560.0f);
+        PlayerBar::instance = nullptr;
+        VexilEngine::Object::Destroy(bar->get_gameObject());
+        VexilEngine::Object::Destroy(cameraObject);
         Frame();
     }
 }

@@ -387,14 +387,23 @@ void Repository::AugmentDungeons(Transil::Object* profile)
     Transil::List<String*>* unlocked = profile != nullptr ? ProfileArea().unlockedDungeons(profile) : nullptr;
     if (unlocked == nullptr)
         return;
+    // A stored list is outside input: its unknown names are said in one line with their count, however many.
+    int32_t unknown = 0;
+    String* firstUnknown = nullptr;
     for (String* name : *unlocked) {
         DungeonTemplate* dungeon = nullptr;
-        if (name != nullptr && DungeonTemplates->TryGetValue(name, dungeon))
+        if (name != nullptr && DungeonTemplates->TryGetValue(name, dungeon)) {
             dungeon->IsUnlocked = true;
-        else
-            RepositoryWarn("the profile unlocks the dungeon " + RepositoryText(name) +
-                           ", which does not exist; skipped");
+        } else if (unknown++ == 0) {
+            firstUnknown = name;
+        }
     }
+    if (unknown == 1)
+        RepositoryWarn("the profile unlocks the dungeon " + RepositoryText(firstUnknown) +
+                       ", which does not exist; skipped");
+    else if (unknown > 1)
+        RepositoryWarn("the profile unlocks " + std::to_string(unknown) + " dungeons that do not exist (the first " +
+                       RepositoryText(firstUnknown) + "); skipped");
 }
 
 void Repository::AugmentQuests(Transil::Object* profile)
@@ -402,17 +411,25 @@ void Repository::AugmentQuests(Transil::Object* profile)
     Transil::Dictionary<int32_t, bool>* stored = profile != nullptr ? ProfileArea().storedQuests(profile) : nullptr;
     if (stored == nullptr)
         return;
+    int32_t unknown = 0;
+    int32_t firstUnknown = 0;
     for (auto& entry : *stored) {
         Quest* quest = nullptr;
         if (!AllQuests->TryGetValue(entry.m_Key, quest)) {
-            RepositoryWarn("the profile completes the quest " + std::to_string(entry.m_Key) +
-                           ", which does not exist; skipped");
+            if (unknown++ == 0)
+                firstUnknown = entry.m_Key;
             continue;
         }
         // The stored value counts: a quest stored as not complete stays open.
         if (entry.m_Value)
             quest->ForceSetComplete(true);
     }
+    if (unknown == 1)
+        RepositoryWarn("the profile completes the quest " + std::to_string(firstUnknown) +
+                       ", which does not exist; skipped");
+    else if (unknown > 1)
+        RepositoryWarn("the profile completes " + std::to_string(unknown) + " quests that do not exist (the first " +
+                       std::to_string(firstUnknown) + "); skipped");
 }
 
 void Repository::AugmentDungeonTileGen()

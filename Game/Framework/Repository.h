@@ -4,8 +4,8 @@
 // SafeInit reads the lists and builds the quests; FinalInit (after the profile is loaded) unlocks dungeons,
 // restores completed quests, attaches the special-tile charts and has the profile compile its gear. Every
 // problem in the lists is logged, one line each, and the start goes on: a list that does not read stops
-// SafeInit there (logged), a retry starts over from empty; unknown names and indices in the profile are
-// skipped with a warning.
+// SafeInit there (logged), a retry starts over from empty; the profile's unknown dungeons and quests are
+// skipped, each kind said in one warning with its count, however many.
 #include "Game/Framework/ContentTemplates.h"
 #include "Game/Framework/GameEnums.h"
 

@@ -222,6 +222,30 @@ TEST_F(RepositoryTest, TheProfileMergeSkipsUnknownEntriesAndHonoursStoredValues)
     EXPECT_EQ(player->m_Compiles, 3);                          // sword, staff, shield
 }
 
+// A stored collection of unknown names is outside input of any length: said in one line with its count, however
+// many (100,000 names were 100,000 lines and a start five times as long).
+TEST_F(RepositoryTest, ManyUnknownDungeonsAndQuestsOfTheProfileAreOneLineEach)
+{
+    Repository* repository = MakeRepository();
+    Game::ThePlayer* player = MakePlayer();
+    for (int32_t i = 0; i < 20000; ++i) {
+        player->data->DungeonsUnlocked->Add(S(("Nowhere" + std::to_string(i)).c_str()));
+        player->data->completedQuests->Add(1000 + i, true);
+        player->data->SceneTimes->Add(100 + i, 1.5f);
+    }
+    player->data->DungeonsUnlocked->Add(S("Jail"));
+    ASSERT_EQ(repository->SafeInit(), 0);
+    ConsoleCapture capture;
+    repository->FinalInit();
+    EXPECT_EQ(capture.Count("does not exist"), 0) << capture.Text().substr(0, 2000);
+    EXPECT_EQ(capture.Count("do not exist"), 2) << capture.Text().substr(0, 2000);
+    EXPECT_TRUE(capture.Contains("the profile unlocks 20000 dungeons that do not exist (the first Nowhere0); skipped"))
+        << capture.Text().substr(0, 2000);
+    EXPECT_TRUE(capture.Contains("the profile completes 20000 quests that do not exist (the first 1000); skipped"))
+        << capture.Text().substr(0, 2000);
+    EXPECT_TRUE(repository->GetDungeonByName(S("Jail"))->IsUnlocked);
+}
+
 TEST_F(RepositoryTest, QueriesFilterInListOrder)
 {
     Repository* repository = LoadedRepository();

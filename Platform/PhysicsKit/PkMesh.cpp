@@ -489,7 +489,10 @@ bool TriangleBarycentric(const PkGeometry& geometry, const btTransform& pose, ui
     if (triangle >= uint32_t(data.triangles.size() / 3))
         return false;
     const btVector3 scale = ToBt(geometry.meshScale.scale);
-    const btVector3 local = pose.invXform(ToBt(point)) / scale;
+    btVector3 local = pose.invXform(ToBt(point));
+    // An unscaled mesh (most are) skips the three divisions: x / 1 is x.
+    if (scale != btVector3(1.0f, 1.0f, 1.0f))
+        local = local / scale;
     const btVector3 a = ToBt(data.vertices[data.triangles[int(triangle * 3)]]);
     const btVector3 b = ToBt(data.vertices[data.triangles[int(triangle * 3 + 1)]]);
     const btVector3 c = ToBt(data.vertices[data.triangles[int(triangle * 3 + 2)]]);

@@ -577,8 +577,10 @@ struct QueryResults {
     bool hasBlock = false;
     btAlignedObjectArray<HitType> touches;
 
-    // The hit after the post-filter; false when it is dropped. Updates the blocking hit.
-    bool Offer(HitType hit, PkQueryHitType type)
+    // The hit after the post-filter; false when it is dropped. Updates the blocking hit. By reference: a copy
+    // of the hit just written field by field reads it back whole before the stores land, which stalled
+    // BM_RaycastMeshCollider's every hit (about 4% of its time).
+    bool Offer(const HitType& hit, PkQueryHitType type)
     {
         if ((filterData->flags & ePOSTFILTER) != 0 && filterCall != nullptr)
             type = filterCall->postFilter(filterData->data, hit);
@@ -748,7 +750,19 @@ bool PkScene::raycast(const PkVec3& origin, const PkVec3& unitDirection, float d
             if (hit.faceIndex == 0xFFFFFFFF || hit.shape == nullptr)
                 return;
             const PkShapeData& shape = D(*hit.shape);
-            const btTransform pose = ToBt(D(*shape.actor).pose) * ToBt(shape.localPose);
+            const PkActorData& actor = D(*shape.actor);
+            // An actor that collides as this one shape holds the shape's frame, built: the ray met the triangle
+            // there. Else a shape without a local pose (most are) is where its actor is: one rotation to build,
+            // not two and their product.
+            if (actor.object != nullptr && actor.object->getCollisionShape() == shape.bulletShape) {
+                TriangleBarycentric(shape.geometry, actor.object->getWorldTransform(), hit.faceIndex, hit.position,
+                                    hit.u, hit.v);
+                return;
+            }
+            const PkTransform& local = shape.localPose;
+            const bool atActor = local.q.x == 0.0f && local.q.y == 0.0f && local.q.z == 0.0f && local.q.w == 1.0f &&
+                                 local.p.x == 0.0f && local.p.y == 0.0f && local.p.z == 0.0f;
+            const btTransform pose = atActor ? ToBt(actor.pose) : ToBt(actor.pose) * ToBt(local);
             TriangleBarycentric(shape.geometry, pose, hit.faceIndex, hit.position, hit.u, hit.v);
         };
         if (query.results.hasBlock)

@@ -405,11 +405,14 @@ void AnimationClip::Transfer(TransferFunction& transfer)
             kinetra::ClipMuscleConstant declared;
             transfer.Transfer(declared, "m_MuscleClip");
         }
-        const size_t storedBindingsBefore = m_ClipBindingConstant.genericBindings.size();
-        (void)storedBindingsBefore;
         transfer.Transfer(m_ClipBindingConstant, "m_ClipBindingConstant");
-        if constexpr (kIsCheckedReadKind<TransferFunction>)
-            AppendValueArrayBindings();
+        // Data that stores no bindings of its own gets them from its value array. Data that stores them (every
+        // clip this layout writes stores one per value) keeps exactly those, as the native read does: deriving
+        // them again would bind every value twice.
+        if constexpr (kIsCheckedReadKind<TransferFunction>) {
+            if (m_ClipBindingConstant.genericBindings.empty())
+                AppendValueArrayBindings();
+        }
         transfer.Transfer(m_Events, "m_Events", 1);
         if constexpr (TransferFunction::kIsReading) {
             for (QuaternionCurve& curve : m_RotationCurves)

@@ -503,6 +503,17 @@ TEST_F(AnimationClipTest, TheCheckedReadUpgradesOlderLayouts)
         EXPECT_EQ(bindings[2].path, 0u);
         EXPECT_EQ(bindings[2].attribute, 107u);
         EXPECT_EQ(bindings[2].classID, 95);
+
+        // Stored with its bindings, as the data builder writes a clip, it reads by its own tree as it was written:
+        // the bindings are not derived a second time.
+        looping->m_ClipBindingConstant.genericBindings = bindings;
+        const std::vector<UInt8> boundBytes = Write(*looping);
+        TypeTree boundTree;
+        GenerateTypeTree(*looping, "AnimationClip", boundTree);
+        AnimationClip* bound = MakeClip();
+        ReadChecked(*bound, "AnimationClip", boundBytes, boundTree);
+        EXPECT_EQ(bound->m_ClipBindingConstant.genericBindings.size(), 3u);
+        EXPECT_EQ(Write(*bound), boundBytes);
     }
 }
 

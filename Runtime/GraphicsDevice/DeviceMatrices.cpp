@@ -64,17 +64,10 @@ void UpdateDeviceFrustumPlanes(GfxDevice& device)
     MultiplyMatrices4x4(device.GetDeviceProjectionMatrix().m_Data, device.GetViewMatrix().m_Data, clip.m_Data);
     Plane planes[6];
     FrustumPlanesFromMatrix(clip, planes);
-    static int32_t s_Indices[6] = {-1, -1, -1, -1, -1, -1};
-    static const char* const kNames[6] = {"vexil_CameraWorldClipPlanes0", "vexil_CameraWorldClipPlanes1",
-                                          "vexil_CameraWorldClipPlanes2", "vexil_CameraWorldClipPlanes3",
-                                          "vexil_CameraWorldClipPlanes4", "vexil_CameraWorldClipPlanes5"};
     BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
-    for (int i = 0; i < 6; ++i) {
-        if (s_Indices[i] < 0 && !FindBuiltinVector(kNames[i], s_Indices[i]))
-            continue;
-        values.SetVectorParam(s_Indices[i],
+    for (int i = 0; i < 6; ++i)
+        values.SetVectorParam(kShaderVecCameraWorldClipPlanes0 + i,
                               Vector4f(planes[i].normal.x, planes[i].normal.y, planes[i].normal.z, planes[i].distance));
-    }
 }
 
 bool DeviceUsesHalfTexelOffset(const GfxDevice&) { return false; }

@@ -6,9 +6,26 @@
 #include "Runtime/GraphicsDevice/GfxDevice.h"
 #include "Runtime/GraphicsDevice/GfxRenderingHooks.h"
 
+#include <typeinfo>
 #include <vector>
 
 namespace {
+
+// Whether the device is a concrete one (a threadable device), not a front passing calls on. The answer follows
+// from the device's dynamic type alone, so it is kept for the last type asked about, per thread (the threaded
+// client and the device behind it batch on threads of their own). A dynamic_cast at every run of instances cost
+// about 480 instructions, 87 runs a frame in BM_RunSceneFrame/Rendered (2% of its main thread's instructions).
+bool IsConcreteDevice(GfxDevice& device)
+{
+    thread_local const std::type_info* s_Type = nullptr;
+    thread_local bool s_Concrete = false;
+    const std::type_info& type = typeid(device);
+    if (&type != s_Type) {
+        s_Concrete = dynamic_cast<GfxThreadableDevice*>(&device) != nullptr;
+        s_Type = &type;
+    }
+    return s_Concrete;
+}
 
 // One batch at a time, process-wide; the render loops batch on the main thread only.
 struct DynamicBatchState {
@@ -100,7 +117,7 @@ void GfxDevice::DynamicBatchMeshInstances(const Matrix4x4f* firstMatrix, size_t 
     DynamicBatchState& batch = s_Batch;
     // The batch state is the concrete devices' own; a device in front of another (the threaded client) takes the
     // meshes one call each, as it passes them on.
-    const bool concrete = dynamic_cast<GfxThreadableDevice*>(this) != nullptr;
+    const bool concrete = IsConcreteDevice(*this);
     if (!concrete || batch.topology == kPrimitiveQuads || instances < 2) {
         const UInt8* matrices = reinterpret_cast<const UInt8*>(firstMatrix);
         for (size_t i = 0; i < instances; ++i)

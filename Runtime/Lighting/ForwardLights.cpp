@@ -33,18 +33,16 @@ Vector3f ForwardLightDirection(const ActiveLight& light)
     return Vector3f(-w.Get(2, 0), -w.Get(2, 1), -w.Get(2, 2));
 }
 
-void SetForwardBuiltinVector(GfxDevice& device, int32_t index, const Vector4f& value)
+void SetForwardBuiltinVector(GfxDevice& device, BuiltinShaderVector index, const Vector4f& value)
 {
-    if (index >= 0)
-        device.GetBuiltinParamValues().SetVectorParam(index, value);
+    device.GetBuiltinParamValues().SetVectorParam(index, value);
 }
 
 void SetForwardLightTextureMatrix(GfxDevice& device, const Light& light)
 {
     Matrix4x4f matrix;
-    const int32_t index = LightBuiltins().lightMatrix;
-    if (index >= 0 && light.GetLightTextureMatrix(light.GetWorldToLightMatrix(), matrix))
-        device.GetBuiltinParamValues().SetMatrixParam(index, matrix);
+    if (light.GetLightTextureMatrix(light.GetWorldToLightMatrix(), matrix))
+        device.GetBuiltinParamValues().SetMatrixParam(LightBuiltins().lightMatrix, matrix);
 }
 
 void SetVertexLightKeyword(bool on)

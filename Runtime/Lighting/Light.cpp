@@ -413,8 +413,8 @@ void Light::SetDeviceLight(GfxDevice& device, SInt32 index, float intensityMulti
 void Light::SetLightColorAndTexture(GfxDevice& device, float intensityMultiplier) const
 {
     const ColorRGBAf color = m_FinalColor * intensityMultiplier;
-    if (const int32_t index = LightBuiltins().lightColor; index >= 0)
-        device.GetBuiltinParamValues().SetVectorParam(index, Vector4f(color.r, color.g, color.b, color.a));
+    device.GetBuiltinParamValues().SetVectorParam(LightBuiltins().lightColor,
+                                                  Vector4f(color.r, color.g, color.b, color.a));
     Texture* texture = static_cast<Texture*>(PPtrToObjectOfClass(m_LightTextureID, Texture::GetClassIDStatic()));
     if (texture != nullptr) {
         static const FastPropertyName lightTexture = FastPropertyName::FromString("_LightTexture0");

@@ -80,11 +80,9 @@ ColorRGBAf AmbientTerm(const ColorRGBAf& color, float intensity)
     return c;
 }
 
-void SetBuiltinVectorByName(GfxDevice& device, const char* name, const Vector4f& value)
+void SetBuiltinVector(GfxDevice& device, BuiltinShaderVector index, const Vector4f& value)
 {
-    int32_t index = -1;
-    if (FindBuiltinVector(name, index))
-        device.GetBuiltinParamValues().SetVectorParam(index, value);
+    device.GetBuiltinParamValues().SetVectorParam(index, value);
 }
 
 Vector4f SettingsVector(const ColorRGBAf& c) { return Vector4f(c.r, c.g, c.b, c.a); }
@@ -306,11 +304,11 @@ void RenderSettings::ApplyFog()
     }
     if (IsGfxDevice()) {
         GfxDevice& device = GetGfxDevice();
-        SetBuiltinVectorByName(device, "vexil_FogStart", Vector4f(start, start, start, start));
-        SetBuiltinVectorByName(device, "vexil_FogEnd", Vector4f(end, end, end, end));
-        SetBuiltinVectorByName(device, "vexil_FogDensity", Vector4f(density, density, density, density));
-        SetBuiltinVectorByName(device, "vexil_FogParams", params);
-        SetBuiltinVectorByName(device, "vexil_FogColor", SettingsVector(color));
+        SetBuiltinVector(device, kShaderVecFogStart, Vector4f(start, start, start, start));
+        SetBuiltinVector(device, kShaderVecFogEnd, Vector4f(end, end, end, end));
+        SetBuiltinVector(device, kShaderVecFogDensity, Vector4f(density, density, density, density));
+        SetBuiltinVector(device, kShaderVecFogParams, params);
+        SetBuiltinVector(device, kShaderVecFogColor, SettingsVector(color));
     }
     if (Tessary::GlobalProperties* global = Tessary::GetGlobalProperties()) {
         static const int kFogKeywords[3] = {GetOrCreateShaderKeyword("FOG_LINEAR"), GetOrCreateShaderKeyword("FOG_EXP"),
@@ -365,12 +363,11 @@ void RenderSettings::SetupAmbient(GfxDevice& device) const
     const ColorRGBAf fixedFunction = GetFixedFunctionAmbient();
     const float ambient[4] = {fixedFunction.r, fixedFunction.g, fixedFunction.b, fixedFunction.a};
     device.SetAmbient(ambient);
-    SetBuiltinVectorByName(device, "vexil_AmbientSky",
-                           SettingsVector(AmbientTerm(m_AmbientSkyColor, m_AmbientIntensity)));
-    SetBuiltinVectorByName(device, "vexil_AmbientEquator",
-                           SettingsVector(AmbientTerm(m_AmbientEquatorColor, m_AmbientIntensity)));
-    SetBuiltinVectorByName(device, "vexil_AmbientGround",
-                           SettingsVector(AmbientTerm(m_AmbientGroundColor, m_AmbientIntensity)));
+    SetBuiltinVector(device, kShaderVecAmbientSky, SettingsVector(AmbientTerm(m_AmbientSkyColor, m_AmbientIntensity)));
+    SetBuiltinVector(device, kShaderVecAmbientEquator,
+                     SettingsVector(AmbientTerm(m_AmbientEquatorColor, m_AmbientIntensity)));
+    SetBuiltinVector(device, kShaderVecAmbientGround,
+                     SettingsVector(AmbientTerm(m_AmbientGroundColor, m_AmbientIntensity)));
 }
 
 Vexil::Material* RenderSettings::GetSkyboxMaterial() const { return m_SkyboxMaterial; }

@@ -11,6 +11,7 @@
 #include "Runtime/ShaderAssets/Material.h"
 #include "Runtime/ShaderAssets/ScriptMapper.h"
 #include "Runtime/ShaderAssets/Shader.h"
+#include "Runtime/Shaders/BuiltinShaderParams.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/PropertySheet.h"
 #include "Runtime/Tessary/ParserShader.h"
@@ -20,24 +21,6 @@
 #include <algorithm>
 
 namespace {
-
-void SetCollectionVector(GfxDevice& device, const char* name, const Vector4f& value)
-{
-    const FastPropertyName property = FastPropertyName::FromString(name);
-    if (property.IsBuiltinVector())
-        device.GetBuiltinParamValues().SetVectorParam(property.BuiltinIndex(), value);
-    else if (Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties())
-        globals->sheet.SetVector(property, value);
-}
-
-void SetCollectionMatrix(GfxDevice& device, const char* name, const Matrix4x4f& value)
-{
-    const FastPropertyName property = FastPropertyName::FromString(name);
-    if (property.IsBuiltinMatrix())
-        device.GetBuiltinParamValues().SetMatrixParam(property.BuiltinIndex(), value);
-    else if (Tessary::GlobalProperties* globals = Tessary::GetGlobalProperties())
-        globals->sheet.SetMatrix(property, value);
-}
 
 // Made on first use from the built-in collector shader and kept (known by its instance ID, so that a material
 // destroyed with the object system is made again).
@@ -61,27 +44,25 @@ void SetCascadeReceiverParams(const ShadowMapOutput& map)
     GfxDevice* device = GetUncheckedGfxDevice();
     if (device == nullptr)
         return;
-    static const char* const kMatrices[4] = {"_World2Shadow", "_World2Shadow1", "_World2Shadow2", "_World2Shadow3"};
+    BuiltinShaderParamValues& values = device->GetBuiltinParamValues();
     for (int k = 0; k < 4; ++k)
-        SetCollectionMatrix(*device, kMatrices[k], map.worldToShadow[k]);
+        values.SetMatrixParam(kShaderMatWorldToShadow + k, map.worldToShadow[k]);
     const ShadowCascadeData& cascades = map.cascades;
     const float* split = cascades.splitDistances;
-    SetCollectionVector(*device, "_LightSplitsNear", Vector4f(split[0], split[1], split[2], split[3]));
-    SetCollectionVector(*device, "_LightSplitsFar", Vector4f(split[1], split[2], split[3], split[4]));
-    static const char* const kSpheres[4] = {"vexil_ShadowSplitSpheres0", "vexil_ShadowSplitSpheres1",
-                                            "vexil_ShadowSplitSpheres2", "vexil_ShadowSplitSpheres3"};
+    values.SetVectorParam(kShaderVecLightSplitsNear, Vector4f(split[0], split[1], split[2], split[3]));
+    values.SetVectorParam(kShaderVecLightSplitsFar, Vector4f(split[1], split[2], split[3], split[4]));
     const Vector4f* spheres = cascades.splitSpheres;
     for (int k = 0; k < 4; ++k)
-        SetCollectionVector(*device, kSpheres[k], spheres[k]);
-    SetCollectionVector(*device, "vexil_ShadowSplitSqRadii",
-                        Vector4f(spheres[0].w, spheres[1].w, spheres[2].w, spheres[3].w));
+        values.SetVectorParam(kShaderVecShadowSplitSpheres0 + k, spheres[k]);
+    values.SetVectorParam(kShaderVecShadowSplitSqRadii,
+                          Vector4f(spheres[0].w, spheres[1].w, spheres[2].w, spheres[3].w));
     auto columnLength = [&](int k) {
         const Matrix4x4f& m = map.worldToShadow[k];
         return Magnitude(Vector3f(m.Get(0, 0), m.Get(1, 0), m.Get(2, 0))) + 1e-6f;
     };
     const float first = columnLength(0);
-    SetCollectionVector(*device, "vexil_ShadowCascadeScales",
-                        Vector4f(1.0f, first / columnLength(1), first / columnLength(2), first / columnLength(3)));
+    values.SetVectorParam(kShaderVecShadowCascadeScales,
+                          Vector4f(1.0f, first / columnLength(1), first / columnLength(2), first / columnLength(3)));
 }
 
 int ChooseShadowCollectorSubShader(const Shader& collector, int32_t shadowType)

@@ -25,10 +25,9 @@ namespace {
 
 // A built-in vector for the receivers by its index (LightBuiltins: looked up once; -1, skipped, where the name is
 // not a built-in).
-void SetShadowStepVector(GfxDevice& device, int32_t index, const Vector4f& value)
+void SetShadowStepVector(GfxDevice& device, BuiltinShaderVector index, const Vector4f& value)
 {
-    if (index >= 0)
-        device.GetBuiltinParamValues().SetVectorParam(index, value);
+    device.GetBuiltinParamValues().SetVectorParam(index, value);
 }
 
 void SetShadowStepTexture(RenderTexture* texture)

@@ -42,15 +42,14 @@ constexpr uint8_t kShadowCastingTwoSidedMode = 2;
 
 // A built-in vector for the shaders by its index (LightBuiltins: looked up once; -1, skipped, where the name is
 // not a built-in).
-void SetShadowMapVector(GfxDevice& device, int32_t index, const Vector4f& value)
+void SetShadowMapVector(GfxDevice& device, BuiltinShaderVector index, const Vector4f& value)
 {
-    if (index >= 0)
-        device.GetBuiltinParamValues().SetVectorParam(index, value);
+    device.GetBuiltinParamValues().SetVectorParam(index, value);
 }
 
-Vector4f GetShadowMapVector(GfxDevice& device, int32_t index)
+Vector4f GetShadowMapVector(GfxDevice& device, BuiltinShaderVector index)
 {
-    return index >= 0 ? device.GetBuiltinParamValues().GetVectorParam(index) : Vector4f(0, 0, 0, 0);
+    return device.GetBuiltinParamValues().GetVectorParam(index);
 }
 
 // The casters' projection's near and far, (0, near, far, 0), a value of the global sheet (it is no built-in).

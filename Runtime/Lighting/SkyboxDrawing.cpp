@@ -238,15 +238,12 @@ void SetupSkyboxLighting(GfxDevice& device)
     }
     BuiltinShaderParamValues& params = device.GetBuiltinParamValues();
     const LightBuiltinIndices& builtins = LightBuiltins();
-    if (builtins.lightPosition >= 0)
-        params.SetVectorParam(builtins.lightPosition, Vector4f(direction.x, direction.y, direction.z, 0.0f));
-    if (builtins.lightColor >= 0)
-        params.SetVectorParam(builtins.lightColor, Vector4f(colour.r, colour.g, colour.b, colour.a));
+    params.SetVectorParam(builtins.lightPosition, Vector4f(direction.x, direction.y, direction.z, 0.0f));
+    params.SetVectorParam(builtins.lightColor, Vector4f(colour.r, colour.g, colour.b, colour.a));
     device.DisableLights(0);
     // The sky takes no ambient: the harmonics the objects drawn before it left are cleared.
-    for (const int32_t index : builtins.harmonics)
-        if (index >= 0)
-            params.SetVectorParam(index, Vector4f(0, 0, 0, 0));
+    for (const BuiltinShaderVector index : builtins.harmonics)
+        params.SetVectorParam(index, Vector4f(0, 0, 0, 0));
 }
 
 void DrawSkyboxFace(Vexil::Material& material, int face)

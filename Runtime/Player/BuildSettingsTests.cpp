@@ -74,8 +74,12 @@ std::vector<std::string> ExpectedTypeTree()
         t.push_back("3 int size");
         AppendStringNodes(t, 3, "data");
     }
+    // The reserved flag bytes are nodes too: a walk by the tree finds the later fields where the bytes put them.
+    for (int i = 0; i < 12; ++i)
+        t.push_back("1 UInt8 reserved");
     t.push_back("1 bool isDebugBuild");
     t.push_back("1 bool usesOnMouseEvents");
+    t.push_back("1 UInt8 reserved");
     t.push_back("1 bool hasClusterRendering align");
     AppendStringNodes(t, 1, "m_Version", true);
     AppendStringNodes(t, 1, "m_AuthToken", true);
@@ -154,6 +158,13 @@ TEST_F(BuildSettingsTest, NativeFormIsTheStoredLayoutInBothByteOrders)
         EXPECT_EQ(target.m_Version, "5.0.2p2");
         EXPECT_EQ(target.m_AuthToken, "token");
         ExpectHashesEqual(target, source);
+        // Read by the class's own type tree, as data of another layout is, the same bytes give the same object:
+        // the tree places every field where the native form puts it (the reserved bytes are nodes of it).
+        TypeTree tree;
+        GenerateObjectTypeTree(target, tree, sizeof(BuildSettings));
+        BuildSettings& byTree = *Make<BuildSettings>();
+        ReadObjectChecked(byTree, stored, tree, swapped ? UInt32(kSwapEndianess) : 0u);
+        EXPECT_EQ(WriteObject(byTree), written);
     }
 }
 

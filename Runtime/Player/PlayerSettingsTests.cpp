@@ -176,9 +176,11 @@ std::vector<std::string> ExpectedTypeTree()
     AppendStringNodes(t, 1, "productName");
     AppendStringNodes(t, 1, "cloudProjectId");
     reference("PPtr<Texture2D>", "defaultCursor", 1);
-    add("1 Vector2f cursorHotspot align meta=0x200000");
+    add("1 Vector2f cursorHotspot meta=0x200000");
     add("2 float x meta=0x200000");
     add("2 float y meta=0x200000");
+    // Each reserved byte is a node: a walk by the tree finds the later fields where the bytes put them.
+    add("1 UInt8 reserved align");
     for (const char* name :
          {"defaultScreenWidth", "defaultScreenHeight", "defaultScreenWidthWeb", "defaultScreenHeightWeb",
           "m_RenderingPath", "m_MobileRenderingPath", "m_ActiveColorSpace"})
@@ -199,8 +201,11 @@ std::vector<std::string> ExpectedTypeTree()
     for (const char* name :
          {"defaultIsFullScreen", "defaultIsNativeResolution", "runInBackground", "captureSingleScreen",
           "Override IPod Music", "Prepare IOS For Recording", "submitAnalytics", "usePlayerLog", "bakeCollisionMeshes",
-          "forceSingleInstance", "resizableWindow", "gpuSkinning", "xboxPIXTextureCapture", "xboxEnableAvatar",
-          "xboxEnableKinect", "xboxEnableKinectAutoTracking", "xboxEnableFitness"})
+          "forceSingleInstance", "resizableWindow"})
+        t.push_back(std::string("1 bool ") + name);
+    add("1 UInt8 reserved");
+    for (const char* name : {"gpuSkinning", "xboxPIXTextureCapture", "xboxEnableAvatar", "xboxEnableKinect",
+                             "xboxEnableKinectAutoTracking", "xboxEnableFitness"})
         t.push_back(std::string("1 bool ") + name);
     add("1 bool visibleInBackground align");
     add("1 int macFullscreenMode");
@@ -290,6 +295,13 @@ TEST_F(PlayerSettingsTest, NativeFormIsTheStoredLayoutInBothByteOrders)
         EXPECT_EQ(target.xboxSpeechDB, 0x80000001u);
         EXPECT_EQ(target.cursorHotspot, Vector2f(1.5f, -2.25f));
         EXPECT_EQ(target.preloadedAssets, source.preloadedAssets);
+        // Read by the class's own type tree, as data of another layout is, the same bytes give the same object:
+        // the tree places every field where the native form puts it (the reserved bytes are nodes of it).
+        TypeTree tree;
+        GenerateObjectTypeTree(target, tree, sizeof(PlayerSettings));
+        PlayerSettings& byTree = *Make<PlayerSettings>();
+        ReadObjectChecked(byTree, stored, tree, swapped ? UInt32(kSwapEndianess) : 0u);
+        EXPECT_EQ(WriteObject(byTree), written);
     }
 }
 

@@ -72,27 +72,6 @@ bool IsActiveInHierarchy(const Camera& camera)
     return camera.IsAttached() && camera.GetGameObject().IsActiveInHierarchy();
 }
 
-// Built-in vector and matrix entries by name, looked up once.
-struct BuiltinSlot {
-    const char* name;
-    int32_t index = -1;
-    bool matrix = false;
-};
-
-void SetBuiltinVector(BuiltinShaderParamValues& values, BuiltinSlot& slot, const Vector4f& value)
-{
-    if (slot.index < 0 && !FindBuiltinVector(slot.name, slot.index))
-        return;
-    values.SetVectorParam(slot.index, value);
-}
-
-void SetBuiltinMatrix(BuiltinShaderParamValues& values, BuiltinSlot& slot, const Matrix4x4f& value)
-{
-    if (slot.index < 0 && !FindBuiltinMatrix(slot.name, slot.index))
-        return;
-    values.SetMatrixParam(slot.index, value);
-}
-
 bool IsLinearColorSpace()
 {
     const PlayerSettings* settings = GetPlayerSettingsPtr();
@@ -503,13 +482,9 @@ void Camera::SetupBuiltinShaderParams() const
     GfxDevice* device = GetUncheckedGfxDevice();
     if (device == nullptr)
         return;
-    static BuiltinSlot s_CameraPos{"_WorldSpaceCameraPos"}, s_ProjectionParams{"_ProjectionParams"},
-        s_ScreenParams{"_ScreenParams"}, s_ZBufferParams{"_ZBufferParams"}, s_OrthoParams{"vexil_OrthoParams"},
-        s_WorldToCamera{"_WorldToCamera"}, s_CameraToWorld{"_CameraToWorld"},
-        s_CameraProjection{"vexil_CameraProjection"}, s_CameraInvProjection{"vexil_CameraInvProjection"};
     BuiltinShaderParamValues& values = device->GetBuiltinParamValues();
     const Vector3f position = GetPosition();
-    SetBuiltinVector(values, s_CameraPos, Vector4f(position.x, position.y, position.z, 0.0f));
+    values.SetVectorParam(kShaderVecWorldSpaceCameraPos, Vector4f(position.x, position.y, position.z, 0.0f));
 
     // The world-to-camera matrix with its z flip undone is the transform's world-to-local.
     Matrix4x4f worldToCamera = GetWorldToCameraMatrix();
@@ -517,29 +492,28 @@ void Camera::SetupBuiltinShaderParams() const
         worldToCamera.Get(2, c) = -worldToCamera.Get(2, c);
     Matrix4x4f cameraToWorld;
     Matrix4x4f::InvertAffine(worldToCamera, cameraToWorld);
-    SetBuiltinMatrix(values, s_WorldToCamera, worldToCamera);
-    SetBuiltinMatrix(values, s_CameraToWorld, cameraToWorld);
+    values.SetMatrixParam(kShaderMatWorldToCamera, worldToCamera);
+    values.SetMatrixParam(kShaderMatCameraToWorld, cameraToWorld);
     UpdateDeviceFrustumPlanes(*device);
 
     const float zNear = GetProjectionNear();
     const float zFar = GetProjectionFar();
-    SetBuiltinVector(
-        values, s_ProjectionParams,
-        Vector4f(device->GetInvertProjectionMatrix() ? -1.0f : 1.0f, zNear, zFar, zFar != 0.0f ? 1.0f / zFar : 1.0f));
+    values.SetVectorParam(kShaderVecProjectionParams, Vector4f(device->GetInvertProjectionMatrix() ? -1.0f : 1.0f,
+                                                               zNear, zFar, zFar != 0.0f ? 1.0f / zFar : 1.0f));
     const Rectf rect = GetPixelRect(true);
-    SetBuiltinVector(values, s_ScreenParams,
-                     Vector4f(rect.width, rect.height, 1.0f + 1.0f / rect.width, 1.0f + 1.0f / rect.height));
+    values.SetVectorParam(kShaderVecScreenParams,
+                          Vector4f(rect.width, rect.height, 1.0f + 1.0f / rect.width, 1.0f + 1.0f / rect.height));
     const float ratio = zNear != 0.0f ? zFar / zNear : zFar;
-    SetBuiltinVector(values, s_ZBufferParams, Vector4f(1.0f - ratio, ratio, (1.0f - ratio) / zFar, ratio / zFar));
+    values.SetVectorParam(kShaderVecZBufferParams, Vector4f(1.0f - ratio, ratio, (1.0f - ratio) / zFar, ratio / zFar));
     const Matrix4x4f& projection = GetProjectionMatrix();
     const bool orthographic = projection.Get(3, 0) == 0.0f && projection.Get(3, 1) == 0.0f &&
                               projection.Get(3, 2) == 0.0f && projection.Get(3, 3) == 1.0f;
-    SetBuiltinVector(values, s_OrthoParams,
-                     Vector4f(m_OrthographicSize * m_Aspect, m_OrthographicSize, 0.0f, orthographic ? 1.0f : 0.0f));
+    values.SetVectorParam(kShaderVecOrthoParams, Vector4f(m_OrthographicSize * m_Aspect, m_OrthographicSize, 0.0f,
+                                                          orthographic ? 1.0f : 0.0f));
     Matrix4x4f inverse;
     Matrix4x4f::Invert(projection, inverse);
-    SetBuiltinMatrix(values, s_CameraProjection, projection);
-    SetBuiltinMatrix(values, s_CameraInvProjection, inverse);
+    values.SetMatrixParam(kShaderMatCameraProjection, projection);
+    values.SetMatrixParam(kShaderMatCameraInvProjection, inverse);
 }
 
 void Camera::Clear(bool colourOnly)

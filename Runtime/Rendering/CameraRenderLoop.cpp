@@ -540,14 +540,9 @@ void DrawDepthItems(const Matrix4x4f& worldToCamera, std::vector<DepthItem>& ite
         return;
     std::stable_sort(items.begin(), items.end(), [](const DepthItem& a, const DepthItem& b) { return a.key < b.key; });
     device->SetViewMatrix(worldToCamera);
-    static int32_t s_DepthPassShadowBias = -1;
-    if (s_DepthPassShadowBias < 0)
-        FindBuiltinVector("vexil_LightShadowBias", s_DepthPassShadowBias);
     BuiltinShaderParamValues& builtins = device->GetBuiltinParamValues();
-    const Vector4f lightBias =
-        s_DepthPassShadowBias >= 0 ? builtins.GetVectorParam(s_DepthPassShadowBias) : Vector4f(0, 0, 0, 0);
-    if (s_DepthPassShadowBias >= 0)
-        builtins.SetVectorParam(s_DepthPassShadowBias, Vector4f(0, 0, 0, 0));
+    const Vector4f lightBias = builtins.GetVectorParam(kShaderVecLightShadowBias);
+    builtins.SetVectorParam(kShaderVecLightShadowBias, Vector4f(0, 0, 0, 0));
     DrawBatcher batcher;
     DepthState previous;
     bool havePrevious = false;
@@ -570,8 +565,7 @@ void DrawDepthItems(const Matrix4x4f& worldToCamera, std::vector<DepthItem>& ite
             batcher.Add(renderer, *item.entry, renderer.GetSubsetIndex(item.materialIndex), *applied);
     }
     batcher.Flush();
-    if (s_DepthPassShadowBias >= 0)
-        builtins.SetVectorParam(s_DepthPassShadowBias, lightBias);
+    builtins.SetVectorParam(kShaderVecLightShadowBias, lightBias);
 }
 
 }  // namespace

@@ -25,11 +25,9 @@ void SetKeyword(Tessary::GlobalProperties& globals, int index, bool on)
         globals.globalKeywords[index >> 6] &= ~bit;
 }
 
-// Binds the texture (null unbinds) to the named built-in texture slot; its vectors are left alone.
-void BindBuiltinTexture(BuiltinShaderParamValues& values, const char* name, int32_t& slot, Texture* texture)
+// Binds the texture (null unbinds) to the built-in texture slot; its vectors are left alone.
+void BindBuiltinTexture(BuiltinShaderParamValues& values, BuiltinShaderTexture slot, Texture* texture)
 {
-    if (slot < 0 && !FindBuiltinTexture(name, slot))
-        return;
     values.GetTexEnvParam(slot)->SetTextureWithParams(texture, nullptr, -1, nullptr, -1);
 }
 
@@ -73,25 +71,24 @@ void SetupLightmaps(uint32_t lightmapIndices)
     BuiltinShaderParamValues* values = GetBuiltinShaderParamValues();
     if (values == nullptr)
         return;
-    static int32_t s_Lightmap = -1, s_Indirect = -1, s_Dynamic = -1, s_Directionality = -1, s_Normal = -1;
     if (hasStatic) {
         Texture* lightmap = nullptr;
         Texture* indirect = nullptr;
         s_LightmapSettingsHooks.staticLightmaps(int(staticIndex), lightmap, indirect);
-        BindBuiltinTexture(*values, "vexil_Lightmap", s_Lightmap, lightmap);
-        BindBuiltinTexture(*values, "vexil_LightmapInd", s_Indirect, indirect);
+        BindBuiltinTexture(*values, kShaderTexLightmap, lightmap);
+        BindBuiltinTexture(*values, kShaderTexLightmapInd, indirect);
     }
     if (hasDynamic) {
         Texture* lightmap = nullptr;
         Texture* directionality = nullptr;
         Texture* normal = nullptr;
         s_LightmapSettingsHooks.dynamicLightmaps(int(dynamicIndex), lightmap, directionality, normal);
-        BindBuiltinTexture(*values, "vexil_DynamicLightmap", s_Dynamic, lightmap);
+        BindBuiltinTexture(*values, kShaderTexDynamicLightmap, lightmap);
         const int mode = s_LightmapSettingsHooks.lightmapsMode();
         if (mode != 0)
-            BindBuiltinTexture(*values, "vexil_DynamicDirectionality", s_Directionality, directionality);
+            BindBuiltinTexture(*values, kShaderTexDynamicDirectionality, directionality);
         if (mode == 2)
-            BindBuiltinTexture(*values, "vexil_DynamicNormal", s_Normal, normal);
+            BindBuiltinTexture(*values, kShaderTexDynamicNormal, normal);
     }
 }
 
@@ -100,19 +97,14 @@ void SetLightmapDecodeValues(bool linearColorSpace)
     BuiltinShaderParamValues* values = GetBuiltinShaderParamValues();
     if (values == nullptr)
         return;
-    static int32_t s_LightmapHDR = -1, s_DynamicHDR = -1;
-    if (s_LightmapHDR < 0 && !FindBuiltinVector("vexil_Lightmap_HDR", s_LightmapHDR))
-        return;
-    if (s_DynamicHDR < 0 && !FindBuiltinVector("vexil_DynamicLightmap_HDR", s_DynamicHDR))
-        return;
     int32_t encoding = 0;
     bool textureLinear = false;
     if (const Texture* lightmap = s_LightmapSettingsHooks.firstLightmap()) {
         encoding = lightmap->GetUsageMode();
         textureLinear = linearColorSpace && lightmap->GetColorSpace() != 0;
     }
-    values->SetVectorParam(s_LightmapHDR, TextureDecodeValuesForEncoding(encoding, textureLinear, 1.0f));
-    values->SetVectorParam(s_DynamicHDR, GetRealtimeLightmapDecodeValues(linearColorSpace));
+    values->SetVectorParam(kShaderVecLightmapHDR, TextureDecodeValuesForEncoding(encoding, textureLinear, 1.0f));
+    values->SetVectorParam(kShaderVecDynamicLightmapHDR, GetRealtimeLightmapDecodeValues(linearColorSpace));
 }
 
 Vector4f GetRealtimeLightmapDecodeValues(bool linearColorSpace)

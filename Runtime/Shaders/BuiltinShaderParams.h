@@ -1,56 +1,14 @@
 #pragma once
 // The built-in shader parameters: values no material sets (camera and object matrices, lights, fog, time,
 // lightmap transforms, default textures), kept in one block addressed by small indices in four groups, and the
-// tables that map the names shaders use to those indices. The graphics device owns the value block and
-// publishes it here, so that property lookups read built-in names straight from it.
+// tables that map the names shaders use to those indices (both made from BuiltinShaderParamList.h). The graphics
+// device owns the value block and publishes it here, so that property lookups read built-in names straight from it.
 #include "Runtime/Foundation/Matrix4x4.h"
 #include "Runtime/Foundation/Vector4.h"
+#include "Runtime/Shaders/BuiltinShaderParamList.h"
 #include "Runtime/Shaders/TexEnv.h"
 
 #include <cstdint>
-
-enum : int32_t {
-    kBuiltinInstanceMatrixCount = 7,
-    kBuiltinVectorCount = 180,
-    kBuiltinMatrixCount = 17,
-    kBuiltinTextureCount = 24,
-};
-
-// Per-draw matrices the device computes; programs receive them through dedicated records, never through
-// property lookups.
-enum BuiltinShaderInstanceMatrix : int32_t {
-    kShaderInstanceMatMVP = 0,
-    kShaderInstanceMatMV,
-    kShaderInstanceMatM,
-    kShaderInstanceMatInvM,
-    kShaderInstanceMatTransMV,
-    kShaderInstanceMatInvTransMV,
-    kShaderInstanceMatNormalMatrix,
-};
-
-// Indices of the vector entries the engine writes by index (the full list is in the name table).
-enum BuiltinShaderVector : int32_t {
-    kShaderVecLightColor0 = 0,      // .. 7
-    kShaderVecLightPosition0 = 8,   // .. 15
-    kShaderVecSpotDirection0 = 16,  // .. 23
-    kShaderVecLightAtten0 = 24,     // .. 31
-    kShaderVecProjectionParams = 36,
-    kShaderVecLODFade = 58,
-    kShaderVecLightmapST = 59,
-    kShaderVecTime = 68,
-    kShaderVecWhiteTexelSize = 106,
-    kShaderVecWhiteHDR = 127,
-    kShaderVecFFColor = 155,
-};
-
-enum BuiltinShaderMatrix : int32_t {
-    kShaderMatView = 0,
-    kShaderMatProj = 1,
-    kShaderMatViewProj = 2,
-    kShaderMatWorldToShadow = 5,
-    kShaderMatLightmapMatrix = 9,
-    kShaderMatGUIClipTexture = 13,
-};
 
 // Property IDs of built-in names carry the group in their top two bits and the index below.
 enum : uint32_t {
@@ -66,7 +24,8 @@ enum : uint32_t {
 void BuildBuiltinNameTables();
 void DestroyBuiltinNameTables();
 
-// Exact, case-sensitive lookups; false leaves index alone.
+// Exact, case-sensitive lookups of names read from outside (shader programs, property names); false leaves index
+// alone. Engine code names an entry by its enum instead.
 bool FindBuiltinInstanceMatrix(const char* name, int32_t& index);
 bool FindBuiltinVector(const char* name, int32_t& index);
 bool FindBuiltinMatrix(const char* name, int32_t& index);

@@ -924,24 +924,45 @@ void TerrainRenderer::FillPatchVertices(const TerrainPatch& patch, TerrainPatchV
         const auto at = [&](int x, int y) {
             return float(heights[size_t(y) + size_t(x) * size_t(height)]) * scaleY / Heightmap::kMaxHeight;
         };
-        for (int i = 0; i < kPatchSamples; ++i) {
-            const int sx = std::min((patch.x * Heightmap::kPatchSize + i) * step, width - 1);
-            for (int j = 0; j < kPatchSamples; ++j) {
-                const int sy = std::min((patch.y * Heightmap::kPatchSize + j) * step, height - 1);
-                // Only a sample on the grid's edge has taps beyond it.
-                float gx, gz;
-                if (sx != 0 && sy != 0 && sx != width - 1 && sy != height - 1)
-                    SobelGradient(at, sx, sy, gx, gz);
-                else
-                    EdgeGradient(sx, sy, gx, gz);
-                TerrainPatchVertex& vertex = vertices[i * kPatchSamples + j];
-                const int ux = (patch.x * Heightmap::kPatchSize + i) * step;
-                const int uy = (patch.y * Heightmap::kPatchSize + j) * step;
-                vertex.position = Vector3f(m_Scale.x * float(ux), at(sx, sy), m_Scale.z * float(uy));
-                vertex.normal = Normalize(Vector3f(-gx / heightmap.GetScale().x, 8.0f, -gz / heightmap.GetScale().z));
-                vertex.uv = Vector2f(float(ux) * du, float(uy) * dv);
+        // h gives the heights within the grid, edgeTap also those beyond it.
+        const auto fill = [&](const auto& h, const auto& edgeTap) {
+            for (int i = 0; i < kPatchSamples; ++i) {
+                const int sx = std::min((patch.x * Heightmap::kPatchSize + i) * step, width - 1);
+                for (int j = 0; j < kPatchSamples; ++j) {
+                    const int sy = std::min((patch.y * Heightmap::kPatchSize + j) * step, height - 1);
+                    // Only a sample on the grid's edge has taps beyond it.
+                    float gx, gz;
+                    if (sx != 0 && sy != 0 && sx != width - 1 && sy != height - 1)
+                        SobelGradient(h, sx, sy, gx, gz);
+                    else
+                        SobelGradient(edgeTap, sx, sy, gx, gz);
+                    TerrainPatchVertex& vertex = vertices[i * kPatchSamples + j];
+                    const int ux = (patch.x * Heightmap::kPatchSize + i) * step;
+                    const int uy = (patch.y * Heightmap::kPatchSize + j) * step;
+                    vertex.position = Vector3f(m_Scale.x * float(ux), h(sx, sy), m_Scale.z * float(uy));
+                    vertex.normal =
+                        Normalize(Vector3f(-gx / heightmap.GetScale().x, 8.0f, -gz / heightmap.GetScale().z));
+                    vertex.uv = Vector2f(float(ux) * du, float(uy) * dv);
+                }
             }
+        };
+        const auto inGrid = [&](int x, int y) { return x >= 0 && x < width && y >= 0 && y < height; };
+        if (step != 1) {
+            fill(at, [&](int x, int y) { return inGrid(x, y) ? at(x, y) : HeightAcrossNeighbours(x, y); });
+            return;
         }
+        // At the finest level neighbouring samples share their taps: each height of the patch and the ring around
+        // it is worked out once, not up to nine times (its division was most of BM_TerrainPatchVertexFill's time).
+        // The same expressions give the same heights: a cell beyond the grid holds the tap an edge sample reads
+        // there, across the neighbours.
+        constexpr int kRing = kPatchSamples + 2;
+        const int x0 = patch.x * Heightmap::kPatchSize - 1, y0 = patch.y * Heightmap::kPatchSize - 1;
+        float ring[kRing][kRing];
+        for (int x = 0; x < kRing; ++x)
+            for (int y = 0; y < kRing; ++y)
+                ring[x][y] = inGrid(x0 + x, y0 + y) ? at(x0 + x, y0 + y) : HeightAcrossNeighbours(x0 + x, y0 + y);
+        const auto fromRing = [&](int x, int y) { return ring[x - x0][y - y0]; };
+        fill(fromRing, fromRing);
         return;
     }
     for (int i = 0; i < kPatchSamples; ++i)
@@ -953,17 +974,6 @@ void TerrainRenderer::FillPatchVertices(const TerrainPatch& patch, TerrainPatchV
             vertex.normal = heightmap.GetNormal(sx, sy);
             vertex.uv = Vector2f(float(sx) * du, float(sy) * dv);
         }
-}
-
-void TerrainRenderer::EdgeGradient(int x, int y, float& gx, float& gz) const
-{
-    const Heightmap& heightmap = m_Data->GetHeightmap();
-    const int width = heightmap.GetWidth(), height = heightmap.GetHeight();
-    const auto tap = [&](int tx, int ty) {
-        return tx >= 0 && tx < width && ty >= 0 && ty < height ? heightmap.GetHeight(tx, ty)
-                                                               : HeightAcrossNeighbours(tx, ty);
-    };
-    SobelGradient(tap, x, y, gx, gz);
 }
 
 float TerrainRenderer::HeightAcrossNeighbours(int x, int y) const

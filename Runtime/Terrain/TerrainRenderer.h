@@ -229,8 +229,6 @@ private:
     void CollectDrawnIndices(const TerrainPatch& patch);
     // The world height of sample (x, y), a sample beyond the grid read from the neighbouring terrain there.
     float HeightAcrossNeighbours(int x, int y) const;
-    // The Sobel gradients at a sample on the grid's edge, its taps beyond the grid read across the neighbours.
-    void EdgeGradient(int x, int y, float& gx, float& gz) const;
     void ReturnVertexBuffer(size_t patchIndex);
     void DeleteDeviceBuffers();
     IndexBuffer* GetIndexBuffer(int mask, UInt32& indexCount);

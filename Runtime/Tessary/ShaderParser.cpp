@@ -67,7 +67,15 @@ private:
             return kTokFailed;
         if (!m_HasLookahead) {
             m_Lookahead = NextToken();
-            m_Value = TokenValue();
+            // The text is copied only when it changed: a program's source, kept by every token after it,
+            // would be copied again for each.
+            const ShaderTokenValue& value = TokenValue();
+            m_Value.integer = value.integer;
+            m_Value.number = value.number;
+            if (m_ValueTextSerial != TokenTextSerial()) {
+                m_Value.text = value.text;
+                m_ValueTextSerial = TokenTextSerial();
+            }
             m_HasLookahead = true;
         }
         return m_Lookahead;
@@ -93,6 +101,7 @@ private:
         ReportParseError(result == 1 ? "syntax error" : "memory exhausted");
         m_Result = result;
         m_Value = ShaderTokenValue();
+        m_ValueTextSerial = 0;
     }
     const ShaderTokenValue& Expect(int token)
     {
@@ -1055,6 +1064,7 @@ private:
     int m_Lookahead = 0;
     bool m_HasLookahead = false;
     ShaderTokenValue m_Value;
+    uint64_t m_ValueTextSerial = 0;  // TokenTextSerial() when m_Value.text was copied; 0 none
     int m_CategoryDepth = 0;
     int m_Result = 0;
 };

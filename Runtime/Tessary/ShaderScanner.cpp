@@ -4,7 +4,9 @@
 #include "Runtime/Tessary/ShaderErrors.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace Tessary {
@@ -42,7 +44,7 @@ struct MainKeyword {
 
 constexpr ScanState N = kStateNone;
 
-const MainKeyword kMainKeywords[] = {
+constexpr MainKeyword kMainKeywords[] = {
     {{"SHADER", kTokShader, 0, N}, 0},
     {{"PROPERTIES", kTokProperties, 0, N}, 0},
     {{"SUBSHADER", kTokSubShader, 0, N}, 0},
@@ -150,7 +152,7 @@ const MainKeyword kMainKeywords[] = {
     {{"SCALARSHORT", kTokScalarShort, 0, N}, kMainOnly},
 };
 
-const Keyword kChannelKeywords[] = {
+constexpr Keyword kChannelKeywords[] = {
     {"VERTEX", kTokChannel, 0, kStateMain},     {"COLOR", kTokChannel, 1, kStateMain},
     {"COLOR0", kTokChannel, 1, kStateMain},     {"NORMAL", kTokChannel, 2, kStateMain},
     {"TEXCOORD", kTokChannel, 3, kStateMain},   {"TEXCOORD0", kTokChannel, 4, kStateMain},
@@ -176,15 +178,15 @@ const Keyword kChannelKeywords[] = {
         "ALWAYS", kTokComparison, 8, next                                                                      \
     }
 
-const Keyword kComparisonKeywords[] = {VEXIL_COMPARISONS(kStateMain)};
+constexpr Keyword kComparisonKeywords[] = {VEXIL_COMPARISONS(kStateMain)};
 
-const Keyword kTexGenKeywords[] = {
+constexpr Keyword kTexGenKeywords[] = {
     {"SPHEREMAP", kTokTexGenMode, 0, kStateTexture},    {"EYELINEAR", kTokTexGenMode, 0, kStateTexture},
     {"CUBEREFLECT", kTokTexGenMode, 0, kStateTexture},  {"CUBENORMAL", kTokTexGenMode, 0, kStateTexture},
     {"OBJECTLINEAR", kTokTexGenMode, 0, kStateTexture},
 };
 
-const Keyword kTextureKeywords[] = {
+constexpr Keyword kTextureKeywords[] = {
     {"BIND", kTokBind, 0, N},
     {"SETTEXTURE", kTokSetTexture, 0, N},
     {"CONSTANTCOLOR", kTokConstantColor, 0, N},
@@ -229,13 +231,13 @@ const Keyword kTextureKeywords[] = {
     {"SCALARSHORT", kTokScalarShort, 0, N},
 };
 
-const Keyword kFogKeywords[] = {
+constexpr Keyword kFogKeywords[] = {
     {"COLOR", kTokColor, 0, N}, {"MODE", kTokMode, 0, N},    {"DENSITY", kTokDensity, 0, N},
     {"RANGE", kTokRange, 0, N}, {"OFF", kTokFogMode, 0, N},  {"LINEAR", kTokFogMode, 1, N},
     {"EXP", kTokFogMode, 2, N}, {"EXP2", kTokFogMode, 3, N}, {"GLOBAL", kTokFogMode, -1, N},
 };
 
-const Keyword kStencilKeywords[] = {
+constexpr Keyword kStencilKeywords[] = {
     {"REF", kTokRef, 0, N},
     {"READMASK", kTokReadMask, 0, N},
     {"WRITEMASK", kTokWriteMask, 0, N},
@@ -262,7 +264,7 @@ const Keyword kStencilKeywords[] = {
     {"DECRWRAP", kTokStencilOperation, 7, N},
 };
 
-const Keyword kColorMaterialKeywords[] = {
+constexpr Keyword kColorMaterialKeywords[] = {
     {"EMISSION", kTokColorMaterialMode, 1, kStateMain},
     {"AMBIENTANDDIFFUSE", kTokColorMaterialMode, 2, kStateMain},
 };
@@ -281,6 +283,8 @@ struct Scanner {
 };
 
 Scanner s_Scanner;
+// Counts every change of the token text (the text stays as it was over tokens that carry none).
+uint64_t s_TextSerial = 1;
 
 inline char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
 inline bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '#'; }
@@ -303,21 +307,74 @@ struct Match {
     size_t length = 0;
 };
 
-void MatchTable(const Keyword* table, size_t count, const char* p, const char* end, Match& best)
+constexpr const char* WordOf(const Keyword& entry) { return entry.word; }
+constexpr const char* WordOf(const MainKeyword& entry) { return entry.keyword.word; }
+
+// A keyword table's entries grouped by the first character of their word, each group in table order. A token is
+// compared only with the keywords that start as it does (every token is scanned against the tables, and most
+// entries differ at once), and the first of the longest matches still wins, as when every entry is compared.
+template <size_t Count>
+struct KeywordIndex {
+    uint16_t order[Count];
+    uint16_t start[257];  // group c is order[start[c]] to order[start[c + 1] - 1]
+};
+
+template <class Entry, size_t Count>
+constexpr KeywordIndex<Count> IndexKeywords(const Entry (&table)[Count])
 {
-    for (size_t i = 0; i < count; ++i) {
-        const size_t length = MatchWord(table[i].word, p, end);
+    KeywordIndex<Count> index{};
+    uint16_t next = 0;
+    for (int c = 0; c < 256; ++c) {
+        index.start[c] = next;
+        for (size_t i = 0; i < Count; ++i) {
+            if (static_cast<uint8_t>(WordOf(table[i])[0]) == c)
+                index.order[next++] = static_cast<uint16_t>(i);
+        }
+    }
+    index.start[256] = next;
+    return index;
+}
+
+constexpr auto kMainIndex = IndexKeywords(kMainKeywords);
+constexpr auto kChannelIndex = IndexKeywords(kChannelKeywords);
+constexpr auto kComparisonIndex = IndexKeywords(kComparisonKeywords);
+constexpr auto kTexGenIndex = IndexKeywords(kTexGenKeywords);
+constexpr auto kTextureIndex = IndexKeywords(kTextureKeywords);
+constexpr auto kFogIndex = IndexKeywords(kFogKeywords);
+constexpr auto kStencilIndex = IndexKeywords(kStencilKeywords);
+constexpr auto kColorMaterialIndex = IndexKeywords(kColorMaterialKeywords);
+
+// The entries of the table that the word at p may be: those whose word starts with its first character.
+template <class Entry, size_t Count>
+struct Candidates {
+    const Entry* table;
+    const uint16_t* first;
+    const uint16_t* last;
+
+    Candidates(const Entry (&entries)[Count], const KeywordIndex<Count>& index, const char* p, const char* end)
+        : table(entries), first(index.order), last(index.order)
+    {
+        if (p < end) {
+            const uint8_t c = static_cast<uint8_t>(Upper(*p));
+            first = index.order + index.start[c];
+            last = index.order + index.start[c + 1];
+        }
+    }
+};
+
+template <size_t Count>
+void MatchTable(const Keyword (&table)[Count], const KeywordIndex<Count>& index, const char* p, const char* end,
+                Match& best)
+{
+    const Candidates<Keyword, Count> candidates(table, index, p, end);
+    for (const uint16_t* i = candidates.first; i != candidates.last; ++i) {
+        const Keyword& entry = table[*i];
+        const size_t length = MatchWord(entry.word, p, end);
         if (length > best.length) {
-            best.keyword = &table[i];
+            best.keyword = &entry;
             best.length = length;
         }
     }
-}
-
-template <size_t N>
-void MatchTable(const Keyword (&table)[N], const char* p, const char* end, Match& best)
-{
-    MatchTable(table, N, p, end, best);
 }
 
 Match MatchKeyword(ScanState state, const char* p, const char* end)
@@ -325,30 +382,32 @@ Match MatchKeyword(ScanState state, const char* p, const char* end)
     Match best;
     switch (state) {
     case kStateTexture:
-        MatchTable(kTextureKeywords, p, end, best);
+        MatchTable(kTextureKeywords, kTextureIndex, p, end, best);
         return best;
     case kStateFog:
-        MatchTable(kFogKeywords, p, end, best);
+        MatchTable(kFogKeywords, kFogIndex, p, end, best);
         return best;
     case kStateStencil:
-        MatchTable(kStencilKeywords, p, end, best);
+        MatchTable(kStencilKeywords, kStencilIndex, p, end, best);
         return best;
     case kStateColorMaterial:
-        MatchTable(kColorMaterialKeywords, p, end, best);
+        MatchTable(kColorMaterialKeywords, kColorMaterialIndex, p, end, best);
         return best;
     case kStateChannel:
-        MatchTable(kChannelKeywords, p, end, best);
+        MatchTable(kChannelKeywords, kChannelIndex, p, end, best);
         break;
     case kStateComparison:
-        MatchTable(kComparisonKeywords, p, end, best);
+        MatchTable(kComparisonKeywords, kComparisonIndex, p, end, best);
         break;
     case kStateTexGen:
-        MatchTable(kTexGenKeywords, p, end, best);
+        MatchTable(kTexGenKeywords, kTexGenIndex, p, end, best);
         break;
     default:
         break;
     }
-    for (const MainKeyword& entry : kMainKeywords) {
+    const Candidates<MainKeyword, std::size(kMainKeywords)> candidates(kMainKeywords, kMainIndex, p, end);
+    for (const uint16_t* i = candidates.first; i != candidates.last; ++i) {
+        const MainKeyword& entry = kMainKeywords[*i];
         if ((entry.flags & kMainOnly) && state != kStateMain)
             continue;
         if ((entry.flags & kNotInChannel) && state == kStateChannel)
@@ -530,7 +589,7 @@ int ScanColorMaterial(Scanner& s)
     while (s.position < s.length) {
         const char* p = s.input.data() + s.position;
         Match match;
-        MatchTable(kColorMaterialKeywords, p, end, match);
+        MatchTable(kColorMaterialKeywords, kColorMaterialIndex, p, end, match);
         if (match.keyword != nullptr) {
             s.position += match.length;
             s.value.integer = match.keyword->value;
@@ -582,6 +641,7 @@ int Scan(Scanner& s)
                     if (*r == '\n')
                         CountLine(s);
                 }
+                ++s_TextSerial;
                 s.value.text.assign(p + 1, q);
                 s.position = size_t(q + 1 - base);
                 return kTokString;
@@ -591,6 +651,7 @@ int Scan(Scanner& s)
         }
         if (c == '[') {
             if (const size_t length = MatchBracketName(p, end)) {
+                ++s_TextSerial;
                 s.value.text.assign(p + 1, p + length - 1);
                 s.position += length;
                 return kTokBracketName;
@@ -674,6 +735,7 @@ int Scan(Scanner& s)
             s.value.number = ConvertNumber(p, p + longest);
             return kTokNumber;
         }
+        ++s_TextSerial;
         s.value.text.assign(p, longest);
         return kTokIdentifier;
     }
@@ -694,6 +756,7 @@ void ScanShaderText(const char* bytes, size_t length, ShaderErrors* errors)
     s.ended = false;
     s.errors = errors;
     s.value = ShaderTokenValue();
+    ++s_TextSerial;
 }
 
 int NextToken()
@@ -708,6 +771,8 @@ int NextToken()
 }
 
 const ShaderTokenValue& TokenValue() { return s_Scanner.value; }
+
+uint64_t TokenTextSerial() { return s_TextSerial; }
 
 int32_t ScannerLine() { return s_Scanner.line; }
 

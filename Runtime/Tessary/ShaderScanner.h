@@ -138,6 +138,9 @@ struct ShaderTokenValue {
 void ScanShaderText(const char* bytes, size_t length, ShaderErrors* errors);
 int NextToken();
 const ShaderTokenValue& TokenValue();
+// Changes whenever the token text does (a new scan, or a token that carries text): a copy of TokenValue() made
+// under the same serial holds the same text.
+uint64_t TokenTextSerial();
 int32_t ScannerLine();
 void ReleaseScanBuffer();
 // Records "Parse error: <message>" at the current line.

@@ -379,49 +379,49 @@ void BindBuiltinTextures()
     if (values == nullptr)
         return;
     struct Binding {
+        BuiltinShaderTexture environment;
         const int32_t* slot;
-        const char* texelSize;
-        const char* decode;
+        BuiltinShaderVector texelSize;
+        BuiltinShaderVector decode;
     };
-    // Environment i binds the texture of entry i; 13 and 14 share their vectors, as do the shared textures.
+    // The dynamic directionality and normal environments share their vectors, as do the shared textures; the
+    // environments after the first reflection probe's are left alone.
     const Binding bindings[] = {
-        {&s_Slots.white, "white_TexelSize", "white_HDR"},
-        {&s_Slots.black, "black_TexelSize", "black_HDR"},
-        {&s_Slots.red, "red_TexelSize", "red_HDR"},
-        {&s_Slots.grey, "gray_TexelSize", "gray_HDR"},
-        {&s_Slots.grey, "grey_TexelSize", "grey_HDR"},
-        {&s_Slots.grayscaleRamp, "grayscaleRamp_TexelSize", "grayscaleRamp_HDR"},
-        {&s_Slots.grayscaleRamp, "greyscaleRamp_TexelSize", "greyscaleRamp_HDR"},
-        {&s_Slots.normalMap, "bump_TexelSize", "bump_HDR"},
-        {&s_Slots.blackCube, "blackCube_TexelSize", "blackCube_HDR"},
-        {&s_Slots.black, "lightmap_TexelSize", "lightmap_HDR"},
-        {&s_Slots.black, "vexil_Lightmap_TexelSize", "vexil_Lightmap_HDR"},
-        {&s_Slots.black, "vexil_LightmapInd_TexelSize", "vexil_LightmapInd_HDR"},
-        {&s_Slots.black, "vexil_DynamicLightmap_TexelSize", "vexil_DynamicLightmap_HDR"},
-        {&s_Slots.black, "vexil_DynamicLightmapDirectionality_TexelSize", "vexil_DynamicLightmapDirectionality_HDR"},
-        {&s_Slots.black, "vexil_DynamicLightmapDirectionality_TexelSize", "vexil_DynamicLightmapDirectionality_HDR"},
-        {&s_Slots.ditherMask3D, "_DitherMaskLOD_TexelSize", "_DitherMaskLOD_HDR"},
-        {&s_Slots.ditherMask2D, "_DitherMaskLOD2D_TexelSize", "_DitherMaskLOD2D_HDR"},
-        {&s_Slots.randomRotation, "vexil_RandomRotation16_TexelSize", "vexil_RandomRotation16_HDR"},
-        {&s_Slots.nhxRoughness, "vexil_NHxRoughness_TexelSize", "vexil_NHxRoughness_HDR"},
-        {&s_Slots.blackCube, "vexil_SpecCube_TexelSize", "vexil_SpecCube0_HDR"},
+        {kShaderTexWhite, &s_Slots.white, kShaderVecWhiteTexelSize, kShaderVecWhiteHDR},
+        {kShaderTexBlack, &s_Slots.black, kShaderVecBlackTexelSize, kShaderVecBlackHDR},
+        {kShaderTexRed, &s_Slots.red, kShaderVecRedTexelSize, kShaderVecRedHDR},
+        {kShaderTexGray, &s_Slots.grey, kShaderVecGrayTexelSize, kShaderVecGrayHDR},
+        {kShaderTexGrey, &s_Slots.grey, kShaderVecGreyTexelSize, kShaderVecGreyHDR},
+        {kShaderTexGrayscaleRamp, &s_Slots.grayscaleRamp, kShaderVecGrayscaleRampTexelSize, kShaderVecGrayscaleRampHDR},
+        {kShaderTexGreyscaleRamp, &s_Slots.grayscaleRamp, kShaderVecGreyscaleRampTexelSize, kShaderVecGreyscaleRampHDR},
+        {kShaderTexBump, &s_Slots.normalMap, kShaderVecBumpTexelSize, kShaderVecBumpHDR},
+        {kShaderTexBlackCube, &s_Slots.blackCube, kShaderVecBlackCubeTexelSize, kShaderVecBlackCubeHDR},
+        {kShaderTexLightmapLegacy, &s_Slots.black, kShaderVecLightmapLegacyTexelSize, kShaderVecLightmapLegacyHDR},
+        {kShaderTexLightmap, &s_Slots.black, kShaderVecLightmapTexelSize, kShaderVecLightmapHDR},
+        {kShaderTexLightmapInd, &s_Slots.black, kShaderVecLightmapIndTexelSize, kShaderVecLightmapIndHDR},
+        {kShaderTexDynamicLightmap, &s_Slots.black, kShaderVecDynamicLightmapTexelSize, kShaderVecDynamicLightmapHDR},
+        {kShaderTexDynamicDirectionality, &s_Slots.black, kShaderVecDynamicLightmapDirectionalityTexelSize,
+         kShaderVecDynamicLightmapDirectionalityHDR},
+        {kShaderTexDynamicNormal, &s_Slots.black, kShaderVecDynamicLightmapDirectionalityTexelSize,
+         kShaderVecDynamicLightmapDirectionalityHDR},
+        {kShaderTexDitherMaskLOD, &s_Slots.ditherMask3D, kShaderVecDitherMaskLODTexelSize, kShaderVecDitherMaskLODHDR},
+        {kShaderTexDitherMaskLOD2D, &s_Slots.ditherMask2D, kShaderVecDitherMaskLOD2DTexelSize,
+         kShaderVecDitherMaskLOD2DHDR},
+        {kShaderTexRandomRotation16, &s_Slots.randomRotation, kShaderVecRandomRotation16TexelSize,
+         kShaderVecRandomRotation16HDR},
+        {kShaderTexNHxRoughness, &s_Slots.nhxRoughness, kShaderVecNHxRoughnessTexelSize, kShaderVecNHxRoughnessHDR},
+        {kShaderTexSpecCube0, &s_Slots.blackCube, kShaderVecSpecCubeTexelSize, kShaderVecSpecCube0HDR},
     };
-    for (int32_t environment = 0; environment < int32_t(sizeof(bindings) / sizeof(bindings[0])); ++environment) {
-        const Binding& binding = bindings[environment];
-        Tessary::TexEnv* env = values->GetTexEnvParam(environment);
+    for (const Binding& binding : bindings) {
+        Tessary::TexEnv* env = values->GetTexEnvParam(binding.environment);
         Texture* texture = Resolve(*binding.slot);
         if (texture == nullptr) {
             // No texture (the 3D mask without 3D support): the environment is cleared, its vectors left alone.
             env->SetTextureWithParams(nullptr, nullptr, -1, nullptr, -1);
             continue;
         }
-        int32_t texelSlot = -1, decodeSlot = -1;
-        if (!FindBuiltinVector(binding.texelSize, texelSlot))
-            texelSlot = -1;
-        if (!FindBuiltinVector(binding.decode, decodeSlot))
-            decodeSlot = -1;
         Vector4f texelSize, decode;
-        env->SetTextureWithParams(texture, &texelSize, texelSlot, &decode, decodeSlot);
+        env->SetTextureWithParams(texture, &texelSize, binding.texelSize, &decode, binding.decode);
     }
 }
 

@@ -1,5 +1,7 @@
 // The journey "screens": every screen of the boat a player opens, one after the other, each left on the screen a
-// while: the title menu, the boat, the settings (the Escape key) on each of its three tabs, then each station's
+// while: the title menu and its load list (its Close back to the title), the boat, the settings (the Escape key) on
+// each of its three tabs (upright, where the boat has no title menu and the settings no tabs, its one page and the
+// load list its "Change Profile" opens), then each station's
 // screen (its sign tapped, the crew member's walk, a tile shop's offer opened, the screen left by its own way out:
 // its close or back button, else the Escape key) round the main deck and back along the upper one, the helm last.
 // When the dock's quests are all done (--profile Debug_EndJail), the helm's dungeon select is left by its next
@@ -45,8 +47,16 @@ const std::array<const char*, 3> kScreensSettingsTabs = {"GameTab", "SoundTab", 
 // The voyage from the helm, when its dock is done: asked by the next button, its map up, the map tapped, docked.
 enum class ScreensVoyage { None, Asked, OnMap, Tapped, Docked };
 
+// The load list a player opens, from the title menu or (upright) from the settings: asked, shown, closed.
+struct ScreensLoadList {
+    long askedFrame = -1;
+    long shownFrame = -1;
+    bool done = false;
+};
+
 struct ScreensProgress {
     bool leftTitle = false;
+    ScreensLoadList load;
     long boatFrame = -1;  // the first frame the boat took touches
     bool settingsAsked = false;
     long settingsFrame = -1;  // the first frame the settings were shown
@@ -82,6 +92,47 @@ void ScreensPressEscape()
 
 bool ScreensSettingsShown() { return Game::PlayBot::ObjectShown("SettingsScreen(Clone)"); }
 
+// The load list opened by the move `open` plans, left on the screen a while and closed by its Close; false until
+// it has closed.
+bool ScreensLoadListVisit(PlayThroughState& state, bool (*open)(Game::PlayBot::BotMove&))
+{
+    ScreensLoadList& load = s_Screens.load;
+    if (load.done)
+        return true;
+    const bool shown = Game::PlayBot::ObjectShown("LoadGame(Clone)");
+    if (load.shownFrame < 0) {
+        if (shown) {
+            load.shownFrame = state.frame;
+            state.step = "on the load list";
+            ConsolePrintf("Screens: the load list open at frame %ld\n", state.frame);
+        } else if (Game::PlayBot::BotMove move; load.askedFrame < 0 && HubTapReady(state) && open(move)) {
+            PlayThroughPlayMove(move, state);
+            load.askedFrame = state.frame;
+            state.step = "opening the load list";
+        } else if (load.askedFrame >= 0 && state.frame - load.askedFrame > kScreensOpenFrames) {
+            state.failure = "the load button opened no load list";
+        }
+        return false;
+    }
+    if (!shown) {
+        load.done = true;
+        return true;
+    }
+    const long up = state.frame - load.shownFrame;
+    if (up < kScreensSettleFrames)
+        return false;
+    if (HubTap("LoadGame(Clone)/Close", state, 60))
+        state.step = "closing the load list";
+    else if (up > kScreensSettleFrames + kScreensCloseFrames)
+        state.failure = "the load list's Close took no tap";
+    return false;
+}
+
+bool ScreensPlanSettingsLoad(Game::PlayBot::BotMove& move)
+{
+    return Game::PlayBot::PlanTapOnObject("SettingsScreen(Clone)/Game/Load", move);
+}
+
 void ScreensSettings(PlayThroughState& state)
 {
     if (!s_Screens.settingsAsked) {
@@ -103,7 +154,11 @@ void ScreensSettings(PlayThroughState& state)
         s_Screens.settingsFrame = s_Screens.tabFrame = state.frame;
     if (state.frame - s_Screens.tabFrame < kScreensSettleFrames)
         return;
-    if (s_Screens.tab < kScreensSettingsTabs.size()) {
+    // Upright the settings are one page with no tabs: the load list its "Change Profile" opens instead.
+    if (Game::PlayBot::ScreenUpright()) {
+        if (!ScreensLoadListVisit(state, &ScreensPlanSettingsLoad) || !state.failure.empty())
+            return;
+    } else if (s_Screens.tab < kScreensSettingsTabs.size()) {
         const std::string tab = std::string("SettingsScreen(Clone)/") + kScreensSettingsTabs[s_Screens.tab];
         if (HubTap(tab, state, 30)) {
             state.step = "on the settings' " + std::string(kScreensSettingsTabs[s_Screens.tab]);
@@ -253,8 +308,16 @@ void JourneyScreensTurn(const PlayThroughOptions&, PlayThroughState& state)
     if (TouchScriptHasPendingEvents() || !state.failure.empty())
         return;
     if (!s_Screens.leftTitle) {
-        // The title menu stands a while before "Continue".
+        // The title menu stands a while before its load list and "Continue".
         if (state.frame < kScreensSettleFrames)
+            return;
+        // Upright the boat has no title menu: it takes touches at once.
+        if (Game::PlayBot::HubTakesTouches()) {
+            s_Screens.leftTitle = true;
+            return;
+        }
+        // The title's "Continue" once the load list has closed and its Close's pause is over.
+        if (!ScreensLoadListVisit(state, &Game::PlayBot::PlanTapOnTitleLoad) || !HubTapReady(state))
             return;
         Game::PlayBot::BotMove move;
         if (Game::PlayBot::PlanTapOnTitleStart(move)) {

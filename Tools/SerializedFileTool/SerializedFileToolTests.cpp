@@ -388,3 +388,47 @@ TEST_F(SerializedFileToolCrafted, DamagedObjectsGiveAClearError)
               std::string::npos)
         << run.output;
 }
+
+// The check: objects of this build's classes written by their own walk hold up; a layout this build does not have
+// under an engine class, or data its stored tree does not describe, fails with the object and the place named.
+TEST_F(SerializedFileToolCrafted, CheckComparesEachObjectWithThisBuildsTreeAndRead)
+{
+    ChildProcessResult run = Run({"write", Path("scene.vxs"), "--objects", "5"});
+    ASSERT_EQ(0, run.status) << run.output;
+    run = Run({"check", Path("scene.vxs"), Path("scene.vxs")});
+    EXPECT_EQ(0, run.status) << run.output;
+    EXPECT_NE(run.output.find("scene.vxs\": 10 objects, 10 of engine classes compared, 0 of scripts walked by their "
+                              "trees, 0 faults\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("SerializedFileTool: 2 files (1 of them a file checked under another name), "
+                              "10 objects (10 compared with this build, 0 of scripts), 0 faults\n"),
+              std::string::npos)
+        << run.output;
+
+    const struct {
+        const char* what;
+        std::string path;
+        const char* fault;
+    } cases[] = {
+        {"another layout under the transform's class", WriteFile("other.vxs", false, Bytes(false, 1)),
+         "object path 1 (Transform): the stored type tree is not this build's: node 0: stored MyType Base"},
+        {"data its tree does not describe", WriteFile("short.vxs", false, Bytes(false, 1, 0x7FFFFFFF)),
+         "object path 1, read by the stored tree: field \"Array\" (Array) at byte 32: array size 2147483647 does not "
+         "fit the 40 bytes left"},
+        {"a file without trees", WriteFile("bare.vxs", false, Bytes(false, 1), false),
+         "bare.vxs\" stores no type trees"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        run = Run({"check", Path("scene.vxs"), c.path});
+        EXPECT_EQ(1, run.status) << run.output;
+        EXPECT_NE(run.output.find(c.fault), std::string::npos) << run.output;
+        // The good file beside it is still checked whole.
+        EXPECT_NE(run.output.find("scene.vxs\": 10 objects"), std::string::npos) << run.output;
+    }
+    run = Run({"check", Path("missing.vxs")});
+    EXPECT_EQ(1, run.status) << run.output;
+    EXPECT_NE(run.output.find("missing.vxs\" is not a serialized file this reader accepts"), std::string::npos)
+        << run.output;
+}

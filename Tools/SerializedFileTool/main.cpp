@@ -2,6 +2,7 @@
 // serialized file holds.
 //   SerializedFileTool write <out> [--version N] [--big-endian] [--no-type-trees] [--objects N]
 //   SerializedFileTool dump <file>
+//   SerializedFileTool check <file>...      every object by its stored tree, and against this build's tree and read
 //   SerializedFileTool archive write <out> [--raw] [--version N] <file>...
 //   SerializedFileTool archive list <file>
 //   SerializedFileTool archive extract <file> <folder>
@@ -13,6 +14,7 @@
 #include "Runtime/Serialization/CacheReader.h"
 #include "Runtime/Persistence/SerializedFile.h"
 #include "Tools/SerializedFileTool/ArchiveCommands.h"
+#include "Tools/SerializedFileTool/StoredTreeCheck.h"
 #include "Tools/SerializedFileTool/ToolEngine.h"
 #include "Tools/SerializedFileWriter/SerializedFileWriter.h"
 
@@ -30,6 +32,7 @@ int Usage()
     ConsolePrintf(
         "usage: SerializedFileTool write <out> [--version N] [--big-endian] [--no-type-trees] [--objects N]\n"
         "       SerializedFileTool dump <file>\n"
+        "       SerializedFileTool check <file>...\n"
         "       SerializedFileTool archive write <out> [--raw] [--version N] <file>...\n"
         "       SerializedFileTool archive list <file>\n"
         "       SerializedFileTool archive extract <file> <folder>\n");
@@ -133,6 +136,8 @@ int Run(int argc, char** argv)
     const std::string command = argv[1];
     if (command == "archive")
         return RunArchiveCommand(argc - 2, argv + 2);
+    if (command == "check")
+        return CheckStoredTrees(std::vector<std::string>(argv + 2, argv + argc));
     const std::string path = argv[2];
     if (command == "dump")
         return argc == 3 ? Dump(path) : Usage();

@@ -21,6 +21,7 @@
 #include "Game/Hub/Boat/TrialActioner.h"
 #include "Game/Hub/Boat/TrialCharacter.h"
 #include "Game/Profile/ProfilePrefabs.h"
+#include "Game/Profile/Saves/StoredValues.h"
 #include "Game/Profile/Screens/LoadGame.h"
 #include "Game/Profile/Screens/SettingsScreen.h"
 #include "Game/Profile/ThePlayer.h"
@@ -194,33 +195,21 @@ DungeonTemplate* ArkLoader::DungeonForDock(Repository* repository, ThePlayer* pl
 {
     int32_t n = player->data->CurrentlyDockedAt;
     LoaderLog("Raw number premod is " + std::to_string(n));
-    if (n <= 0) {
-        n = 1;
-        player->data->CurrentlyDockedAt = 1;
-    }
-    int32_t first = INT32_MAX;
-    int32_t last = INT32_MIN;
-    if (repository->DungeonTemplates != nullptr)
-        for (auto& entry : *repository->DungeonTemplates) {
-            first = std::min(first, entry.m_Value->DungeonIndex);
-            last = std::max(last, entry.m_Value->DungeonIndex);
-        }
-    if (first > last) {
-        VexilEngine::Debug::LogError(String::New("No dungeons to dock at"));
-        return nullptr;
-    }
-    DungeonTemplate* d = repository->GetDungeonByIndex(n);
-    if (d == nullptr) {
-        // A stored dock no dungeon has: the last dungeon for one past the end, else the first.
-        const int32_t used = n > last ? last : first;
+    // The store held the dock as the profile was read; a dock set since (or read without the content) is held
+    // here by the same rule.
+    const int32_t used = StoredValues::DockFor(repository, n);
+    if (used != n) {
         VexilEngine::Debug::LogWarning(
             String::New("Dock " + std::to_string(n) + " has no dungeon; the boat docks at " + std::to_string(used)));
         n = used;
         player->data->CurrentlyDockedAt = n;
-        d = repository->GetDungeonByIndex(n);
     }
-    if (d != nullptr)
-        LoaderLog("Index is " + std::to_string(n) + "whcih comes back as " + LoaderText(d->DungeonName));
+    DungeonTemplate* d = repository->DungeonTemplates != nullptr ? repository->GetDungeonByIndex(n) : nullptr;
+    if (d == nullptr) {
+        VexilEngine::Debug::LogError(String::New("No dungeons to dock at"));
+        return nullptr;
+    }
+    LoaderLog("Index is " + std::to_string(n) + "whcih comes back as " + LoaderText(d->DungeonName));
     return d;
 }
 

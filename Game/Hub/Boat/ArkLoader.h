@@ -107,8 +107,9 @@ struct ArkLoader : VexilEngine::TransilBehaviour {
     void SetCameraPositioning();
     void LoadToDungeon(DungeonTemplate* d);
     static int32_t GetArkLevel();
-    // The dock's dungeon: a dock of 0 or less is 1 (written back), one past the last dungeon the last (logged),
-    // one without a dungeon the first (logged); the profile holds the dock used.
+    // The dock's dungeon: a dock without a dungeon is held by the store's rule (StoredValues::DockFor: one past
+    // the last dungeon the last, else the first; logged), and the profile holds the dock used; null, logged as an
+    // error, without dungeons.
     static DungeonTemplate* DungeonForDock(Repository* repository, ThePlayer* player);
     void tappable_OnTap(Transil::Object* sender, EventArgs* e);
     void start_OnTap(Transil::Object* sender, EventArgs* e);

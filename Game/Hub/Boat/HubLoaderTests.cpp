@@ -28,6 +28,7 @@
 
 #include "Platform/Transil/String.h"
 
+#include <cstdint>
 #include <string>
 
 using Game::Ark;
@@ -122,7 +123,12 @@ TEST_F(HubLoaderTest, ADockWithoutADungeonStillBuildsTheHub)
         const char* dungeon;
         bool warned;
     };
-    const Case cases[] = {{57, 10, "Gallery", true}, {0, 1, "Pyramid", false}, {3, 3, "Jail", false}};
+    // A dock set since the profile was read (the store holds a read one by the same rule): each held in a line.
+    const Case cases[] = {{57, 10, "Gallery", true},
+                          {INT32_MAX, 10, "Gallery", true},
+                          {0, 1, "Pyramid", true},
+                          {INT32_MIN, 1, "Pyramid", true},
+                          {3, 3, "Jail", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         m_Player->data->CurrentlyDockedAt = c.stored;

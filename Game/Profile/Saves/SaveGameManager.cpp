@@ -1,6 +1,8 @@
 #include "Game/Profile/Saves/SaveGameManager.h"
 
 #include "Game/Framework/ContentTemplates.h"
+#include "Game/Framework/Repository.h"
+#include "Game/Profile/Saves/StoredValues.h"
 #include "Game/Profile/ThePlayer.h"
 
 #include "Packages/SaveFiles/Coffer.h"
@@ -247,7 +249,7 @@ void SaveStoreFinishRemoval(const SaveStoreProfileFiles& files)
 // backup, of equal instants the unfinished save, which was written after the backup; the one taken is said in one
 // line, and so is a profile none of them gives, which is skipped. A profile whose removal was stopped has its
 // removal finished and gives nothing.
-PlayerData* SaveStoreReadProfile(const std::string& path)
+PlayerData* SaveStoreReadProfile(const std::string& path, Repository* repository)
 {
     const SaveStoreProfileFiles files(path);
     if (SaveStoreExists(files.removing)) {
@@ -289,8 +291,12 @@ PlayerData* SaveStoreReadProfile(const std::string& path)
                           "; its backup: " + stands[1].why + "; its unfinished save: " + stands[0].why);
         }
     }
-    if (profile != nullptr)
+    if (profile != nullptr) {
         SaveGameManager::MakeProfileWhole(profile);
+        // The values the screens count and index by, held to what they can mean (in memory: the file keeps its
+        // bytes until the next save).
+        StoredValues::HoldProfile(profile, repository, path);
+    }
     return profile;
 }
 
@@ -310,8 +316,10 @@ Transil::List<PlayerData*>* SaveStoreReadAll()
             names.push_back(name);
     }
     auto* profiles = Transil::New<Transil::List<PlayerData*>>();
+    // The content's dungeons give the docks' range (the scene's repository, found once for all the profiles).
+    Repository* repository = Repository::Get();
     for (const std::string& name : names)
-        if (PlayerData* profile = SaveStoreReadProfile(SaveGameManager::kSaveFolder + name))
+        if (PlayerData* profile = SaveStoreReadProfile(SaveGameManager::kSaveFolder + name, repository))
             profiles->Add(profile);
     return profiles;
 }
@@ -436,6 +444,7 @@ void SaveGameManager::ClearCache()
     instance = nullptr;
     cachedGameSettings = nullptr;
     SaveStoreKnownFiles().clear();
+    StoredValues::ForgetSaid();
 }
 
 bool SaveGameManager::IsProfileId(String* id)
@@ -593,6 +602,7 @@ GameSettings* SaveGameManager::GetGameSettings()
             SaveStoreWarn(std::string("The settings ") + kSettingsPath + " do not read; the defaults are used: " + why);
             settings = Transil::New<GameSettings>();
         }
+        StoredValues::HoldSettings(settings, kSettingsPath);
     } else {
         SaveStoreLog("No settings created yet, creating");
         settings = Transil::New<GameSettings>();

@@ -10,7 +10,9 @@
 // under a ".damaged" name, with one log line, and so does a save over a backup that does not read; a file still
 // holding the bytes the store last read a record from or wrote is known to read and is not read again (a save draws
 // no random numbers). A removal marks the profile removed (".sav.removing") before its first file goes and ends by
-// taking the mark away: a stopped removal is finished by the next reading. Damaged settings give the defaults; a
+// taking the mark away: a stopped removal is finished by the next reading. Each profile and the settings read have
+// the stored numbers the screens count or index by held to what they can mean, in memory (StoredValues.h), the
+// repository's dungeons giving the dock's range when it has read them. Damaged settings give the defaults; a
 // stored id that is not a GUID is replaced by a new one before it can name a file; the latest profile is the one
 // saved at the latest instant (the stored time carries its offset).
 #include "Runtime/ScriptingAPI/EngineObjects.h"

@@ -18,6 +18,7 @@
 #include "Game/Framework/SimpleButton.h"
 #include "Game/Framework/SpriteRotator.h"
 #include "Game/Profile/ProfilePrefabs.h"
+#include "Game/Profile/Saves/StoredValues.h"
 #include "Game/Profile/Screens/OfferingResult.h"
 #include "Game/Profile/Screens/QuestPanels.h"
 #include "Game/Profile/ThePlayer.h"
@@ -224,8 +225,20 @@ void DungeonSelectGui::AttachHandlers(bool attach)
 void DungeonSelectGui::Go()
 {
     ThePlayer* player = ThePlayer::Get();
-    CurrentlyDockedAt = player->data->CurrentlyDockedAt;
-    DungeonTemplate* shown = repo->GetDungeonByIndex(CurrentlyDockedAt);
+    // The store held the dock as the profile was read; a dock set since without a dungeon is held by the same
+    // rule as the hub's loader holds it.
+    CurrentlyDockedAt = StoredValues::DockFor(repo, player->data->CurrentlyDockedAt);
+    if (CurrentlyDockedAt != player->data->CurrentlyDockedAt) {
+        VexilEngine::Debug::LogWarning(String::New("Dock " + std::to_string(player->data->CurrentlyDockedAt) +
+                                                   " has no dungeon; the dungeon select shows dock " +
+                                                   std::to_string(CurrentlyDockedAt)));
+        player->data->CurrentlyDockedAt = CurrentlyDockedAt;
+    }
+    DungeonTemplate* shown = repo->DungeonTemplates != nullptr ? repo->GetDungeonByIndex(CurrentlyDockedAt) : nullptr;
+    if (shown == nullptr) {
+        VexilEngine::Debug::LogError(String::New("The dungeon select has no dungeon to show"));
+        return;
+    }
     DungeonNameMesh->set_text(shown->DungeonName);
     if (!doneOneTime) {
         AttachHandlers(true);

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -349,3 +350,23 @@ TEST_F(DungeonSelectTest, TheRunSceneStartsLoadingOnlyOnceTheScreenIsOpen)
 }
 
 }  // namespace
+
+// A dock set after the profile was read, where no dungeon is (the store holds a read one): the screen shows the
+// dungeon the hub's loader would dock at, past the last dungeon the last, else the first, in one line, and the
+// profile holds that dock from then on.
+TEST_F(DungeonSelectTest, ADockWithoutADungeonShowsTheDockTheBoatWouldLieAt)
+{
+    for (const auto& [docked, shown] :
+         {std::pair<int32_t, int32_t>{0, 1}, {-1, 1}, {INT32_MIN, 1}, {11, 10}, {INT32_MAX, 10}}) {
+        ConsoleCapture console;
+        DungeonSelectGui* screen = MakeScreen(docked, false);
+        EXPECT_EQ(screen->CurrentlyDockedAt, shown) << docked;
+        EXPECT_EQ(m_Player->data->CurrentlyDockedAt, shown) << docked;
+        ASSERT_NE(screen->theDungeon, nullptr) << docked;
+        EXPECT_EQ(screen->theDungeon->Template->DungeonIndex, shown) << docked;
+        EXPECT_EQ(Transil::String::ToUtf8(screen->DungeonNameMesh->get_text()),
+                  Transil::String::ToUtf8(m_Repo->GetDungeonByIndex(shown)->DungeonName));
+        EXPECT_EQ(console.Count("has no dungeon"), 1) << console.Text();
+        SceneObject::DestroyImmediate(screen->get_gameObject());
+    }
+}

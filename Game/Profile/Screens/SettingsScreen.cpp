@@ -17,9 +17,12 @@
 #include "Game/Profile/Screens/LoadGame.h"
 #include "Game/Profile/ThePlayer.h"
 
+#include "Packages/DistanceFieldText/SdfTextMesh.h"
+
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/GraphicsAPI.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
 
 #include "Platform/Transil/Json.h"
 #include "Platform/Transil/NumberFormat.h"
@@ -172,6 +175,22 @@ VexilEngine::Transform* SettingsChild(VexilEngine::Transform* parent, const char
 
 // The upright page is drawn as large as the station screens (the hub scales it up), so it is laid out narrower:
 // the panel 5.6 units wide about the middle, each volume slider 4 units long across it with its label above it.
+// The font size of the load button's label upright, where it reads "Change Profile": as wide as the button's face
+// allows, with a margin each side.
+constexpr float kSettingsChangeProfileFontSize = 1.5f;
+
+void SettingsCentreLetters(SdfText::SdfTextMesh* label)
+{
+    label->ForceMeshUpdate();
+    VexilEngine::Renderer* renderer = label->get_gameObject()->GetComponent<VexilEngine::Renderer>();
+    if (!Object::op_Implicit(renderer))
+        return;
+    VexilEngine::Transform* t = label->get_transform();
+    Vector3 at = t->get_position();
+    at.x -= renderer->get_bounds().get_center().x - at.x;
+    t->set_position(at);
+}
+
 void SettingsPortraitLayout(VexilEngine::Transform* root, SpriteToolkit::sk2dUIScrollbar* music,
                             SpriteToolkit::sk2dUIScrollbar* sound)
 {
@@ -432,8 +451,14 @@ void SettingsScreen::SwitchToPortraitMode()
     SettingsTabLook(VideoTabButton, false);
     SettingsTabLook(SoundTabButton, true);
     if (Object::op_Implicit(LoadButton)) {
-        if (Object::op_Implicit(LoadButton->ButtonText))
-            LoadButton->ButtonText->set_text(String::New("Change Profile"));
+        // The longer name at the load button's size would run out of the button: it is set smaller to fit, and its
+        // letters centred on the label's place (the button's middle), where a text wider than the one it was laid
+        // out for first would grow to the right.
+        if (SdfText::SdfTextMesh* label = LoadButton->ButtonText; Object::op_Implicit(label)) {
+            label->set_text(String::New("Change Profile"));
+            label->set_fontSize(kSettingsChangeProfileFontSize);
+            SettingsCentreLetters(label);
+        }
         VexilEngine::Transform* t = LoadButton->get_transform();
         t->set_localPosition(Vector3::op_Addition(t->get_localPosition(), Vector3{0.0f, -1.5f, 0.0f}));
     }

@@ -12,6 +12,7 @@
 #include "Game/Profile/ThePlayer.h"
 #include "Game/Run/Locator.h"
 
+#include "Packages/SaveFiles/Coffer.h"
 #include "Packages/SpriteToolkit/UI/UIItem.h"
 
 #include "TestSupport/LogCapture.h"
@@ -235,4 +236,25 @@ TEST_F(SettingsScreenTest, AVideoListOpensToARowPerEntryAndARowChoosesItsEntry)
     EXPECT_FALSE(particles->dropDownItems->get_Item(1)->get_gameObject()->get_activeSelf());  // the list closed
     // Another list's rows follow its own entries.
     EXPECT_EQ(screen->VSyncDropdown->dropDownItems->get_Count(), 2);
+}
+
+// Stored settings of no level or mode, as read from a file that still reads: held as they are read (one line
+// each), so the video tab shows what the game plays them as and offers no change nobody made.
+TEST_F(SettingsScreenTest, AStoredParticleCountOrDisplayModeOutOfRangeOffersNoChange)
+{
+    for (const char* stored : {R"({"ParticleCount":7,"DisplayMode":-3})", R"({"ParticleCount":-1,"DisplayMode":2})",
+                               R"({"ParticleCount":-2147483648,"DisplayMode":2147483647})"}) {
+        SaveGameManager::ClearCache();
+        Packages::Coffer::Save(S(stored), S(SaveGameManager::kSettingsPath));
+        ConsoleCapture console;
+        SettingsScreen* screen = MakeScreen();
+        EXPECT_EQ(console.Count("until they are next saved"), 2) << console.Text();
+        screen->SwitchToVideoTab_OnTap(nullptr, nullptr);
+        Frame();
+        EXPECT_EQ(Selected(screen->ParticleCountDropdown), "High") << stored;
+        EXPECT_FALSE(screen->ApplyButton->get_gameObject()->get_activeSelf()) << stored;
+        EXPECT_FALSE(screen->CancelButton->get_gameObject()->get_activeSelf()) << stored;
+        screen->Close();
+        SceneObject::DestroyImmediate(screen->get_gameObject());
+    }
 }

@@ -74,27 +74,7 @@ void GridDestroyReplaced(Tile* replaced)
     Object::Destroy(replaced->get_gameObject());
 }
 
-bool GridKnownSpecial(SpecialType type)
-{
-    switch (type) {
-    case SpecialType::Spell_Fireball:
-    case SpecialType::Spell_FlashFreeze:
-    case SpecialType::Spell_Shock:
-    case SpecialType::Spell_Shell:
-    case SpecialType::Bomb_Sword:
-    case SpecialType::Bomb_Key:
-    case SpecialType::Bomb_Staff:
-    case SpecialType::Bomb_Crate:
-    case SpecialType::Spell_Arrow:
-    case SpecialType::Spell_Tomato:
-    case SpecialType::Spell_Fish:
-    case SpecialType::Spell_Chicken:
-        return true;
-    case SpecialType::NoSpecial:
-        return false;
-    }
-    return false;
-}
+bool GridKnownSpecial(SpecialType type) { return IsKnownSpecial(type); }
 
 }  // namespace
 

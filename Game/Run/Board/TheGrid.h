@@ -49,7 +49,7 @@ struct TheGrid : VexilEngine::TransilBehaviour {
     static bool GridDebug;
     static TheGrid* instance;
     // At most this many saved specials are placed on an opening board.
-    static constexpr int32_t kMostSavedSpecials = 5;
+    static constexpr int32_t kMostSavedSpecials = Game::kMostSavedSpecials;
 
     void Ctor() { TileSize = 1.0f; }
     static TheGrid* Get();

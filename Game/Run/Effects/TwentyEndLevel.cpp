@@ -177,7 +177,7 @@ void TwentyEndLevel::SettleRun(InteractionController* controller, DungeonComplet
         if (data->savedItems == nullptr)
             data->savedItems = Transil::List<SpecialType>::New();
         TileList* specials = grid->GetAllBlocksOfType(TileType::Special);
-        const int32_t count = specials != nullptr ? std::min(specials->get_Count(), 5) : 0;
+        const int32_t count = specials != nullptr ? std::min(specials->get_Count(), kMostSavedSpecials) : 0;
         for (int32_t i = 0; i < count; ++i)
             data->savedItems->Add(specials->get_Item(i)->SpecialType);
     }

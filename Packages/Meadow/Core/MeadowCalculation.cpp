@@ -1,7 +1,8 @@
 // The calculation pass of one system (ThreadedCalculations): mask, colour, the source stage, size, forces,
-// movement, rotation, ageing, death and rebirth of every particle into the system's arrays and engine records;
-// rebirth and inactivation of one slot; the random draws, redraws and small geometry of the package.
+// movement, rotation, ageing, death and rebirth of every particle into the system's arrays and engine records.
+// The rebirth and inactivation of one slot are in MeadowRebirth.cpp.
 #include "Packages/Meadow/Core/Meadow.h"
+#include "Packages/Meadow/Core/MeadowCurves.h"
 
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/Monitor.h"
@@ -39,7 +40,6 @@ std::atomic<int32_t> s_MostOverlapping{0};
 }
 Color ToFloats(Color32 c) { return Color32::op_ImplicitToColor(c); }
 float Clamp01(float value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
-bool IsZero(Vector3 v) { return v == Vector3::get_zero(); }
 
 // Matrix4x4.MultiplyPoint3x4, the same sums in the same order, inline.
 [[gnu::always_inline]] inline Vector3 TransformPoint(const Matrix4x4& m, Vector3 v)
@@ -91,7 +91,7 @@ Transil::Array<T>* Sized(Transil::Array<T>*& array, int32_t n, T fill)
 }
 
 // Every array the pass reads, of n elements; false when one is missing or of another length.
-bool GatherArrays(MeadowParticlesC* ps, int32_t n, PassArrays& a)
+bool GatherArrays(MeadowParticlesC* ps, int32_t n, PassArrays& arrays)
 {
     MeadowCache* c = ps->meadowCache;
     if (!(Fits(ps->particleCache, n) && Fits(c->initialSize, n) && Fits(c->size, n) && Fits(c->rotation, n) &&
@@ -107,41 +107,41 @@ bool GatherArrays(MeadowParticlesC* ps, int32_t n, PassArrays& a)
           Fits(c->changedByPropertyDeath, n) && Fits(c->propertyTarget, n) && Fits(c->propertyId, n) &&
           Fits(c->propertyColorId, n) && Fits(c->initialVelocity, n) && Fits(c->initialLocalVelocity, n)))
         return false;
-    a.record = ps->particleCache->Data();
-    a.initialSize = c->initialSize->Data();
-    a.size = c->size->Data();
-    a.rotation = c->rotation->Data();
-    a.life = c->life->Data();
-    a.lifetimeSubtraction = c->lifetimeSubtraction->Data();
-    a.birth = c->birth->Data();
-    a.birthDelay = c->birthDelay->Data();
-    a.death = c->death->Data();
-    a.initialRotation = c->initialRotation->Data();
-    a.rotationSpeed = c->rotationSpeed->Data();
-    a.emission = c->emission->Data();
-    a.rebirth = c->rebirth->Data();
-    a.velocity = c->velocity->Data();
-    a.position = c->position->Data();
-    a.targetPosition = c->targetPosition->Data();
-    a.targetDirection = c->targetDirection->Data();
-    a.previousTargetPosition = c->previousTargetPosition->Data();
-    a.previousParticlePosition = c->previousParticlePosition->Data();
-    a.collisionParticlePosition = c->collisionParticlePosition->Data();
-    a.localSpaceMovementCompensation = c->localSpaceMovementCompensation->Data();
-    a.scatterPosition = c->scatterPosition->Data();
-    a.initialLocalVelocity = c->initialLocalVelocity->Data();
-    a.color = c->color->Data();
-    a.scriptedColor = c->scriptedColor->Data();
-    a.initialColor = c->initialColor->Data();
-    a.lifetimeColorId = c->lifetimeColorId->Data();
-    a.changedByPropertyColor = c->changedByPropertyColor->Data();
-    a.changedByPropertyColorLerp = c->changedByPropertyColorLerp->Data();
-    a.changedByPropertyColorKeepAlpha = c->changedByPropertyColorKeepAlpha->Data();
-    a.changedByPropertySize = c->changedByPropertySize->Data();
-    a.changedByPropertyTarget = c->changedByPropertyTarget->Data();
-    a.changedByPropertyDeath = c->changedByPropertyDeath->Data();
+    arrays.record = ps->particleCache->Data();
+    arrays.initialSize = c->initialSize->Data();
+    arrays.size = c->size->Data();
+    arrays.rotation = c->rotation->Data();
+    arrays.life = c->life->Data();
+    arrays.lifetimeSubtraction = c->lifetimeSubtraction->Data();
+    arrays.birth = c->birth->Data();
+    arrays.birthDelay = c->birthDelay->Data();
+    arrays.death = c->death->Data();
+    arrays.initialRotation = c->initialRotation->Data();
+    arrays.rotationSpeed = c->rotationSpeed->Data();
+    arrays.emission = c->emission->Data();
+    arrays.rebirth = c->rebirth->Data();
+    arrays.velocity = c->velocity->Data();
+    arrays.position = c->position->Data();
+    arrays.targetPosition = c->targetPosition->Data();
+    arrays.targetDirection = c->targetDirection->Data();
+    arrays.previousTargetPosition = c->previousTargetPosition->Data();
+    arrays.previousParticlePosition = c->previousParticlePosition->Data();
+    arrays.collisionParticlePosition = c->collisionParticlePosition->Data();
+    arrays.localSpaceMovementCompensation = c->localSpaceMovementCompensation->Data();
+    arrays.scatterPosition = c->scatterPosition->Data();
+    arrays.initialLocalVelocity = c->initialLocalVelocity->Data();
+    arrays.color = c->color->Data();
+    arrays.scriptedColor = c->scriptedColor->Data();
+    arrays.initialColor = c->initialColor->Data();
+    arrays.lifetimeColorId = c->lifetimeColorId->Data();
+    arrays.changedByPropertyColor = c->changedByPropertyColor->Data();
+    arrays.changedByPropertyColorLerp = c->changedByPropertyColorLerp->Data();
+    arrays.changedByPropertyColorKeepAlpha = c->changedByPropertyColorKeepAlpha->Data();
+    arrays.changedByPropertySize = c->changedByPropertySize->Data();
+    arrays.changedByPropertyTarget = c->changedByPropertyTarget->Data();
+    arrays.changedByPropertyDeath = c->changedByPropertyDeath->Data();
     // The pass's own arrays are brought to length when they differ.
-    a.maskAlpha = nullptr;
+    arrays.maskAlpha = nullptr;
     if (!Fits(c->maskAlpha, n)) {
         c->maskAlpha = Transil::Array<float>::New(n);
         c->isMasked = Transil::Array<bool>::New(n);
@@ -149,12 +149,12 @@ bool GatherArrays(MeadowParticlesC* ps, int32_t n, PassArrays& a)
     Sized(c->isMasked, n, false);
     Sized(c->manipulatorId, n, int32_t(0));
     Sized(c->excludeFromManipulatorId, n, int32_t(0));
-    a.noForce = Sized(c->noForce, n, false)->Data();
-    a.isNonBirthed = Sized(c->isNonBirthed, n, false)->Data();
-    a.isFirstLoop = Sized(c->isFirstLoop, n, false)->Data();
-    a.simulate = Sized(c->simulate, n, true)->Data();
-    a.maskAlpha = c->maskAlpha->Data();
-    a.isMasked = c->isMasked->Data();
+    arrays.noForce = Sized(c->noForce, n, false)->Data();
+    arrays.isNonBirthed = Sized(c->isNonBirthed, n, false)->Data();
+    arrays.isFirstLoop = Sized(c->isFirstLoop, n, false)->Data();
+    arrays.simulate = Sized(c->simulate, n, true)->Data();
+    arrays.maskAlpha = c->maskAlpha->Data();
+    arrays.isMasked = c->isMasked->Data();
     return true;
 }
 
@@ -269,16 +269,6 @@ private:
     uint32_t* m_Known = nullptr;
 };
 
-float CurveAt(VexilEngine::AnimationCurve* curve, float time)
-{
-    return curve != nullptr ? curve->Evaluate(time) : 1.0f;
-}
-
-Vector3 CurveAt(Vector3AnimationCurveC* curve, float time, float scale)
-{
-    return curve != nullptr ? curve->EvaluateScaled(time, scale) : Vector3::get_zero();
-}
-
 // The point of a source for particle p: its position P, its normal n and the source's point count L.
 struct SourcePoint {
     Vector3 P, n;
@@ -314,14 +304,15 @@ struct SourceSettings {
 };
 
 // `source` is the settings' own (a constant where the pass is made for one source).
-[[gnu::always_inline]] inline void SourceStage(MeadowParticlesC* ps, const SourceSettings& st, SOURCEC source,
-                                               PassArrays& a, int32_t p, Matrix4x4& m, float nl, float ts)
+[[gnu::always_inline]] inline void SourceStage(MeadowParticlesC* ps, const SourceSettings& settings, SOURCEC source,
+                                               PassArrays& arrays, int32_t p, Matrix4x4& m, float lifeFraction,
+                                               float timeScale)
 {
     if (source == SOURCEC::Script)
         return;
-    if (source == SOURCEC::SkinnedWorldObject && !st.skinnedWorldObjectReady)
+    if (source == SOURCEC::SkinnedWorldObject && !settings.skinnedWorldObjectReady)
         return;
-    if (!(a.rebirth[p] || st.onlySourcePositioning || st.onlyLifetimePositioning))
+    if (!(arrays.rebirth[p] || settings.onlySourcePositioning || settings.onlyLifetimePositioning))
         return;
     SourcePoint sp{Vector3{}, Vector3{0, 0, 1}, Quaternion::get_identity(), 0};
     int32_t down = 1;
@@ -377,37 +368,38 @@ struct SourceSettings {
     auto direction = [&](Vector3 v) {
         switch (source) {
         case SOURCEC::Transform:
-            return st.stRot * v;
+            return settings.stRot * v;
         case SOURCEC::Paint:
             return sp.q * Vector3::Scale(sp.n, v);
         case SOURCEC::Projection:
             return Vector3::Scale(sp.n, v);
         default:
-            return st.stRot * Vector3::Scale(v, sp.n);
+            return settings.stRot * Vector3::Scale(v, sp.n);
         }
     };
-    a.previousTargetPosition[p] = a.targetPosition[p];
-    if (st.applyInitialLocalVelocity && !st.onlyLifetimePositioning)
-        a.targetDirection[p] = direction(a.initialLocalVelocity[p]);
-    if (st.onlyLifetimePositioning) {
-        Vector3 l = CurveAt(ps->lifetimePositioning, nl * ts, ps->lifetimePositioningScale);
-        a.targetDirection[p] = direction(l);
+    arrays.previousTargetPosition[p] = arrays.targetPosition[p];
+    if (settings.applyInitialLocalVelocity && !settings.onlyLifetimePositioning)
+        arrays.targetDirection[p] = direction(arrays.initialLocalVelocity[p]);
+    if (settings.onlyLifetimePositioning) {
+        Vector3 l = CurveAt(ps->lifetimePositioning, lifeFraction * timeScale, ps->lifetimePositioningScale);
+        arrays.targetDirection[p] = direction(l);
         if (ps->applyLifetimePositioningPositionScale)
-            a.targetDirection[p] = a.targetDirection[p] * CurveAt(ps->lifetimePositioningPositionScale,
-                                                                  source == SOURCEC::Transform ? nl * ts : nl);
+            arrays.targetDirection[p] = arrays.targetDirection[p] *
+                                        CurveAt(ps->lifetimePositioningPositionScale,
+                                                source == SOURCEC::Transform ? lifeFraction * timeScale : lifeFraction);
     }
-    const Vector3 o = st.overflowOffset;
-    const Vector3 s = a.scatterPosition[p];
-    const bool overflow = st.overflow;
-    const OVERFLOWMODEC mode = st.overflowMode;
+    const Vector3 o = settings.overflowOffset;
+    const Vector3 s = arrays.scatterPosition[p];
+    const bool overflow = settings.overflow;
+    const OVERFLOWMODEC mode = settings.overflowMode;
     const float k = sp.L > 0 ? float(p / sp.L) : 0.0f;
     Vector3 point;
     switch (source) {
     case SOURCEC::Transform:
         if (!overflow)
-            point = st.stPos + s;
+            point = settings.stPos + s;
         else if (mode == OVERFLOWMODEC::World)
-            point = st.stPos + o * float(p) + s;
+            point = settings.stPos + o * float(p) + s;
         else
             point = TransformPoint(m, o * float(p)) + s;
         break;
@@ -429,9 +421,9 @@ struct SourceSettings {
         else if (mode == OVERFLOWMODEC::World)
             point = sp.P + o * k + s;
         else if (mode == OVERFLOWMODEC::SourcePoint)
-            point = sp.P + Vector3::Scale(source == SOURCEC::Projection ? st.stDir : o, sp.n) * k + s;
+            point = sp.P + Vector3::Scale(source == SOURCEC::Projection ? settings.stDir : o, sp.n) * k + s;
         else
-            point = sp.P + st.stDir * k + s;
+            point = sp.P + settings.stDir * k + s;
         break;
     case SOURCEC::Paint:
         if (!overflow)
@@ -446,9 +438,9 @@ struct SourceSettings {
     default:
         return;
     }
-    a.targetPosition[p] = point;
-    if (source != SOURCEC::Projection && st.localSpaceCompensation)
-        a.localSpaceMovementCompensation[p] = a.targetPosition[p] - a.previousTargetPosition[p];
+    arrays.targetPosition[p] = point;
+    if (source != SOURCEC::Projection && settings.localSpaceCompensation)
+        arrays.localSpaceMovementCompensation[p] = arrays.targetPosition[p] - arrays.previousTargetPosition[p];
 }
 
 // The colour of a particle from its source.
@@ -579,17 +571,17 @@ struct ParticleLoop {
 
     // The arrays, the lifetime colours and the source's settings are the caller's own copies (one object each,
     // so that what a call may reach of them is not the whole state).
-    [[gnu::always_inline]] ParticleLoop(MeadowParticlesC* system, PassArrays& arrays, LifetimeGradient& colors,
-                                        const SourceSettings& sourceSettings, float g, int32_t n, Matrix4x4& matrix,
-                                        const RareSettings& rare, bool inlineManipulators,
+    [[gnu::always_inline]] ParticleLoop(MeadowParticlesC* system, PassArrays& passArrays, LifetimeGradient& colors,
+                                        const SourceSettings& sourceSettings, float globalTime, int32_t particleCount,
+                                        Matrix4x4& matrix, const RareSettings& rare, bool inlineManipulators,
                                         const SphereForce* sphereForces, int32_t sphereForceCount,
                                         const int32_t* excludeFromManipulatorId)
         : ps(system),
-          a(arrays),
+          arrays(passArrays),
           sourceMatrix(matrix),
-          k_g(g),
+          k_globalTime(globalTime),
           k_lifetime(ps->lifetime),
-          k_n(n),
+          k_particleCount(particleCount),
           parking(MeadowC::initialTargetPosition),
           gradientCount(ps->lifetimeColors != nullptr ? ps->lifetimeColors->get_Count() : 0),
           k_freezeX(ps->axisConstraints != nullptr && ps->axisConstraints->x),
@@ -646,7 +638,7 @@ struct ParticleLoop {
     // The particles in order: false when the pass ended early. noActive is cleared by every calculated particle.
     [[gnu::always_inline]] bool Run(bool& noActive)
     {
-        for (int32_t p = 0; p < k_n; ++p) {
+        for (int32_t p = 0; p < k_particleCount; ++p) {
             const Step step = Start(p);
             if (step == Step::EndPass)
                 return false;
@@ -668,14 +660,14 @@ struct ParticleLoop {
     [[gnu::always_inline]] Step Start(int32_t p)
     {
         // A count change or a refresh (seen every 32 particles) ends the pass without touching the new arrays.
-        if ((p & 31) == 0 && (Load(ps->particleCount) != k_n || Load(ps->isYieldRefreshing))) {
+        if ((p & 31) == 0 && (Load(ps->particleCount) != k_particleCount || Load(ps->isYieldRefreshing))) {
             ps->cameFromNonEmissionFrame = false;
             Store(ps->threadHadNoActiveParticles, false);
             return Step::EndPass;
         }
-        current = &a.record[p];
-        if (!a.simulate[p]) {
-            if (a.rebirth[p] && k_loop)
+        current = &arrays.record[p];
+        if (!arrays.simulate[p]) {
+            if (arrays.rebirth[p] && k_loop)
                 ps->InactivateParticle(p);
             return Step::Skip;
         }
@@ -685,10 +677,10 @@ struct ParticleLoop {
     [[gnu::always_inline]] void Lifetime(int32_t p)
     {
         // A particle whose own lifetime is not above 0 has none left: it is expired.
-        ownLifetime = k_lifetime - a.lifetimeSubtraction[p];
+        ownLifetime = k_lifetime - arrays.lifetimeSubtraction[p];
         expired = !(ownLifetime > 0.0f);
-        nl = expired ? 1.0f : Clamp01(a.life[p] / ownLifetime);
-        ts = k_applyTimeScale ? CurveAt(ps->lifetimePositioningTimeScale, nl) : 1.0f;
+        lifeFraction = expired ? 1.0f : Clamp01(arrays.life[p] / ownLifetime);
+        timeScale = k_applyTimeScale ? CurveAt(ps->lifetimePositioningTimeScale, lifeFraction) : 1.0f;
     }
 
     [[gnu::always_inline]] void Mask(int32_t p)
@@ -696,21 +688,21 @@ struct ParticleLoop {
         VexilEngine::ParticleSystem::Particle& record = *current;
         masked = false;
         if (p >= k_particleMask) {
-            if (a.maskAlpha[p] < 1.0f && k_particleMaskTime > 0.0f) {
-                a.maskAlpha[p] += k_localDeltaTime * (1.0f / k_particleMaskTime);
+            if (arrays.maskAlpha[p] < 1.0f && k_particleMaskTime > 0.0f) {
+                arrays.maskAlpha[p] += k_localDeltaTime * (1.0f / k_particleMaskTime);
             } else {
                 // Stored only when they change: most particles are unmasked, and every store into a float
                 // array makes the compiler load the others again.
-                if (a.maskAlpha[p] != 1.0f)
-                    a.maskAlpha[p] = 1.0f;
-                if (a.isMasked[p])
-                    a.isMasked[p] = false;
+                if (arrays.maskAlpha[p] != 1.0f)
+                    arrays.maskAlpha[p] = 1.0f;
+                if (arrays.isMasked[p])
+                    arrays.isMasked[p] = false;
             }
-        } else if (a.maskAlpha[p] > 0.0f && k_particleMaskTime > 0.0f) {
-            a.maskAlpha[p] += k_localDeltaTime * (-1.0f / k_particleMaskTime);
+        } else if (arrays.maskAlpha[p] > 0.0f && k_particleMaskTime > 0.0f) {
+            arrays.maskAlpha[p] += k_localDeltaTime * (-1.0f / k_particleMaskTime);
         } else {
-            a.isMasked[p] = true;
-            a.maskAlpha[p] = 0.0f;
+            arrays.isMasked[p] = true;
+            arrays.maskAlpha[p] = 0.0f;
             record.m_Size = 0.0f;
             masked = true;
         }
@@ -719,68 +711,68 @@ struct ParticleLoop {
     [[gnu::always_inline]] void Colour(int32_t p)
     {
         VexilEngine::ParticleSystem::Particle& record = *current;
-        const float alpha = a.maskAlpha[p];
+        const float alpha = arrays.maskAlpha[p];
         uint32_t bytes;
-        if (k_lifetimeColorOnly && alpha == 1.0f && !a.changedByPropertyColor[p] && !a.changedByPropertyColorLerp[p] &&
-            k_colors.Known(nl, bytes)) {
+        if (k_lifetimeColorOnly && alpha == 1.0f && !arrays.changedByPropertyColor[p] &&
+            !arrays.changedByPropertyColorLerp[p] && k_colors.Known(lifeFraction, bytes)) {
             // The gradient's own bytes: at full alpha they are the record's.
             colour = Color32{uint8_t(bytes), uint8_t(bytes >> 8), uint8_t(bytes >> 16), uint8_t(bytes >> 24)};
         } else {
             Color working;
-            if (!a.changedByPropertyColor[p] && !a.changedByPropertyColorLerp[p]) {
+            if (!arrays.changedByPropertyColor[p] && !arrays.changedByPropertyColorLerp[p]) {
                 switch (k_colorSource) {
                 case COLORSOURCEC::LifetimeColors:
                     if (gradientCount == 0) {
-                        working = k_colors.At(nl);
+                        working = k_colors.At(lifeFraction);
                     } else {
                         MeadowGradientC* entry = ps->lifetimeColors->get_Item(
-                            ((a.lifetimeColorId[p] % gradientCount) + gradientCount) % gradientCount);
-                        working = GradientAt(entry != nullptr ? entry->gradient : nullptr, nl);
+                            ((arrays.lifetimeColorId[p] % gradientCount) + gradientCount) % gradientCount);
+                        working = GradientAt(entry != nullptr ? entry->gradient : nullptr, lifeFraction);
                     }
                     break;
                 case COLORSOURCEC::LifetimeColor:
-                    working = k_colors.At(nl);
+                    working = k_colors.At(lifeFraction);
                     break;
                 default:
                     switch (k_source) {
                     case SOURCEC::Script:
-                        working = ToFloats(a.scriptedColor[p]);
+                        working = ToFloats(arrays.scriptedColor[p]);
                         break;
                     case SOURCEC::State:
-                        working = ps->stateReadyForTextureColor ? SourceColor(ps, p) : k_colors.At(nl);
+                        working = ps->stateReadyForTextureColor ? SourceColor(ps, p) : k_colors.At(lifeFraction);
                         break;
                     case SOURCEC::Paint:
                     case SOURCEC::Projection:
                         working = SourceColor(ps, p);
                         break;
                     default:
-                        working = k_colors.At(nl);
+                        working = k_colors.At(lifeFraction);
                         break;
                     }
                     if (k_sourceUsesLifetimeAlpha)
-                        working.a = std::clamp(k_colors.At(nl).a, 0.0f, working.a);
+                        working.a = std::clamp(k_colors.At(lifeFraction).a, 0.0f, working.a);
                     break;
                 }
             } else {
                 working = ToFloats(record.m_Color);
-                if (a.changedByPropertyColorKeepAlpha[p] || a.changedByPropertyColorLerp[p])
-                    working.a = std::clamp(k_colors.At(nl).a, 0.0f, working.a);
+                if (arrays.changedByPropertyColorKeepAlpha[p] || arrays.changedByPropertyColorLerp[p])
+                    working.a = std::clamp(k_colors.At(lifeFraction).a, 0.0f, working.a);
             }
             working = Color{working.r * alpha, working.g * alpha, working.b * alpha, working.a * alpha};
             colour = ToBytes(working);
         }
         record.m_Color = colour;
-        a.color[p] = colour;
+        arrays.color[p] = colour;
     }
 
     [[gnu::always_inline]] void Source(int32_t p)
     {
         if (k_emit)
-            SourceStage(ps, k_sourceSettings, k_source, a, p, sourceMatrix, nl, ts);
-        if (a.life[p] == 0.0f) {
+            SourceStage(ps, k_sourceSettings, k_source, arrays, p, sourceMatrix, lifeFraction, timeScale);
+        if (arrays.life[p] == 0.0f) {
             if (!k_onlyLifetimePositioning)
-                a.position[p] = a.targetPosition[p];
-            a.initialColor[p] = colour;
+                arrays.position[p] = arrays.targetPosition[p];
+            arrays.initialColor[p] = colour;
         }
     }
 
@@ -790,23 +782,24 @@ struct ParticleLoop {
         hidden = false;
         reachRotation = false;
         parked = false;
-        if (!a.rebirth[p]) {
+        if (!arrays.rebirth[p]) {
             ps->InactivateParticle(p);
             parked = true;
-        } else if (expired || a.birth[p] + a.life[p] > k_g + ownLifetime ||
-                   (a.isNonBirthed[p] && !k_onlyLifetimePositioning && !k_onlySourcePositioning)) {
+        } else if (expired || arrays.birth[p] + arrays.life[p] > k_globalTime + ownLifetime ||
+                   (arrays.isNonBirthed[p] && !k_onlyLifetimePositioning && !k_onlySourcePositioning)) {
             hidden = true;
         } else {
-            if (!a.changedByPropertySize[p])
-                a.size[p] = a.initialSize[p] * k_scale * (k_applyLifetimeSize ? CurveAt(ps->lifetimeSize, nl) : 1.0f);
+            if (!arrays.changedByPropertySize[p])
+                arrays.size[p] = arrays.initialSize[p] * k_scale *
+                                 (k_applyLifetimeSize ? CurveAt(ps->lifetimeSize, lifeFraction) : 1.0f);
             // The local manipulators, in list order (the count is read again after every entry).
             if (k_inlineManipulators) {
-                if (!rare_onlySourcePositioning && !a.noForce[p]) {
-                    const Vector3 P = a.position[p];
-                    Vector3 v = a.velocity[p];
+                if (!rare_onlySourcePositioning && !arrays.noForce[p]) {
+                    const Vector3 P = arrays.position[p];
+                    Vector3 v = arrays.velocity[p];
                     for (int32_t i = 0; i < k_sphereForceCount; ++i)
                         ApplySphereForce(k_sphereForces[i], P, v, k_t, k_excludeFromManipulatorId[p]);
-                    a.velocity[p] = v;
+                    arrays.velocity[p] = v;
                 }
             } else if (k_manipulators != nullptr) {
                 for (int32_t i = 0; i < k_manipulators->get_Count(); ++i) {
@@ -814,50 +807,52 @@ struct ParticleLoop {
                     if (m == nullptr || m->transform == nullptr)
                         continue;
                     const Vector3 mPos = ps->localSpace ? m->transform->localPosition : m->transform->position;
-                    MeadowParticlesC::CalculateManipulator(ps, m, p, k_t, a.life[p], a.position[p], mPos,
-                                                           m->DistanceArgument(a.position[p], mPos), ps->localSpace);
+                    MeadowParticlesC::CalculateManipulator(ps, m, p, k_t, arrays.life[p], arrays.position[p], mPos,
+                                                           m->DistanceArgument(arrays.position[p], mPos),
+                                                           ps->localSpace);
                 }
             }
-            record.m_Size = masked ? 0.0f : a.size[p];
+            record.m_Size = masked ? 0.0f : arrays.size[p];
             if (k_onlySourcePositioning || k_onlyLifetimePositioning) {
                 if (k_onlyLifetimePositioning && !k_onlySourcePositioning) {
-                    if (!a.changedByPropertyTarget[p]) {
+                    if (!arrays.changedByPropertyTarget[p]) {
                         if (ps->lifetimePositioningUsesSourceDirection && k_source != SOURCEC::Script) {
-                            a.position[p] = a.targetPosition[p] + a.targetDirection[p];
+                            arrays.position[p] = arrays.targetPosition[p] + arrays.targetDirection[p];
                         } else {
-                            Vector3 l = CurveAt(ps->lifetimePositioning, nl * ts, ps->lifetimePositioningScale);
+                            Vector3 l = CurveAt(ps->lifetimePositioning, lifeFraction * timeScale,
+                                                ps->lifetimePositioningScale);
                             if (ps->applyLifetimePositioningPositionScale)
-                                l = l * CurveAt(ps->lifetimePositioningPositionScale, nl * ts);
-                            a.position[p] = a.targetPosition[p] + l;
+                                l = l * CurveAt(ps->lifetimePositioningPositionScale, lifeFraction * timeScale);
+                            arrays.position[p] = arrays.targetPosition[p] + l;
                         }
                     }
                 } else if (k_source != SOURCEC::Script) {
-                    a.position[p] = a.targetPosition[p];
+                    arrays.position[p] = arrays.targetPosition[p];
                 }
-                a.previousTargetPosition[p] = a.targetPosition[p];
-            } else if (a.noForce[p] || a.life[p] == 0.0f) {
+                arrays.previousTargetPosition[p] = arrays.targetPosition[p];
+            } else if (arrays.noForce[p] || arrays.life[p] == 0.0f) {
                 record.m_Velocity = Vector3::get_zero();
             } else {
                 // The velocity and position in registers, stored once (the arrays' other writes would make
                 // the compiler reload them after each step).
-                Vector3 v = a.velocity[p];
+                Vector3 v = arrays.velocity[p];
                 if (k_applyVelocityBending) {
                     const Vector3 bend = Vector3::Scale(v, ps->velocityBending);
                     const Vector3 d = ps->velocityBendingType == VELOCITYBENDINGTYPEC::SourcePosition
-                                          ? (a.targetPosition[p] - a.position[p]).get_normalized()
-                                          : (a.previousParticlePosition[p] - a.position[p]).get_normalized();
+                                          ? (arrays.targetPosition[p] - arrays.position[p]).get_normalized()
+                                          : (arrays.previousParticlePosition[p] - arrays.position[p]).get_normalized();
                     v = v + Vector3::Reflect(bend, d) * k_t;
                 }
-                a.previousTargetPosition[p] = a.targetPosition[p];
+                arrays.previousTargetPosition[p] = arrays.targetPosition[p];
                 v = v - k_gravity * k_t;
                 if (k_applyLifetimeVelocity)
-                    v = v + CurveAt(ps->lifetimeVelocity, nl, ps->lifetimeVelocityScale) * k_t;
+                    v = v + CurveAt(ps->lifetimeVelocity, lifeFraction, ps->lifetimeVelocityScale) * k_t;
                 if (k_turbulenceInside) {
-                    a.velocity[p] = v;
+                    arrays.velocity[p] = v;
                     MeadowParticlesC::Turbulence(ps, ps->turbulenceSimplex, p, k_t, ps->turbulenceType,
                                                  ps->turbulenceTimeScale, k_turbulenceScale, ps->turbulenceStrength,
                                                  ps->turbulenceApplyLifetimeStrength, ps->turbulenceLifetimeStrength);
-                    v = a.velocity[p];
+                    v = arrays.velocity[p];
                 }
                 if (!IsZero(v)) {
                     if (v.get_sqrMagnitude() > maxSpeedSquared)
@@ -870,25 +865,26 @@ struct ParticleLoop {
                         v.y = 0.0f;
                     if (k_freezeZ)
                         v.z = 0.0f;
-                    const Vector3 previous = a.previousParticlePosition[p];
-                    a.collisionParticlePosition[p] = previous;
-                    Vector3 position = a.position[p] + v * k_velocityScale * k_t;
+                    const Vector3 previous = arrays.previousParticlePosition[p];
+                    arrays.collisionParticlePosition[p] = previous;
+                    Vector3 position = arrays.position[p] + v * k_velocityScale * k_t;
                     if (k_applyLocalSpaceMovementCompensation) {
-                        Vector3 compensation = a.localSpaceMovementCompensation[p];
+                        Vector3 compensation = arrays.localSpaceMovementCompensation[p];
                         if (k_compensationLifetimeStrength)
-                            compensation = compensation * CurveAt(ps->movementCompensationLifetimeStrength, nl);
+                            compensation =
+                                compensation * CurveAt(ps->movementCompensationLifetimeStrength, lifeFraction);
                         position = position + compensation;
                     }
-                    a.position[p] = position;
+                    arrays.position[p] = position;
                     if (k_renderModeStretch) {
                         Vector3 stretched =
                             Vector3::Slerp(record.m_Velocity, position - previous, k_t * ps->stretchSpeed);
                         if (ps->applyLifetimeStretching && k_lifetime > 0.0f)
-                            stretched = stretched * CurveAt(ps->stretchLifetime, a.life[p] / k_lifetime);
+                            stretched = stretched * CurveAt(ps->stretchLifetime, arrays.life[p] / k_lifetime);
                         record.m_Velocity = stretched;
                     }
                 }
-                a.velocity[p] = v;
+                arrays.velocity[p] = v;
             }
             reachRotation = true;
         }
@@ -899,22 +895,22 @@ struct ParticleLoop {
         VexilEngine::ParticleSystem::Particle& record = *current;
         if (reachRotation) {
             if (k_rotateTowardsDirection) {
-                if (a.life[p] != 0.0f)
-                    a.rotation[p] =
-                        a.initialRotation[p] +
-                        MeadowParticlesC::SignedAngle(Vector3::get_up(), a.position[p] - a.previousParticlePosition[p],
-                                                      ps->rotationNormal);
+                if (arrays.life[p] != 0.0f)
+                    arrays.rotation[p] = arrays.initialRotation[p] +
+                                         MeadowParticlesC::SignedAngle(
+                                             Vector3::get_up(), arrays.position[p] - arrays.previousParticlePosition[p],
+                                             ps->rotationNormal);
             } else {
-                a.rotation[p] += k_t * a.rotationSpeed[p];
+                arrays.rotation[p] += k_t * arrays.rotationSpeed[p];
             }
-            if (a.life[p] > 0.0f)
-                record.set_rotation(a.rotation[p]);
-            a.previousParticlePosition[p] = a.position[p];
+            if (arrays.life[p] > 0.0f)
+                record.set_rotation(arrays.rotation[p]);
+            arrays.previousParticlePosition[p] = arrays.position[p];
             if (k_hasTimerEvent)
                 ps->SendEvent(EVENTTYPEC::Time, p);
         }
         if (hidden) {
-            a.position[p] = parking;
+            arrays.position[p] = parking;
             record.m_Size = 0.0f;
         }
     }
@@ -923,9 +919,9 @@ struct ParticleLoop {
     {
         VexilEngine::ParticleSystem::Particle& record = *current;
         // Lifetime, death and rebirth (a parked slot only hands its record over).
-        const float r = expired ? 3.0f : (k_g - a.birth[p]) / ownLifetime;
-        if (!parked && (expired || a.life[p] >= k_lifetime)) {
-            if (!k_loop && k_g > ps->simulationStarted + k_lifetime - 0.01f) {
+        const float r = expired ? 3.0f : (k_globalTime - arrays.birth[p]) / ownLifetime;
+        if (!parked && (expired || arrays.life[p] >= k_lifetime)) {
+            if (!k_loop && k_globalTime > ps->simulationStarted + k_lifetime - 0.01f) {
                 ps->loopExceeded = true;
                 if (p == ps->loopExceededOnParticle && r > 2.0f) {
                     if (ps->disableOnDone)
@@ -936,23 +932,24 @@ struct ParticleLoop {
                 if (ps->loopExceededOnParticle == -1)
                     ps->loopExceededOnParticle = p;
             }
-            if (k_hasEvent && !a.isNonBirthed[p])
+            if (k_hasEvent && !arrays.isNonBirthed[p])
                 MeadowParticlesC::SendDeathEvents(ps, p);
-            if (k_g < a.birth[p] + a.birthDelay[p] || ps->loopExceeded || k_source == SOURCEC::Script || !k_emit) {
+            if (k_globalTime < arrays.birth[p] + arrays.birthDelay[p] || ps->loopExceeded ||
+                k_source == SOURCEC::Script || !k_emit) {
                 ps->InactivateParticle(p);
-            } else if (!a.changedByPropertyDeath[p] || k_g > a.death[p]) {
+            } else if (!arrays.changedByPropertyDeath[p] || k_globalTime > arrays.death[p]) {
                 MeadowParticlesC::Rebirth(ps, p, ps->internalRandom01);
             } else {
-                a.position[p] = parking;
+                arrays.position[p] = parking;
                 record.m_Size = 0.0f;
             }
         } else if (!parked) {
-            a.life[p] = r * ownLifetime;
-            record.m_Lifetime = std::clamp(k_lifetime - a.life[p], 0.1f, std::max(ownLifetime, 0.1f));
-            if (k_randomLifetime && a.life[p] > ownLifetime) {
-                if (k_hasEvent && !a.isNonBirthed[p])
+            arrays.life[p] = r * ownLifetime;
+            record.m_Lifetime = std::clamp(k_lifetime - arrays.life[p], 0.1f, std::max(ownLifetime, 0.1f));
+            if (k_randomLifetime && arrays.life[p] > ownLifetime) {
+                if (k_hasEvent && !arrays.isNonBirthed[p])
                     MeadowParticlesC::SendDeathEvents(ps, p);
-                a.position[p] = parking;
+                arrays.position[p] = parking;
                 record.m_Size = 0.0f;
             }
         }
@@ -961,14 +958,14 @@ struct ParticleLoop {
     [[gnu::always_inline]] void HandOver(int32_t p)
     {
         VexilEngine::ParticleSystem::Particle& record = *current;
-        const Vector3 position = a.position[p];
+        const Vector3 position = arrays.position[p];
         if (!k_syncPositionsOnMainThread)
             record.m_Position = position;
         // Settings at the edge of the float range can overflow on the way: such a particle is parked, never handed
         // to the engine as a non-finite number.
-        if (!AllFinite(record, position, a.velocity[p], !k_syncPositionsOnMainThread)) {
-            a.position[p] = parking;
-            a.velocity[p] = Vector3::get_zero();
+        if (!AllFinite(record, position, arrays.velocity[p], !k_syncPositionsOnMainThread)) {
+            arrays.position[p] = parking;
+            arrays.velocity[p] = Vector3::get_zero();
             record.m_Position = parking;
             record.m_Velocity = Vector3::get_zero();
             record.m_Size = 0.0f;
@@ -978,10 +975,10 @@ struct ParticleLoop {
     }
 
     MeadowParticlesC* const ps;
-    PassArrays& a;
+    PassArrays& arrays;
     Matrix4x4& sourceMatrix;
-    const float k_g, k_lifetime;
-    const int32_t k_n;
+    const float k_globalTime, k_lifetime;
+    const int32_t k_particleCount;
     const Vector3 parking;
     const int32_t gradientCount;
     // The axis constraints, read once (through the object every store into a bool array would reload them).
@@ -1032,7 +1029,7 @@ struct ParticleLoop {
     VexilEngine::ParticleSystem::Particle* current = nullptr;
     float ownLifetime = 0.0f;
     bool expired = false;
-    float nl = 0.0f, ts = 1.0f;
+    float lifeFraction = 0.0f, timeScale = 1.0f;
     bool masked = false;
     Color32 colour{};
     bool hidden = false, reachRotation = false, parked = false;
@@ -1129,12 +1126,12 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
     if (const int32_t delay = s_PassDelay.load(); delay > 0)
         std::this_thread::sleep_for(std::chrono::microseconds(delay));
 
-    const float g = Load(MeadowC::globalTime);
-    ps->lastTimeUpdated = g;
-    const int32_t n0 = Load(ps->particleCount);
+    const float globalTime = Load(MeadowC::globalTime);
+    ps->lastTimeUpdated = globalTime;
+    const int32_t counted = Load(ps->particleCount);
     MeadowCache* cache = ps->meadowCache;
-    if (n0 <= 0 || cache == nullptr || !Fits(cache->color, n0) || !Fits(cache->targetPosition, n0) ||
-        !Fits(cache->targetDirection, n0) || Load(ps->isYieldRefreshing) || !MeadowC::IsReady()) {
+    if (counted <= 0 || cache == nullptr || !Fits(cache->color, counted) || !Fits(cache->targetPosition, counted) ||
+        !Fits(cache->targetDirection, counted) || Load(ps->isYieldRefreshing) || !MeadowC::IsReady()) {
         Store(ps->threadHadNoActiveParticles, false);
         return;
     }
@@ -1145,15 +1142,15 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
         return;
     }
     Matrix4x4 sourceMatrix = Matrix4x4::TRS(ps->stPos, ps->stRot, ps->stSca);
-    const int32_t n = ps->particleCache != nullptr ? ps->particleCache->Length() : 0;
-    if (!Fits(cache->lifetimeSubtraction, n))
+    const int32_t cached = ps->particleCache != nullptr ? ps->particleCache->Length() : 0;
+    if (!Fits(cache->lifetimeSubtraction, cached))
         SetLifetimeSubtraction(ps);
     // The skinned vertices inside the calculation, when the manager skins there.
     if (ps->source == SOURCEC::SkinnedWorldObject && ps->skinnedWorldObjectReady && ps->skinnedWorldObject != nullptr &&
         (manager->skinnedMeshThreadMethod == ThreadMethodComponent::InsideParticleCalculation))
         ps->skinnedWorldObject->Update();
     PassArrays arrays;
-    if (n != n0 || !GatherArrays(ps, n, arrays)) {
+    if (cached != counted || !GatherArrays(ps, cached, arrays)) {
         Store(ps->threadHadNoActiveParticles, false);
         return;
     }
@@ -1180,15 +1177,15 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
     int32_t sphereForceCount = 0;
     const bool inlineManipulators = InlineManipulators(ps, sphereForces, sphereForceCount);
     const int32_t* const excludeFromManipulatorId = ps->meadowCache->excludeFromManipulatorId->Data();
-    const LifetimeGradient lifetimeGradient(ps, n);
+    const LifetimeGradient lifetimeGradient(ps, cached);
     // The particle loop, made for the settings at hand (ParticleLoop).
     const auto particles = [&](auto loopType) {
         // The loop's own copies of what it reads for every particle (never reloaded through the capture).
-        PassArrays a = arrays;
+        PassArrays loopArrays = arrays;
         LifetimeGradient colors = lifetimeGradient;
         const SourceSettings sourceSettings(ps);
-        typename decltype(loopType)::type loop(ps, a, colors, sourceSettings, g, n, sourceMatrix, rare,
-                                               inlineManipulators, sphereForces, sphereForceCount,
+        typename decltype(loopType)::type loop(ps, loopArrays, colors, sourceSettings, globalTime, cached, sourceMatrix,
+                                               rare, inlineManipulators, sphereForces, sphereForceCount,
                                                excludeFromManipulatorId);
         return loop.Run(noActive);
     };
@@ -1205,263 +1202,12 @@ void MeadowParticlesC::ThreadedCalculations(MeadowParticlesC* ps)
         TurbulenceOfSystem(ps);
 }
 
-void MeadowParticlesC::Rebirth(MeadowParticlesC* ps, int32_t p, Transil::Random* random)
-{
-    if (!Load(ps->hasActiveParticles))
-        return;
-    MeadowCache* c = ps->meadowCache;
-    const int32_t n = ps->particleCache != nullptr ? ps->particleCache->Length() : 0;
-    if (c == nullptr || p < 0 || p >= n || !Fits(c->rebirth, n) || !Fits(c->initialSize, n) ||
-        !Fits(c->initialVelocity, n) || !Fits(c->initialLocalVelocity, n) || !Fits(c->lifetimeSubtraction, n) ||
-        !Fits(c->initialRotation, n) || !Fits(c->lifetimeColorId, n) || !Fits(c->scatterPosition, n))
-        return;
-    VexilEngine::ParticleSystem::Particle& record = (*ps->particleCache)[p];
-    const bool script = ps->source == SOURCEC::Script;
-    bool& rebirth = (*c->rebirth)[p];
-    if (script)
-        rebirth = true;
-    else if (ps->emit && (ps->loop || (*c->isNonBirthed)[p]))
-        rebirth = (*c->emission)[p];
-    else
-        rebirth = false;
-    (*c->isFirstLoop)[p] = (*c->isNonBirthed)[p];
-    (*c->isNonBirthed)[p] = false;
-    (*c->birthDelay)[p] = 0.0f;
-    (*c->life)[p] = 0.0f;
-    (*c->birth)[p] = (*c->death)[p];
-    (*c->death)[p] += ps->lifetime;
-    Vector3& v = (*c->velocity)[p];
-    v = Vector3::get_zero();
-    (*c->noForce)[p] = false;
-    if (ps->applyRandomLifetimeOnRebirth)
-        (*c->lifetimeSubtraction)[p] = ps->lifetimeValueMethod == VALUEMETHOD::RandomBetweenTwoValues
-                                           ? ps->lifetime - RandomRange(random, ps->lifetimeMin, ps->lifetime)
-                                           : 0.0f;
-    if (ps->applyRandomSizeOnRebirth)
-        (*c->initialSize)[p] = RandomRange(random, ps->sizeMin, ps->sizeMax);
-    const bool positioningOnly = ps->onlySourcePositioning || ps->onlyLifetimePositioning;
-    if (!positioningOnly) {
-        const int32_t count = Load(ps->particleCount);
-        const Vector3 shape =
-            ps->applyInitialVelocityShape && count > 0
-                ? CurveAt(ps->initialVelocityShape, float(p) / float(count), ps->initialVelocityShapeScale)
-                : Vector3{1.0f, 1.0f, 1.0f};
-        if (ps->applyInitialVelocity) {
-            if (ps->applyRandomInitialVelocityOnRebirth)
-                (*c->initialVelocity)[p] = RandomRange(random, ps->initialVelocityMin, ps->initialVelocityMax);
-            v = (*c->initialVelocity)[p];
-            if (ps->applyInitialVelocityShape)
-                v = Vector3::Scale(v, shape);
-        }
-        if (ps->applyInitialLocalVelocity && !script) {
-            (*c->initialLocalVelocity)[p] =
-                RandomRange(random, ps->initialLocalVelocityMin, ps->initialLocalVelocityMax);
-            v = v + (*c->targetDirection)[p];
-            if (ps->applyInitialVelocityShape)
-                v = Vector3::Scale(v, shape);
-        }
-        if (ps->renderModeStretch)
-            record.m_Velocity = IsZero(v) ? ps->stretchStartDirection : v;
-        else
-            record.m_Velocity = Vector3::get_zero();
-    }
-    if (script) {
-        if (!positioningOnly)
-            v = v + ps->scriptedEmissionVelocity;
-        (*c->targetPosition)[p] = ps->scriptedEmissionPosition;
-        record.m_Velocity = v;
-    }
-    if (rebirth) {
-        Vector3& scatter = (*c->scatterPosition)[p];
-        if (ps->applySourceScatter && !script) {
-            if (IsZero(scatter) || ps->applyRandomScatterOnRebirth)
-                scatter = RandomRange(random, ps->sourceScatterMin, ps->sourceScatterMax);
-        } else {
-            scatter = Vector3::get_zero();
-        }
-        Vector3 place = (*c->targetPosition)[p];
-        bool placed = true;
-        if (ps->onlyLifetimePositioning) {
-            if (ps->onlySourcePositioning)
-                placed = false;
-            else
-                place = place + (ps->lifetimePositioningUsesSourceDirection
-                                     ? (*c->targetDirection)[p]
-                                     : CurveAt(ps->lifetimePositioning, 0.0f, ps->lifetimePositioningScale));
-        }
-        if (placed) {
-            (*c->position)[p] = place;
-            record.m_Position = place;
-            (*c->previousParticlePosition)[p] = place;
-            (*c->collisionParticlePosition)[p] = place;
-        }
-        if (ps->applyInitialColorOnRebirth) {
-            record.m_Color = (*c->initialColor)[p];
-            (*c->color)[p] = (*c->initialColor)[p];
-        }
-    } else {
-        record.m_Position = MeadowC::initialTargetPosition;
-    }
-    if (ps->applyRandomRotationOnRebirth && !ps->rotateTowardsDirection)
-        (*c->initialRotation)[p] = RandomRange(random, ps->initialRotationMin, ps->initialRotationMax);
-    float& rotation = (*c->rotation)[p];
-    if (ps->rotateTowardsDirection) {
-        Vector3 d = v;
-        if (!(ps->onlySourcePositioning || !ps->onlyLifetimePositioning))
-            d = CurveAt(ps->lifetimePositioning, 0.01f, ps->lifetimePositioningScale);
-        rotation = (*c->initialRotation)[p] + SignedAngle(Vector3::get_up(), d, ps->rotationNormal);
-    } else {
-        rotation = (*c->initialRotation)[p];
-    }
-    record.set_rotation(rotation);
-    if (!ps->applyLifetimeSize)
-        (*c->size)[p] = (*c->initialSize)[p] * ps->scale;
-    record.m_Size = p < ps->particleMask ? 0.0f : (*c->size)[p];
-    const int32_t gradients = ps->lifetimeColors != nullptr ? ps->lifetimeColors->get_Count() : 0;
-    if (ps->colorSource == COLORSOURCEC::LifetimeColors && gradients > 0) {
-        ps->lifetimeColorId = (ps->lifetimeColorId + 1) % gradients;
-        (*c->lifetimeColorId)[p] = ps->lifetimeColorId;
-    }
-    for (Bools flags : {c->changedByProperty, c->changedByPropertyColor, c->changedByPropertyColorLerp,
-                        c->changedByPropertyColorKeepAlpha, c->changedByPropertySize, c->changedByPropertyTarget,
-                        c->changedByPropertyDeath})
-        (*flags)[p] = false;
-    for (Ints ids : {c->propertyTarget, c->propertyId, c->propertyColorId})
-        (*ids)[p] = 0;
-    if (Fits(c->manipulatorId, n))
-        (*c->manipulatorId)[p] = 0;
-    if (ps->events != nullptr && ps->events->get_Count() > 0 && rebirth)
-        ps->SendEvent(EVENTTYPEC::Birth, p);
-    if (ps->hasEventManipulatorLocal || ps->hasEventManipulatorGlobal)
-        ps->SendManipulatorBirthEvents(p);
-}
-
-void MeadowParticlesC::SendManipulatorBirthEvents(int32_t p)
-{
-    const Vector3 source = (*meadowCache->targetPosition)[p];
-    auto births = [this, p, source](ManipulatorList list) {
-        if (list == nullptr)
-            return;
-        for (int32_t i = 0; i < list->get_Count(); ++i) {
-            ManipulatorObjectC* m = list->get_Item(i);
-            if (m == nullptr || !m->trackParticles || !m->sendEventBirth || m->transform == nullptr ||
-                !m->Contains(source, m->transform->position))
-                continue;
-            Transil::Lock lock(m);
-            UpdateEventParticle(m->manipulatorEventParticle, p);
-            m->SendParticleEventBirth();
-        }
-    };
-    if (hasEventManipulatorLocal)
-        births(manipulators);
-    if (MeadowC* manager = Load(MeadowC::reference); hasEventManipulatorGlobal && manager != nullptr)
-        births(manager->manipulators);
-}
-
-void MeadowParticlesC::InactivateParticle(int32_t particleId)
-{
-    MeadowCache* c = meadowCache;
-    const int32_t n = particleCache != nullptr ? particleCache->Length() : 0;
-    const int32_t p = particleId;
-    if (c == nullptr || p < 0 || p >= n || !Fits(c->simulate, n) || !Fits(c->rebirth, n) || !Fits(c->position, n) ||
-        !Fits(c->changedByPropertyDeath, n) || !Fits(c->propertyColorId, n))
-        return;
-    (*c->simulate)[p] = false;
-    (*c->rebirth)[p] = false;
-    (*c->isNonBirthed)[p] = true;
-    (*c->isFirstLoop)[p] = true;
-    (*c->position)[p] = MeadowC::initialTargetPosition;
-    (*c->targetPosition)[p] = (*c->position)[p];
-    (*c->previousTargetPosition)[p] = (*c->targetPosition)[p];
-    (*c->velocity)[p] = Vector3::get_zero();
-    VexilEngine::ParticleSystem::Particle& record = (*particleCache)[p];
-    record.m_Position = (*c->position)[p];
-    record.m_Size = 0.0f;
-    for (Bools flags : {c->changedByProperty, c->changedByPropertyColor, c->changedByPropertyColorLerp,
-                        c->changedByPropertyColorKeepAlpha, c->changedByPropertySize, c->changedByPropertyTarget,
-                        c->changedByPropertyDeath})
-        (*flags)[p] = false;
-    for (Ints ids : {c->propertyTarget, c->propertyId, c->propertyColorId})
-        (*ids)[p] = 0;
-    if (Fits(c->manipulatorId, n))
-        (*c->manipulatorId)[p] = 0;
-}
-
-void MeadowParticlesC::InactivateParticles()
-{
-    {
-        Transil::Lock lock(this);
-        for (int32_t i = 0; i < Load(particleCount); ++i)
-            InactivateParticle(i);
-        Store(hasActiveParticles, false);
-        Store(threadHadNoActiveParticles, true);
-    }
-    Store(isDoneThread, true);
-    if (particleCache != nullptr && particleCache->Length() > 0 && quorvaneParticleSystem != nullptr)
-        quorvaneParticleSystem->SetParticles(particleCache, particleCache->Length());
-}
-
-void MeadowParticlesC::Kill(int32_t p)
-{
-    Transil::Lock lock(this);
-    MeadowCache* c = meadowCache;
-    if (c == nullptr || c->changedByPropertyDeath == nullptr || p < 0 || p >= c->changedByPropertyDeath->Length() ||
-        c->life == nullptr || p >= c->life->Length())
-        return;
-    (*c->changedByPropertyDeath)[p] = true;
-    (*c->life)[p] = lifetime;
-}
-
-void MeadowParticlesC::SetHasActiveParticles()
-{
-    Store(hasActiveParticles, true);
-    Store(threadHadNoActiveParticles, false);
-}
-
-float MeadowParticlesC::RandomRange(Transil::Random* random, float min, float max)
-{
-    return min + (max - min) * float(random->NextDouble());
-}
-
-Vector3 MeadowParticlesC::RandomRange(Transil::Random* random, Vector3 min, Vector3 max)
-{
-    const float x = RandomRange(random, min.x, max.x);
-    const float y = RandomRange(random, min.y, max.y);
-    const float z = RandomRange(random, min.z, max.z);
-    return Vector3{x, y, z};
-}
-
-Floats MeadowParticlesC::RandomFloat(int32_t length, float min, float max, Transil::Random* random)
-{
-    Floats values = Transil::Array<float>::New(std::max(length, 0));
-    for (int32_t i = 0; i < values->Length(); ++i)
-        (*values)[i] = RandomRange(random, min, max);
-    return values;
-}
-
+// The particle loop turns particles towards their direction with it, so it stays beside the loop.
 float MeadowParticlesC::SignedAngle(Vector3 a, Vector3 b, Vector3 n)
 {
     const float angle = Vector3::Angle(a, b);
     const float side = Vector3::Dot(n.get_normalized(), Vector3::Cross(a, b));
     return side < 0.0f ? -angle : angle;
-}
-
-Vector3 MeadowParticlesC::GetOverflow2(Vector3 overflow, int32_t currentVal, int32_t maxVal)
-{
-    const float k = maxVal == 0 ? 0.0f : float(currentVal / maxVal);
-    return overflow * k;
-}
-
-Vector3 MeadowParticlesC::GetOverflow2(Vector3 overflow, Vector3 direction, int32_t currentVal, int32_t maxVal)
-{
-    const float k = maxVal == 0 ? 0.0f : float(currentVal / maxVal);
-    return Vector3::Scale(overflow, direction) * k;
-}
-
-bool MeadowParticlesC::HasTurbulence()
-{
-    return !onlySourcePositioning && !onlyLifetimePositioning && turbulenceStrength > 0.0f &&
-           turbulenceType != TURBULENCETYPE::None;
 }
 
 }  // namespace Meadow

@@ -970,6 +970,62 @@ TEST_F(MeadowPresets, SeveralImagesOrMeshesMakeAStateEachAndMeshesTheLargestsRec
     }
 }
 
+// A system of meshes has a particle per vertex of its largest mesh: its count is its records', so the pass
+// calculates it from the next frames on (its particles born on the active mesh state's vertices) rather than wait
+// for a count that never matches. Without a texture no mesh counts: no particles, and the frames pass quietly.
+TEST_F(MeadowPresets, ASystemOfMeshesCountsItsLargestMeshAndCalculates)
+{
+    MakeManager();
+    MeadowParticlesC* prefab = MakeSystem("System prefab", 6);
+    m_Resources->GetContainer().insert(
+        {std::string("particle meadow system"),
+         PPtr<::Object>(reinterpret_cast<::Object*>(prefab->get_gameObject()->GetCachedPtr()))});
+    UntilInitialized();
+    auto mesh = [this](int32_t n) {
+        auto* vertices = Transil::Array<Vector3>::New(n);
+        for (int32_t v = 0; v < n; ++v)
+            (*vertices)[v] = Vector3{float(v), float(n), 1.0f};
+        auto* made = Transil::New<VexilEngine::Mesh>();
+        made->set_vertices(vertices);
+        return KeepAsset(made);
+    };
+    auto* meshes = Transil::Array<VexilEngine::Mesh*>::New(2);
+    (*meshes)[0] = mesh(3);
+    (*meshes)[1] = mesh(9);
+    auto* textures = Transil::Array<VexilEngine::Texture2D*>::New(2);
+    (*textures)[0] = Image(2, 2, {});
+    (*textures)[1] = Image(2, 2, {});
+    MeadowParticlesC* fromMeshes = MeadowC::Particle(meshes, textures);
+    ASSERT_NE(fromMeshes, nullptr);
+    EXPECT_EQ(fromMeshes->particleCount, 9);
+    EXPECT_EQ(fromMeshes->particleCache->Length(), 9);
+    fromMeshes->source = Meadow::SOURCEC::State;
+    fromMeshes->activeState = 1;
+    fromMeshes->sorting = Meadow::SORTINGC::Burst;
+    fromMeshes->lifetime = 10.0f;
+    m_Systems = {fromMeshes};
+    UntilInitialized();
+    Frames(3);
+    MeadowC::WaitForJobs();
+    EXPECT_EQ(fromMeshes->particleCount, 9);
+    ASSERT_EQ(fromMeshes->particleCache->Length(), 9);
+    ASSERT_NE(fromMeshes->meadowCache->life, nullptr);
+    EXPECT_EQ(fromMeshes->meadowCache->life->Length(), 9);
+    for (int32_t p = 0; p < 9; ++p)
+        EXPECT_EQ((*fromMeshes->particleCache)[p].m_Position, (Vector3{float(p), 9.0f, 1.0f})) << p;
+
+    auto* untextured = Transil::Array<VexilEngine::Mesh*>::New(1);
+    (*untextured)[0] = mesh(5);
+    MeadowParticlesC* none = MeadowC::Particle(untextured, Transil::Array<VexilEngine::Texture2D*>::New(0));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->particleCount, 0);
+    EXPECT_EQ(none->particleCache->Length(), 0);
+    LogCapture quiet;
+    Frames(3);
+    EXPECT_EQ(quiet.Stop(), "");
+    EXPECT_EQ(none->particleCount, 0);
+}
+
 // The dispatch's jobs: a job per group over processor count - 1 groups, a job per system when they are fewer,
 // one group on one processor, the start-up phase's one local job over every ready system, and no second global
 // all-in-one job while one runs.

@@ -166,7 +166,13 @@ MeadowParticlesC* MeshParticles::CreateMeshParticles(Transil::Array<VexilEngine:
         VexilEngine::Mesh* mesh = i < meshCount ? (*meshes)[i] : nullptr;
         (*quantity)[i] = IsLive(mesh) ? mesh->get_vertexCount() : 0;
     }
-    EmitRecords(s, LargestCount(quantity));
+    // A particle per vertex of the largest mesh: the count follows the records, else the prefab's count would stay
+    // and the calculation, which needs both to agree, would never run. The field is set first: while the count
+    // rebuild of the instance's OnEnable still runs, the rebuild below is refused, and the system's next step
+    // rebuilds for the field's count instead.
+    const int32_t largest = LargestCount(quantity);
+    Store(s->particleCount, largest);
+    SetParticleCount(s, largest);
     for (int32_t j = 0; j < meshCount; ++j) {
         auto* state = Transil::New<ParticleStateC>();
         s->states->Add(state);

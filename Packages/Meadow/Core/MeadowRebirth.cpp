@@ -3,6 +3,8 @@
 #include "Packages/Meadow/Core/Meadow.h"
 #include "Packages/Meadow/Core/MeadowCurves.h"
 
+#include "Platform/Transil/Monitor.h"
+
 #include <cmath>
 #include <cstdint>
 

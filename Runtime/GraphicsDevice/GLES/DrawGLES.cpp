@@ -179,10 +179,7 @@ void GfxDeviceGLES::SetLight(SInt32 light, const GfxVertexLight& data)
 
 void GfxDeviceGLES::SetAmbient(const float ambient[4])
 {
-    static SInt32 s_Ambient = -1;
-    if (s_Ambient < 0 && !FindBuiltinVector("glstate_lightmodel_ambient", s_Ambient))
-        return;
-    GetBuiltinParamValues().SetVectorParam(s_Ambient, ToVector(ambient));
+    GetBuiltinParamValues().SetVectorParam(kShaderVecLightModelAmbient, ToVector(ambient));
 }
 
 // ---- Textures and combiners ----

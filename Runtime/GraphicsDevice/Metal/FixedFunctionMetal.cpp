@@ -16,20 +16,6 @@
 
 namespace {
 
-SInt32 BuiltinVector(const char* name)
-{
-    int32_t index = -1;
-    FindBuiltinVector(name, index);
-    return index;
-}
-
-void SetBuiltin(BuiltinShaderParamValues& values, const std::string& name, const Vector4f& value)
-{
-    const SInt32 index = BuiltinVector(name.c_str());
-    if (index >= 0)
-        values.SetVectorParam(index, value);
-}
-
 std::string Num(long value) { return std::to_string(value); }
 
 // The key's program, as both devices describe it.
@@ -465,25 +451,27 @@ bool GfxDeviceMetal::ApplyFixedFunction(const ShaderChannelAssignment& channels)
 
     BuiltinShaderParamValues& values = m_BuiltinParamValues;
     for (SInt32 i = 0; i < m_FF.unitCount && i < 4; ++i) {
-        SetBuiltin(values, "_glesTextureEnvColor" + Num(i), m_FF.units[i].color);
-        SetBuiltin(values, "_glesTextureST" + Num(i),
-                   m_FF.units[i].lightmap ? values.GetVectorParam(kShaderVecLightmapST) : m_FF.units[i].scaleOffset);
+        values.SetVectorParam(kShaderVecFFTextureEnvColor0 + i, m_FF.units[i].color);
+        values.SetVectorParam(kShaderVecFFTextureST0 + i, m_FF.units[i].lightmap
+                                                              ? values.GetVectorParam(kShaderVecLightmapST)
+                                                              : m_FF.units[i].scaleOffset);
     }
     if (m_FF.lighting) {
-        SetBuiltin(values, "_glesFrontMaterial.emission", m_FF.emission);
-        SetBuiltin(values, "_glesFrontMaterial.ambient", m_FF.ambient);
-        SetBuiltin(values, "_glesFrontMaterial.diffuse", m_FF.diffuse);
-        SetBuiltin(values, "_glesFrontMaterial.specular", m_FF.specular);
-        SetBuiltin(values, "_glesFrontMaterial.shininess",
-                   Vector4f(m_FF.shininess, m_FF.shininess, m_FF.shininess, m_FF.shininess));
+        values.SetVectorParam(kShaderVecFFMaterialEmission, m_FF.emission);
+        values.SetVectorParam(kShaderVecFFMaterialAmbient, m_FF.ambient);
+        values.SetVectorParam(kShaderVecFFMaterialDiffuse, m_FF.diffuse);
+        values.SetVectorParam(kShaderVecFFMaterialSpecular, m_FF.specular);
+        values.SetVectorParam(kShaderVecFFMaterialShininess,
+                              Vector4f(m_FF.shininess, m_FF.shininess, m_FF.shininess, m_FF.shininess));
         for (SInt32 j = 0; j < m_FF.lightCount && j < 8; ++j) {
             const Vector4f& c = values.GetVectorParam(kShaderVecLightColor0 + j);
-            SetBuiltin(values, "_glesLightColor" + Num(j), Vector4f(c.x * 0.5f, c.y * 0.5f, c.z * 0.5f, c.w * 0.5f));
+            values.SetVectorParam(kShaderVecFFLightColor0 + j,
+                                  Vector4f(c.x * 0.5f, c.y * 0.5f, c.z * 0.5f, c.w * 0.5f));
         }
     }
     if (m_FF.fog.mode > 0) {
         const GfxFogParams& fog = m_FF.fog;
-        SetBuiltin(values, "_glesFogColor", Vector4f(fog.color[0], fog.color[1], fog.color[2], fog.color[3]));
+        values.SetVectorParam(kShaderVecFFFogColor, Vector4f(fog.color[0], fog.color[1], fog.color[2], fog.color[3]));
         Vector4f params(fog.density * 1.2011224f, fog.density * 1.442695f, 0.0f, 0.0f);
         if (fog.mode == 1) {
             const float range = fog.end - fog.start;
@@ -491,7 +479,7 @@ bool GfxDeviceMetal::ApplyFixedFunction(const ShaderChannelAssignment& channels)
             params.z = -inverse;
             params.w = fog.end * inverse;
         }
-        SetBuiltin(values, "_glesFogParams", params);
+        values.SetVectorParam(kShaderVecFFFogParams, params);
     }
     WriteStageValues(kShaderVertex, vertexLayout, nullptr, true);
     WriteStageValues(kShaderFragment, fragmentLayout, nullptr, true);
@@ -525,8 +513,8 @@ void GfxDeviceMetal::DisableLights(SInt32 startLight)
 
 void GfxDeviceMetal::SetAmbient(const float ambient[4])
 {
-    SetBuiltin(m_BuiltinParamValues, "glstate_lightmodel_ambient",
-               Vector4f(ambient[0], ambient[1], ambient[2], ambient[3]));
+    m_BuiltinParamValues.SetVectorParam(kShaderVecLightModelAmbient,
+                                        Vector4f(ambient[0], ambient[1], ambient[2], ambient[3]));
 }
 
 void GfxDeviceMetal::SetMaterial(const GfxMaterialParams& m)

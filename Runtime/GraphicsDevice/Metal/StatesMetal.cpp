@@ -74,16 +74,6 @@ bool IsSystemAtLeast81()
     return major > 8 || (major == 8 && minor >= 1);
 }
 
-SInt32 AlphaTestReferenceIndex()
-{
-    static SInt32 index = [] {
-        int32_t found = -1;
-        FindBuiltinVector("_glesAlphaTestReference", found);
-        return SInt32(found);
-    }();
-    return index;
-}
-
 template <class Map, class Desc>
 auto* Intern(Map& map, const Desc& desc)
 {
@@ -118,9 +108,8 @@ const DeviceRasterState* GfxDeviceMetal::CreateRasterState(const GfxRasterStateD
 void GfxDeviceMetal::SetBlendState(const DeviceBlendState* state, float alphaRef)
 {
     m_Blend = state;
-    if (AlphaTestReferenceIndex() >= 0)
-        m_BuiltinParamValues.SetVectorParam(AlphaTestReferenceIndex(),
-                                            Vector4f(alphaRef, alphaRef, alphaRef, alphaRef));
+    m_BuiltinParamValues.SetVectorParam(kShaderVecFFAlphaTestReference,
+                                        Vector4f(alphaRef, alphaRef, alphaRef, alphaRef));
 }
 
 void GfxDeviceMetal::SetRasterState(const DeviceRasterState* state)

@@ -234,9 +234,7 @@ void RenderPathLight(CameraRenderLoop& loop, PathLightsStage& stage, const Activ
             RenderTexture::SetRenderTargets(1, &color, stage.cameraTarget->GetDepthSurface(), target, 0, -1, 0);
         }
     }
-    int32_t matrixIndex = -1;
-    if (FindBuiltinMatrix("_LightMatrix0", matrixIndex))
-        device.GetBuiltinParamValues().SetMatrixParam(matrixIndex, GetPathLightMatrix(light));
+    device.GetBuiltinParamValues().SetMatrixParam(kShaderMatLightMatrix0, GetPathLightMatrix(light));
     SetLightCookieTexture(*stage.material, light);
 
     const bool asQuad = (light.intersectsNear && light.intersectsFar) || !IsLocalLight(light);
@@ -264,20 +262,15 @@ void RenderPathLight(CameraRenderLoop& loop, PathLightsStage& stage, const Activ
     const bool nearOnly = light.intersectsNear && !light.intersectsFar && IsLocalLight(light);
     const Vector4f fade = hooks.lightmapFade(camera);
     BuiltinShaderParamValues& values = device.GetBuiltinParamValues();
-    int32_t lightmapFadeIndex = -1, shadowDataIndex = -1;
-    FindBuiltinVector("vexil_LightmapFade", lightmapFadeIndex);
-    FindBuiltinVector("_LightShadowData", shadowDataIndex);
     for (int i = 0; i < passCount; ++i) {
         // The first pass of a light baked in too, and every pass of a realtime one, fades its shadows; a later
         // pass over the lightmapped objects fades their lightmaps instead.
         const bool fadesShadows = mixClass == 0 || i == 0;
-        if (lightmapFadeIndex >= 0)
-            values.SetVectorParam(lightmapFadeIndex,
-                                  Vector4f(fade.x, fade.y, fadesShadows ? 0.0f : fade.z, fadesShadows ? 0.0f : fade.w));
-        if (shadowDataIndex >= 0)
-            values.SetVectorParam(shadowDataIndex,
-                                  Vector4f(1.0f - light.shadowStrength, fade.y, fadesShadows ? fade.z : 0.0f,
-                                           fadesShadows ? fade.w : 0.0f));
+        values.SetVectorParam(kShaderVecLightmapFade,
+                              Vector4f(fade.x, fade.y, fadesShadows ? 0.0f : fade.z, fadesShadows ? 0.0f : fade.w));
+        values.SetVectorParam(
+            kShaderVecLightShadowData,
+            Vector4f(1.0f - light.shadowStrength, fade.y, fadesShadows ? fade.z : 0.0f, fadesShadows ? fade.w : 0.0f));
         // The cookie sharp at every distance: its mipmaps would blur the cone's rim.
         if (const Tessary::PropertySheet* sheet = stage.material->GetPropertySheet()) {
             const auto cookie = sheet->GetTexEnvsMap().find(s_PathLightIDs.lightTexture0.index);
@@ -456,10 +449,8 @@ void PublishPathAmbient(bool linear)
         ambient.g = GammaToLinearSpace(ambient.g);
         ambient.b = GammaToLinearSpace(ambient.b);
     }
-    int32_t index = -1;
-    if (FindBuiltinVector("vexil_Ambient", index))
-        GetGfxDevice().GetBuiltinParamValues().SetVectorParam(index,
-                                                              Vector4f(ambient.r, ambient.g, ambient.b, ambient.a));
+    GetGfxDevice().GetBuiltinParamValues().SetVectorParam(kShaderVecAmbient,
+                                                          Vector4f(ambient.r, ambient.g, ambient.b, ambient.a));
 }
 
 void PublishLightmapFade(const Camera& camera, bool whole)
@@ -467,9 +458,7 @@ void PublishLightmapFade(const Camera& camera, bool whole)
     Vector4f fade = GetDeferredLightingHooks().lightmapFade(camera);
     if (!whole && GetLightmapSettingsHooks().lightmapsMode() != 1)
         fade.z = fade.w = 1.0f;
-    int32_t index = -1;
-    if (FindBuiltinVector("vexil_LightmapFade", index))
-        GetGfxDevice().GetBuiltinParamValues().SetVectorParam(index, fade);
+    GetGfxDevice().GetBuiltinParamValues().SetVectorParam(kShaderVecLightmapFade, fade);
 }
 
 void InitPrePassPropertyIDs() { InternPathLightIDs(); }

@@ -3,6 +3,7 @@
 #include "Game/Framework/ClosableGui.h"
 #include "Game/Framework/FingerTappable.h"
 #include "Game/Framework/GameEnums.h"
+#include "Game/Framework/ScreenLayout.h"
 #include "Game/Framework/ScriptShortcuts.h"
 #include "Game/Profile/TutorialSeams.h"
 #include "Game/Run/Board/BoardTypes.h"
@@ -244,6 +245,8 @@ std::string SceneName()
     Transil::String* name = VexilEngine::Application::get_loadedLevelName();
     return name != nullptr ? Transil::String::ToUtf8(name) : std::string();
 }
+
+bool ScreenUpright() { return ScreenLayout::Portrait(); }
 
 bool BoardAtRest()
 {
@@ -538,6 +541,18 @@ bool PlanTapOnTitleStart(BotMove& move)
     if (!Alive(start))
         return false;
     return BotPlanTap(BotTappableObject(start->tappable), "tap on the title's start", move);
+}
+
+bool PlanTapOnTitleLoad(BotMove& move)
+{
+    move = BotMove();
+    ArkLoader* loader = ArkLoader::Get();
+    if (!ArkLoader::InMenu || !Alive(loader) || !Alive(loader->OverworldLoader) || !InputAccepted())
+        return false;
+    SimpleButton* load = loader->OverworldLoader->LoadButton;
+    if (!Alive(load))
+        return false;
+    return BotPlanTap(BotTappableObject(load->tappable), "tap on the title's load", move);
 }
 
 bool PlanTapOnStation(const std::string& tag, BotMove& move)

@@ -60,6 +60,8 @@ void SkipLessons(bool skip);
 
 // The loaded scene's name ("" before the first level).
 std::string SceneName();
+// Whether the game lays its screens out upright (the screen narrower than it is high).
+bool ScreenUpright();
 // Whether the scene has a board at rest: every cell filled, no line sliding, no match resolving.
 bool BoardAtRest();
 // The board's tile types as letters (a line per row, bottom first; "" without a board), to tell whether a move was
@@ -109,6 +111,8 @@ void PlanTapOnScreenMiddle(BotMove& move);
 bool HubTakesTouches();
 // A tap on the title menu's start button ("Begin", "Continue") while the menu waits for it.
 bool PlanTapOnTitleStart(BotMove& move);
+// A tap on the title menu's load button (the profiles' screen over the title) while the menu waits for a tap.
+bool PlanTapOnTitleLoad(BotMove& move);
 // A tap on the boat's station of the tag ("Helm", "Smithy", ...) when no station's screen is open and the crew
 // member is not on the way.
 bool PlanTapOnStation(const std::string& tag, BotMove& move);
@@ -125,17 +129,20 @@ bool BoardHoldsMatch();
 bool PlanTreasureSlide(int32_t dragFrames, BotMove& move);
 
 // The screen's layout as a player reads it: every shown text (a distance-field or bitmap text with letters, not
-// faded out) in the screen's pixels of the camera that draws it, against the screen, the button or panel it is
-// laid out in and the texts beside it. A text's button is its parent or grandparent with a collider (the tap
-// target, on it or on a child of its own) whose sprites together hold the text's middle. Otherwise its panel is the
-// smallest shown sprite of its ancestors and their own children, up to the text's screen (the nearest spawned
-// prefab above it), that holds the text's middle and is larger than the text, and the text is held to the panel's
-// inner area: the sprite less the frame round its picture, a band of a twentieth of the picture's shorter side (a
+// faded out) in the screen's pixels of the camera that draws it (the toolkit's cameras brought up to date as a
+// frame's drawing does), against the screen, the button or panel it is laid out in and the texts beside it. A
+// text's button is its parent or grandparent below its screen (the nearest spawned prefab above it) with a collider
+// on (the tap target, on it or on a child of its own) whose sprites together hold the text's middle. Otherwise its
+// panel is the smallest shown sprite of its ancestors and their own children, up to the text's screen, that holds
+// the text's middle and is larger than the text, and the text is held to the panel's inner area: the sprite less
+// the frame round its picture, a band of 8% of the picture's shorter side out to the line drawn round its face (a
 // button's face, a sprite on or under a tap target, keeps its whole rectangle). A text reaching no more than
 // `slack` pixels into the screen is not shown and not judged; one partly off it, one reaching `slack` pixels past
-// its button or its panel's inner area, and two texts of different words
-// of one screen whose boxes cross by more than three times `slack` each way (the boxes hold the letters' padding)
-// are faults.
+// its button or its panel's inner area, and two texts of different words of one screen whose boxes cross by more
+// than three times `slack` each way (the boxes hold the letters' padding) are faults. So are the icons a player
+// reads with the labels: a shown sprite of the player bar partly off the screen, and one on a button (its parent,
+// grandparent or great-grandparent below its screen that takes taps and shows a larger sprite crossing it, the
+// largest its face) reaching `slack` pixels past the button's face.
 struct LayoutRect {
     float left = 0;
     float bottom = 0;
@@ -145,10 +152,10 @@ struct LayoutRect {
 struct LayoutFault {
     std::string screen;   // the scene and the screen object the text belongs to: "Overworld: Tavern(Clone)"
     std::string object;   // the text's path from its root
-    std::string text;     // its words, a line's breaks as " / "
+    std::string text;     // its words, a line's breaks as " / "; an icon's "(sprite <its picture's name>)"
     std::string problem;  // "leaves the screen", "leaves its button <path>", "crosses the frame of its panel <path>",
                           // "overlaps <path> \"<words>\""
-    LayoutRect rect;      // the text's letters
+    LayoutRect rect;      // the text's letters (the icon's picture)
     LayoutRect frame;     // what it leaves or overlaps
 };
 std::vector<LayoutFault> FindLayoutFaults(float slack);

@@ -1,12 +1,17 @@
 // The screen's layout as a player reads it (PlayBot.h, FindLayoutFaults): the shown texts against the screen, their
-// buttons and panels, and each other.
+// buttons and panels, and each other; the player bar's icons against the screen and the buttons' icons against their
+// buttons' faces.
 #include "Tools/PlayThrough/Bot/PlayBot.h"
 
+#include "Game/Framework/FingerTappable.h"
+#include "Game/Framework/PlayerBar.h"
 #include "Game/Framework/ScriptShortcuts.h"
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 #include "Packages/SpriteToolkit/BaseSprite.h"
 #include "Packages/SpriteToolkit/SpriteCollectionData.h"
+#include "Packages/SpriteToolkit/ToolkitCamera.h"
+#include "Packages/SpriteToolkit/UI/UIItem.h"
 #include "Packages/SpriteToolkit/Text/TextMesh.h"
 
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -20,6 +25,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace Game::PlayBot {
 
@@ -34,15 +41,24 @@ using VexilEngine::Vector3;
 constexpr float kLayoutShownAlpha = 0.05f;
 // Two texts' boxes may cross by this many times the slack before their letters do (each box's padding).
 constexpr float kLayoutOverlapSlack = 3.0f;
-// A panel's picture is framed by a band this fraction of its shorter side wide (the art's panels: the rim and the
-// gold border round the inner face); a text laid out on the panel lies within it, off the frame.
-constexpr float kLayoutPanelFrame = 0.05f;
+// A picture is framed by a band this fraction of its shorter side wide: the art's panels (a picture named "*Panel*"
+// or "*_Back") by the rim, the gold border and the face's margin out to the thin line drawn round it at 1.6 borders,
+// any other picture (a map, a bar) by its rim alone; a text laid out on it lies within the band, off the frame.
+constexpr float kLayoutPanelFrame = 0.08f;
+constexpr float kLayoutPictureFrame = 0.05f;
 
 struct LayoutText {
     GameObject* object = nullptr;
     Camera* camera = nullptr;
     LayoutRect rect;
     std::string words;
+};
+
+// A shown sprite: an icon when it stands on the player bar or on a button.
+struct LayoutIcon {
+    GameObject* object = nullptr;
+    Camera* camera = nullptr;
+    LayoutRect rect;
 };
 
 // A rectangle grown from nothing by the points it is given.
@@ -167,12 +183,15 @@ bool LayoutIsText(GameObject* object)
            Alive(object->GetComponent<SpriteToolkit::sk2dTextMesh>());
 }
 
-// Whether the object has a collider, on or off (a button greyed out while its price is out of reach has its
-// collider off and is still a button).
-bool LayoutHasCollider(GameObject* object)
+// Whether the object is a tap target, on or off: a collider with what answers its taps (a button greyed out while
+// its price is out of reach has its collider off and is still a button). A panel's collider alone only keeps the
+// touches from the boat behind it.
+bool LayoutIsTapTarget(GameObject* object)
 {
-    return Alive(object->GetComponent<VexilEngine::Collider>()) ||
-           Alive(object->GetComponent<VexilEngine::Collider2D>());
+    const bool collider =
+        Alive(object->GetComponent<VexilEngine::Collider>()) || Alive(object->GetComponent<VexilEngine::Collider2D>());
+    return collider && (Alive(object->GetComponent<Game::FingerTappable>()) ||
+                        Alive(object->GetComponent<SpriteToolkit::sk2dUIItem>()));
 }
 
 bool LayoutColliderOn(GameObject* object)
@@ -189,20 +208,29 @@ bool LayoutHoldsText(Transform* transform)
     return (sdfTexts != nullptr && sdfTexts->Length() > 0) || (kitTexts != nullptr && kitTexts->Length() > 0);
 }
 
-// The button a text is the label of: its parent or grandparent with a collider on, on itself or on a child of its
-// own that holds no text (its tap target, "Tap"), whose sprites together (texts aside) hold the text's middle: their
-// rectangle. A child that holds a text of its own is a button beside the text (a screen's Close beside its blurb),
-// not the text's tap target.
+// Whether the object, or one of its own children that holds no text, takes taps now (a button's tap target).
+bool LayoutTakesTaps(Transform* candidate)
+{
+    bool tappable = LayoutColliderOn(candidate->get_gameObject());
+    for (int32_t i = 0; i < candidate->get_childCount() && !tappable; ++i)
+        if (Transform* child = candidate->GetChild(i); Alive(child) && !LayoutIsText(child->get_gameObject()))
+            tappable = child->get_gameObject()->get_activeInHierarchy() && LayoutColliderOn(child->get_gameObject()) &&
+                       !LayoutHoldsText(child);
+    return tappable;
+}
+
+// The button a text is the label of: its parent or grandparent below its screen with a collider on, on itself or on
+// a child of its own that holds no text (its tap target, "Tap"), whose sprites together (texts aside) hold the
+// text's middle: their rectangle. A child that holds a text of its own is a button beside the text (a screen's Close
+// beside its blurb), not the text's tap target; the screen itself, whose panel takes the touches its buttons do not,
+// is no button.
 bool LayoutButtonOf(const LayoutText& text, Transform*& button, LayoutRect& rect)
 {
+    Transform* screen = LayoutScreenObject(text.object->get_transform());
     Transform* candidate = text.object->get_transform()->get_parent();
-    for (int level = 0; level < 2 && Alive(candidate); ++level, candidate = candidate->get_parent()) {
-        bool tappable = LayoutColliderOn(candidate->get_gameObject());
-        for (int32_t i = 0; i < candidate->get_childCount() && !tappable; ++i)
-            if (Transform* child = candidate->GetChild(i); Alive(child) && !LayoutIsText(child->get_gameObject()))
-                tappable = child->get_gameObject()->get_activeInHierarchy() &&
-                           LayoutColliderOn(child->get_gameObject()) && !LayoutHoldsText(child);
-        if (!tappable)
+    for (int level = 0; level < 2 && Alive(candidate) && candidate != screen;
+         ++level, candidate = candidate->get_parent()) {
+        if (!LayoutTakesTaps(candidate))
             continue;
         LayoutGrowth growth;
         if (auto* parts = candidate->GetComponentsInChildren<Transform>(); parts != nullptr)
@@ -228,7 +256,7 @@ bool LayoutButtonOf(const LayoutText& text, Transform*& button, LayoutRect& rect
 LayoutRect LayoutPanelInner(Transform* panel, const LayoutRect& drawn)
 {
     Transform* holder = panel->get_parent();
-    if (LayoutHasCollider(panel->get_gameObject()) || (Alive(holder) && LayoutHasCollider(holder->get_gameObject())))
+    if (LayoutIsTapTarget(panel->get_gameObject()) || (Alive(holder) && LayoutIsTapTarget(holder->get_gameObject())))
         return drawn;
     auto* sprite = panel->get_gameObject()->GetComponent<SpriteToolkit::sk2dBaseSprite>();
     SpriteToolkit::sk2dSpriteDefinition* definition = Alive(sprite) ? sprite->GetCurrentSpriteDef() : nullptr;
@@ -239,7 +267,10 @@ LayoutRect LayoutPanelInner(Transform* panel, const LayoutRect& drawn)
     const float across = std::abs(size.x), up = std::abs(size.y);
     if (across <= 0 || up <= 0)
         return drawn;
-    const float band = kLayoutPanelFrame * std::min(across, up);
+    const std::string name = definition->name != nullptr ? Transil::String::ToUtf8(definition->name) : "";
+    const bool framed =
+        name.find("Panel") != std::string::npos || (name.size() >= 5 && name.compare(name.size() - 5, 5, "_Back") == 0);
+    const float band = (framed ? kLayoutPanelFrame : kLayoutPictureFrame) * std::min(across, up);
     const float insetX = (drawn.right - drawn.left) * band / across;
     const float insetY = (drawn.top - drawn.bottom) * band / up;
     return {drawn.left + insetX, drawn.bottom + insetY, drawn.right - insetX, drawn.top - insetY};
@@ -347,6 +378,103 @@ bool LayoutOnScreen(const LayoutText& text, float slack)
            r.bottom < screen.top - slack;
 }
 
+bool LayoutInPlayerBar(Transform* transform)
+{
+    for (Transform* t = transform; Alive(t); t = t->get_parent())
+        if (Alive(t->get_gameObject()->GetComponent<Game::PlayerBar>()))
+            return true;
+    return false;
+}
+
+std::vector<LayoutIcon> LayoutShownIcons()
+{
+    std::vector<LayoutIcon> icons;
+    if (auto* sprites = VexilEngine::Object::FindObjectsOfType<SpriteToolkit::sk2dBaseSprite>(); sprites != nullptr)
+        for (SpriteToolkit::sk2dBaseSprite* sprite : *sprites) {
+            if (!Alive(sprite))
+                continue;
+            GameObject* object = sprite->get_gameObject();
+            Camera* camera = LayoutCameraOfLayer(object->get_layer());
+            LayoutIcon icon{object, camera, {}};
+            if (camera != nullptr && !LayoutIsText(object) && LayoutSpriteRect(object, camera, icon.rect) &&
+                LayoutArea(icon.rect) >= 1.0f)
+                icons.push_back(icon);
+        }
+    return icons;
+}
+
+// The button an icon stands on: the nearest of its parent, grandparent and great-grandparent below its screen (a
+// price's coin sits in its display inside the button) that takes taps, holds a label (a text) and shows a larger
+// sprite than the icon, crossing it; `face` is that larger sprite, the largest of the button's parts. An icon that
+// is its button's only sprite (a slider's thumb) is the face of its own button and stands on none; a tap target
+// with no words (the party on the lane) is no button its sprites (a shield's bubble) are laid out on.
+bool LayoutButtonOfIcon(const LayoutIcon& icon, Transform*& button, LayoutRect& face)
+{
+    Transform* screen = LayoutScreenObject(icon.object->get_transform());
+    Transform* candidate = icon.object->get_transform()->get_parent();
+    for (int level = 0; level < 3 && Alive(candidate) && candidate != screen;
+         ++level, candidate = candidate->get_parent()) {
+        if (LayoutTakesTaps(candidate) && LayoutHoldsText(candidate)) {
+            float best = LayoutArea(icon.rect);
+            bool found = false;
+            if (auto* parts = candidate->GetComponentsInChildren<Transform>(); parts != nullptr)
+                for (Transform* part : *parts)
+                    if (LayoutRect sprite;
+                        Alive(part) && part->get_gameObject() != icon.object && !LayoutIsText(part->get_gameObject()) &&
+                        LayoutSpriteRect(part->get_gameObject(), icon.camera, sprite) && LayoutArea(sprite) > best) {
+                        best = LayoutArea(sprite);
+                        face = sprite;
+                        found = true;
+                    }
+            if (!found)
+                return false;
+            const bool crossing = face.left < icon.rect.right && icon.rect.left < face.right &&
+                                  face.bottom < icon.rect.top && icon.rect.bottom < face.top;
+            if (crossing) {
+                button = candidate;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::string LayoutIconName(GameObject* object)
+{
+    auto* sprite = object->GetComponent<SpriteToolkit::sk2dBaseSprite>();
+    SpriteToolkit::sk2dSpriteDefinition* definition = Alive(sprite) ? sprite->GetCurrentSpriteDef() : nullptr;
+    const std::string name =
+        definition != nullptr && definition->name != nullptr ? Transil::String::ToUtf8(definition->name) : "";
+    return "(sprite " + (name.empty() ? std::string("?") : name) + ")";
+}
+
+// The icons' faults: a player bar's icon partly off the screen, a button's icon reaching `slack` past its face.
+void LayoutIconFaults(float slack, std::vector<LayoutFault>& faults)
+{
+    for (const LayoutIcon& icon : LayoutShownIcons()) {
+        Transform* transform = icon.object->get_transform();
+        const LayoutRect screen{0, 0, float(icon.camera->get_pixelWidth()), float(icon.camera->get_pixelHeight())};
+        const LayoutRect& r = icon.rect;
+        // Parked off the screen (a screen left beside the boat): not shown.
+        if (r.right <= screen.left + slack || r.left >= screen.right - slack || r.top <= screen.bottom + slack ||
+            r.bottom >= screen.top - slack)
+            continue;
+        auto fault = [&](const std::string& problem, const LayoutRect& frame) {
+            faults.push_back(
+                {LayoutScreenOf(transform), ObjectPath(transform), LayoutIconName(icon.object), problem, r, frame});
+        };
+        if (LayoutInPlayerBar(transform)) {
+            if (!LayoutInside(r, screen, slack))
+                fault("leaves the screen", screen);
+            continue;
+        }
+        Transform* button = nullptr;
+        LayoutRect face;
+        if (LayoutButtonOfIcon(icon, button, face) && !LayoutInside(r, face, slack))
+            fault("leaves its button " + ObjectPath(button), face);
+    }
+}
+
 }  // namespace
 
 std::string ObjectPath(Transform* transform)
@@ -359,6 +487,12 @@ std::string ObjectPath(Transform* transform)
 
 std::vector<LayoutFault> FindLayoutFaults(float slack)
 {
+    // The toolkit's cameras set their projection (their zoom, their native size) as the frame is drawn, just before
+    // culling; a headless run draws nothing, so each is brought up to date here as a frame's drawing would.
+    if (auto* cameras = VexilEngine::Object::FindObjectsOfType<SpriteToolkit::sk2dCamera>(); cameras != nullptr)
+        for (SpriteToolkit::sk2dCamera* camera : *cameras)
+            if (Alive(camera) && camera->get_isActiveAndEnabled())
+                camera->OnPreCull();
     std::vector<LayoutFault> faults;
     std::vector<LayoutText> texts = LayoutShownTexts();
     for (const LayoutText& text : texts) {
@@ -400,6 +534,7 @@ std::vector<LayoutFault> FindLayoutFaults(float slack)
                 faults.push_back({LayoutScreenOf(at), ObjectPath(at), a.words,
                                   "overlaps " + ObjectPath(bt) + " \"" + b.words + "\"", a.rect, b.rect});
         }
+    LayoutIconFaults(slack, faults);
     return faults;
 }
 
