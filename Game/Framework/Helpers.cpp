@@ -7,6 +7,7 @@
 
 #include "Packages/DistanceFieldText/SdfTextMesh.h"
 
+#include "Platform/Transil/Array.h"
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/NumberFormat.h"
 #include "Platform/Transil/String.h"
@@ -367,6 +368,22 @@ String* ExtensionMethods::ToBetterString(Vector3 vec)
 {
     return String::Format3(String::New("X:{0} ; Y:{1} ; Z:{2}"), Transil::BoxValue(vec.x), Transil::BoxValue(vec.y),
                            Transil::BoxValue(vec.z));
+}
+
+VexilEngine::Camera* CameraDrawingLayer(int32_t layer, bool orthographicOnly)
+{
+    const int32_t count = VexilEngine::Camera::get_allCamerasCount();
+    if (count <= 0)
+        return nullptr;
+    Transil::Array<VexilEngine::Camera*>* cameras = Transil::Array<VexilEngine::Camera*>::New(count);
+    VexilEngine::Camera::GetAllCameras(cameras);
+    VexilEngine::Camera* best = nullptr;
+    for (VexilEngine::Camera* camera : *cameras)
+        if (VexilEngine::Object::op_Implicit(camera) && camera->get_isActiveAndEnabled() &&
+            (!orthographicOnly || camera->get_orthographic()) && (camera->get_cullingMask() & (1 << layer)) != 0 &&
+            (best == nullptr || camera->get_depth() > best->get_depth()))
+            best = camera;
+    return best;
 }
 
 }  // namespace Game

@@ -78,4 +78,8 @@ struct ExtensionMethods {
     static Transil::String* ToBetterString(VexilEngine::Vector3 vec);
 };
 
+// The camera that draws the layer: the enabled one of the highest depth whose culling mask holds it (with
+// orthographicOnly, the orthographic ones alone); null when none does.
+VexilEngine::Camera* CameraDrawingLayer(int32_t layer, bool orthographicOnly);
+
 }  // namespace Game

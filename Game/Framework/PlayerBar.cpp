@@ -214,30 +214,12 @@ int32_t BarDust(Transil::Object* d) { return ProfileArea().currency(d, CurrencyT
 int32_t BarPower(Transil::Object* d) { return ProfileArea().currency(d, CurrencyType::Power); }
 int32_t BarThought(Transil::Object* d) { return ProfileArea().currency(d, CurrencyType::Thought); }
 
-// The enabled orthographic camera of the highest depth whose culling mask holds the layer: the one that draws the
-// bar over the scene.
-VexilEngine::Camera* BarCamera(int32_t layer)
-{
-    const int32_t count = VexilEngine::Camera::get_allCamerasCount();
-    if (count <= 0)
-        return nullptr;
-    Transil::Array<VexilEngine::Camera*>* cameras = Transil::Array<VexilEngine::Camera*>::New(count);
-    VexilEngine::Camera::GetAllCameras(cameras);
-    VexilEngine::Camera* best = nullptr;
-    for (VexilEngine::Camera* camera : *cameras)
-        if (Object::op_Implicit(camera) && camera->get_isActiveAndEnabled() && camera->get_orthographic() &&
-            (camera->get_cullingMask() & (1 << layer)) != 0 &&
-            (best == nullptr || camera->get_depth() > best->get_depth()))
-            best = camera;
-    return best;
-}
-
 // The bar is laid out from its root, which stands at the left edge of its camera's view on the widest screen of
 // its orientation (1136 x 640, 320 x 568); a narrower screen (1120 x 700, 560 x 350) shows less of the view across,
 // cut evenly off both sides, and the bar moves right by what is cut off the left so that its first icon stays whole.
 void BarKeepOnScreen(VexilEngine::Transform* bar)
 {
-    VexilEngine::Camera* camera = BarCamera(bar->get_gameObject()->get_layer());
+    VexilEngine::Camera* camera = CameraDrawingLayer(bar->get_gameObject()->get_layer(), true);
     if (camera == nullptr)
         return;
     const float viewLeft =

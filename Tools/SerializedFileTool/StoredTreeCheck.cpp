@@ -65,20 +65,6 @@ void InstanceIDToReference(SInt32 instanceID, SInt32& fileID, SInt64& pathID)
     s_References->ToReference(instanceID, fileID, pathID);
 }
 
-bool ReadCheckedFile(const std::string& path, std::vector<UInt8>& contents)
-{
-    FILE* in = fopen(path.c_str(), "rb");
-    if (in == nullptr)
-        return false;
-    UInt8 buffer[65536];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof(buffer), in)) > 0)
-        contents.insert(contents.end(), buffer, buffer + got);
-    const bool ok = ferror(in) == 0;
-    fclose(in);
-    return ok;
-}
-
 std::string NodeText(const TypeTree& tree, SInt32 index)
 {
     const TypeTreeCursor node(&tree, index);
@@ -268,6 +254,20 @@ private:
 
 }  // namespace
 
+bool ReadWholeFile(const std::string& path, std::vector<UInt8>& contents)
+{
+    FILE* in = fopen(path.c_str(), "rb");
+    if (in == nullptr)
+        return false;
+    UInt8 buffer[65536];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof(buffer), in)) > 0)
+        contents.insert(contents.end(), buffer, buffer + got);
+    const bool ok = ferror(in) == 0;
+    fclose(in);
+    return ok;
+}
+
 int CheckStoredTrees(const std::vector<std::string>& paths)
 {
     ReferenceTable references;
@@ -294,7 +294,7 @@ int CheckStoredTrees(const std::vector<std::string>& paths)
             ConsolePrintf("SerializedFileTool: \"%s\" is not a serialized file this reader accepts: %s\n", path.c_str(),
                           file->GetRefusalReason().c_str());
             ++faults;
-        } else if (!ReadCheckedFile(path, contents)) {
+        } else if (!ReadWholeFile(path, contents)) {
             ConsolePrintf("SerializedFileTool: could not read \"%s\"\n", path.c_str());
             ++faults;
         } else if (!file->HasTypeTrees()) {

@@ -85,20 +85,6 @@ int WriteScene(const std::string& path, const SerializedFileWriteOptions& option
     return 0;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<UInt8>& contents)
-{
-    FILE* in = fopen(path.c_str(), "rb");
-    if (in == nullptr)
-        return false;
-    UInt8 buffer[65536];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof(buffer), in)) > 0)
-        contents.insert(contents.end(), buffer, buffer + got);
-    const bool ok = ferror(in) == 0;
-    fclose(in);
-    return ok;
-}
-
 int Dump(const std::string& path)
 {
     SerializedObjectFile* file = new SerializedObjectFile();

@@ -109,35 +109,14 @@ void TutorialSayer::Boot()
     booted = true;
 }
 
-namespace {
-
-// The camera that draws the layer: the enabled one of the highest depth whose mask holds it (a lesson on the rig is
-// drawn by its own camera, not zoomed with the boat's).
-VexilEngine::Camera* SayerCameraOfLayer(int32_t layer)
-{
-    const int32_t count = VexilEngine::Camera::get_allCamerasCount();
-    if (count <= 0)
-        return nullptr;
-    Transil::Array<VexilEngine::Camera*>* cameras = Transil::Array<VexilEngine::Camera*>::New(count);
-    VexilEngine::Camera::GetAllCameras(cameras);
-    VexilEngine::Camera* best = nullptr;
-    for (VexilEngine::Camera* camera : *cameras)
-        if (Object::op_Implicit(camera) && camera->get_isActiveAndEnabled() &&
-            (camera->get_cullingMask() & (1 << layer)) != 0 &&
-            (best == nullptr || camera->get_depth() > best->get_depth()))
-            best = camera;
-    return best;
-}
-
-}  // namespace
-
 void TutorialSayer::FitLineOnScreen(String* line)
 {
     // The hub's lessons stand on the rig under their own camera and keep their places; the run's speakers stand
     // at the screen's sides, where a long line ran past the edge.
     if (!Object::op_Implicit(theMesh) || !InRunScene())
         return;
-    VexilEngine::Camera* camera = SayerCameraOfLayer(theMesh->get_gameObject()->get_layer());
+    // A lesson on the rig is drawn by its own camera, not zoomed with the boat's.
+    VexilEngine::Camera* camera = CameraDrawingLayer(theMesh->get_gameObject()->get_layer(), false);
     if (!Object::op_Implicit(camera))
         return;
     VexilEngine::Transform* text = theMesh->get_transform();
