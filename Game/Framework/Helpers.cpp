@@ -11,6 +11,7 @@
 #include "Platform/Transil/Exception.h"
 #include "Platform/Transil/NumberFormat.h"
 #include "Platform/Transil/String.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"

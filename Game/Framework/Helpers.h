@@ -15,6 +15,9 @@
 namespace SdfText {
 struct SdfTextMesh;
 }
+namespace VexilEngine {
+struct Camera;
+}
 
 namespace Game {
 
