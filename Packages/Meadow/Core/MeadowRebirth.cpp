@@ -14,6 +14,23 @@ using VexilEngine::Vector3;
 
 namespace Meadow {
 
+namespace {
+
+// A slot reborn or inactivated is no longer the properties' or a manipulator's: their marks and ids go.
+void ForgetPropertyMarks(MeadowCache* c, int32_t p, int32_t n)
+{
+    for (Bools flags : {c->changedByProperty, c->changedByPropertyColor, c->changedByPropertyColorLerp,
+                        c->changedByPropertyColorKeepAlpha, c->changedByPropertySize, c->changedByPropertyTarget,
+                        c->changedByPropertyDeath})
+        (*flags)[p] = false;
+    for (Ints ids : {c->propertyTarget, c->propertyId, c->propertyColorId})
+        (*ids)[p] = 0;
+    if (Fits(c->manipulatorId, n))
+        (*c->manipulatorId)[p] = 0;
+}
+
+}  // namespace
+
 void MeadowParticlesC::Rebirth(MeadowParticlesC* ps, int32_t p, Transil::Random* random)
 {
     if (!Load(ps->hasActiveParticles))
@@ -131,14 +148,7 @@ void MeadowParticlesC::Rebirth(MeadowParticlesC* ps, int32_t p, Transil::Random*
         ps->lifetimeColorId = (ps->lifetimeColorId + 1) % gradients;
         (*c->lifetimeColorId)[p] = ps->lifetimeColorId;
     }
-    for (Bools flags : {c->changedByProperty, c->changedByPropertyColor, c->changedByPropertyColorLerp,
-                        c->changedByPropertyColorKeepAlpha, c->changedByPropertySize, c->changedByPropertyTarget,
-                        c->changedByPropertyDeath})
-        (*flags)[p] = false;
-    for (Ints ids : {c->propertyTarget, c->propertyId, c->propertyColorId})
-        (*ids)[p] = 0;
-    if (Fits(c->manipulatorId, n))
-        (*c->manipulatorId)[p] = 0;
+    ForgetPropertyMarks(c, p, n);
     if (ps->events != nullptr && ps->events->get_Count() > 0 && rebirth)
         ps->SendEvent(EVENTTYPEC::Birth, p);
     if (ps->hasEventManipulatorLocal || ps->hasEventManipulatorGlobal)
@@ -186,14 +196,7 @@ void MeadowParticlesC::InactivateParticle(int32_t particleId)
     VexilEngine::ParticleSystem::Particle& record = (*particleCache)[p];
     record.m_Position = (*c->position)[p];
     record.m_Size = 0.0f;
-    for (Bools flags : {c->changedByProperty, c->changedByPropertyColor, c->changedByPropertyColorLerp,
-                        c->changedByPropertyColorKeepAlpha, c->changedByPropertySize, c->changedByPropertyTarget,
-                        c->changedByPropertyDeath})
-        (*flags)[p] = false;
-    for (Ints ids : {c->propertyTarget, c->propertyId, c->propertyColorId})
-        (*ids)[p] = 0;
-    if (Fits(c->manipulatorId, n))
-        (*c->manipulatorId)[p] = 0;
+    ForgetPropertyMarks(c, p, n);
 }
 
 void MeadowParticlesC::InactivateParticles()
