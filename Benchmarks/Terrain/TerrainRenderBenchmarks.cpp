@@ -212,6 +212,49 @@ void BM_CullAllTerrainsMoving(benchmark::State& state)
 }
 BENCHMARK(BM_CullAllTerrainsMoving)->Name("BM_CullAllTerrains/4x1025/moving")->UseRealTime();
 
+// A patch as the plain loops keep it, and the list entry of a selected one.
+struct PlainPatch {
+    AABB bounds;
+    float error;
+};
+struct PlainEntry {
+    const PlainPatch* patch;
+    int layer;
+};
+
+// The plain loops' test of one patch: its box inside the frustum and far enough from the camera for its error to
+// fall under the pixel error; a selected patch gets its list entry. Inline, as the loops wrote it in place.
+template <class Planes>
+inline UInt8 SelectPlainPatch(const PlainPatch& patch, const Planes& planes, const Vector3f& camera, float lodScale,
+                              std::vector<PlainEntry>& entries, std::vector<AABB>& entryBounds)
+{
+    const AABB& box = patch.bounds;
+    bool inside = true;
+    for (const Plane& plane : planes) {
+        const Vector3f& n = plane.normal;
+        const float reach =
+            std::fabs(n.x) * box.m_Extent.x + std::fabs(n.y) * box.m_Extent.y + std::fabs(n.z) * box.m_Extent.z;
+        if (Dot(n, box.m_Center) + plane.distance + reach < 0.0f) {
+            inside = false;
+            break;
+        }
+    }
+    const Vector3f low = box.GetMin(), high = box.GetMax();
+    float d2 = 0.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float p = camera[axis];
+        const float d = p < low[axis] ? low[axis] - p : (p > high[axis] ? p - high[axis] : 0.0f);
+        d2 += d * d;
+    }
+    const float allowed = lodScale * patch.error;
+    const UInt8 selected = UInt8(inside && d2 > allowed * allowed);
+    if (selected != 0) {
+        entries.push_back({&patch, 0});
+        entryBounds.push_back(box);
+    }
+    return selected;
+}
+
 void BM_PlainPatchBoundsLoop(benchmark::State& state)
 {
     BenchTerrains terrains;
@@ -219,10 +262,6 @@ void BM_PlainPatchBoundsLoop(benchmark::State& state)
     const float halfAngle = view.fieldOfView * 0.5f / 360.0f * 2.0f * 3.1415927f;
     const float lodScale =
         view.nearClip / std::fabs(view.nearClip * std::tan(halfAngle)) / (2.0f * kPixelError / view.pixelHeight);
-    struct PlainPatch {
-        AABB bounds;
-        float error;
-    };
     // The patches the cull visits: each root and the children of every patch it splits.
     for (auto& renderer : terrains.renderers)
         renderer->UpdateLOD(view, 0, kPixelError, 1000.0f);
@@ -238,10 +277,6 @@ void BM_PlainPatchBoundsLoop(benchmark::State& state)
                 patches.push_back({patch.worldBounds, patch.error});
         }
     std::vector<UInt8> selected(patches.size());
-    struct PlainEntry {
-        const PlainPatch* patch;
-        int layer;
-    };
     std::vector<PlainEntry> entries;
     std::vector<AABB> entryBounds;
     entries.reserve(patches.size());
@@ -251,30 +286,7 @@ void BM_PlainPatchBoundsLoop(benchmark::State& state)
         entries.clear();
         entryBounds.clear();
         for (size_t i = 0; i < patches.size(); ++i) {
-            const AABB& box = patches[i].bounds;
-            bool inside = true;
-            for (const Plane& plane : terrains.planes) {
-                const Vector3f& n = plane.normal;
-                const float reach =
-                    std::fabs(n.x) * box.m_Extent.x + std::fabs(n.y) * box.m_Extent.y + std::fabs(n.z) * box.m_Extent.z;
-                if (Dot(n, box.m_Center) + plane.distance + reach < 0.0f) {
-                    inside = false;
-                    break;
-                }
-            }
-            const Vector3f low = box.GetMin(), high = box.GetMax();
-            float d2 = 0.0f;
-            for (int axis = 0; axis < 3; ++axis) {
-                const float p = view.position[axis];
-                const float d = p < low[axis] ? low[axis] - p : (p > high[axis] ? p - high[axis] : 0.0f);
-                d2 += d * d;
-            }
-            const float allowed = lodScale * patches[i].error;
-            selected[i] = UInt8(inside && d2 > allowed * allowed);
-            if (selected[i] != 0) {
-                entries.push_back({&patches[i], 0});
-                entryBounds.push_back(box);
-            }
+            selected[i] = SelectPlainPatch(patches[i], terrains.planes, view.position, lodScale, entries, entryBounds);
         }
         listed = entries.size();
         benchmark::DoNotOptimize(selected.data());
@@ -294,10 +306,6 @@ void BM_PlainPatchBoundsLoopMoving(benchmark::State& state)
 {
     BenchTerrains terrains;
     const BenchFlight flight(terrains.view);
-    struct PlainPatch {
-        AABB bounds;
-        float error;
-    };
     std::vector<PlainPatch> patches;
     for (auto& renderer : terrains.renderers)
         for (const Vexil::TerrainPatch& patch : renderer->GetPatches())
@@ -333,10 +341,6 @@ void BM_PlainPatchBoundsLoopMoving(benchmark::State& state)
     const float lodScale =
         view.nearClip / std::fabs(view.nearClip * std::tan(halfAngle)) / (2.0f * kPixelError / view.pixelHeight);
     std::vector<UInt8> selected(patches.size());
-    struct PlainEntry {
-        const PlainPatch* patch;
-        int layer;
-    };
     std::vector<PlainEntry> entries;
     std::vector<AABB> entryBounds;
     entries.reserve(patches.size());
@@ -348,30 +352,7 @@ void BM_PlainPatchBoundsLoopMoving(benchmark::State& state)
         const Vector3f& camera = flight.views[frame].position;
         const std::array<Plane, 6>& frustum = planes[frame];
         for (const UInt32 i : visited[frame]) {
-            const AABB& box = patches[i].bounds;
-            bool inside = true;
-            for (const Plane& plane : frustum) {
-                const Vector3f& n = plane.normal;
-                const float reach =
-                    std::fabs(n.x) * box.m_Extent.x + std::fabs(n.y) * box.m_Extent.y + std::fabs(n.z) * box.m_Extent.z;
-                if (Dot(n, box.m_Center) + plane.distance + reach < 0.0f) {
-                    inside = false;
-                    break;
-                }
-            }
-            const Vector3f low = box.GetMin(), high = box.GetMax();
-            float d2 = 0.0f;
-            for (int axis = 0; axis < 3; ++axis) {
-                const float p = camera[axis];
-                const float d = p < low[axis] ? low[axis] - p : (p > high[axis] ? p - high[axis] : 0.0f);
-                d2 += d * d;
-            }
-            const float allowed = lodScale * patches[i].error;
-            selected[i] = UInt8(inside && d2 > allowed * allowed);
-            if (selected[i] != 0) {
-                entries.push_back({&patches[i], 0});
-                entryBounds.push_back(box);
-            }
+            selected[i] = SelectPlainPatch(patches[i], frustum, camera, lodScale, entries, entryBounds);
         }
         listed += entries.size();
         tested += visited[frame].size();
