@@ -385,6 +385,7 @@ std::vector<int32_t> s_PluginEvents;
 
 TEST(GfxDeviceInterface, PluginEventsAreBracketedPerPlugin)
 {
+    s_PluginEvents.clear();  // a repeated run starts with none
     CreateNativePluginRegistry();
     RecordingGfxDevice device;
     NativePluginRecord withEvent = {};
