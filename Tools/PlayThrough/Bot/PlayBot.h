@@ -14,8 +14,9 @@
 #include <vector>
 
 namespace VexilEngine {
+struct GameObject;
 struct Transform;
-}
+}  // namespace VexilEngine
 
 namespace Game::PlayBot {
 
@@ -159,6 +160,9 @@ struct LayoutFault {
     LayoutRect frame;     // what it leaves or overlaps
 };
 std::vector<LayoutFault> FindLayoutFaults(float slack);
+// The letters' box of the distance-field text on the object, in the pixels of the camera that draws it, measured as
+// the layout check measures it; false when the object shows no such text (hidden, faded out, no letters).
+bool ShownTextRect(VexilEngine::GameObject* object, LayoutRect& rect);
 // An object's path from its root, its names joined by "/": how the checks' faults name what they found.
 std::string ObjectPath(VexilEngine::Transform* transform);
 // The crew member and the keepers on the boat's deck as they stand: the crew member, once out of bed, upright (his
