@@ -6,7 +6,10 @@
 # lane: its middle lies within the lane's band. The horn's meter, the player bar and the quest panels are each
 # wholly on the screen and clear of the board; in landscape below the lane, upright (where the screen's width is
 # the board's) clear of the lane's band, above it or below it: the panels in a row over the lane, the bar under the
-# board.
+# board. Then the run is ended and its end screen left to settle, at these sizes and the narrow upright one too: each
+# best's header stands by its number (their letters' boxes apart by no more than one and a half times the number's
+# height either way: the one-line header's gap is its two-line neighbour's, their numbers on one row) without
+# crossing it, all four wholly on the screen, and the layout check finds nothing on the end screen.
 #   cmake -DHARNESS=<RunLayout> -DBUNDLE=<folder> -DOUT=<folder> -P RunLayout.cmake
 cmake_minimum_required(VERSION 3.19)
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
@@ -22,12 +25,68 @@ function(layout_rect output what out)
   set(${out} ${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${CMAKE_MATCH_4} PARENT_SCOPE)
 endfunction()
 
-foreach(screen 1136x640 1120x700 560x350 350x560)
+# The end screen's bests in the harness's output: each header by its number, all on the screen, and no fault the
+# layout check found on the screen.
+function(check_end_screen screen output)
+  string(REPLACE "x" ";" size "${screen}")
+  list(GET size 0 width)
+  list(GET size 1 height)
+  foreach(pair "DungeonBestHeader DungeonBestValue" "AllTimeBestHeader AllTimeBestText")
+    separate_arguments(pair)
+    list(GET pair 0 header_name)
+    list(GET pair 1 value_name)
+    layout_rect("${output}" "end ${header_name}" header)
+    layout_rect("${output}" "end ${value_name}" value)
+    foreach(rect header value)
+      list(GET ${rect} 0 left)
+      list(GET ${rect} 1 bottom)
+      list(GET ${rect} 2 right)
+      list(GET ${rect} 3 top)
+      if(left LESS 0 OR bottom LESS 0 OR right GREATER width OR top GREATER height)
+        message(SEND_ERROR "${screen}: the end screen's ${${rect}_name} (${${rect}}) is not wholly on the screen")
+      endif()
+      foreach(side left bottom right top)
+        set(${rect}_${side} ${${side}})
+      endforeach()
+    endforeach()
+    # The gaps between the two boxes across and up (negative where they overlap that way).
+    math(EXPR across_a "${value_left} - ${header_right}")
+    math(EXPR across_b "${header_left} - ${value_right}")
+    math(EXPR up_a "${value_bottom} - ${header_top}")
+    math(EXPR up_b "${header_bottom} - ${value_top}")
+    set(across ${across_a})
+    if(across_b GREATER across)
+      set(across ${across_b})
+    endif()
+    set(up ${up_a})
+    if(up_b GREATER up)
+      set(up ${up_b})
+    endif()
+    math(EXPR reach "(${value_top} - ${value_bottom}) * 3 / 2")
+    if(across LESS 0 AND up LESS 0)
+      message(SEND_ERROR "${screen}: the end screen's ${header_name} (${header}) crosses ${value_name} (${value})")
+    elseif(across GREATER reach OR up GREATER reach)
+      message(SEND_ERROR "${screen}: the end screen's ${header_name} (${header}) stands ${across} px across and "
+                         "${up} px up from ${value_name} (${value}), more than 1.5 times the number's height (${reach} px)")
+    endif()
+  endforeach()
+  string(REGEX MATCHALL "RunLayout: end fault [^\n]*" faults "${output}")
+  foreach(fault IN LISTS faults)
+    message(SEND_ERROR "${screen}: ${fault}")
+  endforeach()
+endfunction()
+
+# At 320 x 568 only the end screen is held: the run's player bar and quest cards reach past that screen's edges.
+foreach(screen 1136x640 1120x700 560x350 350x560 320x568)
   game_run(Layout-${screen} output 120 ${HARNESS} --bundle ${BUNDLE} --seed 11 --screen ${screen} --frames 300
            --profile Debug_EndGallery)
   string(REPLACE "x" " " size "${screen}")
   if(NOT output MATCHES "RunLayout: screen ${size}\n")
     message(SEND_ERROR "${screen}: the run was not drawn at that size:\n${output}")
+  endif()
+  check_end_screen(${screen} "${output}")
+  if(screen STREQUAL "320x568")
+    continue()
   endif()
   layout_rect("${output}" party party)
   layout_rect("${output}" board board)

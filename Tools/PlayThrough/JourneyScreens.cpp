@@ -1,9 +1,11 @@
 // The journey "screens": every screen of the boat a player opens, one after the other, each left on the screen a
 // while: the title menu and its load list (its Close back to the title), the boat, the settings (the Escape key) on
 // each of its three tabs (upright, where the boat has no title menu and the settings no tabs, its one page and the
-// load list its "Change Profile" opens), then each station's
-// screen (its sign tapped, the crew member's walk, a tile shop's offer opened, the screen left by its own way out:
-// its close or back button, else the Escape key) round the main deck and back along the upper one, the helm last.
+// load list its "Change Profile" opens), then a pan along the boat (a drag over the water: the view must follow the
+// finger steadily, never back nor up or down), then each station's screen (a sign beyond the view's edge panned to
+// first, as a player pans along the boat upright; its sign tapped, the crew member's walk, a tile shop's offer
+// opened, the screen left by its own way out: its close or back button, else the Escape key) round the main deck
+// and back along the upper one, the helm last.
 // When the dock's quests are all done (--profile Debug_EndJail), the helm's dungeon select is left by its next
 // button: the voyage to the next dock, its map waited on until its last bead has lit and then tapped, the boat
 // rowed in and its anchor dropped. With --layout-check the driver judges each of them as it stands (main.cpp). All
@@ -16,7 +18,9 @@
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/Platform/iOS/TouchScript.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -45,6 +49,22 @@ const std::array<const char*, 14> kScreensStations = {"Bank",      "Tavern",  "S
                                                       "Appraiser", "Priory",  "Arcanery",   "Helm"};
 const std::array<const char*, 3> kScreensSettingsTabs = {"GameTab", "SoundTab", "VideoTab"};
 
+// The pan along the boat: the rig's place before the drag, its drift up or down and whether it ever moved back.
+struct ScreensPan {
+    bool started = false;
+    bool checked = false;
+    long doneFrame = -1;
+    float x0 = 0, y0 = 0, lastX = 0, drift = 0;
+    bool backwards = false;
+};
+// The finger's share of the screen's width the pan drags over, the rig's least move for it (the view moves five
+// units a screen's width, so about 1 unit), and the drift up or down it may show.
+constexpr float kScreensPanFraction = 0.2f;
+constexpr float kScreensPanLeastMove = 0.5f;
+constexpr float kScreensPanDrift = 0.02f;
+// Pans the journey may make towards one station's sign before it gives up on it.
+constexpr int kScreensMostPans = 12;
+
 // The voyage from the helm, when its dock is done: asked by the next button, its map up, the map tapped, docked.
 enum class ScreensVoyage { None, Asked, OnMap, Tapped, Docked };
 
@@ -64,6 +84,8 @@ struct ScreensProgress {
     size_t tab = 0;           // the settings' tabs tapped
     long tabFrame = -1;
     bool settingsClosed = false;
+    ScreensPan pan;
+    int pans = 0;          // the pans towards the station's sign
     size_t station = 0;    // the stations done
     long askedFrame = -1;  // the frame the station was tapped
     long openFrame = -1;   // the first frame its screen was open
@@ -173,6 +195,52 @@ void ScreensSettings(PlayThroughState& state)
         state.step = "closing the settings";
 }
 
+// A drag over the water pans the view with the finger, as a player pans along the boat: the rig moves the drag's
+// way, steadily, and neither up nor down.
+void ScreensPanCheck(PlayThroughState& state)
+{
+    ScreensPan& pan = s_Screens.pan;
+    if (!pan.started) {
+        if (!HubTapReady(state) || !Game::PlayBot::HubCameraPlace(pan.x0, pan.y0))
+            return;
+        Game::PlayBot::BotMove move;
+        Game::PlayBot::PlanPanDrag(-kScreensPanFraction, 20, move);
+        PlayThroughPlayMove(move, state);
+        pan.started = true;
+        pan.lastX = pan.x0;
+        state.step = "panning along the boat";
+        return;
+    }
+    if (pan.doneFrame < 0) {
+        pan.doneFrame = state.frame;
+        return;
+    }
+    if (state.frame - pan.doneFrame < kScreensBackFrames)
+        return;
+    pan.checked = true;
+    float x = 0, y = 0;
+    Game::PlayBot::HubCameraPlace(x, y);
+    ConsolePrintf("Screens: the pan moved the view from %.2f, %.2f to %.2f, %.2f (drift %.2f)\n", double(pan.x0),
+                  double(pan.y0), double(x), double(y), double(pan.drift));
+    if (pan.drift > kScreensPanDrift || pan.backwards || x - pan.x0 < kScreensPanLeastMove)
+        state.failure = "a drag across the boat did not pan the view with the finger: it went from " +
+                        std::to_string(pan.x0) + ", " + std::to_string(pan.y0) + " to " + std::to_string(x) + ", " +
+                        std::to_string(y) + (pan.backwards ? ", moving back on the way" : "") + ", drifting " +
+                        std::to_string(pan.drift) + " up or down";
+}
+
+// The rig under the pan's drag, every frame of it.
+void ScreensWatchPan()
+{
+    ScreensPan& pan = s_Screens.pan;
+    float x = 0, y = 0;
+    if (!pan.started || pan.checked || !Game::PlayBot::HubCameraPlace(x, y))
+        return;
+    pan.drift = std::max(pan.drift, std::abs(y - pan.y0));
+    pan.backwards = pan.backwards || x < pan.lastX - 0.001f;
+    pan.lastX = x;
+}
+
 void ScreensStation(PlayThroughState& state)
 {
     const std::string station = kScreensStations[s_Screens.station];
@@ -185,10 +253,23 @@ void ScreensStation(PlayThroughState& state)
             s_Screens.offered = false;
             s_Screens.askedFrame = s_Screens.openFrame = -1;
             s_Screens.closing = false;
+            s_Screens.pans = 0;
             return;
         }
         if (s_Screens.askedFrame < 0 && !Game::PlayBot::StationScreenOpen() &&
             state.frame - s_Screens.closedFrame >= kScreensBackFrames) {
+            // A sign beyond the view's edge is panned to first, as a player pans along the boat.
+            if (Game::PlayBot::BotMove pan;
+                HubTapReady(state) && Game::PlayBot::PlanPanTowards(station + "/Sign", pan)) {
+                if (++s_Screens.pans > kScreensMostPans) {
+                    state.failure = "the " + station + "'s sign stays off the screen after " +
+                                    std::to_string(kScreensMostPans) + " pans towards it";
+                    return;
+                }
+                PlayThroughPlayMove(pan, state);
+                state.step = "panning to the " + station;
+                return;
+            }
             // Its sign, as a player taps it (the station's point lies under its neighbours' signs).
             if (Game::PlayBot::BotMove probe;
                 Game::PlayBot::PlanTapOnStation(station, probe) && HubTap(station + "/Sign", state, 30)) {
@@ -308,6 +389,7 @@ void JourneyScreensTurn(const PlayThroughOptions&, PlayThroughState& state)
     if (state.scene != "Overworld")
         return;
     ScreensLookAtDeck(state);
+    ScreensWatchPan();
     if (TouchScriptHasPendingEvents() || !state.failure.empty())
         return;
     if (!s_Screens.leftTitle) {
@@ -347,6 +429,10 @@ void JourneyScreensTurn(const PlayThroughOptions&, PlayThroughState& state)
         ScreensSettings(state);
         return;
     }
+    if (!s_Screens.pan.checked) {
+        ScreensPanCheck(state);
+        return;
+    }
     if (s_Screens.station < kScreensStations.size()) {
         ScreensStation(state);
         return;
@@ -374,6 +460,6 @@ bool JourneyScreensDone(const PlayThroughOptions&, const PlayThroughState& state
 extern const PlayThroughJourney kPlayThroughJourneyScreens;
 const PlayThroughJourney kPlayThroughJourneyScreens = {
     "screens", &JourneyScreensTurn, &JourneyScreensDone,
-    "the boat's screens one after the other: the title, the boat, the settings' tabs, every station's screen (and "
-    "the voyage's map from a dock done)",
+    "the boat's screens one after the other: the title, the boat, the settings' tabs, a pan along the boat, every "
+    "station's screen (and the voyage's map from a dock done)",
     "--profile Debug_MidJail --skip-lessons --max-frames 20000 --layout-check"};

@@ -555,6 +555,53 @@ bool PlanTapOnTitleLoad(BotMove& move)
     return BotPlanTap(BotTappableObject(load->tappable), "tap on the title's load", move);
 }
 
+void PlanPanDrag(float fraction, int32_t frames, BotMove& move)
+{
+    move = BotMove();
+    const float width = float(VexilEngine::Screen::get_width());
+    const float y = float(VexilEngine::Screen::get_height()) * 0.2f;
+    const float x0 = width * (0.5f - fraction * 0.5f);
+    const float x1 = width * (0.5f + fraction * 0.5f);
+    const int32_t steps = std::max(frames, 1);
+    move.touches.push_back({0, 0, BotPhase::Began, x0, y});
+    for (int32_t i = 1; i <= steps; ++i)
+        move.touches.push_back({i, 0, BotPhase::Moved, x0 + (x1 - x0) * float(i) / float(steps), y});
+    move.touches.push_back({steps + 1, 0, BotPhase::Ended, x1, y});
+    char text[64];
+    std::snprintf(text, sizeof(text), "pan by %.2f of the screen", double(fraction));
+    move.what = text;
+}
+
+bool PlanPanTowards(const std::string& name, BotMove& move)
+{
+    move = BotMove();
+    GameObject* object = BotShownObject(name);
+    Camera* camera = object != nullptr ? BotCameraOfLayer(object->get_layer()) : nullptr;
+    if (camera == nullptr || !InputAccepted())
+        return false;
+    Vector3 world = object->get_transform()->get_position();
+    if (VexilEngine::Collider* collider = object->GetComponent<VexilEngine::Collider>(); Alive(collider))
+        world = collider->get_bounds().get_center();
+    const Vector3 viewport = camera->WorldToViewportPoint(world);
+    if (viewport.z < 0 || (viewport.x >= 0.05f && viewport.x <= 0.95f))
+        return false;
+    // The view follows the finger: a sign to the right wants the finger moved left.
+    PlanPanDrag(-std::clamp(viewport.x - 0.5f, -0.33f, 0.33f), 20, move);
+    move.what = "pan towards " + name;
+    return true;
+}
+
+bool HubCameraPlace(float& x, float& y)
+{
+    GameObject* rig = GameObject::Find(Transil::String::New("CameraParent"));
+    if (!Alive(rig))
+        return false;
+    const Vector3 p = rig->get_transform()->get_position();
+    x = p.x;
+    y = p.y;
+    return true;
+}
+
 bool PlanTapOnStation(const std::string& tag, BotMove& move)
 {
     move = BotMove();

@@ -14,8 +14,9 @@
 #include <vector>
 
 namespace VexilEngine {
+struct GameObject;
 struct Transform;
-}
+}  // namespace VexilEngine
 
 namespace Game::PlayBot {
 
@@ -116,6 +117,15 @@ bool PlanTapOnTitleLoad(BotMove& move);
 // A tap on the boat's station of the tag ("Helm", "Smithy", ...) when no station's screen is open and the crew
 // member is not on the way.
 bool PlanTapOnStation(const std::string& tag, BotMove& move);
+// A drag across the boat's lower water, as a player pans the view: the finger moves `fraction` of the screen's
+// width (negative: to the left, the view moving right) over `frames` frames, at a fifth of the screen's height.
+void PlanPanDrag(float fraction, int32_t frames, BotMove& move);
+// The pan that brings the shown object of the name (a station's sign) towards the screen's middle when it stands
+// off the screen or within a twentieth of its width of an edge: a drag of up to a third of the screen's width;
+// false when the object is on the screen (or not there).
+bool PlanPanTowards(const std::string& name, BotMove& move);
+// Where the hub's camera rig ("CameraParent") stands in the world; false without one.
+bool HubCameraPlace(float& x, float& y);
 // A tap on the open dungeon select's start button.
 bool PlanTapOnDungeonStart(BotMove& move);
 // The way out of the run's end: the end screen's return (or collect) button once its tally is shown, then on the
@@ -159,6 +169,9 @@ struct LayoutFault {
     LayoutRect frame;     // what it leaves or overlaps
 };
 std::vector<LayoutFault> FindLayoutFaults(float slack);
+// The letters' box of the distance-field text on the object, in the pixels of the camera that draws it, measured as
+// the layout check measures it; false when the object shows no such text (hidden, faded out, no letters).
+bool ShownTextRect(VexilEngine::GameObject* object, LayoutRect& rect);
 // An object's path from its root, its names joined by "/": how the checks' faults name what they found.
 std::string ObjectPath(VexilEngine::Transform* transform);
 // The crew member and the keepers on the boat's deck as they stand: the crew member, once out of bed, upright (his

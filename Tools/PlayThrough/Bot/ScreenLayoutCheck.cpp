@@ -475,6 +475,16 @@ void LayoutIconFaults(float slack, std::vector<LayoutFault>& faults)
     }
 }
 
+// The toolkit's cameras set their projection (their zoom, their native size) as the frame is drawn, just before
+// culling; a headless run draws nothing, so each is brought up to date here as a frame's drawing would.
+void LayoutCamerasUpToDate()
+{
+    if (auto* cameras = VexilEngine::Object::FindObjectsOfType<SpriteToolkit::sk2dCamera>(); cameras != nullptr)
+        for (SpriteToolkit::sk2dCamera* camera : *cameras)
+            if (Alive(camera) && camera->get_isActiveAndEnabled())
+                camera->OnPreCull();
+}
+
 }  // namespace
 
 std::string ObjectPath(Transform* transform)
@@ -485,14 +495,31 @@ std::string ObjectPath(Transform* transform)
     return path;
 }
 
+bool ShownTextRect(GameObject* object, LayoutRect& rect)
+{
+    if (!Alive(object))
+        return false;
+    LayoutCamerasUpToDate();
+    auto* text = object->GetComponent<SdfText::SdfTextMesh>();
+    if (!Alive(text) || !text->get_enabled() || !LayoutRendererShown(text->m_renderer))
+        return false;
+    Camera* camera = LayoutCameraOfLayer(object->get_layer());
+    if (camera == nullptr)
+        return false;
+    text->OnWillRenderObject();
+    LayoutGrowth growth;
+    growth.AddBounds(camera, text->m_renderer->get_bounds());
+    std::vector<LayoutText> shown;
+    LayoutAddText(shown, object, camera, text->get_text(), text->get_color().a, growth);
+    if (shown.empty())
+        return false;
+    rect = shown.front().rect;
+    return true;
+}
+
 std::vector<LayoutFault> FindLayoutFaults(float slack)
 {
-    // The toolkit's cameras set their projection (their zoom, their native size) as the frame is drawn, just before
-    // culling; a headless run draws nothing, so each is brought up to date here as a frame's drawing would.
-    if (auto* cameras = VexilEngine::Object::FindObjectsOfType<SpriteToolkit::sk2dCamera>(); cameras != nullptr)
-        for (SpriteToolkit::sk2dCamera* camera : *cameras)
-            if (Alive(camera) && camera->get_isActiveAndEnabled())
-                camera->OnPreCull();
+    LayoutCamerasUpToDate();
     std::vector<LayoutFault> faults;
     std::vector<LayoutText> texts = LayoutShownTexts();
     for (const LayoutText& text : texts) {

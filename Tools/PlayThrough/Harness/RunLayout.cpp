@@ -8,11 +8,17 @@
 //   "RunLayout: bar <left> <bottom> <right> <top>"     the player bar's icons and numbers
 //   "RunLayout: horn <left> <bottom> <right> <top>"    the horn's meter: its icon or locked look and its bar
 //   "RunLayout: quests <left> <bottom> <right> <top>"  the run's quest panels beside the board
-// in whole pixels, each only when the scene holds it. Content/Game/RunLayout.cmake runs it at the game's sizes.
+// in whole pixels, each only when the scene holds it. Then the run is ended as the game ends it, its end screen left
+// to settle for a few seconds, and the letters of its bests and the faults the layout check finds on it are said:
+//   "RunLayout: end <text> <left> <bottom> <right> <top>"   DungeonBestHeader, DungeonBestValue, AllTimeBestHeader,
+//                                                          AllTimeBestText, each only when shown
+//   "RunLayout: end fault <object> \"<words>\" <problem>"   one line for each (PlayBot::FindLayoutFaults)
+// Content/Game/RunLayout.cmake runs it at the game's sizes.
 //   RunLayout --bundle <game bundle> --frames <n> [the programs' options: --seed, --now, --workers, --screen,
 //             --profile]
 // Exit status 0 when the frames were played, 1 when the start failed or the game logged an error, 2 for a refused
 // command line.
+#include "Tools/PlayThrough/Bot/PlayBot.h"
 #include "Tools/PlayThrough/PlayThroughEngine.h"
 
 #include "Game/Framework/PlayerBar.h"
@@ -21,7 +27,10 @@
 #include "Game/Run/Board/Tile.h"
 #include "Game/Run/Controller/InteractionController.h"
 #include "Game/Run/Controller/RunHud.h"
+#include "Game/Run/Effects/TwentyEndLevel.h"
 #include "Game/Run/Lane/RoomController.h"
+
+#include "Packages/DistanceFieldText/SdfTextMesh.h"
 
 #include "Runtime/Foundation/LogAssert.h"
 #include "Runtime/ScriptingAPI/EngineObjects.h"
@@ -35,6 +44,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -137,6 +147,45 @@ void RunLayoutReport()
     RunLayoutPrint("quests", quests);
 }
 
+// The end screen's fade-ins, its camera's move and its tally (three quests, the bests) are over within this.
+constexpr long kRunLayoutEndFrames = 360;
+// The slack, in pixels, the layout check's journeys judge with.
+constexpr float kRunLayoutSlack = 2.0f;
+
+// The run ended as the game ends it, its end screen settled; where its bests' texts stand and what the layout check
+// finds on it.
+void RunLayoutEndScreen()
+{
+    auto* run = VexilEngine::Object::FindObjectOfType<Game::InteractionController>();
+    if (!Game::Alive(run)) {
+        std::fprintf(stderr, "RunLayout: the scene has no run to end\n");
+        ++s_RunLayoutErrors;
+        return;
+    }
+    run->EndTheRun();
+    for (long frame = 0; frame < kRunLayoutEndFrames; ++frame)
+        PlayThroughFrame(true);
+    auto* screen = VexilEngine::Object::FindObjectOfType<Game::TwentyEndLevel>();
+    if (!Game::Alive(screen)) {
+        std::fprintf(stderr, "RunLayout: the run's end showed no end screen\n");
+        ++s_RunLayoutErrors;
+        return;
+    }
+    const std::pair<const char*, SdfText::SdfTextMesh*> texts[] = {{"DungeonBestHeader", screen->DungeonBestHeader},
+                                                                   {"DungeonBestValue", screen->DungeonBestValue},
+                                                                   {"AllTimeBestHeader", screen->AllTimeBestHeader},
+                                                                   {"AllTimeBestText", screen->AllTimeBestText}};
+    for (const auto& [name, text] : texts)
+        if (Game::PlayBot::LayoutRect r; Game::Alive(text) && Game::PlayBot::ShownTextRect(text->get_gameObject(), r))
+            ConsolePrintf("RunLayout: end %s %ld %ld %ld %ld\n", name, std::lround(r.left), std::lround(r.bottom),
+                          std::lround(r.right), std::lround(r.top));
+    const std::string path = Game::PlayBot::ObjectPath(screen->get_transform());
+    for (const Game::PlayBot::LayoutFault& fault : Game::PlayBot::FindLayoutFaults(kRunLayoutSlack))
+        if (fault.object.compare(0, path.size(), path) == 0)
+            ConsolePrintf("RunLayout: end fault %s \"%s\" %s\n", fault.object.c_str(), fault.text.c_str(),
+                          fault.problem.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -167,6 +216,7 @@ int main(int argc, char** argv)
         for (long frame = 0; frame < options.frames; ++frame)
             PlayThroughFrame(true);
         RunLayoutReport();
+        RunLayoutEndScreen();
         status = s_RunLayoutErrors > 0 ? kProgramExitRunFailed : 0;
         if (s_RunLayoutErrors > 0)
             std::fprintf(stderr, "RunLayout: the game logged %d errors\n", s_RunLayoutErrors);
