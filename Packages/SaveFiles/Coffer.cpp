@@ -268,6 +268,12 @@ std::string Coffer::KeepBackup(Transil::String* identifier)
     return CofferFile::KeepBackup(settings);
 }
 
+std::string Coffer::KeepBackup(Transil::String* identifier, Transil::Array<uint8_t>* fileBytes)
+{
+    CofferSettings settings = Settings(identifier);
+    return CofferFile::KeepBackup(settings, fileBytes);
+}
+
 void Coffer::DeleteDefaultFolder()
 {
     if (CofferGlobalSettings::get_defaultSaveLocation() == SaveLocation::PlayerPrefs) {

@@ -86,6 +86,20 @@ struct Coffer {
         SaveWith(Settings(identifier, settings...), [&](CofferWriter& w) { w.WriteStack(value, w.settings.tag()); });
     }
 
+    // A typed save over a file whose bytes the caller has just read (LoadRaw; null: no file there): the other
+    // records are kept from those bytes, so the file is read no second time. Answers the bytes the file now
+    // holds, or null when the save did not write them whole from memory (a low-memory save, a store other than
+    // a file).
+    template <class T>
+    static Transil::Array<uint8_t>* SaveOver(const T& value, Transil::String* identifier,
+                                             Transil::Array<uint8_t>* storedBytes)
+    {
+        CofferWriter writer(Settings(identifier));
+        writer.WriteValue(value, writer.settings.tag());
+        writer.SaveOver(storedBytes);
+        return writer.FileBytesStored();
+    }
+
     // Typed loads of the settings' tag.
     template <class T, class... S>
     static T Load(Transil::String* identifier, const S&... settings)
@@ -177,6 +191,8 @@ struct Coffer {
     // Keeps the stored file as its backup (identifier's path + ".bak", stored crash-safe); answers the backup's
     // path, or "" when there was no file.
     static std::string KeepBackup(Transil::String* identifier);
+    // The same from the file's bytes as the caller has just read them (LoadRaw), so that it is not read again.
+    static std::string KeepBackup(Transil::String* identifier, Transil::Array<uint8_t>* fileBytes);
 
 private:
     template <class F>

@@ -190,12 +190,19 @@ std::string CofferFile::KeepBackup(CofferSettings& settings)
     String* path = String::New(data.filePath);
     if (!Transil::File::Exists(path))
         return std::string();
-    Transil::Array<uint8_t>* bytes = Transil::File::ReadAllBytes(path);
+    return KeepBackup(settings, Transil::File::ReadAllBytes(path));
+}
+
+std::string CofferFile::KeepBackup(CofferSettings& settings, Transil::Array<uint8_t>* fileBytes)
+{
+    const CofferFilenameData& data = settings.filenameData;
+    if (settings.saveLocation != SaveLocation::File || data.IsURL() || !data.IsFile() || fileBytes == nullptr)
+        return std::string();
     CofferSettings backup = settings.Clone(data.filePath + kBackupSuffix);
     backup.encrypt = false;  // the bytes go as they are
     backup.fileMode = CofferFileMode::Create;
     CofferWriter writer(backup);
-    writer.WriteRaw(bytes);
+    writer.WriteRaw(fileBytes);
     writer.Save(false);
     return backup.filenameData.filePath;
 }

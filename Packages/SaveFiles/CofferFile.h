@@ -27,6 +27,8 @@ struct CofferFile {
     // backup is a whole earlier file or the one before, never a torn one. Files only; answers the backup's path
     // ("" when there was no file to keep).
     static std::string KeepBackup(CofferSettings& settings);
+    // The same from the file's bytes as the caller has just read them, so that the file is not read again.
+    static std::string KeepBackup(CofferSettings& settings, Transil::Array<uint8_t>* fileBytes);
     // Whether a listed name is a backup or a damaged file kept aside.
     static bool IsKeptName(const std::string& name);
     static constexpr const char* kSetAsideSuffix = ".damaged";

@@ -17,8 +17,12 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 using namespace Packages;
@@ -331,6 +335,100 @@ TEST_F(CofferSafety, ASaveOverAFileThatDoesNotReadKeepsItAsideAndWritesTheNewRec
     Coffer::Save(int32_t{7}, S(prefs));
     EXPECT_EQ(Coffer::Load<int32_t>(S(prefs)), 7);
     EXPECT_EQ(VexilEngine::PlayerPrefs::GetString(S("prefs/p.sav.damaged"))->ToUtf8(), "not base64!");
+}
+
+// A save over the bytes its caller read of the file leaves the file, and every file beside it, as a save that reads
+// the file itself: the other records kept behind the new one, damaged bytes kept aside whole, nothing kept when
+// nothing was stored. It answers the bytes the file now holds. A backup from bytes read is the file's backup.
+TEST_F(CofferSafety, ASaveOverBytesReadLeavesTheFilesASaveThatReadsThemLeaves)
+{
+    const std::vector<uint8_t> records = MemoryRecords([](CofferWriter& w) {
+        w.WriteValue(int32_t{1}, "");
+        w.WriteValue(S(std::string(300, 'k')), "keep");
+    });
+    struct Case {
+        const char* name;
+        std::optional<std::vector<uint8_t>> stored;
+        bool keptAside;
+    };
+    const Case kCases[] = {{"no file", std::nullopt, false},
+                           {"other records", records, false},
+                           {"cut short", std::vector<uint8_t>(records.begin(), records.begin() + 200), true},
+                           {"empty", std::vector<uint8_t>{}, false}};
+    const auto folder = [this] {
+        std::map<std::string, std::vector<uint8_t>> files;
+        for (const auto& entry : std::filesystem::directory_iterator(Persistent() + "/save"))
+            files[entry.path().filename().string()] = FileBytes("save/" + entry.path().filename().string());
+        return files;
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::map<std::string, std::vector<uint8_t>> left[2];
+        Transil::Array<uint8_t>* answered = nullptr;
+        for (int over = 0; over < 2; ++over) {
+            std::filesystem::remove_all(Persistent() + "/save");
+            std::filesystem::create_directories(Persistent() + "/save");
+            if (c.stored)
+                WriteFileBytes("save/p.sav", *c.stored);
+            LogCapture capture;  // the damaged file's warning
+            if (over == 0)
+                Coffer::Save(S("new"), S("save/p.sav"));
+            else
+                answered =
+                    Coffer::SaveOver(S("new"), S("save/p.sav"), c.stored ? Coffer::LoadRaw(S("save/p.sav")) : nullptr);
+            capture.Stop();
+            left[over] = folder();
+        }
+        EXPECT_EQ(left[1], left[0]);
+        EXPECT_EQ(left[1].count("p.sav.damaged"), c.keptAside ? 1u : 0u);
+        ASSERT_NE(answered, nullptr);
+        EXPECT_EQ(Vec(answered), left[1]["p.sav"]);
+        if (c.name == std::string("other records")) {
+            EXPECT_EQ(Coffer::GetTags(S("save/p.sav")), (std::vector<std::string>{"", "keep"}));
+        }
+
+        // The backup of the file as it is now, from its bytes or from the file.
+        std::vector<uint8_t> backups[2];
+        for (int fromBytes = 0; fromBytes < 2; ++fromBytes) {
+            std::filesystem::remove(Persistent() + "/save/p.sav.bak");
+            const std::string kept = fromBytes == 1
+                                         ? Coffer::KeepBackup(S("save/p.sav"), Coffer::LoadRaw(S("save/p.sav")))
+                                         : Coffer::KeepBackup(S("save/p.sav"));
+            EXPECT_EQ(kept, Persistent() + "/save/p.sav.bak");
+            backups[fromBytes] = FileBytes("save/p.sav.bak");
+        }
+        EXPECT_EQ(backups[1], backups[0]);
+        EXPECT_EQ(backups[1], left[1]["p.sav"]);
+    }
+
+    // No bytes are answered where the file's bytes were not all in memory: a low-memory save, an append to a file.
+    WriteFileBytes("save/p.sav", records);
+    CofferSettings lowMemory = Coffer::Settings(S("save/p.sav"));
+    lowMemory.optimizeMode = OptimizeMode::LowMemory;
+    {
+        CofferWriter writer(lowMemory);
+        writer.WriteValue(int32_t{2}, "");
+        writer.SaveOver(Coffer::LoadRaw(S("save/p.sav")));
+        EXPECT_EQ(writer.FileBytesStored(), nullptr);
+    }
+    EXPECT_EQ(Coffer::GetTags(S("save/p.sav")), (std::vector<std::string>{"", "keep"}));
+    for (bool fileThere : {true, false}) {
+        SCOPED_TRACE(fileThere ? "append to a file" : "append to no file");
+        if (!fileThere)
+            std::filesystem::remove(Persistent() + "/save/p.sav");
+        CofferSettings append = Coffer::Settings(S("save/p.sav"));
+        append.fileMode = CofferFileMode::Append;
+        CofferWriter writer(append);
+        writer.WriteRaw(Arr({1, 2, 3}));
+        writer.Save(false);
+        Transil::Array<uint8_t>* answered = writer.FileBytesStored();
+        if (fileThere) {
+            EXPECT_EQ(answered, nullptr);
+        } else {
+            ASSERT_NE(answered, nullptr);
+            EXPECT_EQ(Vec(answered), FileBytes("save/p.sav"));
+        }
+    }
 }
 
 TEST_F(CofferSafety, IdentifiersThatClimbOutOfTheSaveFolderAreRefused)

@@ -232,6 +232,8 @@ void CofferStream::StoreFile()
     String* folder = String::New(data.directoryPath());
     if (!Transil::Directory::Exists(folder))
         Transil::Directory::CreateDirectory(folder);
+    m_FileHoldsWritten = false;
+    bool whole = false;  // the file gets the written bytes alone, from memory
     Transil::FileStream* file;
     if (m_Settings->optimizeMode == OptimizeMode::Fast) {
         // The written bytes where they stand (0 to the length of the writer's own stream), not a copy of them.
@@ -241,6 +243,7 @@ void CofferStream::StoreFile()
         Array<uint8_t>* old = nullptr;
         if (m_Settings->fileMode == CofferFileMode::Append && Transil::File::Exists(path))
             old = Transil::File::ReadAllBytes(path);
+        whole = old == nullptr;
         file = Transil::File::Open(temporary, Transil::FileMode::Create);
         BeforeStep("write");
         if (old != nullptr)
@@ -257,6 +260,14 @@ void CofferStream::StoreFile()
     file->Dispose();
     BeforeStep("rename");
     Transil::File::Move(temporary, path, true);
+    m_FileHoldsWritten = whole;
+}
+
+Array<uint8_t>* CofferStream::FileBytesStored()
+{
+    if (m_Kind != Kind::File || !m_FileHoldsWritten || stream == nullptr)
+        return nullptr;
+    return static_cast<Transil::MemoryStream*>(stream)->ToArray();
 }
 
 void CofferStream::StoreRaw(Array<uint8_t>* bytes)

@@ -38,6 +38,9 @@ public:
 
     // Stores the written bytes.
     void Store();
+    // After Store: the bytes the file now holds when the store wrote them whole from memory (a fast file save that
+    // appended nothing); null otherwise (a low-memory save, an append, a store other than a file).
+    Transil::Array<uint8_t>* FileBytesStored();
     // Whether stored data may already be there, so that a save must keep its other records.
     bool MayRequireOverwrite();
     // Everything in the byte stream, whatever its position (a memory store: the stored bytes).
@@ -62,6 +65,7 @@ private:
     enum class Kind { File, PlayerPrefs, Resources, Memory, Bytes };
     void StoreFile();
     Kind m_Kind = Kind::Bytes;
+    bool m_FileHoldsWritten = false;  // the last StoreFile wrote the written bytes and nothing else
     CofferSettings* m_Settings = nullptr;
     CofferStreamMode m_Mode = CofferStreamMode::Read;
 };

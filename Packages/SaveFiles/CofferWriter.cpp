@@ -342,18 +342,37 @@ void CofferWriter::WriteElement(Transil::Object* value, CofferType* type, Transi
 void CofferWriter::Save(bool checkForOverwrite)
 {
     if (checkForOverwrite && stream.MayRequireOverwrite())
-        KeepOtherRecords();
+        KeepOtherRecords(nullptr);
+    Store();
+}
+
+void CofferWriter::SaveOver(Transil::Array<uint8_t>* storedBytes)
+{
+    if (storedBytes != nullptr)
+        KeepOtherRecords(storedBytes);
+    Store();
+}
+
+void CofferWriter::Store()
+{
     // The file's records move: its cached offsets no longer hold.
     CofferCache::DeleteCachedFile(settings.filenameData.filePath);
     stream.Store();
 }
 
-void CofferWriter::KeepOtherRecords()
+void CofferWriter::KeepOtherRecords(Transil::Array<uint8_t>* storedBytes)
 {
     Transil::Stream* base = BaseStream();
     const int64_t written = base->get_Length();
     try {
-        Delete();
+        // Inside the try: opening stored data can already find it unreadable (a preferences value that is no
+        // Base64).
+        if (storedBytes != nullptr) {
+            CofferReader stored(storedBytes, settings);
+            stored.DeleteTags(tagsToDelete, *this);
+        } else {
+            Delete();
+        }
     } catch (const Transil::ScriptException& error) {
         Transil::Object* raised = error.Get();
         if (raised == nullptr || !raised->m_Class->IsSubclassOf(Transil::ClassOf<CofferInvalidDataException>()))

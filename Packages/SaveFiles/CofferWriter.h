@@ -246,6 +246,12 @@ public:
     // Storing and editing. With checkForOverwrite the stored records of other tags are kept behind the new ones;
     // stored data that does not read is kept aside (CofferFile::SetAside) and the new records are stored alone.
     void Save(bool checkForOverwrite = true);
+    // Save(true) over a file whose bytes the caller has just read (null: nothing is stored there): the other
+    // records are kept from those bytes, and the file is not read again.
+    void SaveOver(Transil::Array<uint8_t>* storedBytes);
+    // After a save: the bytes the file now holds when the save wrote them whole from memory, else null (see
+    // CofferStream::FileBytesStored).
+    Transil::Array<uint8_t>* FileBytesStored() { return stream.FileBytesStored(); }
     void Delete(const std::string& tag) { tagsToDelete.push_back(tag); }
     bool Delete();
     bool Rename(const std::string& oldTag, const std::string& newTag);
@@ -263,8 +269,11 @@ public:
     int64_t lengthPosition = 0;
 
 private:
-    // The stored records of the tags this save does not write, copied behind its own (Save).
-    void KeepOtherRecords();
+    // The stored records of the tags this save does not write, copied behind its own (Save): from the bytes
+    // given, or read from the stored data when there are none.
+    void KeepOtherRecords(Transil::Array<uint8_t>* storedBytes);
+    // Save's last step, once the other records are kept.
+    void Store();
     template <class T>
     void WriteSequence(CofferKey collection, Transil::Array<T>* items, const std::string& tag, CofferType* type)
     {

@@ -17,6 +17,7 @@
 #include "Platform/Transil/String.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -115,6 +116,13 @@ std::string SaveStoreBytesText(Transil::Array<uint8_t>* bytes)
                             : std::string(reinterpret_cast<const char*>(bytes->Data()), size_t(bytes->Length()));
 }
 
+// Compared where they stand: a save compares a whole profile, and a copy of it would be thrown away at once.
+bool SaveStoreSameBytes(Transil::Array<uint8_t>* bytes, const std::string& text)
+{
+    return bytes != nullptr && size_t(bytes->Length()) == text.size() &&
+           std::memcmp(bytes->Data(), text.data(), text.size()) == 0;
+}
+
 // Why a stored record does not read, in the store's words: the save library's messages open with its own error
 // prefix, which would make a handled fallback read as an error.
 std::string SaveStoreWhy(const Transil::ScriptException& e)
@@ -127,14 +135,16 @@ std::string SaveStoreWhy(const Transil::ScriptException& e)
 }
 
 // The record of type T in the file, or null with the reason why there is none (it does not read, it does not
-// parse, it holds "null"). The bytes that gave a record are remembered as known to read.
+// parse, it holds "null"). The file is read unless the caller gives the bytes it just read of it; the bytes that
+// gave a record are remembered as known to read, and left in `bytes` for the caller's next steps.
 template <class T>
-T* SaveStoreRead(const std::string& path, std::string& why)
+T* SaveStoreReadFrom(const std::string& path, Transil::Array<uint8_t>*& bytes, std::string& why)
 {
     try {
         SaveStoreQuietLibrary quiet;
         String* identifier = String::New(path);
-        Transil::Array<uint8_t>* bytes = Packages::Coffer::LoadRaw(identifier);
+        if (bytes == nullptr)
+            bytes = Packages::Coffer::LoadRaw(identifier);
         Packages::CofferReader reader(bytes, Packages::Coffer::Settings(identifier));
         T* record = Transil::JsonSerializer::Deserialize<T*>(reader.Read<String*>(reader.settings.tag()));
         if (record == nullptr)
@@ -148,12 +158,34 @@ T* SaveStoreRead(const std::string& path, std::string& why)
     }
 }
 
-// After a write of the store's own: the file now holds a record it made.
-void SaveStoreRemember(const std::string& path)
+template <class T>
+T* SaveStoreRead(const std::string& path, std::string& why)
+{
+    Transil::Array<uint8_t>* bytes = nullptr;
+    return SaveStoreReadFrom<T>(path, bytes, why);
+}
+
+// The file's bytes in one reading, or null when it cannot be read (the checks that follow then say why).
+Transil::Array<uint8_t>* SaveStoreLoad(const std::string& path)
 {
     try {
         SaveStoreQuietLibrary quiet;
-        SaveStoreKnownFiles()[path] = SaveStoreBytesText(Packages::Coffer::LoadRaw(String::New(path)));
+        return Packages::Coffer::LoadRaw(String::New(path));
+    } catch (const Transil::ScriptException&) {
+        return nullptr;
+    }
+}
+
+// A record of the store's own written over the file whose bytes it read just before (null: none there): the
+// save keeps that file's other records from those bytes, and the bytes it leaves are remembered as known to read
+// without a reading back (read only when the save did not write them whole from memory).
+void SaveStoreWrite(String* json, const std::string& path, Transil::Array<uint8_t>* storedBytes)
+{
+    String* identifier = String::New(path);
+    Transil::Array<uint8_t>* now = Packages::Coffer::SaveOver(json, identifier, storedBytes);
+    try {
+        SaveStoreQuietLibrary quiet;
+        SaveStoreKnownFiles()[path] = SaveStoreBytesText(now != nullptr ? now : Packages::Coffer::LoadRaw(identifier));
     } catch (const Transil::ScriptException&) {
         SaveStoreKnownFiles().erase(path);
     }
@@ -326,28 +358,28 @@ Transil::List<PlayerData*>* SaveStoreReadAll()
 
 // Before a file is replaced: a damaged one is kept aside (the save library logs the one line), never written
 // over. Answers whether the file there read: a file still holding the bytes the store last read a record from or
-// wrote is not read again.
+// wrote is not parsed again. The one reading of the file is left in `bytes` (null when no file is there any
+// more): the save's later steps work from it rather than read the file again.
 template <class T>
-bool SaveStoreKeepDamagedAside(const std::string& path)
+bool SaveStoreKeepDamagedAside(const std::string& path, Transil::Array<uint8_t>*& bytes)
 {
+    bytes = nullptr;
     String* identifier = String::New(path);
     if (!Packages::Coffer::Exists(identifier)) {
         SaveStoreKnownFiles().erase(path);
         return false;
     }
+    bytes = SaveStoreLoad(path);
     const auto known = SaveStoreKnownFiles().find(path);
     if (known != SaveStoreKnownFiles().end()) {
-        try {
-            SaveStoreQuietLibrary quiet;
-            if (SaveStoreBytesText(Packages::Coffer::LoadRaw(identifier)) == known->second)
-                return true;
-        } catch (const Transil::ScriptException&) {
-        }
+        if (SaveStoreSameBytes(bytes, known->second))
+            return true;
         SaveStoreKnownFiles().erase(known);
     }
     std::string why;
-    if (SaveStoreRead<T>(path, why) != nullptr)
+    if (SaveStoreReadFrom<T>(path, bytes, why) != nullptr)
         return true;
+    bytes = nullptr;
     Packages::Coffer::SetAside(identifier);
     return false;
 }
@@ -362,7 +394,7 @@ bool SaveStoreHoldsRecord(const std::string& path)
         String* identifier = String::New(path);
         Transil::Array<uint8_t>* bytes = Packages::Coffer::LoadRaw(identifier);
         const auto known = SaveStoreKnownFiles().find(path);
-        if (known != SaveStoreKnownFiles().end() && known->second == SaveStoreBytesText(bytes))
+        if (known != SaveStoreKnownFiles().end() && SaveStoreSameBytes(bytes, known->second))
             return true;
         Packages::CofferReader reader(bytes, Packages::Coffer::Settings(identifier));
         String* json = reader.Read<String*>(reader.settings.tag());
@@ -374,13 +406,14 @@ bool SaveStoreHoldsRecord(const std::string& path)
 
 // The newest of the profile's copies is kept before the save's temporary file is written over: with the profile's
 // file missing, or kept aside as damaged, a whole unfinished save takes its place (the start-up took it, when it
-// was not older than the backup).
-bool SaveStoreTakeUnfinishedSave(const SaveStoreProfileFiles& files)
+// was not older than the backup). The bytes read of it are left in `bytes`, now those of the profile's file.
+bool SaveStoreTakeUnfinishedSave(const SaveStoreProfileFiles& files, Transil::Array<uint8_t>*& bytes)
 {
     if (!SaveStoreExists(files.temporary) || SaveStoreExists(files.path))
         return false;
     std::string why;
-    PlayerData* unfinished = SaveStoreRead<PlayerData>(files.temporary, why);
+    Transil::Array<uint8_t>* unfinishedBytes = nullptr;
+    PlayerData* unfinished = SaveStoreReadFrom<PlayerData>(files.temporary, unfinishedBytes, why);
     if (unfinished == nullptr)
         return false;
     if (SaveStoreExists(files.backup)) {
@@ -390,6 +423,7 @@ bool SaveStoreTakeUnfinishedSave(const SaveStoreProfileFiles& files)
             return false;
     }
     Packages::Coffer::Rename(String::New(files.temporary), String::New(files.path));
+    bytes = unfinishedBytes;
     auto& known = SaveStoreKnownFiles();
     const auto read = known.find(files.temporary);
     if (read != known.end()) {
@@ -540,12 +574,17 @@ bool SaveGameManager::SaveGame(String* id, String* json)
         // The file there becomes the backup when it reads (a damaged one is kept aside and keeps the backup before
         // it); a whole unfinished save in place of a missing file is taken for it. A backup that does not read is
         // kept aside before the new one is written. Both are stored crash-safe, so the profile's file is always
-        // whole and so is its backup.
-        if (SaveStoreKeepDamagedAside<PlayerData>(path) || SaveStoreTakeUnfinishedSave(files)) {
+        // whole and so is its backup. The file is read once: the check, the backup and the records the new save
+        // keeps all come from that one reading.
+        Transil::Array<uint8_t>* stored = nullptr;
+        if (SaveStoreKeepDamagedAside<PlayerData>(path, stored) || SaveStoreTakeUnfinishedSave(files, stored)) {
             try {
                 if (SaveStoreExists(files.backup) && !SaveStoreHoldsRecord(files.backup))
                     Packages::Coffer::SetAside(String::New(files.backup));
-                Packages::Coffer::KeepBackup(String::New(path));
+                if (stored != nullptr)
+                    Packages::Coffer::KeepBackup(String::New(path), stored);
+                else
+                    Packages::Coffer::KeepBackup(String::New(path));
                 const auto known = SaveStoreKnownFiles().find(path);
                 if (known != SaveStoreKnownFiles().end())
                     SaveStoreKnownFiles()[files.backup] = known->second;
@@ -555,8 +594,7 @@ bool SaveGameManager::SaveGame(String* id, String* json)
                               " is saved without a backup: " + Transil::DescribeException(e.Get()));
             }
         }
-        Packages::Coffer::Save(json, String::New(path));
-        SaveStoreRemember(path);
+        SaveStoreWrite(json, path, stored);
         return true;
     } catch (const Transil::ScriptException& e) {
         SaveStoreKnownFiles().erase(path);
@@ -616,9 +654,9 @@ void SaveGameManager::SaveSettings(GameSettings* settings)
 {
     cachedGameSettings = settings;
     try {
-        SaveStoreKeepDamagedAside<GameSettings>(kSettingsPath);
-        Packages::Coffer::Save(Transil::JsonSerializer::Serialize(settings), String::New(kSettingsPath));
-        SaveStoreRemember(kSettingsPath);
+        Transil::Array<uint8_t>* stored = nullptr;
+        SaveStoreKeepDamagedAside<GameSettings>(kSettingsPath, stored);
+        SaveStoreWrite(Transil::JsonSerializer::Serialize(settings), kSettingsPath, stored);
     } catch (const Transil::ScriptException& e) {
         SaveStoreError(std::string("The settings were not saved to ") + kSettingsPath + ": " +
                        Transil::DescribeException(e.Get()));

@@ -461,6 +461,71 @@ TEST_F(SaveStoreTest, AWholeUnfinishedSaveStandsForAMissingFileThroughTheNextSav
     Packages::CofferStoreHooks::s_BeforeStep = nullptr;
 }
 
+// A save over a profile the store knows, stopped before each step of its two stores (the backup's, then the
+// profile's): the next start finds the old profile, or the new one once the save ran through, and the backup
+// always reads. A whole save leaves the file's old bytes as the backup and the new record as the file. The bytes
+// on the disk count, not those the store last saw: a record added behind its back goes into the backup and stays
+// in the new file.
+TEST_F(SaveStoreTest, ASaveStoppedAtAnyStepLeavesTheOldProfileOrTheNewBesideAWholeBackup)
+{
+    PlayerData* profile = SavedAt(SaveStoreUtc(1, 9), 1);
+    const std::string path = "save/" + profile->id->ToUtf8() + ".sav";
+    struct Stop {};
+    static int s_StopAt = 0;
+    static int s_Step = 0;
+    for (bool addedBehind : {false, true})
+        for (s_StopAt = 0;; ++s_StopAt) {
+            SCOPED_TRACE(std::string(addedBehind ? "a record added behind the store, " : "") + "stopped at step " +
+                         std::to_string(s_StopAt));
+            std::filesystem::remove_all(Persistent() + "/save");
+            SaveGameManager::ClearCache();
+            Player()->data = profile;
+            for (int32_t gold : {1, 2}) {
+                profile->CurrentGold = gold;
+                ProfileTest::g_ProfileUtcNowTicks = SaveStoreUtc(gold, 9).get_Ticks();
+                ASSERT_TRUE(Player()->Flush());
+            }
+            if (addedBehind)
+                Packages::Coffer::Save(int32_t{7}, S((path + "?tag=added").c_str()));
+            const std::vector<uint8_t> before = FileBytes(path);
+
+            profile->CurrentGold = 3;
+            ProfileTest::g_ProfileUtcNowTicks = SaveStoreUtc(3, 9).get_Ticks();
+            s_Step = 0;
+            Packages::CofferStoreHooks::s_BeforeStep = [](const char*) {
+                if (s_Step++ == s_StopAt)
+                    throw Stop{};
+            };
+            bool stopped = false;
+            try {
+                Player()->Flush();
+            } catch (const Stop&) {
+                stopped = true;
+            }
+            Packages::CofferStoreHooks::s_BeforeStep = nullptr;
+
+            SaveGameManager::ClearCache();
+            PlayerData* next = SaveGameManager::GetLatestSave();
+            ASSERT_NE(next, nullptr);
+            EXPECT_EQ(next->CurrentGold, stopped ? 2 : 3);
+            PlayerData* backup = ProfileOf(path + ".bak");
+            ASSERT_NE(backup, nullptr);
+            EXPECT_TRUE(backup->CurrentGold == 1 || backup->CurrentGold == 2) << backup->CurrentGold;
+            if (!stopped) {
+                // The backup's four steps, then the profile's.
+                EXPECT_EQ(s_StopAt, 8);
+                EXPECT_EQ(FileBytes(path + ".bak"), before);
+                if (addedBehind) {
+                    EXPECT_EQ(Packages::Coffer::GetTags(S(path.c_str())), (std::vector<std::string>{"", "added"}));
+                    EXPECT_EQ(Packages::Coffer::Load<int32_t>(S((path + "?tag=added").c_str())), 7);
+                } else {
+                    EXPECT_EQ(FileBytes(path), RecordOf(Transil::JsonSerializer::Serialize(profile)->ToUtf8()));
+                }
+                break;
+            }
+        }
+}
+
 // A removal takes every file of the profile: its backup, an unfinished save, the damaged copies kept aside (of the
 // file and of the backup), and nothing of another profile.
 TEST_F(SaveStoreTest, ARemovalTakesEveryFileOfTheProfile)
