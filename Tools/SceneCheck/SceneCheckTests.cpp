@@ -105,6 +105,9 @@ TEST(SceneCheck, RefusesCommandLinesItCannotRun)
         {{"--seed", "4294967296"}, "--seed can't be \"4294967296\""},
         {{"--seed", "-1"}, "--seed can't be \"-1\""},
         {{"--colour", "red"}, "unknown option \"--colour\""},
+        {{"--picture", "P.png"}, "--picture takes --regions and no program, reference, sound or log"},
+        {{"--picture", "P.png", "--regions", "S.json", "--program", "V"},
+         "--picture takes --regions and no program, reference, sound or log"},
     };
     for (const Case& c : kCases) {
         std::vector<const char*> arguments = c.arguments;
@@ -147,6 +150,13 @@ TEST(SceneCheck, RefusesCommandLinesItCannotRun)
     EXPECT_EQ(options.frames, 3);
     EXPECT_EQ(options.tolerance, 1);
     EXPECT_EQ(options.name, "Cameras");  // the folder above the bundle
+    // A picture taken already, its regions alone, named by its file.
+    const char* const kPicture[] = {"SceneCheck", "--picture", "/o/Bank.png", "--regions", "Letters.json"};
+    SceneCheckOptions picture;
+    ASSERT_TRUE(ParseSceneCheckOptions(5, kPicture, picture, why)) << why;
+    EXPECT_EQ(picture.picture, "/o/Bank.png");
+    EXPECT_EQ(picture.regions, "Letters.json");
+    EXPECT_EQ(picture.name, "Bank");
 }
 
 // A recording of the tones as they are described, with a change per case: what the check finds.
