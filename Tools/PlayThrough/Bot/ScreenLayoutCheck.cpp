@@ -257,6 +257,16 @@ bool LayoutButtonOf(const LayoutText& text, Transform*& button, LayoutRect& rect
     return false;
 }
 
+// Whether the picture is one of the art's framed panels (a screen's panel, a card, a button's back: "*Panel*",
+// "*_Back"), as opposed to a picture of the world (a sky, a map, a bar).
+bool LayoutFramedPicture(SpriteToolkit::sk2dSpriteDefinition* definition)
+{
+    const std::string name =
+        definition != nullptr && definition->name != nullptr ? Transil::String::ToUtf8(definition->name) : "";
+    return name.find("Panel") != std::string::npos ||
+           (name.size() >= 5 && name.compare(name.size() - 5, 5, "_Back") == 0);
+}
+
 // The panel's inner area: its drawn rectangle less the frame round its picture, the band measured on the sprite's
 // own picture (its untrimmed size) so that a panel stretched more one way than the other keeps its frame's width.
 // A button's face (its object or its parent takes taps, or does when the button is not greyed out: a price laid out
@@ -275,9 +285,7 @@ LayoutRect LayoutPanelInner(Transform* panel, const LayoutRect& drawn)
     const float across = std::abs(size.x), up = std::abs(size.y);
     if (across <= 0 || up <= 0)
         return drawn;
-    const std::string name = definition->name != nullptr ? Transil::String::ToUtf8(definition->name) : "";
-    const bool framed =
-        name.find("Panel") != std::string::npos || (name.size() >= 5 && name.compare(name.size() - 5, 5, "_Back") == 0);
+    const bool framed = LayoutFramedPicture(definition);
     const float band = (framed ? kLayoutPanelFrame : kLayoutPictureFrame) * std::min(across, up);
     const float insetX = (drawn.right - drawn.left) * band / across;
     const float insetY = (drawn.top - drawn.bottom) * band / up;
@@ -651,8 +659,17 @@ std::vector<LayoutFault> FindLayoutFaults(float slack)
         } else if (LayoutPanelOf(text, frame, frameRect)) {
             if (!LayoutInside(r, frameRect, slack))
                 fault("crosses the frame of its panel " + ObjectPath(frame), frameRect);
-            face = frame->get_gameObject();
-            LayoutSpriteRect(face, text.camera, faceRect);
+            // A text laid out on a picture of the world (a title over the sky) is the scene's, not a label on a
+            // face: only the art's framed panels and buttons (a greyed button, its collider off, is no tap target)
+            // are checked.
+            auto* sprite = frame->get_gameObject()->GetComponent<SpriteToolkit::sk2dBaseSprite>();
+            SpriteToolkit::sk2dSpriteDefinition* definition = Alive(sprite) ? sprite->GetCurrentSpriteDef() : nullptr;
+            const std::string picture =
+                definition != nullptr && definition->name != nullptr ? Transil::String::ToUtf8(definition->name) : "";
+            if (LayoutFramedPicture(definition) || picture.find("Button") != std::string::npos) {
+                face = frame->get_gameObject();
+                LayoutSpriteRect(face, text.camera, faceRect);
+            }
         }
         // The letters against the face they are drawn on, as the art paints it.
         if (VexilEngine::Color faceColour; face != nullptr && LayoutFaceColour(face, faceRect, r, faceColour)) {
