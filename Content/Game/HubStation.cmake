@@ -63,6 +63,15 @@ string(FIND "${output}" "loading toJail" dressed)
 if(dressed LESS 0)
   message(SEND_ERROR "the boat was not dressed for the Jail (output in ${OUT}/${NAME}.output)")
 endif()
+# -DREGIONS=<file> -DSCENECHECK=<SceneCheck>: the frame must hold the file's regions (RegionSceneCheck.h), whether
+# it is compared or written as the reference.
+if(DEFINED REGIONS)
+  execute_process(COMMAND ${SCENECHECK} --picture ${OUT}/${NAME}.png --regions ${REGIONS} --name ${NAME}
+                  RESULT_VARIABLE held OUTPUT_VARIABLE said ERROR_VARIABLE said)
+  if(NOT held EQUAL 0)
+    message(SEND_ERROR "frame ${FRAMES} (${OUT}/${NAME}.png) does not hold ${REGIONS}:\n${said}")
+  endif()
+endif()
 if("$ENV{VEXIL_SCENE_REFERENCES}" STREQUAL "write" AND NOT DEFINED ENV{CI})
   configure_file(${OUT}/${NAME}.png ${REFERENCE} COPYONLY)
   return()

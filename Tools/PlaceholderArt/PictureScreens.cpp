@@ -31,14 +31,17 @@ void DrawButton(Canvas& k, const PictureAttributes& a, int w, int h)
     else
         k.RoundRect(m, m, W - 2 * m, H - 2 * m - lift, r);
     cairo_pattern_t* shade = cairo_pattern_create_linear(0, m, 0, H - m - lift);
-    const Rgb top = pressed ? ArtDark(c, 0.75) : ArtLight(c, 0.35), bottom = pressed ? ArtDark(c, 0.9) : c;
+    // A deep face (deep=1) keeps its sheen faint and has no gloss, so that a label greyed out on it still reads.
+    const bool deep = Get(a, "deep") == "1";
+    const Rgb top = pressed ? ArtDark(c, 0.75) : ArtLight(c, deep ? 0.08 : 0.35),
+              bottom = pressed ? ArtDark(c, 0.9) : c;
     cairo_pattern_add_color_stop_rgb(shade, 0, top.r, top.g, top.b);
     cairo_pattern_add_color_stop_rgb(shade, 1, bottom.r, bottom.g, bottom.b);
     cairo_set_source(k.cr, shade);
     cairo_fill_preserve(k.cr);
     cairo_pattern_destroy(shade);
     k.Stroke(ArtDark(c, 0.4), m);
-    if (!round && !pressed) {
+    if (!round && !pressed && !deep) {
         k.RoundRect(m * 2.5, m * 2.2, W - 5 * m, (H - lift) * 0.32, r * 0.7);
         k.Fill({1, 1, 1}, 0.22);
     }
@@ -57,7 +60,8 @@ void DrawPanel(Canvas& k, const PictureAttributes& a, int w, int h)
     k.FillLine(rim, 1.5);
     k.RoundRect(border, border, W - 2 * border, H - 2 * border, r * 0.6);
     cairo_pattern_t* shade = cairo_pattern_create_linear(0, 0, 0, H);
-    const Rgb top = ArtLight(c, 0.2), bottom = ArtDark(c, 0.9);
+    // A deep face (deep=1) keeps its sheen faint, so that a coloured line on it still reads.
+    const Rgb top = ArtLight(c, Get(a, "deep") == "1" ? 0.08 : 0.2), bottom = ArtDark(c, 0.9);
     cairo_pattern_add_color_stop_rgb(shade, 0, top.r, top.g, top.b);
     cairo_pattern_add_color_stop_rgb(shade, 1, bottom.r, bottom.g, bottom.b);
     cairo_set_source(k.cr, shade);

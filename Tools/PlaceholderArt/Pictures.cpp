@@ -73,7 +73,7 @@ const std::set<std::string>& KnownValues(const std::string& key)
         return kFeatures;
     if (key == "pose")
         return kPoses;
-    if (key == "smooth" || key == "pressed" || key == "open" || key == "big" || key == "iron")
+    if (key == "smooth" || key == "pressed" || key == "open" || key == "big" || key == "iron" || key == "deep")
         return kFlags;
     return kEmpty;
 }

@@ -71,12 +71,14 @@ std::string ReadRegion(const rapidjson::Value& value, SceneRegion& region)
         region.tolerance = value["tolerance"].GetInt();
     }
     const bool hasColour = value.HasMember("colour"), hasDiffers = value.HasMember("differs"),
-               hasBrighter = value.HasMember("brighter");
-    if (int(hasColour) + int(hasDiffers) + int(hasBrighter) != 1)
-        return region.name + ": a region needs one of 'colour', 'differs' and 'brighter'";
+               hasBrighter = value.HasMember("brighter"), hasStroke = value.HasMember("stroke");
+    if (int(hasColour) + int(hasDiffers) + int(hasBrighter) + int(hasStroke) != 1)
+        return region.name + ": a region needs one of 'colour', 'differs', 'brighter' and 'stroke'";
     region.differs = hasDiffers;
     region.brighter = hasBrighter;
-    if (!ReadColour(value[hasColour ? "colour" : hasDiffers ? "differs" : "brighter"], region.colour))
+    region.stroke = hasStroke;
+    const char* key = hasColour ? "colour" : hasDiffers ? "differs" : hasBrighter ? "brighter" : "stroke";
+    if (!ReadColour(value[key], region.colour))
         return region.name + ": the colour must be [r, g, b], each 0 to 255";
     return std::string();
 }
@@ -153,6 +155,9 @@ SceneRegionResult CheckSceneRegion(const SceneRegion& region, const SceneImage& 
     const int x0 = std::max(0, int(std::floor(left))), x1 = std::min(image.width - 1, int(std::ceil(right)));
     const int y0 = std::max(0, int(std::floor(top))), y1 = std::min(image.height - 1, int(std::ceil(bottom)));
     for (int y = y0; y <= y1; ++y) {
+        // A stroke's row: whether it had a pixel inside, and its brightest (by its darkest channel).
+        bool rowChecked = false, rowAbove = false;
+        int rowBest = -1, rowX = -1;
         for (int x = x0; x <= x1; ++x) {
             const ScenePoint centre{x + 0.5, y + 0.5};
             if (SignedPolygonDistance(region.inside, centre) < region.margin)
@@ -168,6 +173,16 @@ SceneRegionResult CheckSceneRegion(const SceneRegion& region, const SceneImage& 
                 within = within && std::abs(int(pixel[c]) - region.colour[c]) <= region.tolerance;
                 above = above && int(pixel[c]) > region.colour[c] + region.tolerance;
             }
+            if (region.stroke) {
+                const int darkest = std::min({int(pixel[0]), int(pixel[1]), int(pixel[2])});
+                rowChecked = true;
+                rowAbove = rowAbove || above;
+                if (darkest > rowBest) {
+                    rowBest = darkest;
+                    rowX = x;
+                }
+                continue;
+            }
             ++result.pixelsChecked;
             if (region.brighter ? !above : within == region.differs) {
                 if (result.pixelsOff++ == 0) {
@@ -176,6 +191,15 @@ SceneRegionResult CheckSceneRegion(const SceneRegion& region, const SceneImage& 
                     result.firstColour = {pixel[0], pixel[1], pixel[2]};
                 }
             }
+        }
+        if (!rowChecked)
+            continue;
+        ++result.pixelsChecked;
+        if (!rowAbove && result.pixelsOff++ == 0) {
+            const uint8_t* pixel = &image.rgba[(size_t(y) * size_t(image.width) + size_t(rowX)) * 4];
+            result.firstX = rowX;
+            result.firstY = y;
+            result.firstColour = {pixel[0], pixel[1], pixel[2]};
         }
     }
     return result;
@@ -192,11 +216,12 @@ std::string CheckSceneRegions(const std::vector<SceneRegion>& regions, const Sce
             out += region.name + ": no pixel lies inside it by the margin\n";
         } else if (result.pixelsOff > 0) {
             out += region.name + ": " + std::to_string(result.pixelsOff) + " of " +
-                   std::to_string(result.pixelsChecked) + " pixels off, first at " + std::to_string(result.firstX) +
-                   ", " + std::to_string(result.firstY) + " from the top: " +
-                   (region.brighter  ? "above "
-                    : region.differs ? "not "
-                                     : "") +
+                   std::to_string(result.pixelsChecked) + (region.stroke ? " rows" : " pixels") + " off, first at " +
+                   std::to_string(result.firstX) + ", " + std::to_string(result.firstY) + " from the top: " +
+                   (region.stroke     ? "a pixel above "
+                    : region.brighter ? "above "
+                    : region.differs  ? "not "
+                                      : "") +
                    colour + " expected, got " + std::to_string(result.firstColour[0]) + " " +
                    std::to_string(result.firstColour[1]) + " " + std::to_string(result.firstColour[2]) + "\n";
         }

@@ -306,6 +306,8 @@ bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions
             options.touches = value;
         else if (argument == "--regions")
             options.regions = value;
+        else if (argument == "--picture")
+            options.picture = value;
         else if (argument == "--seed") {
             if (!ParseCount(value, number)) {
                 why = "--seed can't be \"" + std::string(value) + "\"";
@@ -336,6 +338,17 @@ bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions
             return false;
         }
     }
+    // A picture taken already: its regions alone.
+    if (!options.picture.empty()) {
+        if (options.regions.empty() || !options.program.empty() || !options.reference.empty() ||
+            !options.audio.empty() || !options.log.empty()) {
+            why = "--picture takes --regions and no program, reference, sound or log";
+            return false;
+        }
+        if (options.name.empty())
+            options.name = std::filesystem::path(options.picture).stem().string();
+        return true;
+    }
     // A picture (--reference), a sound (--audio) or a log (--log, with its --reference).
     const bool picture = options.audio.empty() && options.log.empty();
     if ((!options.touches.empty() || !options.also.empty() || !options.regions.empty()) && !picture) {
@@ -355,6 +368,23 @@ bool ParseSceneCheckOptions(int argc, const char* const* argv, SceneCheckOptions
 
 int RunSceneCheck(const SceneCheckOptions& options)
 {
+    if (!options.picture.empty()) {
+        std::vector<SceneRegion> regions;
+        SceneImage image;
+        std::string why;
+        if (!ReadSceneRegions(options.regions, regions, why) || !ReadSceneImage(options.picture, image, why)) {
+            std::printf("%s: %s\n", options.name.c_str(), why.c_str());
+            return kSceneCheckFailed;
+        }
+        const std::string off = CheckSceneRegions(regions, image);
+        if (!off.empty() || regions.empty()) {
+            std::printf("%s: the picture %s does not hold its regions:\n%s", options.name.c_str(),
+                        options.picture.c_str(), regions.empty() ? "it has none\n" : off.c_str());
+            return kSceneCheckFailed;
+        }
+        std::printf("%s: the picture holds its %zu regions\n", options.name.c_str(), regions.size());
+        return kSceneCheckPassed;
+    }
     if (!options.audio.empty())
         return RunAudioSceneCheck(options);
     if (!options.log.empty())

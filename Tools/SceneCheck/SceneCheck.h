@@ -63,6 +63,9 @@ struct SceneCheckOptions {
     // A picture with regions: the Scene.json whose test.regions the main frame's pixels must hold, written as a
     // reference or compared (RegionSceneCheck.h).
     std::string regions;
+    // A picture taken already (--picture): only its regions are checked, with no program run (a whole-game
+    // picture its own script takes).
+    std::string picture;
     // More pictures: each a run of its own frame count, its last frame against its reference (--also n=file).
     std::vector<std::pair<long, std::string>> also;
     // The frames no screenshot takes (--unseen-frames): "discard" leaves them unshaded (VEXIL_UNSEEN_FRAMES),

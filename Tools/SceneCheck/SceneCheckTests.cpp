@@ -105,6 +105,9 @@ TEST(SceneCheck, RefusesCommandLinesItCannotRun)
         {{"--seed", "4294967296"}, "--seed can't be \"4294967296\""},
         {{"--seed", "-1"}, "--seed can't be \"-1\""},
         {{"--colour", "red"}, "unknown option \"--colour\""},
+        {{"--picture", "P.png"}, "--picture takes --regions and no program, reference, sound or log"},
+        {{"--picture", "P.png", "--regions", "S.json", "--program", "V"},
+         "--picture takes --regions and no program, reference, sound or log"},
     };
     for (const Case& c : kCases) {
         std::vector<const char*> arguments = c.arguments;
@@ -147,6 +150,13 @@ TEST(SceneCheck, RefusesCommandLinesItCannotRun)
     EXPECT_EQ(options.frames, 3);
     EXPECT_EQ(options.tolerance, 1);
     EXPECT_EQ(options.name, "Cameras");  // the folder above the bundle
+    // A picture taken already, its regions alone, named by its file.
+    const char* const kPicture[] = {"SceneCheck", "--picture", "/o/Bank.png", "--regions", "Letters.json"};
+    SceneCheckOptions picture;
+    ASSERT_TRUE(ParseSceneCheckOptions(5, kPicture, picture, why)) << why;
+    EXPECT_EQ(picture.picture, "/o/Bank.png");
+    EXPECT_EQ(picture.regions, "Letters.json");
+    EXPECT_EQ(picture.name, "Bank");
 }
 
 // A recording of the tones as they are described, with a change per case: what the check finds.
@@ -452,6 +462,35 @@ TEST(RegionSceneCheck, AnOutlineHoldsWithinTheMarginAndFailsBeyondIt)
     EXPECT_EQ(CheckSceneRegions({thin}, image), "shadow: no pixel lies inside it by the margin\n");
 }
 
+TEST(RegionSceneCheck, AStrokeHoldsWhenEachRowHasOneBrightPixel)
+{
+    // A stem two pixels wide at x = 10 and 11 across rows 4 to 11 on black: lit in one column or the other, or
+    // split between both, as a thin letter falls on the pixel grid; rows 8 and 9 faded.
+    SceneImage image = Flat(32, 16, 0, 0, 0);
+    const int lit[][2] = {{200, 0}, {0, 200}, {180, 180}, {255, 90}, {60, 60}, {70, 50}, {0, 255}, {255, 255}};
+    for (int row = 0; row < 8; ++row)
+        for (int c = 0; c < 2; ++c)
+            std::fill_n(At(image, 10 + c, 4 + row), 3, uint8_t(lit[row][c]));
+    SceneRegion stem;
+    stem.name = "stem";
+    stem.stroke = true;
+    stem.margin = 0.0;
+    stem.colour = {160, 160, 160};
+    stem.inside = {{9, 4}, {13, 4}, {13, 12}, {9, 12}};
+    const SceneRegionResult result = CheckSceneRegion(stem, image);
+    EXPECT_EQ(result.pixelsChecked, 8);  // rows
+    EXPECT_EQ(result.pixelsOff, 2);
+    EXPECT_EQ(result.firstX, 10);  // the first of row 8's two, as bright as each other
+    EXPECT_EQ(result.firstY, 8);
+    EXPECT_EQ(CheckSceneRegions({stem}, image),
+              "stem: 2 of 8 rows off, first at 10, 8 from the top: a pixel above 160 160 160 expected, got 60 60 60\n");
+    stem.colour = {50, 50, 50};
+    EXPECT_EQ(CheckSceneRegions({stem}, image), "");
+    // A stem that is not there at all.
+    stem.inside = {{20, 4}, {24, 4}, {24, 12}, {20, 12}};
+    EXPECT_EQ(CheckSceneRegion(stem, image).pixelsOff, 8);
+}
+
 TEST(RegionSceneCheck, ReadsTheScenesRegionsAndRefusesMalformedOnes)
 {
     const std::string folder =
@@ -462,11 +501,12 @@ TEST(RegionSceneCheck, ReadsTheScenesRegionsAndRefusesMalformedOnes)
                          << R"( "outside": [[[1, 1], [2, 1], [2, 2]]], "margin": 1.5, "colour": [31, 32, 33]},)"
                          << R"( {"name": "lit", "inside": [[0, 0], [4, 0], [4, 4]], "differs": [1, 2, 3],)"
                          << R"( "tolerance": 4}, {"name": "top", "inside": [[0, 0], [4, 0], [4, 4]],)"
-                         << R"( "brighter": [4, 5, 6]}]}})";
+                         << R"( "brighter": [4, 5, 6]}, {"name": "stem", "inside": [[0, 0], [4, 0], [4, 4]],)"
+                         << R"( "stroke": [7, 8, 9]}]}})";
     std::vector<SceneRegion> regions;
     std::string why;
     ASSERT_TRUE(ReadSceneRegions(scene, regions, why)) << why;
-    ASSERT_EQ(regions.size(), 3u);
+    ASSERT_EQ(regions.size(), 4u);
     EXPECT_EQ(regions[0].name, "shadow");
     EXPECT_EQ(regions[0].inside.size(), 3u);
     ASSERT_EQ(regions[0].outside.size(), 1u);
@@ -479,6 +519,9 @@ TEST(RegionSceneCheck, ReadsTheScenesRegionsAndRefusesMalformedOnes)
     EXPECT_TRUE(regions[2].brighter);
     EXPECT_FALSE(regions[2].differs);
     EXPECT_EQ(regions[2].colour, (std::array<int, 3>{4, 5, 6}));
+    EXPECT_TRUE(regions[3].stroke);
+    EXPECT_FALSE(regions[2].stroke);
+    EXPECT_EQ(regions[3].colour, (std::array<int, 3>{7, 8, 9}));
     EXPECT_EQ(regions[1].tolerance, 4);
     EXPECT_EQ(regions[1].margin, 2.0);
     std::ofstream(scene) << R"({"test": {"frames": 3}})";
@@ -499,6 +542,9 @@ TEST(RegionSceneCheck, ReadsTheScenesRegionsAndRefusesMalformedOnes)
          "one of 'colour'"},
         {R"({"test": {"regions": [{"name": "a", "inside": [[0, 0], [1, 0], [1, 1]], "differs": [0, 0, 0],)"
          R"( "brighter": [0, 0, 0]}]}})",
+         "one of 'colour'"},
+        {R"({"test": {"regions": [{"name": "a", "inside": [[0, 0], [1, 0], [1, 1]], "brighter": [0, 0, 0],)"
+         R"( "stroke": [0, 0, 0]}]}})",
          "one of 'colour'"},
         {R"({"test": {"regions": [{"name": "a", "inside": [[0, 0], [1, 0], [1, 1]], "brighter": [0, 0]}]}})",
          "each 0 to 255"},

@@ -9,6 +9,8 @@
 // SceneCheck --program <VexilPlayer> --bundle <folder> --log <Scene.json> --reference <Reference.log>
 //            --output <folder> [--frames <n>]
 // runs the scene at each of its worker counts and compares the lines its scripts log (LogSceneCheck.h).
+// SceneCheck --picture <picture.png> --regions <file.json> [--name <scene>]
+// checks the regions of a picture taken already (its test.regions, RegionSceneCheck.h), running nothing.
 #include "Tools/SceneCheck/SceneCheck.h"
 
 #include <cstdio>

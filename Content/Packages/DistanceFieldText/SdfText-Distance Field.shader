@@ -1,7 +1,8 @@
 // The distance-field text: the face, outline, underlay and glow of the Alpha8 field in _MainTex, the vertex colour
 // (alpha = half the opacity, top bit = bold: the bold weight dilates the face), the scale ratios the text
 // component keeps, and the soft or hard mask of the container (keywords MASK_SOFT, MASK_HARD; MASK_OFF and no
-// keyword draw unmasked). GLOW_ON and UNDERLAY_ON are the component's switches for the padding: the effects show
+// keyword draw unmasked). The edges are smoothed over a pixel of the screen (at least a texel of the field), so a
+// text drawn small keeps its thin strokes. GLOW_ON and UNDERLAY_ON are the component's switches for the padding: the effects show
 // by their colours' alpha. Depth test and culling come from _ZTestMode and _CullMode. Each variant has its OpenGL ES
 // 2 program and, after it, the same program in the OpenGL ES 3 language.
 Shader "SdfText/Distance Field" {
@@ -108,6 +109,7 @@ void main()
 }
 #endif
 #ifdef FRAGMENT
+#extension GL_OES_standard_derivatives : enable
 uniform sampler2D _MainTex;
 uniform lowp vec4 _FaceColor;
 uniform lowp vec4 _OutlineColor;
@@ -137,12 +139,31 @@ varying highp vec2 local;
 varying highp float dilate;
 // The signed distance in atlas pixels (positive inside) of the Alpha8 field, 0.5 on the edge.
 highp float Distance(highp vec2 at) { return (texture2D(_MainTex, at).a - 0.5) * 2.0 * _GradientScale; }
+// One pixel of the screen measured in atlas texels, never less than one texel (text drawn larger than its field
+// keeps the texel-wide edge it has always had). The edge is smoothed over that width, so a text drawn smaller than
+// its field keeps a stroke thinner than a pixel: it lights the pixels it crosses in part instead of missing their
+// centres and vanishing.
+#ifdef GL_OES_standard_derivatives
+highp float PixelInTexels()
+{
+    highp vec2 size = vec2(max(_TextureWidth, 1.0), max(_TextureHeight, 1.0));
+    highp vec2 across = dFdx(uv) * size;
+    highp vec2 up = dFdy(uv) * size;
+    return max(sqrt(0.5 * (dot(across, across) + dot(up, up))), 1.0);
+}
+#else
+highp float PixelInTexels() { return 1.0; }
+#endif
 void main()
 {
     highp float gs = max(_GradientScale, 1.0);
-    highp float d = Distance(uv) + dilate * gs;
+    // Drawn smaller than its field, a letter's strokes narrow below a pixel: the edge moves out by half of what a
+    // pixel spans beyond a texel (at most half the field's reach), so the strokes keep about a pixel's weight.
+    highp float pixel = PixelInTexels();
+    highp float widen = min(0.5 * (pixel - 1.0), 0.5 * gs);
+    highp float d = Distance(uv) + dilate * gs + widen;
     highp float outline = _OutlineWidth * _ScaleRatioA * gs;
-    highp float soft = _OutlineSoftness * _ScaleRatioA * gs + 1.0;
+    highp float soft = _OutlineSoftness * _ScaleRatioA * gs + pixel;
     highp float face = clamp((d - outline * 0.5) / soft + 0.5, 0.0, 1.0);
     highp float edge = clamp((d + outline * 0.5) / soft + 0.5, 0.0, 1.0);
     lowp vec4 faceColour = _FaceColor * colour;
@@ -151,8 +172,8 @@ void main()
     // Underlay: the field again, offset, dilated and softened, behind the face.
     highp vec2 texel = vec2(1.0 / max(_TextureWidth, 1.0), 1.0 / max(_TextureHeight, 1.0));
     highp vec2 shift = vec2(_UnderlayOffsetX, _UnderlayOffsetY) * _ScaleRatioC * gs * texel;
-    highp float du = Distance(uv - shift) + (_UnderlayDilate * _ScaleRatioC + dilate) * gs;
-    highp float under = clamp(du / (_UnderlaySoftness * _ScaleRatioC * gs + 1.0) + 0.5, 0.0, 1.0) * _UnderlayColor.a;
+    highp float du = Distance(uv - shift) + (_UnderlayDilate * _ScaleRatioC + dilate) * gs + widen;
+    highp float under = clamp(du / (_UnderlaySoftness * _ScaleRatioC * gs + pixel) + 0.5, 0.0, 1.0) * _UnderlayColor.a;
     result.rgb = mix(_UnderlayColor.rgb, result.rgb, result.a / max(result.a + under * (1.0 - result.a), 1e-4));
     result.a = result.a + under * (1.0 - result.a);
     // Glow: around the edge, out to _GlowOuter.
@@ -256,12 +277,27 @@ in highp vec2 local;
 in highp float dilate;
 // The signed distance in atlas pixels (positive inside) of the Alpha8 field, 0.5 on the edge.
 highp float Distance(highp vec2 at) { return (texture(_MainTex, at).a - 0.5) * 2.0 * _GradientScale; }
+// One pixel of the screen measured in atlas texels, never less than one texel (text drawn larger than its field
+// keeps the texel-wide edge it has always had). The edge is smoothed over that width, so a text drawn smaller than
+// its field keeps a stroke thinner than a pixel: it lights the pixels it crosses in part instead of missing their
+// centres and vanishing.
+highp float PixelInTexels()
+{
+    highp vec2 size = vec2(max(_TextureWidth, 1.0), max(_TextureHeight, 1.0));
+    highp vec2 across = dFdx(uv) * size;
+    highp vec2 up = dFdy(uv) * size;
+    return max(sqrt(0.5 * (dot(across, across) + dot(up, up))), 1.0);
+}
 void main()
 {
     highp float gs = max(_GradientScale, 1.0);
-    highp float d = Distance(uv) + dilate * gs;
+    // Drawn smaller than its field, a letter's strokes narrow below a pixel: the edge moves out by half of what a
+    // pixel spans beyond a texel (at most half the field's reach), so the strokes keep about a pixel's weight.
+    highp float pixel = PixelInTexels();
+    highp float widen = min(0.5 * (pixel - 1.0), 0.5 * gs);
+    highp float d = Distance(uv) + dilate * gs + widen;
     highp float outline = _OutlineWidth * _ScaleRatioA * gs;
-    highp float soft = _OutlineSoftness * _ScaleRatioA * gs + 1.0;
+    highp float soft = _OutlineSoftness * _ScaleRatioA * gs + pixel;
     highp float face = clamp((d - outline * 0.5) / soft + 0.5, 0.0, 1.0);
     highp float edge = clamp((d + outline * 0.5) / soft + 0.5, 0.0, 1.0);
     lowp vec4 faceColour = _FaceColor * colour;
@@ -270,8 +306,8 @@ void main()
     // Underlay: the field again, offset, dilated and softened, behind the face.
     highp vec2 texel = vec2(1.0 / max(_TextureWidth, 1.0), 1.0 / max(_TextureHeight, 1.0));
     highp vec2 shift = vec2(_UnderlayOffsetX, _UnderlayOffsetY) * _ScaleRatioC * gs * texel;
-    highp float du = Distance(uv - shift) + (_UnderlayDilate * _ScaleRatioC + dilate) * gs;
-    highp float under = clamp(du / (_UnderlaySoftness * _ScaleRatioC * gs + 1.0) + 0.5, 0.0, 1.0) * _UnderlayColor.a;
+    highp float du = Distance(uv - shift) + (_UnderlayDilate * _ScaleRatioC + dilate) * gs + widen;
+    highp float under = clamp(du / (_UnderlaySoftness * _ScaleRatioC * gs + pixel) + 0.5, 0.0, 1.0) * _UnderlayColor.a;
     result.rgb = mix(_UnderlayColor.rgb, result.rgb, result.a / max(result.a + under * (1.0 - result.a), 1e-4));
     result.a = result.a + under * (1.0 - result.a);
     // Glow: around the edge, out to _GlowOuter.
@@ -346,6 +382,7 @@ void main()
 }
 #endif
 #ifdef FRAGMENT
+#extension GL_OES_standard_derivatives : enable
 uniform sampler2D _MainTex;
 uniform lowp vec4 _FaceColor;
 uniform lowp vec4 _OutlineColor;
@@ -375,12 +412,31 @@ varying highp vec2 local;
 varying highp float dilate;
 // The signed distance in atlas pixels (positive inside) of the Alpha8 field, 0.5 on the edge.
 highp float Distance(highp vec2 at) { return (texture2D(_MainTex, at).a - 0.5) * 2.0 * _GradientScale; }
+// One pixel of the screen measured in atlas texels, never less than one texel (text drawn larger than its field
+// keeps the texel-wide edge it has always had). The edge is smoothed over that width, so a text drawn smaller than
+// its field keeps a stroke thinner than a pixel: it lights the pixels it crosses in part instead of missing their
+// centres and vanishing.
+#ifdef GL_OES_standard_derivatives
+highp float PixelInTexels()
+{
+    highp vec2 size = vec2(max(_TextureWidth, 1.0), max(_TextureHeight, 1.0));
+    highp vec2 across = dFdx(uv) * size;
+    highp vec2 up = dFdy(uv) * size;
+    return max(sqrt(0.5 * (dot(across, across) + dot(up, up))), 1.0);
+}
+#else
+highp float PixelInTexels() { return 1.0; }
+#endif
 void main()
 {
     highp float gs = max(_GradientScale, 1.0);
-    highp float d = Distance(uv) + dilate * gs;
+    // Drawn smaller than its field, a letter's strokes narrow below a pixel: the edge moves out by half of what a
+    // pixel spans beyond a texel (at most half the field's reach), so the strokes keep about a pixel's weight.
+    highp float pixel = PixelInTexels();
+    highp float widen = min(0.5 * (pixel - 1.0), 0.5 * gs);
+    highp float d = Distance(uv) + dilate * gs + widen;
     highp float outline = _OutlineWidth * _ScaleRatioA * gs;
-    highp float soft = _OutlineSoftness * _ScaleRatioA * gs + 1.0;
+    highp float soft = _OutlineSoftness * _ScaleRatioA * gs + pixel;
     highp float face = clamp((d - outline * 0.5) / soft + 0.5, 0.0, 1.0);
     highp float edge = clamp((d + outline * 0.5) / soft + 0.5, 0.0, 1.0);
     lowp vec4 faceColour = _FaceColor * colour;
@@ -389,8 +445,8 @@ void main()
     // Underlay: the field again, offset, dilated and softened, behind the face.
     highp vec2 texel = vec2(1.0 / max(_TextureWidth, 1.0), 1.0 / max(_TextureHeight, 1.0));
     highp vec2 shift = vec2(_UnderlayOffsetX, _UnderlayOffsetY) * _ScaleRatioC * gs * texel;
-    highp float du = Distance(uv - shift) + (_UnderlayDilate * _ScaleRatioC + dilate) * gs;
-    highp float under = clamp(du / (_UnderlaySoftness * _ScaleRatioC * gs + 1.0) + 0.5, 0.0, 1.0) * _UnderlayColor.a;
+    highp float du = Distance(uv - shift) + (_UnderlayDilate * _ScaleRatioC + dilate) * gs + widen;
+    highp float under = clamp(du / (_UnderlaySoftness * _ScaleRatioC * gs + pixel) + 0.5, 0.0, 1.0) * _UnderlayColor.a;
     result.rgb = mix(_UnderlayColor.rgb, result.rgb, result.a / max(result.a + under * (1.0 - result.a), 1e-4));
     result.a = result.a + under * (1.0 - result.a);
     // Glow: around the edge, out to _GlowOuter.
@@ -499,12 +555,27 @@ in highp vec2 local;
 in highp float dilate;
 // The signed distance in atlas pixels (positive inside) of the Alpha8 field, 0.5 on the edge.
 highp float Distance(highp vec2 at) { return (texture(_MainTex, at).a - 0.5) * 2.0 * _GradientScale; }
+// One pixel of the screen measured in atlas texels, never less than one texel (text drawn larger than its field
+// keeps the texel-wide edge it has always had). The edge is smoothed over that width, so a text drawn smaller than
+// its field keeps a stroke thinner than a pixel: it lights the pixels it crosses in part instead of missing their
+// centres and vanishing.
+highp float PixelInTexels()
+{
+    highp vec2 size = vec2(max(_TextureWidth, 1.0), max(_TextureHeight, 1.0));
+    highp vec2 across = dFdx(uv) * size;
+    highp vec2 up = dFdy(uv) * size;
+    return max(sqrt(0.5 * (dot(across, across) + dot(up, up))), 1.0);
+}
 void main()
 {
     highp float gs = max(_GradientScale, 1.0);
-    highp float d = Distance(uv) + dilate * gs;
+    // Drawn smaller than its field, a letter's strokes narrow below a pixel: the edge moves out by half of what a
+    // pixel spans beyond a texel (at most half the field's reach), so the strokes keep about a pixel's weight.
+    highp float pixel = PixelInTexels();
+    highp float widen = min(0.5 * (pixel - 1.0), 0.5 * gs);
+    highp float d = Distance(uv) + dilate * gs + widen;
     highp float outline = _OutlineWidth * _ScaleRatioA * gs;
-    highp float soft = _OutlineSoftness * _ScaleRatioA * gs + 1.0;
+    highp float soft = _OutlineSoftness * _ScaleRatioA * gs + pixel;
     highp float face = clamp((d - outline * 0.5) / soft + 0.5, 0.0, 1.0);
     highp float edge = clamp((d + outline * 0.5) / soft + 0.5, 0.0, 1.0);
     lowp vec4 faceColour = _FaceColor * colour;
@@ -513,8 +584,8 @@ void main()
     // Underlay: the field again, offset, dilated and softened, behind the face.
     highp vec2 texel = vec2(1.0 / max(_TextureWidth, 1.0), 1.0 / max(_TextureHeight, 1.0));
     highp vec2 shift = vec2(_UnderlayOffsetX, _UnderlayOffsetY) * _ScaleRatioC * gs * texel;
-    highp float du = Distance(uv - shift) + (_UnderlayDilate * _ScaleRatioC + dilate) * gs;
-    highp float under = clamp(du / (_UnderlaySoftness * _ScaleRatioC * gs + 1.0) + 0.5, 0.0, 1.0) * _UnderlayColor.a;
+    highp float du = Distance(uv - shift) + (_UnderlayDilate * _ScaleRatioC + dilate) * gs + widen;
+    highp float under = clamp(du / (_UnderlaySoftness * _ScaleRatioC * gs + pixel) + 0.5, 0.0, 1.0) * _UnderlayColor.a;
     result.rgb = mix(_UnderlayColor.rgb, result.rgb, result.a / max(result.a + under * (1.0 - result.a), 1e-4));
     result.a = result.a + under * (1.0 - result.a);
     // Glow: around the edge, out to _GlowOuter.
@@ -593,6 +664,7 @@ void main()
 }
 #endif
 #ifdef FRAGMENT
+#extension GL_OES_standard_derivatives : enable
 uniform sampler2D _MainTex;
 uniform lowp vec4 _FaceColor;
 uniform lowp vec4 _OutlineColor;
@@ -622,12 +694,31 @@ varying highp vec2 local;
 varying highp float dilate;
 // The signed distance in atlas pixels (positive inside) of the Alpha8 field, 0.5 on the edge.
 highp float Distance(highp vec2 at) { return (texture2D(_MainTex, at).a - 0.5) * 2.0 * _GradientScale; }
+// One pixel of the screen measured in atlas texels, never less than one texel (text drawn larger than its field
+// keeps the texel-wide edge it has always had). The edge is smoothed over that width, so a text drawn smaller than
+// its field keeps a stroke thinner than a pixel: it lights the pixels it crosses in part instead of missing their
+// centres and vanishing.
+#ifdef GL_OES_standard_derivatives
+highp float PixelInTexels()
+{
+    highp vec2 size = vec2(max(_TextureWidth, 1.0), max(_TextureHeight, 1.0));
+    highp vec2 across = dFdx(uv) * size;
+    highp vec2 up = dFdy(uv) * size;
+    return max(sqrt(0.5 * (dot(across, across) + dot(up, up))), 1.0);
+}
+#else
+highp float PixelInTexels() { return 1.0; }
+#endif
 void main()
 {
     highp float gs = max(_GradientScale, 1.0);
-    highp float d = Distance(uv) + dilate * gs;
+    // Drawn smaller than its field, a letter's strokes narrow below a pixel: the edge moves out by half of what a
+    // pixel spans beyond a texel (at most half the field's reach), so the strokes keep about a pixel's weight.
+    highp float pixel = PixelInTexels();
+    highp float widen = min(0.5 * (pixel - 1.0), 0.5 * gs);
+    highp float d = Distance(uv) + dilate * gs + widen;
     highp float outline = _OutlineWidth * _ScaleRatioA * gs;
-    highp float soft = _OutlineSoftness * _ScaleRatioA * gs + 1.0;
+    highp float soft = _OutlineSoftness * _ScaleRatioA * gs + pixel;
     highp float face = clamp((d - outline * 0.5) / soft + 0.5, 0.0, 1.0);
     highp float edge = clamp((d + outline * 0.5) / soft + 0.5, 0.0, 1.0);
     lowp vec4 faceColour = _FaceColor * colour;
@@ -636,8 +727,8 @@ void main()
     // Underlay: the field again, offset, dilated and softened, behind the face.
     highp vec2 texel = vec2(1.0 / max(_TextureWidth, 1.0), 1.0 / max(_TextureHeight, 1.0));
     highp vec2 shift = vec2(_UnderlayOffsetX, _UnderlayOffsetY) * _ScaleRatioC * gs * texel;
-    highp float du = Distance(uv - shift) + (_UnderlayDilate * _ScaleRatioC + dilate) * gs;
-    highp float under = clamp(du / (_UnderlaySoftness * _ScaleRatioC * gs + 1.0) + 0.5, 0.0, 1.0) * _UnderlayColor.a;
+    highp float du = Distance(uv - shift) + (_UnderlayDilate * _ScaleRatioC + dilate) * gs + widen;
+    highp float under = clamp(du / (_UnderlaySoftness * _ScaleRatioC * gs + pixel) + 0.5, 0.0, 1.0) * _UnderlayColor.a;
     result.rgb = mix(_UnderlayColor.rgb, result.rgb, result.a / max(result.a + under * (1.0 - result.a), 1e-4));
     result.a = result.a + under * (1.0 - result.a);
     // Glow: around the edge, out to _GlowOuter.
@@ -745,12 +836,27 @@ in highp vec2 local;
 in highp float dilate;
 // The signed distance in atlas pixels (positive inside) of the Alpha8 field, 0.5 on the edge.
 highp float Distance(highp vec2 at) { return (texture(_MainTex, at).a - 0.5) * 2.0 * _GradientScale; }
+// One pixel of the screen measured in atlas texels, never less than one texel (text drawn larger than its field
+// keeps the texel-wide edge it has always had). The edge is smoothed over that width, so a text drawn smaller than
+// its field keeps a stroke thinner than a pixel: it lights the pixels it crosses in part instead of missing their
+// centres and vanishing.
+highp float PixelInTexels()
+{
+    highp vec2 size = vec2(max(_TextureWidth, 1.0), max(_TextureHeight, 1.0));
+    highp vec2 across = dFdx(uv) * size;
+    highp vec2 up = dFdy(uv) * size;
+    return max(sqrt(0.5 * (dot(across, across) + dot(up, up))), 1.0);
+}
 void main()
 {
     highp float gs = max(_GradientScale, 1.0);
-    highp float d = Distance(uv) + dilate * gs;
+    // Drawn smaller than its field, a letter's strokes narrow below a pixel: the edge moves out by half of what a
+    // pixel spans beyond a texel (at most half the field's reach), so the strokes keep about a pixel's weight.
+    highp float pixel = PixelInTexels();
+    highp float widen = min(0.5 * (pixel - 1.0), 0.5 * gs);
+    highp float d = Distance(uv) + dilate * gs + widen;
     highp float outline = _OutlineWidth * _ScaleRatioA * gs;
-    highp float soft = _OutlineSoftness * _ScaleRatioA * gs + 1.0;
+    highp float soft = _OutlineSoftness * _ScaleRatioA * gs + pixel;
     highp float face = clamp((d - outline * 0.5) / soft + 0.5, 0.0, 1.0);
     highp float edge = clamp((d + outline * 0.5) / soft + 0.5, 0.0, 1.0);
     lowp vec4 faceColour = _FaceColor * colour;
@@ -759,8 +865,8 @@ void main()
     // Underlay: the field again, offset, dilated and softened, behind the face.
     highp vec2 texel = vec2(1.0 / max(_TextureWidth, 1.0), 1.0 / max(_TextureHeight, 1.0));
     highp vec2 shift = vec2(_UnderlayOffsetX, _UnderlayOffsetY) * _ScaleRatioC * gs * texel;
-    highp float du = Distance(uv - shift) + (_UnderlayDilate * _ScaleRatioC + dilate) * gs;
-    highp float under = clamp(du / (_UnderlaySoftness * _ScaleRatioC * gs + 1.0) + 0.5, 0.0, 1.0) * _UnderlayColor.a;
+    highp float du = Distance(uv - shift) + (_UnderlayDilate * _ScaleRatioC + dilate) * gs + widen;
+    highp float under = clamp(du / (_UnderlaySoftness * _ScaleRatioC * gs + pixel) + 0.5, 0.0, 1.0) * _UnderlayColor.a;
     result.rgb = mix(_UnderlayColor.rgb, result.rgb, result.a / max(result.a + under * (1.0 - result.a), 1e-4));
     result.a = result.a + under * (1.0 - result.a);
     // Glow: around the edge, out to _GlowOuter.

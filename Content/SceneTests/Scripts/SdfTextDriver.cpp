@@ -24,6 +24,12 @@ TRANSIL_DEFINE_CLASS(SdfTextDriver, "SceneTests", "SdfTextDriver", "SceneTests",
     TRANSIL_METHOD(LateUpdate);
 }
 
+TRANSIL_DEFINE_CLASS(SdfSmallTextDriver, "SceneTests", "SdfSmallTextDriver", "SceneTests",
+                     VexilEngine::TransilBehaviour)
+{
+    TRANSIL_METHOD(Start);
+}
+
 namespace {
 
 enum SdfSceneText { kTags, kWrapped, kUnderline, kOutline, kMasked, kCounter, kSdfSceneTexts };
@@ -166,6 +172,22 @@ void SdfTextDriver::LateUpdate()
         m_Verdict->set_color(m_Failed ? Color{1, 0, 0, 1} : Color{0, 1, 0, 1});
     if (!m_Failed)
         Debug::Log(String::New("SdfTextDriver: every text laid out as expected"));
+}
+
+void SdfSmallTextDriver::Start()
+{
+    constexpr int32_t kRows = 8;
+    for (int32_t row = 0; row < kRows; ++row) {
+        auto* owner = Transil::New<GameObject>(String::New("Row " + std::to_string(row)));
+        // Rows 1.25 units apart from the top; each an eighth of a pixel right of the one above.
+        const float shift = float(row) / (8.0f * m_PixelsPerUnit);
+        owner->get_transform()->set_position(Vector3{shift, 4.4f - 1.25f * float(row), 0});
+        SdfTextMesh* text = owner->AddComponent<SdfTextMesh>();
+        text->get_textContainer()->set_size(Vector2{30, 1.25f});
+        text->set_fontSize(m_FontSize);
+        text->set_text(String::New("lil Gold Outlook till 1111"));
+    }
+    Debug::Log(String::New("SdfSmallTextDriver: " + std::to_string(kRows) + " rows made"));
 }
 
 }  // namespace SceneTests

@@ -30,4 +30,15 @@ private:
     void Fail(const std::string& text);
 };
 
+// The small distance-field text scene's driver (Content/SceneTests/DistanceFieldTextSmall): rows of thin letters
+// on the built-in default font, drawn at about a third of the font's own size, each row an eighth of a pixel
+// further right than the one above, so every stem meets the pixel grid at another phase.
+struct SdfSmallTextDriver : VexilEngine::TransilBehaviour {
+    TRANSIL_CLASS(SdfSmallTextDriver);
+    TRANSIL_DECLARE_FIELD(float, m_FontSize);
+    TRANSIL_DECLARE_FIELD(float, m_PixelsPerUnit);
+
+    void Start();
+};
+
 }  // namespace SceneTests

@@ -206,7 +206,7 @@ void SingleQuestPanel::SyncToSuccess()
 void SingleQuestPanel::SyncToFail()
 {
     underlyingQuest->Register1 = 0;
-    questDescriptionMesh->set_color(Color::get_red());
+    questDescriptionMesh->set_color(kFailedColour);
 }
 
 void SingleQuestPanel::FadeAway(bool quiet, float duration)

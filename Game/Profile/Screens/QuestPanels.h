@@ -44,6 +44,9 @@ struct SingleQuestPanel : VexilEngine::TransilBehaviour {
     // A type other than the four raises ArgumentOutOfRangeException ("questType") after the title and line.
     void ShowQuestStats(Quest* quest);
     void FadeElementsTo(float alpha);
+    // The completion line turns green when met and a light red when failed: a red as bright as pure red reads at
+    // barely 3:1 on the card's dark face, this one at 4.6:1, a small line's share.
+    static constexpr VexilEngine::Color kFailedColour{1.0f, 0.35f, 0.3f, 1.0f};
     void SyncToSuccess();
     void SyncToFail();
     // Fades the card out; its owner destroys it.

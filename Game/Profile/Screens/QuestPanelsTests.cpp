@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 using namespace Game;
@@ -27,6 +29,17 @@ using VexilEngine::GameObject;
 using VexilEngine::Vector3;
 
 namespace {
+
+// The WCAG contrast ratio of two colours of the screen's sRGB.
+float Contrast(Color a, Color b)
+{
+    auto luminance = [](Color c) {
+        auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+    };
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
 
 class QuestPanelTest : public ProfileTest::ProfileEngineTest {
 protected:
@@ -136,9 +149,18 @@ TEST_F(QuestPanelTest, FadesKeepColoursFailingClearsTheCounterAndAQuietFadeAwayI
     panel->underlyingQuest->Register1 = 17;
     panel->SyncToFail();
     EXPECT_EQ(panel->underlyingQuest->Register1, 0);
-    EXPECT_TRUE(Same(panel->questDescriptionMesh->get_color(), Color::get_red()));
+    const Color failed = panel->questDescriptionMesh->get_color();
     panel->SyncToSuccess();
-    EXPECT_TRUE(Same(panel->questDescriptionMesh->get_color(), Color::get_green()));
+    const Color met = panel->questDescriptionMesh->get_color();
+    EXPECT_TRUE(Same(met, Color::get_green()));
+    // Each keeps its meaning (red over the rest, green over the rest) and reads on the card: the WCAG ratio against
+    // the card's face under the line (36, 42, 58 in the built art, Quest_Panel) at 4.5:1 or more.
+    EXPECT_TRUE(failed.r > 2 * failed.g && failed.r > 2 * failed.b) << failed.r << " " << failed.g << " " << failed.b;
+    EXPECT_TRUE(met.g > 2 * met.r && met.g > 2 * met.b);
+    const Color card{36 / 255.0f, 42 / 255.0f, 58 / 255.0f, 1};
+    EXPECT_GE(Contrast(failed, card), 4.5f);
+    EXPECT_GE(Contrast(met, card), 4.5f);
+    EXPECT_LT(Contrast(Color::get_red(), card), 4.5f);  // what the line was drawn in before
 
     MakeObject("Jukebox")->AddComponent<Jukebox>()->PitchSources = Transil::Array<VexilEngine::AudioSource*>::New(0);
     for (bool quiet : {true, false}) {

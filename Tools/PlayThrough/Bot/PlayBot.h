@@ -164,7 +164,7 @@ struct LayoutFault {
     std::string object;   // the text's path from its root
     std::string text;     // its words, a line's breaks as " / "; an icon's "(sprite <its picture's name>)"
     std::string problem;  // "leaves the screen", "leaves its button <path>", "crosses the frame of its panel <path>",
-                          // "overlaps <path> \"<words>\""
+                          // "overlaps <path> \"<words>\"", "reads <ratio>:1 against its face <path>"
     LayoutRect rect;      // the text's letters (the icon's picture)
     LayoutRect frame;     // what it leaves or overlaps
 };

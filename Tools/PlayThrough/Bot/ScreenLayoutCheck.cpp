@@ -1,6 +1,6 @@
 // The screen's layout as a player reads it (PlayBot.h, FindLayoutFaults): the shown texts against the screen, their
-// buttons and panels, and each other; the player bar's icons against the screen and the buttons' icons against their
-// buttons' faces.
+// buttons and panels, and each other, and their colours against the faces they are drawn on; the player bar's icons
+// against the screen and the buttons' icons against their buttons' faces.
 #include "Tools/PlayThrough/Bot/PlayBot.h"
 
 #include "Game/Framework/FingerTappable.h"
@@ -19,11 +19,13 @@
 #include "Runtime/ScriptingAPI/Physics2DAPI.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
+#include "Runtime/ScriptingAPI/TextureAPI.h"
 
 #include "Platform/Transil/String.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -46,6 +48,12 @@ constexpr float kLayoutOverlapSlack = 3.0f;
 // any other picture (a map, a bar) by its rim alone; a text laid out on it lies within the band, off the frame.
 constexpr float kLayoutPanelFrame = 0.08f;
 constexpr float kLayoutPictureFrame = 0.05f;
+// A label reads against the face it is drawn on when their relative luminances stand at least this far apart (the
+// contrast ratio asked of large text on screen): below it, a label's thin letters melt into the face.
+constexpr float kLayoutLeastContrast = 3.0f;
+// The face under a label is sampled on a grid this many points across and up over the label's letters.
+constexpr int kLayoutFaceSamplesAcross = 7;
+constexpr int kLayoutFaceSamplesUp = 3;
 
 struct LayoutText {
     GameObject* object = nullptr;
@@ -249,6 +257,16 @@ bool LayoutButtonOf(const LayoutText& text, Transform*& button, LayoutRect& rect
     return false;
 }
 
+// Whether the picture is one of the art's framed panels (a screen's panel, a card, a button's back: "*Panel*",
+// "*_Back"), as opposed to a picture of the world (a sky, a map, a bar).
+bool LayoutFramedPicture(SpriteToolkit::sk2dSpriteDefinition* definition)
+{
+    const std::string name =
+        definition != nullptr && definition->name != nullptr ? Transil::String::ToUtf8(definition->name) : "";
+    return name.find("Panel") != std::string::npos ||
+           (name.size() >= 5 && name.compare(name.size() - 5, 5, "_Back") == 0);
+}
+
 // The panel's inner area: its drawn rectangle less the frame round its picture, the band measured on the sprite's
 // own picture (its untrimmed size) so that a panel stretched more one way than the other keeps its frame's width.
 // A button's face (its object or its parent takes taps, or does when the button is not greyed out: a price laid out
@@ -267,9 +285,7 @@ LayoutRect LayoutPanelInner(Transform* panel, const LayoutRect& drawn)
     const float across = std::abs(size.x), up = std::abs(size.y);
     if (across <= 0 || up <= 0)
         return drawn;
-    const std::string name = definition->name != nullptr ? Transil::String::ToUtf8(definition->name) : "";
-    const bool framed =
-        name.find("Panel") != std::string::npos || (name.size() >= 5 && name.compare(name.size() - 5, 5, "_Back") == 0);
+    const bool framed = LayoutFramedPicture(definition);
     const float band = (framed ? kLayoutPanelFrame : kLayoutPictureFrame) * std::min(across, up);
     const float insetX = (drawn.right - drawn.left) * band / across;
     const float insetY = (drawn.top - drawn.bottom) * band / up;
@@ -485,6 +501,132 @@ void LayoutCamerasUpToDate()
                 camera->OnPreCull();
 }
 
+// The relative luminance of a colour in the screen's sRGB.
+float LayoutLuminance(VexilEngine::Color c)
+{
+    auto linear = [](float v) {
+        v = std::clamp(v, 0.0f, 1.0f);
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+float LayoutContrast(VexilEngine::Color a, VexilEngine::Color b)
+{
+    const float la = LayoutLuminance(a), lb = LayoutLuminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// The colour a text's letters are drawn in: its colour, or the mean of its gradient's corners, over the face by its
+// alpha.
+VexilEngine::Color LayoutTextColour(GameObject* object, VexilEngine::Color face)
+{
+    VexilEngine::Color colour{1, 1, 1, 1};
+    if (auto* sdf = object->GetComponent<SdfText::SdfTextMesh>(); Alive(sdf)) {
+        colour = sdf->get_color();
+        if (sdf->get_enableVertexGradient()) {
+            const SdfText::VertexGradient g = sdf->get_colorGradient();
+            colour.r = (g.topLeft.r + g.topRight.r + g.bottomLeft.r + g.bottomRight.r) / 4 * colour.r;
+            colour.g = (g.topLeft.g + g.topRight.g + g.bottomLeft.g + g.bottomRight.g) / 4 * colour.g;
+            colour.b = (g.topLeft.b + g.topRight.b + g.bottomLeft.b + g.bottomRight.b) / 4 * colour.b;
+        }
+    } else if (auto* kit = object->GetComponent<SpriteToolkit::sk2dTextMesh>(); Alive(kit)) {
+        colour = kit->get_color();
+    }
+    const float a = std::clamp(colour.a, 0.0f, 1.0f);
+    return {face.r + (colour.r - face.r) * a, face.g + (colour.g - face.g) * a, face.b + (colour.b - face.b) * a, 1};
+}
+
+// The face a text is drawn on, as the sprite's picture paints it under the text's letters: the atlas's pixels (the
+// game's own art, read from its texture) under a grid over the letters, tinted by the sprite's colour, their mean.
+// False when the picture's pixels can't be read (a texture without them) or no point of the grid falls on it.
+bool LayoutFaceColour(GameObject* sprite, const LayoutRect& drawn, const LayoutRect& letters, VexilEngine::Color& face)
+{
+    auto* base = sprite->GetComponent<SpriteToolkit::sk2dBaseSprite>();
+    SpriteToolkit::sk2dSpriteDefinition* definition = Alive(base) ? base->GetCurrentSpriteDef() : nullptr;
+    if (definition == nullptr || definition->positions == nullptr || definition->uvs == nullptr ||
+        definition->positions->Length() < 4 || definition->uvs->Length() < 4)
+        return false;
+    VexilEngine::Material* material =
+        definition->materialInst != nullptr ? definition->materialInst : definition->material;
+    auto* texture = material != nullptr ? Transil::Cast<VexilEngine::Texture2D>(material->get_mainTexture()) : nullptr;
+    if (!Alive(texture) || drawn.right <= drawn.left || drawn.top <= drawn.bottom)
+        return false;
+    // The picture's four corners by where they stand in its quad (a picture turned in the atlas runs its u upward).
+    Vector3 low = (*definition->positions)[0], high = low;
+    for (int32_t i = 1; i < 4; ++i) {
+        const Vector3 p = (*definition->positions)[i];
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), 0};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), 0};
+    }
+    if (high.x <= low.x || high.y <= low.y)
+        return false;
+    VexilEngine::Vector2 corner[2][2] = {};
+    for (int32_t i = 0; i < 4; ++i) {
+        const Vector3 p = (*definition->positions)[i];
+        corner[p.x > (low.x + high.x) / 2][p.y > (low.y + high.y) / 2] = (*definition->uvs)[i];
+    }
+    float r = 0, g = 0, b = 0;
+    int samples = 0;
+    for (int i = 0; i < kLayoutFaceSamplesAcross; ++i)
+        for (int j = 0; j < kLayoutFaceSamplesUp; ++j) {
+            const float x =
+                letters.left + (letters.right - letters.left) * (float(i) + 0.5f) / kLayoutFaceSamplesAcross;
+            const float y = letters.bottom + (letters.top - letters.bottom) * (float(j) + 0.5f) / kLayoutFaceSamplesUp;
+            const float fx = (x - drawn.left) / (drawn.right - drawn.left);
+            const float fy = (y - drawn.bottom) / (drawn.top - drawn.bottom);
+            if (fx < 0 || fx > 1 || fy < 0 || fy > 1)
+                continue;
+            auto mix = [](VexilEngine::Vector2 p, VexilEngine::Vector2 q, float t) {
+                return VexilEngine::Vector2{p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t};
+            };
+            const VexilEngine::Vector2 uv =
+                mix(mix(corner[0][0], corner[1][0], fx), mix(corner[0][1], corner[1][1], fx), fy);
+            const VexilEngine::Color texel = texture->GetPixelBilinear(uv.x, uv.y);
+            r += texel.r;
+            g += texel.g;
+            b += texel.b;
+            ++samples;
+        }
+    if (samples == 0)
+        return false;
+    const VexilEngine::Color tint = base->get_color();
+    face = {r / float(samples) * tint.r, g / float(samples) * tint.g, b / float(samples) * tint.b, 1};
+    return true;
+}
+
+// The sprite a text is drawn on among the parts of its button or its panel's holder: the smallest shown one, no
+// text, larger than the text and holding its middle.
+GameObject* LayoutFaceUnder(const LayoutText& text, Transform* holder, LayoutRect& drawn)
+{
+    const float x = (text.rect.left + text.rect.right) / 2, y = (text.rect.bottom + text.rect.top) / 2;
+    GameObject* best = nullptr;
+    float bestArea = std::numeric_limits<float>::max();
+    auto* parts = holder->GetComponentsInChildren<Transform>();
+    if (parts == nullptr)
+        return nullptr;
+    for (Transform* part : *parts) {
+        LayoutRect sprite;
+        if (!Alive(part) || LayoutIsText(part->get_gameObject()) ||
+            !LayoutSpriteRect(part->get_gameObject(), text.camera, sprite) || !LayoutHolds(sprite, x, y))
+            continue;
+        const float area = LayoutArea(sprite);
+        if (area > LayoutArea(text.rect) && area < bestArea) {
+            bestArea = area;
+            best = part->get_gameObject();
+            drawn = sprite;
+        }
+    }
+    return best;
+}
+
+std::string LayoutRatio(float ratio)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.1f:1", double(ratio));
+    return text;
+}
+
 }  // namespace
 
 std::string ObjectPath(Transform* transform)
@@ -535,11 +677,33 @@ std::vector<LayoutFault> FindLayoutFaults(float slack)
             fault("leaves the screen", screen);
         Transform* frame = nullptr;
         LayoutRect frameRect;
+        GameObject* face = nullptr;
+        LayoutRect faceRect;
         if (LayoutButtonOf(text, frame, frameRect)) {
             if (!LayoutInside(r, frameRect, slack))
                 fault("leaves its button " + ObjectPath(frame), frameRect);
-        } else if (LayoutPanelOf(text, frame, frameRect) && !LayoutInside(r, frameRect, slack)) {
-            fault("crosses the frame of its panel " + ObjectPath(frame), frameRect);
+            face = LayoutFaceUnder(text, frame, faceRect);
+        } else if (LayoutPanelOf(text, frame, frameRect)) {
+            if (!LayoutInside(r, frameRect, slack))
+                fault("crosses the frame of its panel " + ObjectPath(frame), frameRect);
+            // A text laid out on a picture of the world (a title over the sky) is the scene's, not a label on a
+            // face: only the art's framed panels and buttons (a greyed button, its collider off, is no tap target)
+            // are checked.
+            auto* sprite = frame->get_gameObject()->GetComponent<SpriteToolkit::sk2dBaseSprite>();
+            SpriteToolkit::sk2dSpriteDefinition* definition = Alive(sprite) ? sprite->GetCurrentSpriteDef() : nullptr;
+            const std::string picture =
+                definition != nullptr && definition->name != nullptr ? Transil::String::ToUtf8(definition->name) : "";
+            if (LayoutFramedPicture(definition) || picture.find("Button") != std::string::npos) {
+                face = frame->get_gameObject();
+                LayoutSpriteRect(face, text.camera, faceRect);
+            }
+        }
+        // The letters against the face they are drawn on, as the art paints it.
+        if (VexilEngine::Color faceColour; face != nullptr && LayoutFaceColour(face, faceRect, r, faceColour)) {
+            const float ratio = LayoutContrast(LayoutTextColour(text.object, faceColour), faceColour);
+            if (ratio < kLayoutLeastContrast)
+                fault("reads " + LayoutRatio(ratio) + " against its face " + ObjectPath(face->get_transform()),
+                      faceRect);
         }
     }
     for (size_t i = 0; i < texts.size(); ++i)
