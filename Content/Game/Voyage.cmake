@@ -30,7 +30,7 @@ set(FIXTURE_SCREEN 560x350)
 set(touches "")
 fixture_tap(touches 30 280 151)
 fixture_tap(touches 350 460 148)
-fixture_tap(touches 470 476 306)
+fixture_tap(touches 470 476 280)
 fixture_tap(touches ${MAP_TAP} 280 175)
 file(WRITE ${OUT}/Voyage.json "[${touches}]\n")
 

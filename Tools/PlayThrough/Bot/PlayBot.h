@@ -152,7 +152,9 @@ bool PlanTreasureSlide(int32_t dragFrames, BotMove& move);
 // than three times `slack` each way (the boxes hold the letters' padding) are faults. So are the icons a player
 // reads with the labels: a shown sprite of the player bar partly off the screen, and one on a button (its parent,
 // grandparent or great-grandparent below its screen that takes taps and shows a larger sprite crossing it, the
-// largest its face) reaching `slack` pixels past the button's face.
+// largest its face) reaching `slack` pixels past the button's face. And the player bar, drawn over every screen, is
+// held off the framed panels' frames: one of its icons or numbers reaching `slack` pixels into a framed panel (the
+// art's "*Panel*" or "*_Back" picture, not a button's face) and not within its inner area is a fault.
 struct LayoutRect {
     float left = 0;
     float bottom = 0;
@@ -164,7 +166,8 @@ struct LayoutFault {
     std::string object;   // the text's path from its root
     std::string text;     // its words, a line's breaks as " / "; an icon's "(sprite <its picture's name>)"
     std::string problem;  // "leaves the screen", "leaves its button <path>", "crosses the frame of its panel <path>",
-                          // "overlaps <path> \"<words>\"", "reads <ratio>:1 against its face <path>"
+                          // "overlaps <path> \"<words>\"", "reads <ratio>:1 against its face <path>",
+                          // "crosses the frame of the panel <path>" (the bar's)
     LayoutRect rect;      // the text's letters (the icon's picture)
     LayoutRect frame;     // what it leaves or overlaps
 };

@@ -627,6 +627,54 @@ std::string LayoutRatio(float ratio)
     return text;
 }
 
+// The player bar's icons and numbers against the framed panels of the screens under it. The bar is drawn over every
+// screen, so a coin or a number that reaches into a panel's frame (its drawn rectangle, not within its inner area)
+// covers the frame's gold: a fault when it reaches `slack` pixels into the panel. A button's face is no framed panel
+// (LayoutPanelInner keeps its whole rectangle), and a bar's item wholly on a panel's face is laid out on it.
+void LayoutPlayerBarFaults(const std::vector<LayoutText>& texts, float slack, std::vector<LayoutFault>& faults)
+{
+    struct BarItem {
+        GameObject* object;
+        Camera* camera;
+        LayoutRect rect;
+        std::string words;
+    };
+    std::vector<BarItem> items;
+    struct FramedPanel {
+        Transform* panel;
+        LayoutRect drawn;
+        LayoutRect inner;
+    };
+    std::vector<FramedPanel> panels;
+    for (const LayoutIcon& icon : LayoutShownIcons()) {
+        Transform* transform = icon.object->get_transform();
+        if (LayoutInPlayerBar(transform)) {
+            items.push_back({icon.object, icon.camera, icon.rect, LayoutIconName(icon.object)});
+            continue;
+        }
+        auto* sprite = icon.object->GetComponent<SpriteToolkit::sk2dBaseSprite>();
+        if (!LayoutFramedPicture(sprite->GetCurrentSpriteDef()))
+            continue;
+        const LayoutRect inner = LayoutPanelInner(transform, icon.rect);
+        if (inner.left != icon.rect.left || inner.top != icon.rect.top)
+            panels.push_back({transform, icon.rect, inner});
+    }
+    for (const LayoutText& text : texts)
+        if (LayoutInPlayerBar(text.object->get_transform()) && LayoutOnScreen(text, slack))
+            items.push_back({text.object, text.camera, text.rect, text.words});
+    for (const BarItem& item : items)
+        for (const FramedPanel& panel : panels) {
+            const LayoutRect& r = item.rect;
+            const LayoutRect& d = panel.drawn;
+            const bool into = r.right > d.left + slack && r.left < d.right - slack && r.top > d.bottom + slack &&
+                              r.bottom < d.top - slack;
+            if (!into || LayoutInside(r, panel.inner, slack))
+                continue;
+            faults.push_back({LayoutScreenOf(panel.panel), ObjectPath(item.object->get_transform()), item.words,
+                              "crosses the frame of the panel " + ObjectPath(panel.panel), r, d});
+        }
+}
+
 }  // namespace
 
 std::string ObjectPath(Transform* transform)
@@ -726,6 +774,7 @@ std::vector<LayoutFault> FindLayoutFaults(float slack)
                                   "overlaps " + ObjectPath(bt) + " \"" + b.words + "\"", a.rect, b.rect});
         }
     LayoutIconFaults(slack, faults);
+    LayoutPlayerBarFaults(texts, slack, faults);
     return faults;
 }
 
