@@ -2,12 +2,12 @@
 # alone on "Debug_EndGallery" (the horn's meter works), past the lessons, untouched, and after 300 frames (the
 # party run in and at its place on the lane) says where the party's sprite, the board's tiles, the lane's rooms and
 # the head-up display's pieces are on the screen, in pixels. At each size the game is played at (the three
-# landscape ones and the board's upright one), the party stands wholly above the board's top edge and walks its
-# lane: its middle lies within the lane's band. The horn's meter, the player bar and the quest panels are each
-# wholly on the screen and clear of the board; in landscape below the lane, upright (where the screen's width is
-# the board's) clear of the lane's band, above it or below it: the panels in a row over the lane, the bar under the
-# board. Then the run is ended and its end screen left to settle, at these sizes and the narrow upright one too: each
-# best's header stands by its number (their letters' boxes apart by no more than one and a half times the number's
+# landscape ones and the two upright ones), the party stands wholly above the board's top edge and walks its
+# lane: its middle lies within the lane's band. The horn's meter, the player bar and the quest panels (their texts
+# by their letters) are each wholly on the screen and clear of the board; in landscape below the lane, upright
+# (where the screen's width is the board's) clear of the lane's band, above it or below it: the panels in a row over
+# the lane, the bar under the board; and the layout check finds nothing on the run's screen. Then the run is ended
+# and its end screen left to settle, at the same sizes: each best's header stands by its number (their letters' boxes apart by no more than one and a half times the number's
 # height either way: the one-line header's gap is its two-line neighbour's, their numbers on one row) without
 # crossing it, all four wholly on the screen, and the layout check finds nothing on the end screen.
 #   cmake -DHARNESS=<RunLayout> -DBUNDLE=<folder> -DOUT=<folder> -P RunLayout.cmake
@@ -76,7 +76,6 @@ function(check_end_screen screen output)
   endforeach()
 endfunction()
 
-# At 320 x 568 only the end screen is held: the run's player bar and quest cards reach past that screen's edges.
 foreach(screen 1136x640 1120x700 560x350 350x560 320x568)
   game_run(Layout-${screen} output 120 ${HARNESS} --bundle ${BUNDLE} --seed 11 --screen ${screen} --frames 300
            --profile Debug_EndGallery)
@@ -85,9 +84,10 @@ foreach(screen 1136x640 1120x700 560x350 350x560 320x568)
     message(SEND_ERROR "${screen}: the run was not drawn at that size:\n${output}")
   endif()
   check_end_screen(${screen} "${output}")
-  if(screen STREQUAL "320x568")
-    continue()
-  endif()
+  string(REGEX MATCHALL "RunLayout: fault [^\n]*" faults "${output}")
+  foreach(fault IN LISTS faults)
+    message(SEND_ERROR "${screen}: ${fault}")
+  endforeach()
   layout_rect("${output}" party party)
   layout_rect("${output}" board board)
   layout_rect("${output}" lane lane)

@@ -14,6 +14,7 @@
 #include "Game/Framework/PrefabManager.h"
 #include "Game/Framework/Quest.h"
 #include "Game/Framework/RollChart.h"
+#include "Game/Framework/ScreenLayout.h"
 #include "Game/Framework/Shakes.h"
 #include "Game/Profile/Player/TreasureUnlockBar.h"
 #include "Game/Profile/Saves/SaveGameManager.h"
@@ -21,12 +22,15 @@
 #include "Game/Profile/Screens/Typewriter.h"
 #include "Game/Profile/ThePlayer.h"
 
+#include "Packages/DistanceFieldText/SdfTextMesh.h"
+#include "Packages/DistanceFieldText/TextContainer.h"
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 
 #include "Runtime/ScriptingAPI/AnimationAPI.h"
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
 #include "Runtime/ScriptingAPI/PhysicsAPI.h"
+#include "Runtime/ScriptingAPI/RenderingObjects.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
 #include "Platform/Transil/CoreClasses.h"
@@ -124,7 +128,32 @@ void RewardAnimationScreen::Start()
     initialRescuePlatformPos = rescuedPlatform->get_transform()->get_localPosition();
     initialRewardTextPos = rewardText->get_transform()->get_localPosition();
     initialReturnHomeButtonPos = returnHomeButton->get_transform()->get_localPosition();
+    if (ScreenLayout::Portrait())
+        FitTextToView();
     DoReward(first);
+}
+
+void RewardAnimationScreen::FitTextToView()
+{
+    // Upright the screen is narrower than the keepers' longer lines, which ran past its right edge: the line is
+    // centred on its place and wraps within the view there.
+    if (!Object::op_Implicit(rewardText))
+        return;
+    VexilEngine::Camera* camera = CameraDrawingLayer(rewardText->get_gameObject()->get_layer(), false);
+    SdfText::TextContainer* box = rewardText->get_textContainer();
+    const float scale = rewardText->get_transform()->get_lossyScale().x;
+    if (!Object::op_Implicit(camera) || !Object::op_Implicit(box) || scale <= 0.0f)
+        return;
+    const Vector3 at = rewardText->get_transform()->get_position();
+    const float z = camera->WorldToViewportPoint(at).z;
+    const float viewLeft = camera->ScreenToWorldPoint(Vector3{0.0f, 0.0f, z}).x;
+    const float viewRight = camera->ScreenToWorldPoint(Vector3{float(camera->get_pixelWidth()), 0.0f, z}).x;
+    const float half = std::min(at.x - viewLeft, viewRight - at.x) * 0.9f;
+    if (half <= 0.0f)
+        return;
+    box->set_width(2.0f * half / scale);
+    rewardText->set_alignment(SdfText::TextAlignmentOptions::Center);
+    rewardText->set_enableWordWrapping(true);
 }
 
 void RewardAnimationScreen::SetButtonLabel(const char* text)

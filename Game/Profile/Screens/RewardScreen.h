@@ -66,6 +66,8 @@ struct RewardAnimationScreen : VexilEngine::TransilBehaviour {
 
     void Ctor();
     void Start();
+    // Upright: the reward line centred on its place, wrapping within the view.
+    void FitTextToView();
     void Update() {}
     void DoReward(Quest* quest);
     void ResetPositions();

@@ -5,6 +5,7 @@
 #include "Game/Framework/ScreenLayout.h"
 #include "Game/Framework/Shakes.h"
 
+#include "Packages/DistanceFieldText/TextContainer.h"
 #include "Packages/Gestures/Core/TouchGestures.h"
 #include "Packages/Tween/ComponentTweens/HashTween.h"
 
@@ -131,17 +132,44 @@ void TutorialSayer::FitLineOnScreen(String* line)
     VexilEngine::Transform* parent = sayer->get_parent();
     const Vector3 live = Object::op_Implicit(parent) ? parent->TransformPoint(LivePosition) : LivePosition;
     const Vector3 toLive = live - sayer->get_position();
-    VexilEngine::Bounds bounds = renderer->get_bounds();
-    const Vector3 low = bounds.get_min() + toLive;
-    const Vector3 high = bounds.get_max() + toLive;
-    const float left = low.x;
-    const float right = high.x;
-    // In the view's units (0 at its left edge, 1 at its right), then back to the world's.
-    const float viewLeft = camera->WorldToViewportPoint(low).x;
-    const float viewRight = camera->WorldToViewportPoint(high).x;
+    constexpr float kMargin = 0.02f;
+    float left = 0.0f;
+    float right = 0.0f;
+    float viewLeft = 0.0f;
+    float viewRight = 0.0f;
+    float bottom = 0.0f;
+    float top = 0.0f;
+    auto measure = [&] {
+        VexilEngine::Bounds bounds = renderer->get_bounds();
+        const Vector3 low = bounds.get_min() + toLive;
+        const Vector3 high = bounds.get_max() + toLive;
+        left = low.x;
+        right = high.x;
+        bottom = low.y;
+        top = high.y;
+        // In the view's units (0 at its left edge, 1 at its right).
+        viewLeft = camera->WorldToViewportPoint(low).x;
+        viewRight = camera->WorldToViewportPoint(high).x;
+    };
+    measure();
+    // A line wider than the view (the upright run's, whose view is the board's width) wraps inside it, growing
+    // away from the other speaker's line: the lower speaker's down from its top, the others' up from their foot.
+    float rise = 0.0f;
+    const float scale = text->get_lossyScale().x;
+    if (viewRight > viewLeft && viewRight - viewLeft > 1.0f - 2.0f * kMargin && scale > 0.0f) {
+        const float viewWidth = (right - left) / (viewRight - viewLeft);
+        if (SdfText::TextContainer* box = theMesh->get_textContainer(); Object::op_Implicit(box)) {
+            box->set_width(viewWidth * (1.0f - 4.0f * kMargin) / scale);
+            theMesh->set_enableWordWrapping(true);
+            const float oneLineBottom = bottom;
+            const float oneLineTop = top;
+            theMesh->ForceMeshUpdate();
+            measure();
+            rise = IsLowestSpeaker() ? oneLineTop - top : oneLineBottom - bottom;
+        }
+    }
     float shift = 0.0f;
     if (viewRight > viewLeft) {
-        constexpr float kMargin = 0.02f;
         float viewShift = 0.0f;
         if (viewRight - viewLeft > 1.0f - 2.0f * kMargin)
             viewShift = 0.5f - (viewLeft + viewRight) / 2.0f;
@@ -152,8 +180,20 @@ void TutorialSayer::FitLineOnScreen(String* line)
         shift = viewShift * (right - left) / (viewRight - viewLeft);
     }
     theMesh->set_text(String::New(""));
-    if (shift != 0.0f)
-        text->set_position(text->get_position() + Vector3{shift, 0.0f, 0.0f});
+    if (shift != 0.0f || rise != 0.0f)
+        text->set_position(text->get_position() + Vector3{shift, rise, 0.0f});
+}
+
+bool TutorialSayer::IsLowestSpeaker()
+{
+    VexilEngine::Transform* parent = get_transform()->get_parent();
+    if (!Object::op_Implicit(parent))
+        return true;
+    if (auto* speakers = parent->GetComponentsInChildren<TutorialSayer>(); speakers != nullptr)
+        for (TutorialSayer* other : *speakers)
+            if (other != this && Object::op_Implicit(other) && other->LivePosition.y < LivePosition.y)
+                return false;
+    return true;
 }
 
 void TutorialSayer::HideMe() { get_transform()->set_localPosition(DormantPosition); }
@@ -294,6 +334,10 @@ Transil::Enumerator TutorialSayer::TweenOutSayer()
     SayerMoveTo(get_gameObject(), DormantPosition, 0.3f);
     co_yield StartCoroutine(Helpers::WaitForRealSeconds(0.31f));
     CurrentlyVisible = false;
+    // Upright the dormant place leaves the line's letters at the screen's foot, over the bar: the line goes with
+    // its speaker.
+    if (Object::op_Implicit(theMesh))
+        theMesh->set_text(String::New(""));
 }
 
 }  // namespace Game

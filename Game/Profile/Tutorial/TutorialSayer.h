@@ -47,8 +47,10 @@ struct TutorialSayer : VexilEngine::TransilBehaviour {
     void Boot();
     // In the run: moves the line sideways, from its home place, just far enough that the whole of `line` stands
     // inside the view of the camera that draws it with a small margin (the speaker's line no longer runs past the
-    // screen's edge); a line wider than the view is centred on it. Run before the reveal.
+    // screen's edge); a line wider than the view wraps inside it and is centred on it. Run before the reveal.
     void FitLineOnScreen(Transil::String* line);
+    // Whether no other speaker of the lesson speaks lower down.
+    bool IsLowestSpeaker();
     // True when the last "<" comes after the last ">" (a "<" without any ">" is open; neither is not).
     static bool HaveOpenedButNotClosedBrace(Transil::String* text);
     // Whether the face shows the zombie (compared by sprite id).

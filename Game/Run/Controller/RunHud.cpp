@@ -27,6 +27,7 @@
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 TRANSIL_DEFINE_ENUM(Game::BarState, "", "BarState", "Game") { b.Value("Idle", 0).Value("Moving", 1); }
@@ -291,6 +292,56 @@ void TwoLineNotification::ClampPositions()
     at.x = std::clamp(at.x, -3.0f, 0.0f);
     at.y = std::clamp(at.y, -5.5f, 1.7f);
     transform->set_position(at);
+    // Upright the view is no wider than the board, and a notice at a side column ran past the screen's edge:
+    // there its letters are kept inside the view, shrunk to its width when wider.
+    if (Locator::Portrait())
+        KeepInView();
+}
+
+void TwoLineNotification::KeepInView()
+{
+    VexilEngine::Camera* camera = CameraDrawingLayer(get_gameObject()->get_layer(), false);
+    if (!Alive(camera))
+        return;
+    float low = std::numeric_limits<float>::max();
+    float high = std::numeric_limits<float>::lowest();
+    for (SdfText::SdfTextMesh* text : {TopText, BottomText}) {
+        if (!Alive(text))
+            continue;
+        text->ForceMeshUpdate();
+        auto* renderer = text->GetComponent<VexilEngine::Renderer>();
+        if (!Alive(renderer) || text->get_text() == nullptr || text->get_text()->Length() == 0)
+            continue;
+        VexilEngine::Bounds bounds = renderer->get_bounds();
+        low = std::min(low, bounds.get_min().x);
+        high = std::max(high, bounds.get_max().x);
+    }
+    if (!(low < high))
+        return;
+    VexilEngine::Transform* transform = get_transform();
+    const Vector3 at = transform->get_position();
+    const float z = camera->WorldToViewportPoint(at).z;
+    const float width = float(camera->get_pixelWidth());
+    const float viewLeft = camera->ScreenToWorldPoint(Vector3{0.0f, 0.0f, z}).x;
+    const float viewRight = camera->ScreenToWorldPoint(Vector3{width, 0.0f, z}).x;
+    const float margin = 0.02f * (viewRight - viewLeft);
+    const float room = viewRight - viewLeft - 2.0f * margin;
+    if (room <= 0.0f)
+        return;
+    // Shrunk about its origin, the letters' span scales with it.
+    float scale = 1.0f;
+    if (high - low > room) {
+        scale = room / (high - low);
+        transform->set_localScale(transform->get_localScale() * scale);
+        low = at.x + (low - at.x) * scale;
+        high = at.x + (high - at.x) * scale;
+    }
+    float shift = 0.0f;
+    if (low < viewLeft + margin)
+        shift = viewLeft + margin - low;
+    else if (high > viewRight - margin)
+        shift = viewRight - margin - high;
+    transform->set_position(at + Vector3{shift, 0.0f, 0.0f});
 }
 
 // ---- a contract over an artifact crate ----

@@ -86,8 +86,9 @@ struct TwoLineNotification : VexilEngine::TransilBehaviour {
     TRANSIL_DECLARE_FIELD(Transil::String*, topText, .Flags(Transil::kFieldPublic));
     TRANSIL_DECLARE_FIELD(Transil::String*, bottomText, .Flags(Transil::kFieldPublic));
     void SetTexts(Transil::String* top, Transil::String* bottom);
-    // Keeps the notice on screen: x in [-3, 0], y in [-5.5, 1.7].
+    // Keeps the notice on screen: x in [-3, 0], y in [-5.5, 1.7]; upright, its letters inside the view too.
     void ClampPositions();
+    void KeepInView();
 };
 
 // A lane artifact's contract: the tile type it asks for and how many.

@@ -8,7 +8,10 @@
 //   "RunLayout: bar <left> <bottom> <right> <top>"     the player bar's icons and numbers
 //   "RunLayout: horn <left> <bottom> <right> <top>"    the horn's meter: its icon or locked look and its bar
 //   "RunLayout: quests <left> <bottom> <right> <top>"  the run's quest panels beside the board
-// in whole pixels, each only when the scene holds it. Then the run is ended as the game ends it, its end screen left
+// in whole pixels, each only when the scene holds it (a text by its letters), and the faults the layout check finds
+// on the screen then:
+//   "RunLayout: fault <object> \"<words>\" <problem>"   one line for each (PlayBot::FindLayoutFaults)
+// Then the run is ended as the game ends it, its end screen left
 // to settle for a few seconds, and the letters of its bests and the faults the layout check finds on it are said:
 //   "RunLayout: end <text> <left> <bottom> <right> <top>"   DungeonBestHeader, DungeonBestValue, AllTimeBestHeader,
 //                                                          AllTimeBestText, each only when shown
@@ -93,14 +96,26 @@ VexilEngine::Renderer* RunLayoutRendererOf(T* component)
     return Game::Alive(component) ? component->template GetComponent<VexilEngine::Renderer>() : nullptr;
 }
 
-// Grows the rectangle by every shown renderer under the component's object.
+// Grows the rectangle by every shown renderer under the component's object: a text by its letters (a text's
+// renderer is bounded by its box, not by what it writes).
 void RunLayoutAddAll(RunLayoutRect& rect, VexilEngine::Camera* camera, VexilEngine::Component* root)
 {
     if (!Game::Alive(root))
         return;
     if (auto* renderers = root->GetComponentsInChildren<VexilEngine::Renderer>(); renderers != nullptr)
-        for (VexilEngine::Renderer* renderer : *renderers)
-            RunLayoutAdd(rect, camera, renderer);
+        for (VexilEngine::Renderer* renderer : *renderers) {
+            VexilEngine::GameObject* object = renderer->get_gameObject();
+            if (object->GetComponent<SdfText::SdfTextMesh>() == nullptr) {
+                RunLayoutAdd(rect, camera, renderer);
+                continue;
+            }
+            if (Game::PlayBot::LayoutRect r; Game::PlayBot::ShownTextRect(object, r)) {
+                rect.left = std::min(rect.left, r.left);
+                rect.right = std::max(rect.right, r.right);
+                rect.bottom = std::min(rect.bottom, r.bottom);
+                rect.top = std::max(rect.top, r.top);
+            }
+        }
 }
 
 void RunLayoutPrint(const char* what, const RunLayoutRect& rect)
@@ -147,10 +162,19 @@ void RunLayoutReport()
     RunLayoutPrint("quests", quests);
 }
 
-// The end screen's fade-ins, its camera's move and its tally (three quests, the bests) are over within this.
-constexpr long kRunLayoutEndFrames = 360;
 // The slack, in pixels, the layout check's journeys judge with.
 constexpr float kRunLayoutSlack = 2.0f;
+
+// What the layout check finds on the screen, each fault under the given word.
+void RunLayoutFaults(const char* what)
+{
+    for (const Game::PlayBot::LayoutFault& fault : Game::PlayBot::FindLayoutFaults(kRunLayoutSlack))
+        ConsolePrintf("RunLayout: %s %s \"%s\" %s\n", what, fault.object.c_str(), fault.text.c_str(),
+                      fault.problem.c_str());
+}
+
+// The end screen's fade-ins, its camera's move and its tally (three quests, the bests) are over within this.
+constexpr long kRunLayoutEndFrames = 360;
 
 // The run ended as the game ends it, its end screen settled; where its bests' texts stand and what the layout check
 // finds on it.
@@ -216,6 +240,7 @@ int main(int argc, char** argv)
         for (long frame = 0; frame < options.frames; ++frame)
             PlayThroughFrame(true);
         RunLayoutReport();
+        RunLayoutFaults("fault");
         RunLayoutEndScreen();
         status = s_RunLayoutErrors > 0 ? kProgramExitRunFailed : 0;
         if (s_RunLayoutErrors > 0)
