@@ -1,28 +1,11 @@
 #include "Runtime/GraphicsDevice/TestSupport/RecordingGfxDevice.h"
 
 #include "Runtime/GraphicsDevice/DynamicVBO.h"
-#include "Runtime/GraphicsDevice/GraphicsCaps.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-// The base device reads the process's capabilities (quads drawn natively or through an index buffer, immediate
-// geometry through the dynamic buffer or its own), and creating a real device in another test fills them with
-// that device's. So in a program that records the device, every test ends with the capabilities put back as it
-// found them: each starts with the program's own, whatever ran before it.
-class CapabilitiesPerTest : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { m_Saved = GetGraphicsCaps(); }
-    void OnTestEnd(const ::testing::TestInfo&) override { GetGraphicsCaps() = m_Saved; }
-    GraphicsCaps m_Saved;
-};
-[[maybe_unused]] const bool kCapabilitiesPerTest = [] {
-    ::testing::UnitTest::GetInstance()->listeners().Append(new CapabilitiesPerTest);
-    return true;
-}();
 
 template <class State, class Desc>
 const State* Intern(std::vector<std::unique_ptr<State>>& states, const Desc& desc)
