@@ -4,13 +4,16 @@
 # it, against Reference-Lesson07-<w>x<h>.png. Lesson 1 over the dungeon select: lesson 7's second line hurried with
 # taps (630 to 684), the helm (800), frame 1040, the skeleton with its line, against Reference-Lesson01-<w>x<h>.png.
 # Lesson 1 gone: frame 1400, the sparkles it leaves round the middle of the start button, against
-# Reference-Lesson01Done-<w>x<h>.png. One run at each screen gives the three frames. (VEXIL_SCENE_REFERENCES=write writes the references instead, outside
+# Reference-Lesson01Done-<w>x<h>.png; at 1136 x 640 that frame must also hold the regions of
+# Lesson01DoneRegions.json (no light-blue square over the start button or at its corner), whether it is compared
+# or written as the reference. (VEXIL_SCENE_REFERENCES=write writes the references instead, outside
 # CI.) Each run ends with status 0, logs no script exception or error line, and reveals each line before its frame.
-#   cmake -DPROGRAM=<Vexil> -DBUNDLE=<folder> -DOUT=<folder> -P LessonPictures.cmake
+# One run at each screen gives the three frames.
+#   cmake -DPROGRAM=<Vexil> -DSCENECHECK=<SceneCheck> -DBUNDLE=<folder> -DOUT=<folder> -P LessonPictures.cmake
 cmake_minimum_required(VERSION 3.19)
 include(${CMAKE_CURRENT_LIST_DIR}/GameRun.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/FixtureRun.cmake)
-game_require(LessonPictures.cmake PROGRAM BUNDLE OUT)
+game_require(LessonPictures.cmake PROGRAM SCENECHECK BUNDLE OUT)
 file(MAKE_DIRECTORY ${OUT})
 
 # Runs the first start at the screen for the frames with the touches, lesson 7's and lesson 1's frames
@@ -35,6 +38,14 @@ function(lessons_pictures screen frames touches)
   if(NOT revealed OR CMAKE_MATCH_1 GREATER ${LESSON07_FRAME})
     message(SEND_ERROR "\"${line}\" was not revealed by frame ${LESSON07_FRAME} at ${screen} (\"${revealed}\", "
                        "output in ${OUT}/${name}.output)")
+  endif()
+  if(screen STREQUAL "1136x640")
+    execute_process(COMMAND ${SCENECHECK} --picture ${OUT}/${done}.png
+                            --regions ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/Lesson01DoneRegions.json --name ${done}
+                    RESULT_VARIABLE held OUTPUT_VARIABLE said ERROR_VARIABLE said)
+    if(NOT held EQUAL 0)
+      message(SEND_ERROR "${done} (${OUT}/${done}.png) does not hold Lesson01DoneRegions.json:\n${said}")
+    endif()
   endif()
   foreach(picture ${early} ${name} ${done})
     set(reference ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/Reference-${picture}.png)
