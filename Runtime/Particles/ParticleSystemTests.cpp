@@ -1,16 +1,20 @@
 // The ParticleSystem component on game objects: its derived states, sub-stepped time, start delay and the end of
 // a non-looping cycle, Simulate and prewarm (with the precision failure), procedural replay and its analytic
-// bounds, bounds margins, script copies in and out, Emit, Stop, the lifetime chain through sub-emitters that refer to
-// each other, and the serialized form with its limits.
+// bounds, bounds margins, script copies in and out, Emit, Stop, a sphere's spread and its particles' deaths over a
+// long play, the lifetime chain through sub-emitters that refer to each other, and the serialized form with its
+// limits.
 #include "Runtime/Particles/ParticleSystem.h"
 
 #include "Runtime/Objects/TestSupport/ObjectTestSupport.h"
+#include "Runtime/Particles/ParticleArrays.h"
+#include "Runtime/Particles/ParticleShapeModule.h"
 #include "Runtime/Particles/ParticlesModule.h"
 #include "Runtime/Particles/TestSupport/ParticleTestSupport.h"
 #include "TestSupport/LogCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -503,6 +507,46 @@ TEST_F(ParticleSystemTest, RateTenOverQuarterSecondFramesGivesTwoThreeTwoThree)
         Frame(system, 0.25f);
         EXPECT_EQ(system.GetParticleCount() - before, expected);
         before = system.GetParticleCount();
+    }
+}
+
+// A looping sphere-shaped system played for ten seconds at 60 frames a second, as a screen's sparkles are: no
+// particle outlives its lifetime (the count stays at the rate times the lifetime), and the particles start spread
+// over the sphere stretched by the emitter's world scale, a parent's scale included, not stacked on one point.
+TEST_F(ParticleSystemTest, SphereEmissionSpreadsByTheWorldScaleAndParticlesDieAtTheirLifetime)
+{
+    const float radius = 0.3f, speed = 0.25f, lifetime = 0.8f;
+    for (const float scale : {1.0f, 100.0f}) {
+        SCOPED_TRACE(scale);
+        Vexil::GameObject& root = MakeGameObject("Root");
+        TransformOf(root).SetLocalScale(Vector3f(scale, scale, 1.0f));
+        ParticleSystem& system = MakeSystem("Sparkles", &root);
+        system.GetShapeModule().SetEnabled(true);
+        system.GetShapeModule().type = ShapeModule::kSphere;
+        system.GetShapeModule().radius = radius;
+        system.GetEmissionModule().rate.scalar = 14.0f;
+        system.GetInitialModule().startLifetime.scalar = lifetime;
+        system.GetInitialModule().startSpeed.scalar = speed;
+        system.Play();
+        float left = 0.0f, right = 0.0f;
+        size_t most = 0;
+        for (int frame = 0; frame < 600; ++frame) {
+            Frame(system, 1.0f / 60.0f);
+            const ParticleArrays& particles = system.GetMainParticles();
+            most = std::max(most, particles.Count());
+            for (size_t i = 0; i < particles.Count(); ++i) {
+                ASSERT_GE(particles.lifetime[i], 0.0f);
+                ASSERT_LE(particles.lifetime[i], lifetime);
+                left = std::min(left, particles.position[i].x);
+                right = std::max(right, particles.position[i].x);
+            }
+        }
+        EXPECT_LE(most, 12u) << "14 a second living 0.8 s";
+        EXPECT_GE(most, 10u);
+        const float reach = radius * scale + lifetime * speed + 1e-3f;
+        EXPECT_GE(left, -reach);
+        EXPECT_LE(right, reach);
+        EXPECT_GT(right - left, radius * scale) << "spread over the scaled sphere";
     }
 }
 

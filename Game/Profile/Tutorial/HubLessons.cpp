@@ -14,6 +14,7 @@
 
 #include "Runtime/ScriptingAPI/ApplicationClasses.h"
 #include "Runtime/ScriptingAPI/InputClasses.h"
+#include "Runtime/ScriptingAPI/PhysicsAPI.h"
 #include "Runtime/ScriptingAPI/YieldInstructions.h"
 
 #include "Platform/Transil/String.h"
@@ -58,13 +59,28 @@ TRANSIL_DEFINE_CLASS(Tutorial14RowRow, "", "Tutorial14RowRow", "Game", TutorialL
 
 namespace {
 
-// The sparkles one unit before the button, towards the camera.
+// Where the sparkles mark a button. The buttons' pictures hang from their lower-left corner, so the button's own
+// position is that corner and sparkles there sit on its edge: they go to the middle of its tap area (its box
+// collider, enabled or not), at the button's depth; a button with no box keeps its own position.
+VexilEngine::Vector3 LessonButtonMark(FingerTappable* button)
+{
+    Transform* buttonTransform = button->get_transform();
+    VexilEngine::Vector3 mark = buttonTransform->get_position();
+    if (auto* box = button->GetComponent<VexilEngine::BoxCollider>(); Object::op_Implicit(box)) {
+        const VexilEngine::Vector3 middle = buttonTransform->TransformPoint(box->get_center());
+        mark.x = middle.x;
+        mark.y = middle.y;
+    }
+    return mark;
+}
+
+// The sparkles on the button, one unit before it towards the camera.
 void LessonMarkButton(VexilEngine::ParticleSystem* sparkles, FingerTappable* button, bool stay)
 {
     if (!Object::op_Implicit(sparkles) || !Object::op_Implicit(button))
         return;
     Transform* buttonTransform = button->get_transform();
-    sparkles->get_transform()->set_position(ExtensionMethods::FurtherForwardBy(buttonTransform->get_position(), 1.0f));
+    sparkles->get_transform()->set_position(ExtensionMethods::FurtherForwardBy(LessonButtonMark(button), 1.0f));
     sparkles->get_gameObject()->SetActive(true);
     if (stay)
         sparkles->get_transform()->set_parent(buttonTransform);

@@ -569,6 +569,21 @@ protected:
     {
         part->get_gameObject()->AddComponent<VexilEngine::BoxCollider>();
     }
+    // A tap area as the content's buttons have it: a box up and right of the button's corner.
+    static void AddTapArea(VexilEngine::Component* button, VexilEngine::Vector3 middle)
+    {
+        button->get_gameObject()->AddComponent<VexilEngine::BoxCollider>()->set_center(middle);
+    }
+    // The sparkles stand before the middle of the button's tap area, not on its corner.
+    static void ExpectSparklesOnTheMiddle(VexilEngine::ParticleSystem* sparkles, VexilEngine::Component* button,
+                                          VexilEngine::Vector3 middle)
+    {
+        const VexilEngine::Vector3 at = sparkles->get_transform()->get_position();
+        const VexilEngine::Vector3 corner = button->get_transform()->get_position();
+        EXPECT_FLOAT_EQ(at.x, corner.x + middle.x);
+        EXPECT_FLOAT_EQ(at.y, corner.y + middle.y);
+        EXPECT_FLOAT_EQ(at.z, corner.z - 1);
+    }
 
     GameObject* m_Gui = nullptr;
 };
@@ -580,6 +595,8 @@ TEST_F(TutorialSelectTest, LessonOneShowsOneQuestAndLeavesSparklesOnTheStartButt
     auto* prefab = MakeLesson<Tutorial01EnterDungeon>(1);
     prefab->ButtonHintParticles = Sparkles(prefab->get_gameObject(), "Sparkles");
     DungeonSelectGui* screen = OpenScreen();
+    const VexilEngine::Vector3 startMiddle{0.8f, 0.28f, 0.0f};
+    AddTapArea(screen->StartRunButton, startMiddle);
     EXPECT_TRUE(m_Input->DisablePan);
     EXPECT_FALSE(screen->AddQuestButton->get_gameObject()->get_activeSelf());
     ASSERT_EQ(screen->currentQuestPanels->get_Count(), 1);
@@ -599,8 +616,7 @@ TEST_F(TutorialSelectTest, LessonOneShowsOneQuestAndLeavesSparklesOnTheStartButt
     auto* sparkles = screen->StartRunButton->GetComponentInChildren<VexilEngine::ParticleSystem>();
     ASSERT_NE(sparkles, nullptr);
     EXPECT_TRUE(sparkles->get_gameObject()->get_activeSelf());
-    EXPECT_EQ(sparkles->get_transform()->get_position().z,
-              screen->StartRunButton->get_transform()->get_position().z - 1);
+    ExpectSparklesOnTheMiddle(sparkles, screen->StartRunButton, startMiddle);
 }
 
 // Lesson 10: sparkles on the add-quest button while fewer than two quests show (a start tap then punches that
@@ -612,7 +628,9 @@ TEST_F(TutorialSelectTest, LessonTenLeadsToTwoQuestsAndRecordsAtTheStart)
     auto* prefab = MakeLesson<Tutorial10SecondEnter>(10);
     prefab->ButtonHintParticles = Sparkles(prefab->get_gameObject(), "Sparkles");
     DungeonSelectGui* screen = OpenScreen();
-    AddCollider(screen->StartRunButton);
+    const VexilEngine::Vector3 startMiddle{0.8f, 0.28f, 0.0f}, addMiddle{0.32f, 0.32f, 0.0f};
+    AddTapArea(screen->StartRunButton, startMiddle);
+    AddTapArea(screen->AddQuestButton, addMiddle);
     screen->StartRunButton->GetComponent<VexilEngine::Collider>()->set_enabled(false);
     ASSERT_EQ(LessonsAlive(), 1);
     auto* lesson = LiveLesson()->GetComponent<Tutorial10SecondEnter>();
@@ -622,7 +640,7 @@ TEST_F(TutorialSelectTest, LessonTenLeadsToTwoQuestsAndRecordsAtTheStart)
     Frame(0.01);
     VexilEngine::ParticleSystem* sparkles = lesson->ButtonHintParticles;
     EXPECT_TRUE(sparkles->get_gameObject()->get_activeSelf());
-    EXPECT_EQ(sparkles->get_transform()->get_position().y, screen->AddQuestButton->get_transform()->get_position().y);
+    ExpectSparklesOnTheMiddle(sparkles, screen->AddQuestButton, addMiddle);
     EXPECT_FALSE(ColliderOn(screen->StartRunButton));
     lesson->startRunButton_OnTap(nullptr, nullptr);
     EXPECT_EQ(Stored(10), "absent");
@@ -632,6 +650,7 @@ TEST_F(TutorialSelectTest, LessonTenLeadsToTwoQuestsAndRecordsAtTheStart)
     screen->AddQuestButton_OnTap(nullptr, nullptr);
     Frame(0.01);
     EXPECT_EQ(sparkles->get_transform()->get_parent(), screen->StartRunButton->get_transform());
+    ExpectSparklesOnTheMiddle(sparkles, screen->StartRunButton, startMiddle);
     EXPECT_TRUE(ColliderOn(screen->StartRunButton));
     screen->StartRunButton->FireOnTap();
     EXPECT_EQ(Stored(10), "true");
