@@ -16,6 +16,7 @@
 #include "Packages/SpriteToolkit/SpriteCollectionData.h"
 
 #include "Runtime/ScriptingAPI/InputClasses.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptArray.h"
 
 #include "Platform/Transil/Exception.h"
 
@@ -243,13 +244,6 @@ protected:
 
 void TileFaceTest::CheckFace(bool portrait)
 {
-    auto vectors = [](std::initializer_list<VexilEngine::Vector3> values) {
-        auto* array = Transil::Array<VexilEngine::Vector3>::New(int32_t(values.size()));
-        int32_t i = 0;
-        for (VexilEngine::Vector3 v : values)
-            array->Set(i++, v);
-        return array;
-    };
     {
         MakeScene(portrait);
         m_Filter->allowMultiplierTiles = false;
@@ -261,9 +255,11 @@ void TileFaceTest::CheckFace(bool portrait)
         for (int32_t i = 0; i < 8; ++i) {
             auto* picture = Transil::New<SpriteToolkit::sk2dSpriteDefinition>();
             picture->name = Transil::String::New((std::string("Tile_") + kinds[i]).c_str());
-            picture->positions = vectors({{0, 0, 0}, {0.48f, 0, 0}, {0, 0.48f, 0}, {0.48f, 0.48f, 0}});
+            picture->positions =
+                ArrayOf<VexilEngine::Vector3>({{0, 0, 0}, {0.48f, 0, 0}, {0, 0.48f, 0}, {0.48f, 0.48f, 0}});
             picture->uvs = Transil::Array<VexilEngine::Vector2>::New(4);
-            picture->boundsData = picture->untrimmedBoundsData = vectors({{0.24f, 0.24f, 0}, {0.48f, 0.48f, 0}});
+            picture->boundsData = picture->untrimmedBoundsData =
+                ArrayOf<VexilEngine::Vector3>({{0.24f, 0.24f, 0}, {0.48f, 0.48f, 0}});
             atlas->spriteDefinitions->Set(i, picture);
         }
         VexilEngine::GameObject* prefab = m_RunPrefabs->TilePrefab->get_gameObject();

@@ -19,6 +19,7 @@
 #include "Runtime/ScriptingAPI/GeometryMath.h"
 #include "Runtime/ScriptingAPI/ParticleAPI.h"
 #include "Runtime/ScriptingAPI/RenderingObjects.h"
+#include "Runtime/ScriptingBindings/TestSupport/ScriptArray.h"
 
 #include "Platform/Transil/String.h"
 
@@ -199,19 +200,12 @@ TEST_F(CorridorArtifactTest, TheFinalArtifactCountdownShowsTwiceTheDistanceAndFa
 // flash, scaled by the layout, stands centred on its place in both layouts.
 TEST_F(CorridorArtifactTest, TheLaneFlashStandsCentredOnItsPlace)
 {
-    auto vectors = [](std::initializer_list<VexilEngine::Vector3> values) {
-        auto* array = Transil::Array<VexilEngine::Vector3>::New(int32_t(values.size()));
-        int32_t i = 0;
-        for (VexilEngine::Vector3 v : values)
-            array->Set(i++, v);
-        return array;
-    };
     // An 8 x 8 texel picture from its lower-left corner, one unit a texel.
     auto* white = Transil::New<SpriteToolkit::sk2dSpriteDefinition>();
     white->name = String::New("Flash_White");
-    white->positions = vectors({{0, 0, 0}, {8, 0, 0}, {0, 8, 0}, {8, 8, 0}});
+    white->positions = ArrayOf<VexilEngine::Vector3>({{0, 0, 0}, {8, 0, 0}, {0, 8, 0}, {8, 8, 0}});
     white->uvs = Transil::Array<VexilEngine::Vector2>::New(4);
-    white->boundsData = white->untrimmedBoundsData = vectors({{4, 4, 0}, {8, 8, 0}});
+    white->boundsData = white->untrimmedBoundsData = ArrayOf<VexilEngine::Vector3>({{4, 4, 0}, {8, 8, 0}});
     GameObject* atlasHolder = MakeObject("Atlas");
     auto* atlas = atlasHolder->AddComponent<SpriteToolkit::sk2dSpriteCollectionData>();
     atlas->version = SpriteToolkit::sk2dSpriteCollectionData::CURRENT_VERSION;
