@@ -387,4 +387,11 @@ VexilEngine::Camera* CameraDrawingLayer(int32_t layer, bool orthographicOnly)
     return best;
 }
 
+ViewSpan CameraViewSpanAt(VexilEngine::Camera* camera, VexilEngine::Vector3 at)
+{
+    const float z = camera->WorldToViewportPoint(at).z;
+    return {camera->ScreenToWorldPoint(VexilEngine::Vector3{0.0f, 0.0f, z}).x,
+            camera->ScreenToWorldPoint(VexilEngine::Vector3{float(camera->get_pixelWidth()), 0.0f, z}).x};
+}
+
 }  // namespace Game

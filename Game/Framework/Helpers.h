@@ -85,4 +85,12 @@ struct ExtensionMethods {
 // orthographicOnly, the orthographic ones alone); null when none does.
 VexilEngine::Camera* CameraDrawingLayer(int32_t layer, bool orthographicOnly);
 
+// Where the camera's view starts and ends across, in world x, at the depth of the point: the left and right
+// edges of its screen there.
+struct ViewSpan {
+    float left = 0.0f;
+    float right = 0.0f;
+};
+ViewSpan CameraViewSpanAt(VexilEngine::Camera* camera, VexilEngine::Vector3 at);
+
 }  // namespace Game

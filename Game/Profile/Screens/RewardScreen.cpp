@@ -145,10 +145,8 @@ void RewardAnimationScreen::FitTextToView()
     if (!Object::op_Implicit(camera) || !Object::op_Implicit(box) || scale <= 0.0f)
         return;
     const Vector3 at = rewardText->get_transform()->get_position();
-    const float z = camera->WorldToViewportPoint(at).z;
-    const float viewLeft = camera->ScreenToWorldPoint(Vector3{0.0f, 0.0f, z}).x;
-    const float viewRight = camera->ScreenToWorldPoint(Vector3{float(camera->get_pixelWidth()), 0.0f, z}).x;
-    const float half = std::min(at.x - viewLeft, viewRight - at.x) * 0.9f;
+    const ViewSpan view = CameraViewSpanAt(camera, at);
+    const float half = std::min(at.x - view.left, view.right - at.x) * 0.9f;
     if (half <= 0.0f)
         return;
     box->set_width(2.0f * half / scale);

@@ -320,10 +320,9 @@ void TwoLineNotification::KeepInView()
         return;
     VexilEngine::Transform* transform = get_transform();
     const Vector3 at = transform->get_position();
-    const float z = camera->WorldToViewportPoint(at).z;
-    const float width = float(camera->get_pixelWidth());
-    const float viewLeft = camera->ScreenToWorldPoint(Vector3{0.0f, 0.0f, z}).x;
-    const float viewRight = camera->ScreenToWorldPoint(Vector3{width, 0.0f, z}).x;
+    const ViewSpan view = CameraViewSpanAt(camera, at);
+    const float viewLeft = view.left;
+    const float viewRight = view.right;
     const float margin = 0.02f * (viewRight - viewLeft);
     const float room = viewRight - viewLeft - 2.0f * margin;
     if (room <= 0.0f)
